@@ -1,0 +1,21 @@
+#include <QApplication>
+
+#include "app/metatypes.h"
+#include "common/services.h"
+#include "mainwindow/widget.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    registerMetaTypes();
+    QApplication app(argc, argv);
+    Services::load();
+    int code = 0;
+    {
+        Widget window;
+        window.show();
+        code = app.exec();
+    }
+    return code;
+}

@@ -1,0 +1,55 @@
+#include "failurenotifier.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "common/clock.h"
+#include "common/timedmessage.h"
+
+namespace {
+QMutex mutex;
+QDateTime lastShown;
+std::function<void(const QString &, int)> presenterFn;
+
+void present()
+{
+    std::function<void(const QString &, int)> fn;
+    {
+        QMutexLocker lock(&mutex);
+        const QDateTime now = Clock::now();
+        if (lastShown.isValid() && lastShown.msecsTo(now) < FailureNotifier::MIN_INTERVAL_MS
+            && lastShown.msecsTo(now) >= 0)
+            return;
+        lastShown = now;
+        fn = presenterFn;
+    }
+    const QString text = QStringLiteral("网络请求失败");
+    if (fn)
+        fn(text, FailureNotifier::SHOW_MS);
+    else
+        showTimedMessage(text, FailureNotifier::SHOW_MS);
+}
+}
+
+void FailureNotifier::notify()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(app, &present, Qt::QueuedConnection);
+}
+
+void FailureNotifier::setPresenter(std::function<void(const QString &, int)> presenter)
+{
+    QMutexLocker lock(&mutex);
+    presenterFn = std::move(presenter);
+}
+
+void FailureNotifier::resetThrottle()
+{
+    QMutexLocker lock(&mutex);
+    lastShown = QDateTime();
+}

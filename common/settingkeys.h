@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Keys of the service settings file (services.ini beside the program).
+namespace Keys {
+// VRN app hosts.
+const QString VRN_LIVE_HOST = QStringLiteral("vrnLiveHost");
+const QString VRN_LIVE_HOST2 = QStringLiteral("vrnLiveHost2");
+const QString VRN_LIVE_HOST3 = QStringLiteral("vrnLiveHost3");
+const QString VRN_HISTORY_HOST = QStringLiteral("vrnHistoryHost");
+const QString VRN_DRAGON_TIGER_HOST = QStringLiteral("vrnDragonTigerHost");
+const QString VRN_ARTICLE_HOST = QStringLiteral("vrnArticleHost");
+// Other services.
+const QString XGB_FLASH_HOST = QStringLiteral("xgbFlashHost");
+const QString OWN_SERVICE_HOST = QStringLiteral("ownServiceHost");
+const QString UPDATE_HOST = QStringLiteral("updateHost");
+const QString CLS_HOST = QStringLiteral("clsHost");
+const QString EASTMONEY_PUSH_HOST = QStringLiteral("eastmoneyPushHost");
+const QString COMMUNITY_HOST = QStringLiteral("communityHost");
+const QString THS_DATA_HOST = QStringLiteral("thsDataHost");
+const QString XGB_POOL_HOST = QStringLiteral("xgbPoolHost");
+// Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
+QString accountUserIdKey(int n);
+QString accountTokenKey(int n);
+QString deviceIdKey(int n);
+const QString COMMUNITY_ACCESS_TOKEN = QStringLiteral("community/accessToken");
+const QString CLS_SIGN_KEY = QStringLiteral("cls/appKey");
+}

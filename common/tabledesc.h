@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <Qt>
+
+// How a column is ordered on a header click and when fresh rows arrive.
+enum class SortKind {
+    Collated,       // the window's collator (Chinese locale, numeric mode)
+    PlainText,      // plain QString order
+    Number,         // C-locale floating point, 0 when no number
+    Integer,
+    Amount,         // 亿/万 amounts
+    BoardCount,     // consecutive boards, compared as numbers
+    BoardCountText, // consecutive boards, compared as texts
+    ParenCount,     // "name(12)": the count in parentheses, collated tie-break
+    Date,
+    Time,
+    DateTime,
+    DayOrdinal,
+    RankLabel,
+    None,           // a click on this column does nothing
+};
+
+// Which terminals a table's clicks reach.
+enum class Links {
+    None,
+    All,    // Tongdaxin, Tonghuashun, Compass and East Money
+    TdxThs, // Tongdaxin and Tonghuashun only
+};
+
+struct ColumnDesc
+{
+    QString label;
+    int width = 80;
+    SortKind sort = SortKind::Collated;
+};
+
+// A result table described as data; one recipe sets every table up from this.
+struct TableDesc
+{
+    QString name;                 // object name of the table widget
+    QList<ColumnDesc> columns;
+    Links links = Links::All;
+    bool sortable = true;
+    int indicatorColumn = -1;     // -1: no sort indicator shown at start
+    Qt::SortOrder indicatorOrder = Qt::DescendingOrder;
+};

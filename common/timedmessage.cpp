@@ -1,0 +1,17 @@
+#include "timedmessage.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+void showTimedMessage(const QString &message, int ms)
+{
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
+    box->setObjectName(QStringLiteral("timedMessageBox"));
+    box->show();
+    QTimer::singleShot(ms, box, &QMessageBox::close);
+}

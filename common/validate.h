@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Checks for values from outside before they go into a query; a value that fails is not sent.
+namespace validate {
+bool isStockCode(const QString &text);  // six ASCII digits
+bool isDate(const QString &text);       // a valid "yyyy-MM-dd"
+bool isTimeHHmm(const QString &text);   // four digits, a valid time
+bool isNumericId(const QString &text);  // one or more ASCII digits
+bool isAlnumId(const QString &text);    // ASCII letters, digits, "_", "-" and "."
+// Free text (a search phrase, a name) for a query: percent-encoded UTF-8.
+QString encodeText(const QString &text);
+// A plain file name: no path separators, no "..", no control characters.
+QString plainFileName(const QString &name);
+}

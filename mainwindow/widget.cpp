@@ -1,0 +1,78 @@
+#include "widget.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+
+#include "common/helpers.h"
+#include "common/pinyin.h"
+
+Widget::Widget(QWidget *parent) : QWidget(parent)
+{
+    // Each phase may rely on what the earlier ones built.
+    setupHideKey();
+    qApp->installEventFilter(this);
+    setupForm();
+    setupCollator();
+    startUpdateCheck();
+    setupKeyboardFilter();
+    readScreenSize();
+    setAuctionRanges();
+    readStartupSettings();
+    fetchStartupData();
+    readDataFiles();
+    buildTradingDays();
+    setWindowTexts();
+    styleHeaderButtons();
+    createWorkers();
+    connectStarts();
+    connectResults();
+    connectFormWidgets();
+    buildPages();
+    assemblePages();
+    connectTimeWindowButtons();
+}
+
+Widget::~Widget() = default;
+
+QString Widget::windowTitleText()
+{
+    return QStringLiteral("复盘看板 ");
+}
+
+void Widget::setWindowTexts()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowTitle(windowTitleText() + currentVersion);
+}
+
+bool Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void Widget::keyPressEvent(QKeyEvent *event)
+{
+    QWidget::keyPressEvent(event);
+}
+
+bool Widget::nativeEvent(const QByteArray &eventType, void *message, long *result)
+{
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+QString Widget::getWeekDay(QDate date)
+{
+    return weekDayName(date);
+}
+
+QStringList Widget::removeDuplicates(QStringList tckdataList)
+{
+    return ::removeDuplicates(tckdataList);
+}
+
+QString Widget::toPinyinInitials(const QString &text)
+{
+    return ::toPinyinInitials(text);
+}

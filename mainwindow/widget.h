@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCollator>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QTableWidget;
+class QThread;
+class Ui_Widget;
+
+// The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
+// source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
+class Widget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Widget(QWidget *parent = nullptr);
+    ~Widget() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    static QString windowTitleText();
+
+public slots:
+    QString getWeekDay(QDate date);
+    QStringList removeDuplicates(QStringList tckdataList);
+    QString toPinyinInitials(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+
+    // ==== Start-up (startup.cpp, settings/): members, hot key, settings files, trading days ====
+public:
+    void setupHideKey();          // phase 2
+    void setupCollator();         // phase 6
+    void startUpdateCheck();      // phase 7
+    void setupKeyboardFilter();   // phase 8
+    void readScreenSize();        // phase 9
+    void readStartupSettings();   // phase 12
+    void fetchStartupData();      // phase 13
+    void readDataFiles();         // phase 14
+    void buildTradingDays();      // phase 15
+    void styleHeaderButtons();    // phase 17
+
+    Ui_Widget *ui = nullptr;
+    const QString currentVersion = QStringLiteral("1.0.0");
+    QCollator collator;
+    // ==== end start-up ====
+
+    // ==== Form, frame and page stack (views/): form widgets, table recipe, dates, window controls ====
+public:
+    void setupForm();             // phases 4 and 5
+    void setAuctionRanges();      // phase 11
+    void connectFormWidgets();    // phase 21
+    void buildPages();            // phase 22
+    void assemblePages();         // phase 23
+    void connectTimeWindowButtons(); // phase 24
+    // ==== end form ====
+
+    // ==== Worker registry and page protocol (views/registry.cpp, views/pages.cpp) ====
+public:
+    void createWorkers();         // phase 18
+    void connectStarts();         // phase 19
+    void connectResults();        // phase 20
+    // ==== end registry ====
+
+    // ==== Sorting and highlighting (sorting/) ====
+    // ==== end sorting ====
+
+    // ==== Limit-up pages (limitup display files) ====
+    // ==== end limit-up pages ====
+
+private:
+    void setWindowTexts();        // phases 10 and 16
+};

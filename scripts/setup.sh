@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the window need.
+set -euo pipefail
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+need=(cmake g++ make qtbase5-dev libqt5charts5-dev fonts-noto-cjk xvfb xauth)
+missing=()
+for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if [ "${#missing[@]}" -gt 0 ]; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

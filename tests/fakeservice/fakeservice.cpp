@@ -1,0 +1,335 @@
+#include "fakeservice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+#ifndef FAKESERVICE_FIXTURE_DIR
+#define FAKESERVICE_FIXTURE_DIR ""
+#endif
+
+namespace {
+
+QList<QPair<QByteArray, QByteArray>> splitQuery(const QByteArray &query)
+{
+    QList<QPair<QByteArray, QByteArray>> pairs;
+    for (const QByteArray &part : query.split('&')) {
+        if (part.isEmpty())
+            continue;
+        const int eq = part.indexOf('=');
+        if (eq < 0)
+            pairs.append({part, QByteArray()});
+        else
+            pairs.append({part.left(eq), part.mid(eq + 1)});
+    }
+    return pairs;
+}
+
+QByteArray statusText(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+}
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.toLower() == name.toLower())
+            return h.second;
+    return QByteArray();
+}
+
+bool RecordedRequest::hasHeader(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.toLower() == name.toLower())
+            return true;
+    return false;
+}
+
+QByteArray RecordedRequest::queryValue(const QByteArray &key) const
+{
+    for (const auto &pair : splitQuery(query))
+        if (pair.first == key)
+            return pair.second;
+    return QByteArray();
+}
+
+// Lives on the service's thread: accepts connections, parses requests, answers.
+class FakeServiceWorker : public QObject
+{
+public:
+    FakeServiceWorker(FakeService *service, QTcpServer *server) : service(service), server(server)
+    {
+        connect(server, &QTcpServer::newConnection, this, &FakeServiceWorker::accept);
+        idle.setSingleShot(true);
+        connect(&idle, &QTimer::timeout, server, &QTcpServer::close);
+    }
+    void armIdle(int ms) { idle.start(ms); }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = server->nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void readFrom(QTcpSocket *socket)
+    {
+        QByteArray &buffer = buffers[socket];
+        buffer += socket->readAll();
+        for (;;) {
+            const int headerEnd = buffer.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+            RecordedRequest request;
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            const int q = request.target.indexOf('?');
+            request.path = q < 0 ? request.target : request.target.left(q);
+            request.query = q < 0 ? QByteArray() : request.target.mid(q + 1);
+            int length = 0;
+            for (int i = 1; i < lines.size(); ++i) {
+                const QByteArray line = lines[i].trimmed();
+                const int colon = line.indexOf(':');
+                if (colon <= 0)
+                    continue;
+                const QByteArray name = line.left(colon);
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                request.headers.append({name, value});
+                if (name.toLower() == "content-length")
+                    length = value.toInt();
+            }
+            if (buffer.size() < headerEnd + 4 + length)
+                return;
+            request.body = buffer.mid(headerEnd + 4, length);
+            buffer.remove(0, headerEnd + 4 + length);
+            respond(socket, request);
+        }
+    }
+
+    void respond(QTcpSocket *socket, const RecordedRequest &request)
+    {
+        idle.start();
+        service->record(request);
+        FakeService::Route route;
+        if (!service->answer(request, &route)) {
+            route.status = 404;
+            route.body = "{}";
+            route.contentType = "application/json";
+        }
+        if (route.hang)
+            return;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + statusText(route.status) + "\r\n";
+        out += "Content-Type: " + route.contentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        out += "Connection: keep-alive\r\n\r\n";
+        out += route.body;
+        socket->write(out);
+    }
+
+    FakeService *service;
+    QTcpServer *server;
+    QTimer idle;
+    QHash<QTcpSocket *, QByteArray> buffers;
+};
+
+FakeService::FakeService() = default;
+
+FakeService::~FakeService()
+{
+    stop();
+}
+
+bool FakeService::start(quint16 port)
+{
+    bool ok = false;
+    thread.start();
+    auto *srv = new QTcpServer;
+    srv->moveToThread(&thread);
+    QMetaObject::invokeMethod(srv, [this, srv, port, &ok] {
+        ok = srv->listen(QHostAddress::LocalHost, port);
+        boundPort = srv->serverPort();
+        auto *worker = new FakeServiceWorker(this, srv);
+        worker->setParent(srv);
+        worker->armIdle(idleMs);
+    }, Qt::BlockingQueuedConnection);
+    server = srv;
+    return ok;
+}
+
+void FakeService::stop()
+{
+    if (!thread.isRunning())
+        return;
+    QTcpServer *srv = server;
+    QMetaObject::invokeMethod(srv, [srv] { srv->close(); delete srv; }, Qt::BlockingQueuedConnection);
+    server = nullptr;
+    thread.quit();
+    thread.wait(5000);
+}
+
+quint16 FakeService::port() const
+{
+    return boundPort;
+}
+
+QString FakeService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(boundPort);
+}
+
+void FakeService::route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status,
+                        const QByteArray &contentType)
+{
+    QMutexLocker lock(&mutex);
+    routes.append({path, keys, body, status, contentType, false});
+}
+
+void FakeService::routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixtureName,
+                            int status)
+{
+    route(path, keys, fixture(fixtureName), status);
+}
+
+void FakeService::hang(const QString &path, const QMap<QString, QString> &keys)
+{
+    QMutexLocker lock(&mutex);
+    routes.append({path, keys, QByteArray(), 200, QByteArray(), true});
+}
+
+bool FakeService::loadRoutes(const QString &routesFile)
+{
+    QFile file(routesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
+    for (const QJsonValue &value : list) {
+        const QJsonObject o = value.toObject();
+        QMap<QString, QString> keys;
+        const QJsonObject k = o.value(QStringLiteral("keys")).toObject();
+        for (auto it = k.begin(); it != k.end(); ++it)
+            keys.insert(it.key(), it.value().toString());
+        const QString path = o.value(QStringLiteral("path")).toString();
+        if (o.value(QStringLiteral("hang")).toBool())
+            hang(path, keys);
+        else
+            routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
+    }
+    return true;
+}
+
+void FakeService::clearRoutes()
+{
+    QMutexLocker lock(&mutex);
+    routes.clear();
+}
+
+QList<RecordedRequest> FakeService::requests() const
+{
+    QMutexLocker lock(&mutex);
+    return recorded;
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : requests())
+        if (r.path == path.toUtf8())
+            out.append(r);
+    return out;
+}
+
+void FakeService::clearRequests()
+{
+    QMutexLocker lock(&mutex);
+    recorded.clear();
+}
+
+bool FakeService::waitForRequests(int count, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (requests().size() >= count)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return requests().size() >= count;
+}
+
+void FakeService::setIdleTimeout(int ms)
+{
+    idleMs = ms;
+}
+
+QString FakeService::fixtureDir()
+{
+    const QByteArray env = qgetenv("FAKESERVICE_FIXTURES");
+    return env.isEmpty() ? QString::fromUtf8(FAKESERVICE_FIXTURE_DIR) : QString::fromLocal8Bit(env);
+}
+
+QByteArray FakeService::fixture(const QString &name)
+{
+    QFile file(fixtureDir() + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("fake service: missing fixture %s", qPrintable(name));
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+bool FakeService::answer(const RecordedRequest &request, Route *out) const
+{
+    const QList<QPair<QByteArray, QByteArray>> pairs = splitQuery(request.query);
+    QMutexLocker lock(&mutex);
+    int best = -1;
+    for (const Route &route : routes) {
+        if (route.path.toUtf8() != request.path)
+            continue;
+        bool all = true;
+        for (auto it = route.keys.begin(); it != route.keys.end() && all; ++it) {
+            bool found = false;
+            for (const auto &pair : pairs)
+                if (pair.first == it.key().toUtf8() && pair.second == it.value().toUtf8())
+                    found = true;
+            // Keys may also be matched in a form body.
+            if (!found)
+                for (const auto &pair : splitQuery(request.body))
+                    if (pair.first == it.key().toUtf8() && pair.second == it.value().toUtf8())
+                        found = true;
+            all = found;
+        }
+        if (all && route.keys.size() > best) {
+            best = route.keys.size();
+            *out = route;
+        }
+    }
+    return best >= 0;
+}
+
+void FakeService::record(const RecordedRequest &request)
+{
+    QMutexLocker lock(&mutex);
+    recorded.append(request);
+}

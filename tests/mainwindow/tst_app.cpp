@@ -1,0 +1,95 @@
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "fakeservice.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+
+// Emits from a thread of its own, as a worker does.
+class Emitter : public QObject
+{
+    Q_OBJECT
+signals:
+    void carried(Qt::SortOrder order, QMap<QString, int> counts, QVector<QList<QStringList>> tables,
+                 QList<QList<QStringList>> lists, QMap<QString, QStringList> map, qlonglong big);
+};
+
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    QThread *thread = nullptr;
+    int calls = 0;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QVector<QList<QStringList>> tables;
+public slots:
+    void take(Qt::SortOrder o, QMap<QString, int> counts, QVector<QList<QStringList>> t, QList<QList<QStringList>>,
+              QMap<QString, QStringList>, qlonglong big)
+    {
+        thread = QThread::currentThread();
+        order = o;
+        tables = t;
+        calls += counts.value("n") == 3 && big == 1234567890123LL;
+    }
+};
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowOpensAndCloses();
+    void queuedTypesReachTheGuiThread();
+
+private:
+    FakeService service;
+};
+
+void TestApp::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestApp::windowOpensAndCloses()
+{
+    testsupport::LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    auto *window = new Widget;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->windowTitle().endsWith(window->currentVersion));
+    QVERIFY(window->isWindow());
+    QVERIFY(timer.elapsed() < 15000);
+    window->close();
+    delete window;
+    QVERIFY2(log.connectWarnings().isEmpty(), qPrintable(log.connectWarnings().join('\n')));
+}
+
+void TestApp::queuedTypesReachTheGuiThread()
+{
+    QThread thread;
+    Emitter emitter;
+    Receiver receiver;
+    emitter.moveToThread(&thread);
+    QVERIFY(connect(&emitter, &Emitter::carried, &receiver, &Receiver::take, Qt::QueuedConnection));
+    thread.start();
+    QMetaObject::invokeMethod(&emitter, [&emitter] {
+        emit emitter.carried(Qt::DescendingOrder, {{"n", 3}}, {{{"a", "b"}}, {}}, {{{"c"}}}, {{"k", {"v"}}},
+                             1234567890123LL);
+    });
+    QTRY_COMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.thread, QThread::currentThread());
+    QCOMPARE(receiver.order, Qt::DescendingOrder);
+    QCOMPARE(receiver.tables.size(), 2);
+    QCOMPARE(receiver.tables.at(0).at(0).at(1), QStringLiteral("b"));
+    thread.quit();
+    thread.wait();
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

@@ -1,0 +1,93 @@
+#include "testsupport.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "fakeservice.h"
+
+namespace testsupport {
+
+namespace {
+QMutex logMutex;
+QStringList captured;
+QtMessageHandler previous = nullptr;
+int captures = 0;
+
+void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker lock(&logMutex);
+        captured.append(message);
+    }
+    if (previous)
+        previous(type, context, message);
+}
+}
+
+void useFakeHosts(const FakeService &service)
+{
+    const QString base = service.baseUrl();
+    for (const QString &key : {Keys::VRN_LIVE_HOST, Keys::VRN_LIVE_HOST2, Keys::VRN_LIVE_HOST3, Keys::VRN_HISTORY_HOST,
+                               Keys::VRN_DRAGON_TIGER_HOST, Keys::VRN_ARTICLE_HOST, Keys::XGB_FLASH_HOST,
+                               Keys::OWN_SERVICE_HOST, Keys::UPDATE_HOST, Keys::CLS_HOST, Keys::EASTMONEY_PUSH_HOST,
+                               Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST})
+        Services::setValue(key, base);
+    for (int n = 1; n <= 8; ++n) {
+        Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));
+        Services::setValue(Keys::accountTokenKey(n), testToken(n));
+    }
+    for (int n = 1; n <= 3; ++n)
+        Services::setValue(Keys::deviceIdKey(n), QStringLiteral("dev%1-0000-0000-0000-000000000000").arg(n));
+}
+
+QString testToken(int account)
+{
+    return QStringLiteral("tok%1abcdef0123456789abcdef01234").arg(account);
+}
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&logMutex);
+    if (captures++ == 0) {
+        captured.clear();
+        previous = qInstallMessageHandler(handler);
+    }
+}
+
+LogCapture::~LogCapture()
+{
+    QMutexLocker lock(&logMutex);
+    if (--captures == 0)
+        qInstallMessageHandler(previous);
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&logMutex);
+    return captured;
+}
+
+bool LogCapture::contains(const QString &text) const
+{
+    for (const QString &line : lines())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+QStringList LogCapture::connectWarnings() const
+{
+    QStringList out;
+    for (const QString &line : lines())
+        if (line.contains(QLatin1String("QObject::connect")))
+            out.append(line);
+    return out;
+}
+
+}
+
+#include "app/metatypes.h"
+// Every test registers the cross-thread types as the program does.
+Q_CONSTRUCTOR_FUNCTION(registerMetaTypes)
