@@ -14,4 +14,3 @@ void Widget::readStartupSettings() {}
 void Widget::fetchStartupData() {}
 void Widget::readDataFiles() {}
 void Widget::buildTradingDays() {}
-void Widget::styleHeaderButtons() {}

@@ -46,17 +46,26 @@ public:
     void fetchStartupData();      // phase 13
     void readDataFiles();         // phase 14
     void buildTradingDays();      // phase 15
-    void styleHeaderButtons();    // phase 17
 
     Ui_Widget *ui = nullptr;
     const QString currentVersion = QStringLiteral("1.0.0");
     QCollator collator;
+    // Trading days: every known day newest first, and the 20 newest oldest first (its last is the newest).
+    QStringList historyDates;
+    QStringList recentDates;
+    bool stFlag = true;
+    bool kcFlag = false;
+    bool bjFlag = false;
+    bool cyFlag = false;
+    bool zhubanFlag = false;
+    bool jxNew = true;
     // ==== end start-up ====
 
     // ==== Form, frame and page stack (views/): form widgets, table recipe, dates, window controls ====
 public:
     void setupForm();             // phases 4 and 5
     void setAuctionRanges();      // phase 11
+    void styleHeaderButtons();    // phase 17
     void connectFormWidgets();    // phase 21
     void buildPages();            // phase 22
     void assemblePages();         // phase 23
@@ -70,11 +79,26 @@ public:
     void connectResults();        // phase 20
     // ==== end registry ====
 
-    // ==== Sorting and highlighting (sorting/) ====
+    // ==== Page slots: one per page radio button (views/pages.cpp) ====
+    // ==== end page slots ====
+
+    // ==== Sorting, find in page and highlighting (sorting/) ====
     // ==== end sorting ====
 
-    // ==== Limit-up pages (limitup display files) ====
-    // ==== end limit-up pages ====
+    // ==== Limit-up pages 24 and 54 (limitup/vrnpages.cpp) ====
+    // ==== end pages 24 and 54 ====
+
+    // ==== Limit-up pages 1 and 47 (limitup/ladderpages.cpp) ====
+    // ==== end pages 1 and 47 ====
+
+    // ==== Limit-up pages 8, 9, 15 and 29 (limitup/poolpages.cpp) ====
+    // ==== end pages 8, 9, 15 and 29 ====
+
+    // ==== Limit-up pages 16, 36 and 39 (limitup/reasonpages.cpp) ====
+    // ==== end pages 16, 36 and 39 ====
+
+    // ==== Limit-up pages 2, 10 and 23 (limitup/downpages.cpp) ====
+    // ==== end pages 2, 10 and 23 ====
 
 private:
     void setWindowTexts();        // phases 10 and 16
