@@ -34,7 +34,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     connectTimeWindowButtons();
 }
 
-Widget::~Widget() = default;
+Widget::~Widget()
+{
+    stopWorkerThreads();
+}
 
 QString Widget::windowTitleText()
 {
