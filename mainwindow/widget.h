@@ -12,6 +12,7 @@
 class QTableWidget;
 class QThread;
 class Ui_Widget;
+class VRNZT;
 
 // The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
 // source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
@@ -77,6 +78,21 @@ public:
     void createWorkers();         // phase 18
     void connectStarts();         // phase 19
     void connectResults();        // phase 20
+    // Asks every worker thread to quit and waits briefly, so the process ends cleanly.
+    void stopWorkerThreads();
+
+signals:
+    void startvrnzt(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+
+public:
+    VRNZT *vrnztWorker = nullptr;
+    QThread *vrnztThread = nullptr;
+
+private:
+    enum class Home { OwnThread, GuiThread };
+    template <typename W>
+    void addWorker(W *&worker, QThread *&thread, Home home = Home::OwnThread);
+    QList<QThread *> workerThreads;
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====
