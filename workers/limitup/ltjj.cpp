@@ -1,0 +1,158 @@
+#include "ltjj.h"
+
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+
+namespace ltjj {
+
+namespace {
+// A number rounded to the nearest integer, or a text holding an integer; anything else is 0.
+qint64 asInt64(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return qRound64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    return 0;
+}
+
+qint64 wholeCount(const QJsonValue &value)
+{
+    const double d = value.toDouble();
+    if (!value.isDouble() || d != double(qint64(d)))
+        return 0;
+    return qint64(d);
+}
+
+// A number in its shortest form (10 stays "10", 9.98 "9.98"), a text as it is.
+QString valueText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.toString();
+}
+
+QString withDay(const QString &query, const QString &date, bool jxNew)
+{
+    return jxNew ? query : query + QStringLiteral("&Day=") + date;
+}
+}
+
+QString performanceQuery(int pidType, const QString &date, bool jxNew)
+{
+    if (jxNew)
+        return QStringLiteral("Order=0&a=DailyLimitPerformance&st=2000&Type=4&c=HomeDingPan&PhoneOSNew=1&Index=0"
+                              "&PidType=%1").arg(pidType);
+    return withDay(QStringLiteral("Order=0&st=2000&a=DailyLimitPerformance&c=HisHomeDingPan&PhoneOSNew=1&Index=0"
+                                  "&Type=4&PidType=%1").arg(pidType), date, jxNew);
+}
+
+QString performance2Query(int pidType, const QString &date, bool jxNew)
+{
+    if (jxNew)
+        return QStringLiteral("Order=0&a=DailyLimitPerformance2&st=500&Type=4&c=HomeDingPan&PhoneOSNew=1&Index=0"
+                              "&PidType=%1").arg(pidType);
+    return withDay(QStringLiteral("Order=0&st=500&a=DailyLimitPerformance2&c=HisHomeDingPan&PhoneOSNew=1&Index=0"
+                                  "&Type=4&PidType=%1").arg(pidType), date, jxNew);
+}
+
+QJsonArray stocks(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("info")).toArray().at(0).toArray();
+}
+
+QStringList performanceRow(const QJsonArray &stock)
+{
+    const QJsonValue last = stock.isEmpty() ? QJsonValue() : stock.at(stock.size() - 1);
+    return {stock.at(0).toString(),
+            stock.at(1).toString(),
+            QString::number(asInt64(stock.at(4))),
+            formatAmount(asInt64(stock.at(13))),
+            stock.at(5).toString() + QLatin1Char('(') + QString::number(wholeCount(last)) + QLatin1Char(')')};
+}
+
+QStringList performance2Row(const QJsonArray &stock)
+{
+    return {stock.at(0).toString(),
+            stock.at(1).toString(),
+            valueText(stock.at(4)),
+            valueText(stock.at(5)),
+            formatAmount(asInt64(stock.at(11))),
+            stock.at(6).toString()};
+}
+
+QList<QStringList> performanceRows(const QJsonObject &reply)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : stocks(reply))
+        rows.append(performanceRow(value.toArray()));
+    return rows;
+}
+
+QList<QStringList> performance2Rows(const QJsonObject &reply)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : stocks(reply))
+        rows.append(performance2Row(value.toArray()));
+    return rows;
+}
+
+}
+
+LTJJ::LTJJ(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+LTJJ::~LTJJ() = default;
+
+void LTJJ::run(QString dates, bool jxNew)
+{
+    // A start during a wait (a date change re-runs the page) runs once this run has shown its lists.
+    if (!runs.begin(this, [=] { run(dates, jxNew); }))
+        return;
+    data1.clear();
+    data2.clear();
+    failed = false;
+    for (int pidType = 1; pidType <= ltjj::PID_TYPES; ++pidType) {
+        requestLimitPerformance(dates, jxNew, pidType);
+        requestLimitPerformance2(dates, jxNew, pidType);
+    }
+    emit ltjjFinished(data1, data2);
+    if (failed)
+        emit ltjjFailed();
+    runs.end();
+}
+
+QJsonObject LTJJ::fetch(const QString &query, bool jxNew)
+{
+    ApiRequest request = vrn::get(jxNew ? Keys::VRN_LIVE_HOST : Keys::VRN_HISTORY_HOST, query);
+    request.timeoutMs = timeoutMs;
+    bool replyFailed = false;
+    const QJsonObject reply = fetchJson(manager, request, &replyFailed);
+    failed = failed || replyFailed;
+    return reply;
+}
+
+void LTJJ::requestLimitPerformance(const QString &date, bool jxNew, int pidType)
+{
+    if (!jxNew && !validate::isDate(date)) {
+        data1.append(QList<QStringList>());
+        return;
+    }
+    data1.append(ltjj::performanceRows(fetch(ltjj::performanceQuery(pidType, date, jxNew), jxNew)));
+}
+
+void LTJJ::requestLimitPerformance2(const QString &date, bool jxNew, int pidType)
+{
+    if (!jxNew && !validate::isDate(date)) {
+        data2.append(QList<QStringList>());
+        return;
+    }
+    data2.append(ltjj::performance2Rows(fetch(ltjj::performance2Query(pidType, date, jxNew), jxNew)));
+}
