@@ -12,12 +12,13 @@ enum class SortKind {
     Integer,
     Amount,         // 亿/万 amounts
     BoardCount,     // consecutive boards, compared as numbers
-    BoardCountText, // consecutive boards, compared as texts
+    BoardCountText, // consecutive boards as numbers, a cell without a count before every count
     ParenCount,     // "name(12)": the count in parentheses, collated tie-break
     Date,
     Time,
     DateTime,
     DayOrdinal,
+    BarField,       // the number before the first "|"
     RankLabel,
     None,           // a click on this column does nothing
 };
