@@ -1,0 +1,114 @@
+#include "thsztjj.h"
+
+#include <cmath>
+
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/request.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "poolfields.h"
+
+using namespace poolfields;
+
+namespace thsztjj {
+
+namespace {
+QString boardText(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("首板") : text;
+}
+
+double realOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().trimmed().toDouble();
+    return value.toDouble();
+}
+}
+
+QString poolQuery(int page, const QString &date)
+{
+    QString compact = date;
+    compact.remove(QLatin1Char('-'));
+    return QStringLiteral("page=%1&limit=200&field=199112,10,9001,330323,330324,330325,9002,330329,133971,133970,"
+                          "1968584,3475914,9003,9004&filter=HS,GEM2STAR,ST,NEW&order_field=199112&order_type=0&date=%2"
+                          "&_=1716690511551")
+        .arg(page)
+        .arg(compact);
+}
+
+QJsonArray poolStocks(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info")).toArray();
+}
+
+QStringList row(const QJsonObject &stock)
+{
+    const double rate = realOf(stock.value(QStringLiteral("limit_up_suc_rate"))) * 100;
+    return {stock.value(QStringLiteral("code")).toString(),
+            stock.value(QStringLiteral("name")).toString(),
+            fixed2(stock.value(QStringLiteral("change_rate")).toDouble()),
+            price(stock.value(QStringLiteral("latest")).toDouble()),
+            stock.value(QStringLiteral("reason_type")).toString(),
+            QString::number(int64Of(stock.value(QStringLiteral("first_limit_up_time")))),
+            QString::number(int64Of(stock.value(QStringLiteral("last_limit_up_time")))),
+            stock.value(QStringLiteral("limit_up_type")).toString(),
+            QString::number(wholeOf(stock.value(QStringLiteral("open_num")))),
+            boardText(stock.value(QStringLiteral("high_days")).toString()),
+            formatAmount(int64Of(stock.value(QStringLiteral("order_volume")))),
+            formatAmount(int64Of(stock.value(QStringLiteral("order_amount")))),
+            fixed2(stock.value(QStringLiteral("turnover_rate")).toDouble()),
+            formatAmount(int64Of(stock.value(QStringLiteral("currency_value")))),
+            // "-0" would read as a change of sign.
+            QString::number(std::round(rate) == 0 ? 0.0 : rate, 'f', 0)};
+}
+
+QList<QStringList> parsePool(const QJsonObject &reply, const BoardFlags &flags)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : poolStocks(reply)) {
+        const QJsonObject stock = value.toObject();
+        if (!flags.drops(stock.value(QStringLiteral("code")).toString(), stock.value(QStringLiteral("name")).toString()))
+            rows.append(row(stock));
+    }
+    return rows;
+}
+
+}
+
+THSZTJJ::THSZTJJ(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+THSZTJJ::~THSZTJJ() = default;
+
+void THSZTJJ::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
+{
+    if (!runs.begin(this, [=] { run(dates, ST, KC, CY, ZHUBAN); }))
+        return;
+    allData.clear();
+    BoardFlags flags;
+    flags.st = ST;
+    flags.kc = KC;
+    flags.cy = CY;
+    flags.zhuban = ZHUBAN;
+    bool failed = !validate::isDate(dates);
+    done = failed;
+    for (int page = 1; !done && page <= thsztjj::MAX_PAGES; ++page) {
+        ApiRequest request;
+        request.hostKey = Keys::THS_DATA_HOST;
+        request.path = QStringLiteral("/dataapi/limit_up/limit_up_pool");
+        request.query = thsztjj::poolQuery(page, dates);
+        const QJsonObject reply = fetchReply(manager, request, &failed);
+        // An empty page ends the pool; a body without one (an error page, no JSON) is a failure.
+        const QJsonValue info = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info"));
+        failed = failed || !info.isArray();
+        done = thsztjj::poolStocks(reply).isEmpty();
+        allData.append(thsztjj::parsePool(reply, flags));
+    }
+    if (failed)
+        emit thsztFailed();
+    emit thsztFinished(allData);
+    done = false;
+    runs.end();
+}
