@@ -1,0 +1,34 @@
+#include "agztyy.h"
+
+#include <QNetworkAccessManager>
+
+#include "common/settingkeys.h"
+
+namespace agztyy {
+
+ApiRequest reasonsRequest()
+{
+    ApiRequest request;
+    request.hostKey = Keys::OWN_SERVICE_HOST;
+    request.path = PATH;
+    // Our service wants the JSON content type and no user agent.
+    request.headers = Headers::None;
+    request.extraHeaders = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    return request;
+}
+
+}
+
+AGZTYY::AGZTYY(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void AGZTYY::run(QJsonObject currentAgJson)
+{
+    if (!runs.begin(this, [=] { run(currentAgJson); }))
+        return;
+    // The document goes to the page as it is; the page reads "data" itself. A failed reply gives an empty object,
+    // also when an error page happens to be JSON.
+    bool failed = false;
+    const QJsonObject document = fetchJson(manager, agztyy::reasonsRequest(), &failed);
+    emit agztyyFinished(failed ? QJsonObject() : document);
+    runs.end();
+}

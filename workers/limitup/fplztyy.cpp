@@ -1,0 +1,110 @@
+#include "fplztyy.h"
+
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/request.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+
+namespace fplztyy {
+
+namespace {
+// Numbers and digit texts alike; a double is rounded to the nearest whole yuan or second.
+qint64 asInt64(const QJsonValue &value)
+{
+    return value.toVariant().toLongLong();
+}
+
+qint64 wholeNumber(const QJsonValue &value)
+{
+    const double d = value.toDouble();
+    if (!value.isDouble() || d != double(qint64(d)))
+        return 0;
+    return qint64(d);
+}
+
+QString analysisText(QString text)
+{
+    text.remove(QLatin1Char('\n'));
+    text.replace(QLatin1Char(','), QStringLiteral("，"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+}
+
+QString liveQuery()
+{
+    return QStringLiteral("a=GetPlateInfo_w38&st=100&c=DailyLimitResumption&PhoneOSNew=1&Index=0&");
+}
+
+QString historyQuery(const QString &date)
+{
+    return QStringLiteral("a=GetPlateInfo_w38&st=100&c=HisLimitResumption&PhoneOSNew=1&Index=0&Date=") + date;
+}
+
+QStringList plateRow(const QJsonObject &plate)
+{
+    QStringList row;
+    for (int i = 0; i < COLUMNS - 1; ++i)
+        row.append(QString());
+    row.append(plate.value(QStringLiteral("GroupStr")).toString() + QLatin1Char(' ')
+               + plate.value(QStringLiteral("ZSName")).toString() + QStringLiteral("     ")
+               + QString::number(wholeNumber(plate.value(QStringLiteral("num")))) + QStringLiteral("家涨停"));
+    return row;
+}
+
+QStringList stockRow(const QJsonArray &stock)
+{
+    return {stock.at(0).toString(),
+            stock.at(1).toString(),
+            QString::number(asInt64(stock.at(6))),
+            stock.at(9).toString(),
+            formatAmount(asInt64(stock.at(12))),
+            formatAmount(asInt64(stock.at(13))),
+            QString::number(stock.at(14).toDouble(), 'g', 6),
+            formatAmount(asInt64(stock.at(15))),
+            stock.at(16).toString(),
+            stock.at(11).toString(),
+            analysisText(stock.at(17).toString())};
+}
+
+QList<QStringList> parsePlates(const QJsonObject &reply)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &plateValue : reply.value(QStringLiteral("list")).toArray()) {
+        const QJsonObject plate = plateValue.toObject();
+        rows.append(plateRow(plate));
+        for (const QJsonValue &stock : plate.value(QStringLiteral("StockList")).toArray())
+            rows.append(stockRow(stock.toArray()));
+    }
+    return rows;
+}
+
+}
+
+FPLZTYY::FPLZTYY(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void FPLZTYY::run(QString date, bool jxNew)
+{
+    if (!runs.begin(this, [=] { run(date, jxNew); }))
+        return;
+    allData.clear();
+    requestPlates(date, jxNew);
+    emit fplztyyFinished(allData);
+    runs.end();
+}
+
+void FPLZTYY::requestPlates(const QString &date, bool jxNew)
+{
+    if (!jxNew && !validate::isDate(date))
+        return;
+    const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST2, fplztyy::liveQuery())
+                                     : vrn::get(Keys::VRN_HISTORY_HOST, fplztyy::historyQuery(date));
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, request, &failed);
+    // An error page that happens to hold a list is no review.
+    if (!failed)
+        allData = fplztyy::parsePlates(reply);
+}
