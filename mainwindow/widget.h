@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QTableWidget;
+class QTableWidgetItem;
 class QThread;
 class Ui_Widget;
 class VRNZT;
@@ -99,6 +100,57 @@ private:
     // ==== end page slots ====
 
     // ==== Sorting, find in page and highlighting (sorting/) ====
+public:
+    // The body of every sortTableByColumn<X> slot: the table's row in the sort table (sorting/sorttable.cpp) says
+    // which rows, remembered column and column kinds it uses.
+    void sortAndRefill(const QString &table, int column);
+    // The body of a ladder group's header slot; the clicked table is the parent of the sending header.
+    void sortGroupAndRefill(const QString &group, int column);
+    // Fresh rows of a sortable table in the order of its remembered column and its header.
+    QList<QStringList> sortReceived(const QString &table, const QList<QStringList> &rows) const;
+    QVector<QList<QStringList>> sortGroupReceived(const QString &group,
+                                                  const QVector<QList<QStringList>> &groups) const;
+    QTableWidget *tableNamed(const QString &name) const;
+
+    // Selects the first cell of the shown page's searched tables that contains text, letter case ignored.
+    void findInPage(const QString &text);
+
+    struct CellRef
+    {
+        QTableWidget *table = nullptr;
+        int row = 0;
+        int column = 0;
+    };
+    // Every non-empty cell text of the tables with the cells that show it; the seal-order page keeps one.
+    static QHash<QString, QList<CellRef>> indexCellTexts(const QList<QTableWidget *> &tables);
+
+    qint64 lastHighlightMs = 0;
+    QList<int> highlightedItems;
+    QVector<int> brxgHighlightRows;
+    QHash<QString, QList<CellRef>> jjfdCodeIndex;
+    QList<CellRef> jjfdHighlighted;
+
+signals:
+    // A six-digit code searched while the newest day is shown: the single-stock search shows its snapshot.
+    void stockSnapshotRequested(QString code);
+
+public slots:
+    void on_pushButton_find_clicked();
+    void yzdxlightSameText(QTableWidgetItem *item);
+    void yzdxdetaillightSameText(QTableWidgetItem *item);
+    void tcklightSameText(QTableWidgetItem *item);
+    void tckmllightSameText(QTableWidgetItem *item);
+    void lbttlightSameText(QTableWidgetItem *item);
+    void xgbbkld2HighlightSameText(QTableWidgetItem *item);
+    void jybkld2HighlightSameText(QTableWidgetItem *item);
+    void bkztld2HighlightSameText(QTableWidgetItem *item);
+    void highlightSameTextHxlh(QTableWidgetItem *item);
+    void bkldxxhighlightSameText(const QTableWidgetItem *item);
+    void rqbHighlightSameText(const QTableWidgetItem *item);
+    void ltjjlightSameText(QTableWidgetItem *item);
+    void jjfdTableCellClicked(QTableWidgetItem *item);
+    void highlight(QString keyText);
+    void clearAllHighlights();
     // ==== end sorting ====
 
     // ==== Limit-up pages 24 and 54 (limitup/vrnpages.cpp) ====
