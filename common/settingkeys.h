@@ -20,10 +20,16 @@ const QString EASTMONEY_PUSH_HOST = QStringLiteral("eastmoneyPushHost");
 const QString COMMUNITY_HOST = QStringLiteral("communityHost");
 const QString THS_DATA_HOST = QStringLiteral("thsDataHost");
 const QString XGB_POOL_HOST = QStringLiteral("xgbPoolHost");
+const QString COMMUNITY_WEB_HOST = QStringLiteral("communityWebHost");
+const QString SHORT_LINE_HOST = QStringLiteral("shortLineHost");
+const QString TENCENT_MINUTE_HOST = QStringLiteral("tencentMinuteHost");
+const QString THS_MARKET_HOST = QStringLiteral("thsMarketHost");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);
 QString deviceIdKey(int n);
 const QString COMMUNITY_ACCESS_TOKEN = QStringLiteral("community/accessToken");
 const QString CLS_SIGN_KEY = QStringLiteral("cls/appKey");
+const QString COMMUNITY_COOKIE = QStringLiteral("community/cookie");
+const QString EASTMONEY_UT = QStringLiteral("eastmoney/ut");
 }

@@ -32,7 +32,9 @@ void useFakeHosts(const FakeService &service)
     for (const QString &key : {Keys::VRN_LIVE_HOST, Keys::VRN_LIVE_HOST2, Keys::VRN_LIVE_HOST3, Keys::VRN_HISTORY_HOST,
                                Keys::VRN_DRAGON_TIGER_HOST, Keys::VRN_ARTICLE_HOST, Keys::XGB_FLASH_HOST,
                                Keys::OWN_SERVICE_HOST, Keys::UPDATE_HOST, Keys::CLS_HOST, Keys::EASTMONEY_PUSH_HOST,
-                               Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST})
+                               Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST,
+                               Keys::COMMUNITY_WEB_HOST, Keys::SHORT_LINE_HOST, Keys::TENCENT_MINUTE_HOST,
+                               Keys::THS_MARKET_HOST})
         Services::setValue(key, base);
     for (int n = 1; n <= 8; ++n) {
         Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));

@@ -1,0 +1,121 @@
+#include "dtb.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+
+#include "common/amount.h"
+#include "common/request.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+
+namespace dtb {
+
+namespace {
+qint64 wholeNumber(const QJsonValue &value)
+{
+    return qRound64(value.toDouble());
+}
+}
+
+QString pageQuery(int page, const QString &date)
+{
+    QString day = date;
+    day.remove(QLatin1Char('-'));
+    return Query()
+        .add(QStringLiteral("cb"), QStringLiteral("callbackdata5474025"))
+        .add(QStringLiteral("ut"), Services::value(Keys::EASTMONEY_UT))
+        .add(QStringLiteral("dpt"), QStringLiteral("wz.ztzt"))
+        .add(QStringLiteral("Pageindex"), page)
+        .add(QStringLiteral("pagesize"), PAGE_SIZE)
+        .add(QStringLiteral("sort"), QStringLiteral("zdp%3Adesc"))
+        .add(QStringLiteral("date"), day)
+        .text();
+}
+
+QJsonObject unwrapJsonp(const QByteArray &body)
+{
+    const int nul = body.indexOf('\0');
+    const QString text = QString::fromUtf8(nul < 0 ? body : body.left(nul));
+    static const QRegularExpression wrapper(QStringLiteral("callbackdata\\d+\\((.*)\\);"));
+    const QRegularExpressionMatch match = wrapper.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QJsonDocument::fromJson(match.captured(1).toUtf8()).object();
+}
+
+QJsonArray pool(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("pool")).toArray();
+}
+
+QString sealTime(qint64 hhmmss)
+{
+    QString digits = QString::number(hhmmss).rightJustified(6, QLatin1Char('0'));
+    digits.insert(4, QLatin1Char(':'));
+    digits.insert(2, QLatin1Char(':'));
+    return digits;
+}
+
+QStringList row(const QJsonObject &e)
+{
+    // Prices come in thousandths of a yuan.
+    return {e.value(QStringLiteral("c")).toString(),
+            e.value(QStringLiteral("n")).toString(),
+            QString::number(e.value(QStringLiteral("p")).toDouble() / 1000.0, 'g', 6),
+            QString::number(e.value(QStringLiteral("zdp")).toDouble(), 'f', 2),
+            QString::number(e.value(QStringLiteral("hs")).toDouble(), 'f', 2),
+            formatAmount(wholeNumber(e.value(QStringLiteral("fund")))),
+            sealTime(wholeNumber(e.value(QStringLiteral("lbt")))),
+            formatAmount(wholeNumber(e.value(QStringLiteral("amount")))),
+            formatAmount(wholeNumber(e.value(QStringLiteral("ltsz")))),
+            formatAmount(wholeNumber(e.value(QStringLiteral("tshare")))),
+            QString::number(wholeNumber(e.value(QStringLiteral("oc")))),
+            QString::number(wholeNumber(e.value(QStringLiteral("days")))),
+            e.value(QStringLiteral("hybk")).toString()};
+}
+
+}
+
+DTB::DTB(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+DTB::~DTB() = default;
+
+void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
+{
+    if (!runs.begin(this, [=] { run(dates, ST, KC, CY, ZHUBAN); }))
+        return;
+    allData.clear();
+    BoardFlags flags;
+    flags.st = ST;
+    flags.kc = KC;
+    flags.cy = CY;
+    flags.zhuban = ZHUBAN;
+    bool failed = false;
+    if (!validate::isDate(dates))
+        stopped = true;
+    for (int page = 0; !stopped && page < dtb::MAX_PAGES; ++page) {
+        ApiRequest request;
+        request.hostKey = Keys::EASTMONEY_PUSH_HOST;
+        request.path = QStringLiteral("/getTopicDTPool");
+        request.query = dtb::pageQuery(page, dates);
+        request.headers = Headers::AgentOnly;
+        bool pageFailed = false;
+        const QByteArray body = fetchBody(manager, request, &pageFailed);
+        failed = failed || pageFailed;
+        const QJsonArray pool = pageFailed ? QJsonArray() : dtb::pool(dtb::unwrapJsonp(body));
+        if (pool.isEmpty())
+            stopped = true;
+        for (const QJsonValue &value : pool) {
+            const QStringList row = dtb::row(value.toObject());
+            if (!flags.drops(row.at(0), row.at(1)))
+                allData.append(row);
+        }
+    }
+    if (failed)
+        emit dtbFailed();
+    emit dtbFinished(allData);
+    stopped = false;
+    runs.end();
+}

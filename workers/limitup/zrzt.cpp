@@ -1,0 +1,151 @@
+#include "zrzt.h"
+
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/request.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/timewindow.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+
+namespace zrzt {
+
+namespace {
+// The account these lists present.
+constexpr int ACCOUNT = 1;
+
+QString text(const QJsonArray &a, int i)
+{
+    return a.at(i).toString();
+}
+
+double number(const QJsonArray &a, int i)
+{
+    return a.at(i).toDouble();
+}
+
+double numberOrNumericText(const QJsonArray &a, int i)
+{
+    const QJsonValue v = a.at(i);
+    if (v.isString())
+        return v.toString().toDouble();
+    return v.toDouble();
+}
+
+qint64 wholeYuan(const QJsonArray &a, int i)
+{
+    const QJsonValue v = a.at(i);
+    if (v.isDouble())
+        return qRound64(v.toDouble());
+    if (v.isString())
+        return v.toString().toLongLong();
+    return 0;
+}
+
+QString general(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString fixed2(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString amount(const QJsonArray &a, int i)
+{
+    return formatAmount(wholeYuan(a, i));
+}
+}
+
+QString liveQuery(int index, const QString &dates)
+{
+    return QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+                          "&IsZZ=0&UserID=%1&Token=%2&Index=%3&REnd=%4"
+                          "&Type=1&IsKZZType=&PlateID=801900&TSZB_Type=0&filterType=0&")
+        .arg(Services::userId(ACCOUNT), Services::token(ACCOUNT), QString::number(index), currentREnd(dates));
+}
+
+QString historyQuery(int index, const QString &dates)
+{
+    return QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=30&c=ZhiShuRanking&PhoneOSNew=1&old=1&IsZZ=0"
+                          "&UserID=%1&Token=%2&Index=%3&Date=%4"
+                          "&Type=6&IsKZZType=0&PlateID=801900&TSZB_Type=0&filterType=0&")
+        .arg(Services::userId(ACCOUNT), Services::token(ACCOUNT), QString::number(index), dates);
+}
+
+QJsonArray list(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("list")).toArray();
+}
+
+QStringList row(const QJsonArray &s)
+{
+    return {text(s, 0),
+            text(s, 1),
+            text(s, 23),
+            general(number(s, 5)),
+            general(number(s, 6)),
+            general(number(s, 34)),
+            amount(s, 35),
+            general(numberOrNumericText(s, 36)),
+            fixed2(number(s, 8)),
+            amount(s, 38),
+            amount(s, 37),
+            amount(s, 13),
+            text(s, 2),
+            amount(s, 50),
+            fixed2(number(s, 21)),
+            amount(s, 11),
+            amount(s, 12),
+            amount(s, 7),
+            text(s, 4)};
+}
+
+}
+
+ZRZT::ZRZT(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+ZRZT::~ZRZT() = default;
+
+void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew)
+{
+    if (!runs.begin(this, [=] { run(ST, KC, CY, ZHUBAN, dates, jxNew); }))
+        return;
+    data.clear();
+    BoardFlags flags;
+    flags.st = ST;
+    flags.kc = KC;
+    flags.cy = CY;
+    flags.zhuban = ZHUBAN;
+    bool failed = false;
+    // Only the history list names the day in its query.
+    if (!jxNew && !validate::isDate(dates))
+        stopped = true;
+    // The history list is asked for 30 entries a page, so it moves on by 30 and a shorter page is its last.
+    const int step = jxNew ? zrzt::LIVE_PAGE_SIZE : zrzt::HISTORY_PAGE_SIZE;
+    const int lastBelow = jxNew ? zrzt::LIVE_LAST_PAGE_BELOW : zrzt::HISTORY_PAGE_SIZE;
+    for (int page = 0; !stopped && page < zrzt::MAX_PAGES; ++page) {
+        const int index = page * step;
+        const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, zrzt::liveQuery(index, dates))
+                                         : vrn::get(Keys::VRN_HISTORY_HOST, zrzt::historyQuery(index, dates));
+        bool pageFailed = false;
+        const QJsonObject reply = fetchJson(manager, request, &pageFailed);
+        failed = failed || pageFailed;
+        const QJsonArray list = pageFailed ? QJsonArray() : zrzt::list(reply);
+        if (list.size() < lastBelow)
+            stopped = true;
+        for (const QJsonValue &value : list) {
+            const QStringList row = zrzt::row(value.toArray());
+            if (!flags.drops(row.at(0), row.at(1)))
+                data.append(row);
+        }
+    }
+    if (failed)
+        emit ZrZtFailed();
+    emit ZrZtFinished(data);
+    stopped = false;
+    runs.end();
+}

@@ -1,0 +1,267 @@
+#include "qiangdu.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+
+namespace qiangdu {
+
+namespace {
+// A JSON number or a numeric text; anything else is 0.
+double numeric(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().toDouble();
+    return value.toDouble();
+}
+
+int whole(const QJsonValue &value)
+{
+    return int(qRound64(numeric(value)));
+}
+
+int lastWhole(const QJsonObject &series, const QString &name)
+{
+    const QJsonArray values = series.value(name).toArray();
+    return values.isEmpty() ? 0 : whole(values.last());
+}
+
+double sealRate(const QJsonArray &row)
+{
+    return 100.0 - row.at(4).toDouble();
+}
+}
+
+QByteArray liveStrengthBody()
+{
+    const QJsonObject body{{QStringLiteral("platetype"), QStringLiteral("strong")},
+                           {QStringLiteral("platelist"), QString()}};
+    return QJsonDocument(body).toJson(QJsonDocument::Indented);
+}
+
+double indexVolume(const QJsonObject &reply, const QString &code)
+{
+    const QJsonArray minutes = reply.value(QStringLiteral("data"))
+                                   .toObject()
+                                   .value(code)
+                                   .toObject()
+                                   .value(QStringLiteral("data"))
+                                   .toObject()
+                                   .value(QStringLiteral("data"))
+                                   .toArray();
+    if (minutes.isEmpty())
+        return 0;
+    // "hhmm price volume turnover": the turnover in yuan is the last field.
+    const QStringList fields = minutes.last().toString().split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    return fields.last().toDouble() / 10000.0;
+}
+
+LiveStrength liveStrength(const QJsonObject &reply)
+{
+    const QJsonObject series =
+        reply.value(QStringLiteral("qxlive")).toObject().value(QStringLiteral("series")).toObject();
+    LiveStrength s;
+    s.sz = lastWhole(series, QStringLiteral("SZ"));
+    s.xd = lastWhole(series, QStringLiteral("XD"));
+    s.zt = lastWhole(series, QStringLiteral("ZT"));
+    s.dt = lastWhole(series, QStringLiteral("DT"));
+    s.strong = QString::number(lastWhole(series, QStringLiteral("QX")));
+    return s;
+}
+
+int brokenCount(const QJsonObject &reply)
+{
+    int count = 0;
+    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray())
+        if (!value.toObject().value(QStringLiteral("stock_chi_name")).toString().contains(QLatin1String("ST")))
+            ++count;
+    return count;
+}
+
+QString forecastText(const QJsonObject &reply)
+{
+    const QJsonArray header = reply.value(QStringLiteral("data"))
+                                  .toObject()
+                                  .value(QStringLiteral("charts"))
+                                  .toObject()
+                                  .value(QStringLiteral("header"))
+                                  .toArray();
+    if (header.size() < 4)
+        return QString();
+    // The service's figures are kept in single precision, which the shown whole numbers follow.
+    const float a = float(numeric(header.at(3).toObject().value(QStringLiteral("val"))));
+    const float b = float(numeric(header.at(1).toObject().value(QStringLiteral("val"))));
+    const float diff = a - b;
+    const float pct = b != 0.0f ? diff / b * 100.0f : 0.0f;
+    return QString::number(qint64(double(a) / 1e8)) + QStringLiteral("亿(") + QString::number(double(pct), 'f', 2)
+        + QStringLiteral("%,") + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
+        + QString::number(qint64(double(diff) / 1e8)) + QStringLiteral("亿)");
+}
+
+bool liveSealRate(const QJsonObject &reply, double *fbl)
+{
+    const QJsonArray first = reply.value(QStringLiteral("info")).toArray().at(0).toArray();
+    if (first.size() < 5)
+        return false;
+    *fbl = sealRate(first);
+    return true;
+}
+
+bool historySealRate(const QJsonObject &reply, const QString &dates, double *fbl)
+{
+    for (const QJsonValue &value : reply.value(QStringLiteral("info")).toArray()) {
+        const QJsonArray row = value.toArray();
+        if (row.size() >= 7 && row.at(6).toString() == dates) {
+            *fbl = sealRate(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+}
+
+QiangDu::QiangDu(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+QiangDu::~QiangDu() = default;
+
+void QiangDu::run(QString dates, bool jxNew, QString yesDate)
+{
+    if (!runs.begin(this, [=] { run(dates, jxNew, yesDate); }))
+        return;
+    failed = false;
+    if (jxNew || validate::isDate(dates)) {
+        requestRiseFallCounts(dates, jxNew);
+        requestBrokenPool(dates, jxNew);
+        requestTurnover(dates, jxNew);
+        requestRiseFallAnalysis(dates, jxNew);
+        if (indexVolumes.size() > 1)
+            sumIndexVolumes();
+        indexVolumes.clear();
+    } else {
+        failed = true;
+    }
+    if (failed)
+        emit qdFailed();
+    emit qdFinished(strong, ycln, sz, xd, zt, dt, zb, liangNeng, bxzj, fbl);
+    runs.end();
+}
+
+QJsonObject QiangDu::fetch(const ApiRequest &request)
+{
+    bool requestFailed = false;
+    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
+    failed = failed || requestFailed;
+    // The body of an error reply is no figure of the day.
+    return requestFailed ? QJsonObject() : reply;
+}
+
+void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
+{
+    const QString day = QStringLiteral("&Day=") + dates;
+    const QJsonObject review = fetch(jxNew
+        ? vrn::get(Keys::VRN_LIVE_HOST, QStringLiteral("a=DiskReview&c=HomeDingPan&PhoneOSNew=1"))
+        : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day));
+    strong = review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")).toString();
+    if (!jxNew) {
+        const QJsonObject info = fetch(vrn::get(Keys::VRN_HISTORY_HOST,
+                                                QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day))
+                                     .value(QStringLiteral("info"))
+                                     .toObject();
+        sz = qiangdu::whole(info.value(QStringLiteral("SZJS")));
+        xd = qiangdu::whole(info.value(QStringLiteral("XDJS")));
+        zt = qiangdu::whole(info.value(QStringLiteral("SJZT")));
+        dt = qiangdu::whole(info.value(QStringLiteral("SJDT")));
+        const QJsonValue qscln = info.value(QStringLiteral("qscln"));
+        const double turnover = qscln.toDouble();
+        liangNeng = qscln.isDouble() && turnover == double(qint64(turnover)) ? int(turnover) : 0;
+        return;
+    }
+    ApiRequest live;
+    live.hostKey = Keys::SHORT_LINE_HOST;
+    live.path = QStringLiteral("/api/getLiveByStrong");
+    live.headers = Headers::None;
+    live.extraHeaders = {{"Content-Type", "application/json"}};
+    live.method = "POST";
+    live.body = qiangdu::liveStrengthBody();
+    const qiangdu::LiveStrength s = qiangdu::liveStrength(fetch(live));
+    sz = s.sz;
+    xd = s.xd;
+    zt = s.zt;
+    dt = s.dt;
+    strong = s.strong;
+    requestIndexMinutes(QStringLiteral("sh000001"));
+    requestIndexMinutes(QStringLiteral("sz399001"));
+}
+
+void QiangDu::requestIndexMinutes(const QString &code)
+{
+    ApiRequest request;
+    request.hostKey = Keys::TENCENT_MINUTE_HOST;
+    request.path = QStringLiteral("/appstock/app/minute/query");
+    request.query = QStringLiteral("_var=&code=%1&r=0.9291712259829141").arg(code);
+    request.headers = Headers::None;
+    indexVolumes.append(qiangdu::indexVolume(fetch(request), code));
+}
+
+void QiangDu::sumIndexVolumes()
+{
+    liangNeng = int(indexVolumes.at(0)) + int(indexVolumes.at(1));
+}
+
+void QiangDu::requestBrokenPool(const QString &dates, bool jxNew)
+{
+    // Waited for like the others, so the count belongs to this run's result.
+    ApiRequest request;
+    request.hostKey = Keys::XGB_FLASH_HOST;
+    request.path = QStringLiteral("/api/pool/detail");
+    request.query = QStringLiteral("pool_name=limit_up_broken");
+    if (!jxNew)
+        request.query += QStringLiteral("&date=") + dates;
+    request.headers = Headers::AgentOnly;
+    bool requestFailed = false;
+    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
+    failed = failed || requestFailed;
+    if (!requestFailed)
+        zb = qiangdu::brokenCount(reply);
+}
+
+void QiangDu::requestTurnover(const QString &dates, bool jxNew)
+{
+    if (!jxNew) {
+        const QJsonObject reply = fetch(vrn::get(
+            Keys::VRN_HISTORY_HOST,
+            QStringLiteral("a=MarketSCLN&c=HisHomeDingPan&PhoneOSNew=1&Date=") + dates + QStringLiteral("&Type=0&"),
+            Headers::AgentOnly));
+        ycln = reply.value(QStringLiteral("info")).toObject().value(QStringLiteral("yclnstr")).toString();
+        return;
+    }
+    ApiRequest request;
+    request.hostKey = Keys::THS_MARKET_HOST;
+    request.path = QStringLiteral("/fuyao/market_analysis_api/chart/v1/get_chart_data");
+    request.query = QStringLiteral("chart_key=turnover_minute&");
+    request.headers = Headers::AgentOnly;
+    const QString text = qiangdu::forecastText(fetch(request));
+    if (!text.isEmpty())
+        ycln = text;
+}
+
+void QiangDu::requestRiseFallAnalysis(const QString &dates, bool jxNew)
+{
+    if (jxNew) {
+        qiangdu::liveSealRate(fetch(vrn::get(Keys::VRN_LIVE_HOST2,
+                                             QStringLiteral("a=RiseFallAnalysis&c=HomeDingPan&PhoneOSNew=1"),
+                                             Headers::AgentOnly)),
+                              &fbl);
+        return;
+    }
+    qiangdu::historySealRate(
+        fetch(vrn::get(Keys::VRN_HISTORY_HOST,
+                       QStringLiteral("a=RiseFallAnalysis&st=10000&c=HisHomeDingPan&PhoneOSNew=1&Index=0&"),
+                       Headers::AgentOnly)),
+        dates, &fbl);
+}

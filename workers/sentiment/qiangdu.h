@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include "common/request.h"
+#include "common/serialruns.h"
+
+class QNetworkAccessManager;
+
+namespace qiangdu {
+// Pure pieces of the run; tests call them directly.
+QByteArray liveStrengthBody();
+// Turnover of one index in units of 10,000 yuan from its minute data.
+double indexVolume(const QJsonObject &reply, const QString &code);
+// Rising, falling, limit-up and limit-down counts and the strength (the last value of each live series).
+struct LiveStrength
+{
+    int sz = 0;
+    int xd = 0;
+    int zt = 0;
+    int dt = 0;
+    QString strong;
+};
+LiveStrength liveStrength(const QJsonObject &reply);
+// Broken limit-up boards, names with a capital "ST" left out.
+int brokenCount(const QJsonObject &reply);
+// "11000亿(10.00%,增量1000亿)" from the turnover chart; an empty text when its header is too short.
+QString forecastText(const QJsonObject &reply);
+// The seal rate of the live list (first row) or of the history row of the date; false when there is none.
+bool liveSealRate(const QJsonObject &reply, double *fbl);
+bool historySealRate(const QJsonObject &reply, const QString &dates, double *fbl);
+}
+
+// The header bar's market figures of one day: strength, forecast turnover, rise and fall counts, limit counts,
+// broken boards, turnover and seal rate.
+class QiangDu final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QiangDu(QObject *parent = nullptr);
+    ~QiangDu() override;
+
+public slots:
+    void run(QString dates, bool jxNew, QString yesDate);
+
+signals:
+    void qdFinished(QString strong, QString ycln, int sz, int xd, int zt, int dt, int zb, int liangNeng, long long bxzj,
+                    double fbl);
+    // Sent just before qdFinished when a request of the run failed: the figures it would have given are those of
+    // an earlier run.
+    void qdFailed();
+
+private:
+    void requestRiseFallCounts(const QString &dates, bool jxNew);
+    void requestBrokenPool(const QString &dates, bool jxNew);
+    void requestTurnover(const QString &dates, bool jxNew);
+    void requestRiseFallAnalysis(const QString &dates, bool jxNew);
+    void requestIndexMinutes(const QString &code);
+    void sumIndexVolumes();
+    QJsonObject fetch(const ApiRequest &request);
+
+    QString strong;
+    QString ycln;
+    int sz = 0;
+    int xd = 0;
+    int zt = 0;
+    int dt = 0;
+    int zb = 0;
+    int liangNeng = 0;
+    long long bxzj = 0;
+    double fbl = 0;
+    QNetworkAccessManager *manager = nullptr;
+    QVector<double> indexVolumes;
+    bool failed = false;
+    SerialRuns runs;
+};
