@@ -291,8 +291,8 @@ void TestZrzt::startsDuringARunDoNotMix()
 {
     for (int n = 0; n < 3; ++n)
         service.route(vrn::PATH, {{"Index", QString::number(n * 30)}, {"Date", "2024-03-15"}}, page(n * 30, 30));
-    service.route(vrn::PATH, {{"Index", "0"}, {"REnd", "1005"}}, page(500, 60));
-    service.route(vrn::PATH, {{"Index", "60"}, {"REnd", "1005"}}, page(560, 5));
+    service.route(vrn::PATH, {{"Index", "0"}, {"Type", "1"}}, page(500, 60));
+    service.route(vrn::PATH, {{"Index", "60"}, {"Type", "1"}}, page(560, 5));
     testsupport::OnThread<ZRZT> worker;
     QSignalSpy spy(worker.get(), &ZRZT::ZrZtFinished);
     for (const bool live : {false, true})
