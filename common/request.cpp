@@ -120,7 +120,11 @@ QByteArray readReplyBody(QNetworkReply *reply)
 
 QJsonObject readReply(QNetworkReply *reply)
 {
-    return QJsonDocument::fromJson(readReplyBody(reply)).object();
+    const QByteArray body = readReplyBody(reply);
+    // An error page is no data, whatever its body holds.
+    if (replyFailed(reply))
+        return QJsonObject();
+    return QJsonDocument::fromJson(body).object();
 }
 
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed)
@@ -140,12 +144,16 @@ QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, 
 
 QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed)
 {
-    return QJsonDocument::fromJson(fetchBody(manager, request, failed)).object();
+    bool bad = false;
+    const QByteArray body = fetchBody(manager, request, &bad);
+    if (failed)
+        *failed = bad;
+    return bad ? QJsonObject() : QJsonDocument::fromJson(body).object();
 }
 
 QString redactUrl(const QString &url)
 {
-    static const QRegularExpression secret(QStringLiteral("((?:^|[?&])(?:UserID|Token|DeviceID|sign|token|userid|deviceid)=)[^&#]*"),
+    static const QRegularExpression secret(QStringLiteral("((?:^|[?&])(?:UserID|Token|DeviceID|sign|ut|token|userid|deviceid)=)[^&#]*"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString out = url;
     out.replace(secret, QStringLiteral("\\1***"));

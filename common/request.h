@@ -58,7 +58,7 @@ QString requestUrl(const ApiRequest &request);
 QNetworkRequest buildRequest(const ApiRequest &request);
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request);
 
-// The whole body as JSON: the top-level object, or an empty object. Logs and notifies a failed reply once.
+// The whole body as JSON: the top-level object, or an empty object (also for a failed reply). Logs and notifies a failed reply once.
 // Does not delete the reply.
 QJsonObject readReply(QNetworkReply *reply);
 // The whole body; a failed reply is logged and notified, and its (possibly empty) body returned.
@@ -69,5 +69,5 @@ bool replyFailed(QNetworkReply *reply);
 QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
 
-// The address with the values of UserID, Token, DeviceID and sign replaced by "***".
+// The address with the values of UserID, Token, DeviceID, sign and ut replaced by "***".
 QString redactUrl(const QString &url);
