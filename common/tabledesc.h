@@ -30,11 +30,18 @@ enum class Links {
     TdxThs, // Tongdaxin and Tonghuashun only
 };
 
+// How fillTable colours a column's texts.
+enum class ColumnColour {
+    Auto,  // by sign: "-" inside or "0" green, else red; the code and name columns are left alone
+    Plain, // the table's default colour
+};
+
 struct ColumnDesc
 {
     QString label;
     int width = 80;
     SortKind sort = SortKind::Collated;
+    ColumnColour colour = ColumnColour::Auto;
 };
 
 // A result table described as data; one recipe sets every table up from this.
@@ -46,4 +53,7 @@ struct TableDesc
     bool sortable = true;
     int indicatorColumn = -1;     // -1: no sort indicator shown at start
     Qt::SortOrder indicatorOrder = Qt::DescendingOrder;
+    int codeColumn = 0;           // the six-digit code; -1: none
+    int nameColumn = 1;           // shown orange for ChiNext codes; -1: none
+    int fontPointSize = 0;        // 0: the window's font
 };

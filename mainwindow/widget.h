@@ -5,10 +5,20 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include "common/tabledesc.h"
+
+class CustomCalendar;
+class QHBoxLayout;
+class QKeyEvent;
+class QProgressDialog;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QThread;
@@ -72,6 +82,61 @@ public:
     void buildPages();            // phase 22
     void assemblePages();         // phase 23
     void connectTimeWindowButtons(); // phase 24
+
+    // The container of a page (0 to 57); a page's builder installs its layout on it.
+    QWidget *pageWidget(int index) const;
+    void showPageOf(const QString &radioName);
+    void showRowCount(int count);
+    // Header click to sortSlot (a SLOT() text, null for none), item clicks to the link slots of linkWord that exist,
+    // right click to the table menu when it exists, and the shared keyboard filter.
+    void connectTable(QTableWidget *table, const TableDesc &desc, const char *sortSlot, const QString &linkWord,
+                      bool keyFilter = true);
+    void coupleHorizontalScroll(QTableWidget *left, QTableWidget *right);
+    // Copy, Return and F5; true when the event must not reach the base class.
+    bool handleWindowKey(QKeyEvent *event);
+    static QString selectionText(QTableWidget *table);
+    QString fetchLatestTradingDay();
+    void restartApplication();
+    void onCalendarTodayClicked();
+    void onPrevTradingDayClicked();
+    void onNextTradingDayClicked();
+
+    QStackedLayout *pageStack = nullptr;
+    CustomCalendar *dateEditCalendar = nullptr;
+    QStringList calendarDates;
+    QPushButton *prevDayButton = nullptr;
+    QPushButton *nextDayButton = nullptr;
+    QScrollArea *myLabelScrollArea = nullptr;
+    // The third block of the bottom bar; the selection page puts its time-window controls here.
+    QWidget *bottomTimeSlot = nullptr;
+    QProgressDialog *agProgress = nullptr;
+    QProgressDialog *tdxslbProgress = nullptr;
+    QProgressDialog *aggdrsProgress = nullptr;
+
+public slots:
+    QStringList getDatesFromTodayToTenYearsAgo();
+    QSet<QDate> getRemainingQDates(QStringList remainingDates);
+    void updatePageContent(QDate date);
+    void on_pushButton_sxAll_clicked();
+    void onCheckBox_CKZD_StateChanged(int state);
+    void getjdFinished(int num);
+    void getjdslbFinished(int num);
+    void getjdaggdrsFinished(int num);
+
+private:
+    void makeFormConnections();
+    void styleHeaderLabels();
+    void setupDateControls();
+    void buildHeaderBar();
+    void buildRadioRows();
+    void applyWidthLimits();
+    void buildBottomBar();
+    void applyExportPlaceholders();
+    QList<QWidget *> pageContainers;
+    QHBoxLayout *headerBar = nullptr;
+    QHBoxLayout *radioRows[3] = {};
+    QHBoxLayout *bottomBar = nullptr;
+public:
     // ==== end form ====
 
     // ==== Worker registry and page protocol (views/registry.cpp, views/pages.cpp) ====
@@ -97,6 +162,65 @@ private:
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====
+private slots:
+    void on_radioButton_jx_toggled(bool checked);
+    void on_radioButton_lbtt_toggled(bool checked);
+    void on_radioButton_zrzt_toggled(bool checked);
+    void on_radioButton_rq_toggled(bool checked);
+    void on_radioButton_fk_toggled(bool checked);
+    void on_radioButton_lhb_toggled(bool checked);
+    void on_radioButton_bkld_toggled(bool checked);
+    void on_radioButton_todayLy_toggled(bool checked);
+    void on_radioButton_ztb_toggled(bool checked);
+    void on_radioButton_zb_toggled(bool checked);
+    void on_radioButton_dtb_toggled(bool checked);
+    void on_radioButton_tck_toggled(bool checked);
+    void on_radioButton_vrn_toggled(bool checked);
+    void on_radioButton_sslh_toggled(bool checked);
+    void on_radioButton_jjxg_toggled(bool checked);
+    void on_radioButton_thszt_toggled(bool checked);
+    void on_radioButton_jiucai_toggled(bool checked);
+    void on_radioButton_qjtj_toggled(bool checked);
+    void on_radioButton_hxlh_toggled(bool checked);
+    void on_radioButton_lhxw_toggled(bool checked);
+    void on_radioButton_yzdx_toggled(bool checked);
+    void on_radioButton_csm_toggled(bool checked);
+    void on_radioButton_pzld_toggled(bool checked);
+    void on_radioButton_one_jx_toggled(bool checked);
+    void on_radioButton_vrnzt_toggled(bool checked);
+    void on_radioButton_ztgjj_toggled(bool checked);
+    void on_radioButton_A_toggled(bool checked);
+    void on_radioButton_yzdx2_toggled(bool checked);
+    void on_radioButton_bkztld_toggled(bool checked);
+    void on_radioButton_xgbzt_toggled(bool checked);
+    void on_radioButton_bkztldxgb_toggled(bool checked);
+    void on_radioButton_xgbrdjd_toggled(bool checked);
+    void on_radioButton_jjqc_toggled(bool checked);
+    void on_radioButton_thsztjj_toggled(bool checked);
+    void on_radioButton_brxg_toggled(bool checked);
+    void on_radioButton_aggdNum_toggled(bool checked);
+    void on_radioButton_agvrnztyy_toggled(bool checked);
+    void on_radioButton_ssdp_toggled(bool checked);
+    void on_radioButton_bkdj_toggled(bool checked);
+    void on_radioButton_fplztyy_toggled(bool checked);
+    void on_radioButton_zdjk_toggled(bool checked);
+    void on_radioButton_fxb_toggled(bool checked);
+    void on_radioButton_scqx_toggled(bool checked);
+    void on_radioButton_thslhb_toggled(bool checked);
+    void on_radioButton_ssdd_toggled(bool checked);
+    void on_radioButton_pmsl_toggled(bool checked);
+    void on_radioButton_dcznxg_toggled(bool checked);
+    void on_radioButton_ltjj_toggled(bool checked);
+    void on_radioButton_jybkld_toggled(bool checked);
+    void on_radioButton_tzrl_toggled(bool checked);
+    void on_radioButton_jycyk_toggled(bool checked);
+    void on_radioButton_ttxw_toggled(bool checked);
+    void on_radioButton_zxg_toggled(bool checked);
+    void on_radioButton_clszt_toggled(bool checked);
+    void on_radioButton_jjfd_toggled(bool checked);
+    void on_radioButton_thswcxg_toggled(bool checked);
+    void on_radioButton_dpzb_toggled(bool checked);
+public:
     // ==== end page slots ====
 
     // ==== Sorting, find in page and highlighting (sorting/) ====

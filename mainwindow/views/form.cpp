@@ -1,10 +1,472 @@
 #include "mainwindow/widget.h"
 
-// Form, frame and page phases; filled in as the form lands.
-void Widget::setupForm() { resize(1280, 800); }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/customcalendar.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/pagetable.h"
+
+namespace {
+// The nine page buttons whose tool tip stays empty.
+const char *const NO_TOOLTIP[] = {"radioButton_jx",      "radioButton_clszt", "radioButton_dpzb",
+                                  "radioButton_jjfd",    "radioButton_jycyk", "radioButton_thswcxg",
+                                  "radioButton_ttxw",    "radioButton_tzrl",  "radioButton_zxg"};
+
+constexpr int MIN_RADIO_WIDTH = 40;
+
+// Hand-made connections of the form's controls, in the order they are made. A slot that its feature has not
+// declared yet is skipped, so the form stands on its own.
+struct FormConnection
+{
+    const char *sender;
+    const char *signal; // SIGNAL() text
+    const char *slot;   // normalised slot signature
+};
+
+const FormConnection FORM_CONNECTIONS[] = {
+    {"checkBox_st", SIGNAL(stateChanged(int)), "onCheckBox_ST_StateChanged(int)"},
+    {"checkBox_kc", SIGNAL(stateChanged(int)), "onCheckBox_KC_StateChanged(int)"},
+    {"checkBox_bjs", SIGNAL(stateChanged(int)), "onCheckBox_BJ_StateChanged(int)"},
+    {"checkBox_cyb", SIGNAL(stateChanged(int)), "onCheckBox_CY_StateChanged(int)"},
+    {"checkBox_showK", SIGNAL(stateChanged(int)), "onCheckBox_ShowK_StateChanged(int)"},
+    {"checkBox_zhuban", SIGNAL(stateChanged(int)), "onCheckBox_zhuban_StateChanged(int)"},
+    {"checkBox_tdx", SIGNAL(stateChanged(int)), "onCheckBox_TDX_StateChanged(int)"},
+    {"checkBox_ths", SIGNAL(stateChanged(int)), "onCheckBox_THS_StateChanged(int)"},
+    {"checkBox_znz", SIGNAL(stateChanged(int)), "onCheckBox_ZNZ_StateChanged(int)"},
+    {"checkBox_dfcf", SIGNAL(stateChanged(int)), "onCheckBox_DFCF_StateChanged(int)"},
+    {"checkBox_ckzd", SIGNAL(stateChanged(int)), "onCheckBox_CKZD_StateChanged(int)"},
+    {"checkBox_ds", SIGNAL(stateChanged(int)), "onCheckBox_DS_StateChanged(int)"},
+    {"checkBox_sx", SIGNAL(stateChanged(int)), "onCheckBox_SX_StateChanged(int)"},
+    {"comboBox_time", SIGNAL(currentTextChanged(QString)), "onRefreshIntervalChanged(QString)"},
+};
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    return layout;
+}
+
+QVBoxLayout *column(std::initializer_list<QLayout *> layouts)
+{
+    auto *layout = new QVBoxLayout;
+    for (QLayout *l : layouts)
+        layout->addLayout(l);
+    return layout;
+}
+
+QVBoxLayout *column(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QVBoxLayout;
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    return layout;
+}
+
+QFont headerFont(int pointSize, int weight)
+{
+    QFont font;
+    font.setPointSize(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// Width limits derive from a unit computed once from the window's design width.
+int scaled(int unit, double factor)
+{
+    return static_cast<int>(unit * factor);
+}
+}
+
+void Widget::setupForm()
+{
+    ui = new Ui_Widget;
+    ui->setupUi(this);
+    for (const PageRow &page : pageRows()) {
+        auto *button = findChild<QRadioButton *>(QLatin1String(page.radio), Qt::FindDirectChildrenOnly);
+        if (!button)
+            continue;
+        bool tip = true;
+        for (const char *name : NO_TOOLTIP)
+            tip = tip && qstrcmp(name, page.radio) != 0;
+        if (tip)
+            button->setToolTip(button->text());
+    }
+}
+
+// The auction filter spin boxes belong to the auction pick page, which sets their ranges with its widgets.
 void Widget::setAuctionRanges() {}
-void Widget::styleHeaderButtons() {}
-void Widget::connectFormWidgets() {}
-void Widget::buildPages() {}
-void Widget::assemblePages() {}
+
+void Widget::styleHeaderButtons()
+{
+    ui->pushButton_dashangme->setStyleSheet(QStringLiteral("background-color:red"));
+    ui->pushButton_bjtdx->setStyleSheet(QStringLiteral("background-color:green"));
+    ui->pushButton_bjths->setStyleSheet(QStringLiteral("background-color:green"));
+    ui->pushButton_wex_aboutme->setStyleSheet(QStringLiteral("background-color:gray"));
+    ui->pushButton_settings->setStyleSheet(QStringLiteral("background-color:rgb(74, 144, 226)"));
+    ui->pushButton_sxAll->setStyleSheet(QStringLiteral("background-color:red"));
+
+    const double unit = screenWidth * 0.12;
+    const int small = static_cast<int>(unit * 0.25);
+    const int mark = static_cast<int>(unit / 3.5);
+    ui->pushButton_dashangme->setMaximumWidth(small);
+    ui->pushButton_wex_aboutme->setMaximumWidth(small);
+    ui->pushButton_settings->setMaximumWidth(small);
+    ui->pushButton_bjtdx->setMaximumWidth(mark);
+    ui->pushButton_bjths->setMaximumWidth(mark);
+}
+
+void Widget::makeFormConnections()
+{
+    const QMetaObject *meta = metaObject();
+    for (const FormConnection &c : FORM_CONNECTIONS) {
+        if (meta->indexOfSlot(c.slot) < 0)
+            continue;
+        QObject *sender = findChild<QObject *>(QLatin1String(c.sender), Qt::FindDirectChildrenOnly);
+        const QByteArray slot = QByteArray("1") + c.slot; // what SLOT() would give
+        connect(sender, c.signal, this, slot.constData());
+    }
+}
+
+void Widget::styleHeaderLabels()
+{
+    const QFont mood = headerFont(15, 75);
+    const QFont strength = headerFont(25, 20);
+    const QFont figures = headerFont(12, 75);
+    ui->label_qingxu->setFont(mood);
+    ui->label_qiangdu->setFont(strength);
+    for (QLabel *label : {ui->label_szNum, ui->label_xd, ui->label_xdNum, ui->label_sz, ui->label_zt, ui->label_ztNum,
+                          ui->label_dt, ui->label_dtNum, ui->label_zb, ui->label_zbNum, ui->label_ln, ui->label_lnNum,
+                          ui->label_ycln, ui->label_yclnData, ui->label_fbl, ui->label_fblNum})
+        label->setFont(figures);
+    const QString red = QStringLiteral("color:red");
+    const QString green = QStringLiteral("color:green");
+    ui->label_qingxu->setStyleSheet(red);
+    ui->label_sz->setStyleSheet(red);
+    ui->label_szNum->setStyleSheet(red);
+    ui->label_xdNum->setStyleSheet(green);
+    ui->label_ztNum->setStyleSheet(red);
+    ui->label_dtNum->setStyleSheet(green);
+    ui->label_zt->setStyleSheet(red);
+    ui->label_dt->setStyleSheet(green);
+    ui->label_xd->setStyleSheet(green);
+}
+
+void Widget::setupDateControls()
+{
+    dateEditCalendar = new CustomCalendar(this);
+    dateEditCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendarDates = getDatesFromTodayToTenYearsAgo();
+    const QSet<QString> known(historyDates.cbegin(), historyDates.cend());
+    QStringList missing;
+    for (const QString &day : calendarDates)
+        if (!known.contains(day))
+            missing.append(day);
+    dateEditCalendar->setDisabledDates(getRemainingQDates(missing));
+
+    prevDayButton = new QPushButton(QStringLiteral("<"), this);
+    prevDayButton->setObjectName(QStringLiteral("prevDayButton"));
+    nextDayButton = new QPushButton(QStringLiteral(">"), this);
+    nextDayButton->setObjectName(QStringLiteral("nextDayButton"));
+
+    QDateEdit *edit = ui->dateEdit;
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const QDate newest = QDate::fromString(recentDates.value(recentDates.size() - 1), QStringLiteral("yyyy-MM-dd"));
+    // Without any trading day the edit keeps its own date rather than an invalid one.
+    if (newest.isValid()) {
+        edit->setDate(newest);
+        edit->setMaximumDate(newest);
+        edit->setMinimumDate(newest.addYears(-10));
+    }
+    edit->setCalendarWidget(dateEditCalendar);
+    dateEditCalendar->setGridVisible(true);
+
+    connect(dateEditCalendar, &CustomCalendar::todayButtonClicked, [this](QDate) { onCalendarTodayClicked(); });
+    connect(edit, &QDateEdit::dateChanged, this, &Widget::updatePageContent);
+
+    const int side = edit->height();
+    prevDayButton->setFixedSize(side, side);
+    nextDayButton->setFixedSize(side, side);
+}
+
+void Widget::buildHeaderBar()
+{
+    QHBoxLayout *dateRow = row({prevDayButton, ui->dateEdit, nextDayButton});
+    connect(prevDayButton, &QPushButton::clicked, [this](bool) { onPrevTradingDayClicked(); });
+    connect(nextDayButton, &QPushButton::clicked, [this](bool) { onNextTradingDayClicked(); });
+
+    QVBoxLayout *riseFall =
+        column({row({ui->label_sz, ui->label_szNum}), row({ui->label_xd, ui->label_xdNum})});
+    QVBoxLayout *limits = column({row({ui->label_zt, ui->label_ztNum}), row({ui->label_dt, ui->label_dtNum})});
+    QHBoxLayout *broken = row({ui->label_zb, ui->label_zbNum});
+    QVBoxLayout *volume = column({row({ui->label_ln, ui->label_lnNum, ui->label_fbl, ui->label_fblNum}),
+                                  row({ui->label_ycln, ui->label_yclnData})});
+
+    auto *header = new QHBoxLayout;
+    header->setObjectName(QStringLiteral("headerLayout"));
+    header->addWidget(ui->label_qingxu);
+    header->addWidget(ui->label_qiangdu);
+    header->addLayout(riseFall);
+    header->addLayout(limits);
+    header->addLayout(broken);
+    header->addLayout(volume);
+    header->addLayout(dateRow);
+    header->addWidget(ui->pushButton_wex_aboutme);
+    header->addWidget(ui->pushButton_dashangme);
+    header->addWidget(ui->pushButton_settings);
+    header->addLayout(column({ui->pushButton_bjtdx, ui->pushButton_bjths}));
+    header->addLayout(column({ui->checkBox_tdx, ui->checkBox_ths}));
+    header->addLayout(column({ui->checkBox_znz, ui->checkBox_dfcf}));
+    header->addLayout(column({ui->checkBox_ckzd, ui->checkBox_showK}));
+    header->addWidget(ui->pushButton_sxAll);
+
+    // The first item becomes current and sets the refresh interval through its connection.
+    ui->comboBox_time->addItems({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("30"),
+                                 QStringLiteral("60"), QStringLiteral("180")});
+    header->addLayout(row({ui->checkBox_sx, ui->comboBox_time, ui->label_s}));
+    header->addWidget(ui->label);
+    header->addWidget(ui->lineEdit_num);
+    headerBar = header;
+}
+
+void Widget::buildRadioRows()
+{
+    Ui_Widget *u = ui;
+    radioRows[0] = row({u->radioButton_jx, u->radioButton_xgbzt, u->radioButton_vrnzt, u->radioButton_clszt,
+                        u->radioButton_thszt, u->radioButton_ztb, u->radioButton_jjxg, u->radioButton_jjfd,
+                        u->radioButton_jjqc, u->radioButton_zb, u->radioButton_dtb, u->radioButton_lbtt,
+                        u->radioButton_todayLy, u->radioButton_zrzt, u->radioButton_rq, u->lineEdit_find,
+                        u->pushButton_find, u->checkBox_st, u->checkBox_kc, u->checkBox_bjs, u->checkBox_cyb,
+                        u->checkBox_zhuban});
+    radioRows[1] = row({u->radioButton_tck, u->radioButton_qjtj, u->radioButton_vrn, u->radioButton_sslh,
+                        u->radioButton_bkld, u->radioButton_jybkld, u->radioButton_bkztld, u->radioButton_bkztldxgb,
+                        u->radioButton_brxg, u->radioButton_one_jx, u->radioButton_jiucai, u->radioButton_jycyk,
+                        u->radioButton_lhb, u->radioButton_hxlh, u->radioButton_lhxw, u->radioButton_yzdx,
+                        u->radioButton_yzdx2, u->radioButton_thsztjj, u->radioButton_agvrnztyy,
+                        u->radioButton_aggdNum, u->radioButton_A});
+    radioRows[2] = row({u->radioButton_ssdp, u->radioButton_dpzb, u->radioButton_xgbrdjd, u->radioButton_ltjj,
+                        u->radioButton_ttxw, u->radioButton_csm, u->radioButton_pzld, u->radioButton_scqx,
+                        u->radioButton_bkdj, u->radioButton_ztgjj, u->radioButton_fk, u->radioButton_ssdd,
+                        u->radioButton_fxb, u->radioButton_zdjk, u->radioButton_fplztyy, u->radioButton_pmsl,
+                        u->radioButton_thslhb, u->radioButton_dcznxg, u->radioButton_thswcxg, u->radioButton_zxg,
+                        u->radioButton_tzrl});
+    // The captions need more room than a 1920-pixel screen gives three rows of twenty; a button may narrow
+    // and clip its caption, which stays readable in its tool tip.
+    for (const PageRow &page : pageRows())
+        if (auto *button = findChild<QRadioButton *>(QLatin1String(page.radio), Qt::FindDirectChildrenOnly))
+            button->setMinimumWidth(qMin(MIN_RADIO_WIDTH, button->sizeHint().width()));
+}
+
+void Widget::connectFormWidgets()
+{
+    makeFormConnections();
+
+    ui->label_wexme->setText(QStringLiteral("复盘看板：收盘后的涨停、板块与情绪复盘"));
+    ui->label_wexme->setTextFormat(Qt::RichText);
+    ui->label_wexme->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
+                                             | Qt::LinksAccessibleByKeyboard);
+    ui->label_wexme->setOpenExternalLinks(true);
+    ui->label_wexme->setWordWrap(true);
+
+    styleHeaderLabels();
+    ui->label_waring->setText(QStringLiteral("提示:右键板块可导出所有个股!"));
+    QFont warning = ui->label_waring->font();
+    warning.setPointSize(9);
+    ui->label_waring->setFont(warning);
+    ui->label_waring->setStyleSheet(QStringLiteral("color: red;"));
+    ui->lineEdit_find->setPlaceholderText(QStringLiteral("输入代码或者名称"));
+    ui->checkBox_qbk->setChecked(true);
+    ui->checkBox_qgg->setChecked(true);
+    // The link boxes' slots are connected already, so each box that turns on stores the switches again.
+    ui->checkBox_tdx->setChecked(contactTdxFlag);
+    ui->checkBox_ths->setChecked(contactThsFlag);
+    ui->checkBox_dfcf->setChecked(contactDfcfFlag);
+    ui->checkBox_znz->setChecked(contactZnzFlag);
+    ui->lineEdit_num->setReadOnly(true);
+
+    setupDateControls();
+    buildHeaderBar();
+    buildRadioRows();
+    ui->comboBox_ds->addItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                               QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180"),
+                               QStringLiteral("300")});
+
+    pageStack = new QStackedLayout;
+    pageStack->setObjectName(QStringLiteral("pageStack"));
+    // Containers exist before the pages are built so that each builder can fill its own.
+    for (int i = 0; i < PAGE_COUNT; ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("page%1").arg(i));
+        pageContainers.append(page);
+    }
+    bottomTimeSlot = new QWidget;
+    bottomTimeSlot->setObjectName(QStringLiteral("bottomTimeSlot"));
+}
+
+QWidget *Widget::pageWidget(int index) const
+{
+    return pageContainers.value(index);
+}
+
+void Widget::buildPages()
+{
+    for (const PageBuild &entry : pageBuilders())
+        if (QWidget *page = pageWidget(entry.page))
+            (this->*entry.build)(page);
+    // Until the selection page has its builder, its three form tables still need a home.
+    if (!pageContainers.isEmpty() && !pageContainers.first()->layout()) {
+        auto *layout = new QHBoxLayout(pageContainers.first());
+        layout->addWidget(ui->tableWidget1);
+        layout->addWidget(ui->tableWidget2);
+        layout->addWidget(ui->tableWidget3);
+    }
+}
+
+void Widget::applyWidthLimits()
+{
+    const int u = static_cast<int>(width() * 0.12);
+    ui->label->setMaximumWidth(u / 4);
+    ui->lineEdit_num->setMaximumWidth(u / 6);
+    ui->pushButton_find->setMaximumWidth(u / 6);
+    ui->comboBox_time->setMaximumWidth(u / 6);
+    ui->frame->setMaximumWidth(u);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths,
+                                                       ui->pushButton_name, ui->pushButton_excel,
+                                                       ui->pushButton_bkName, ui->pushButton_rqsjd,
+                                                       ui->label_waring})
+        w->setFixedWidth(u);
+    ui->label_wexme->setFixedWidth(3 * u);
+    ui->label_path->setMaximumWidth(scaled(u, 1 / 1.6));
+    ui->label_fileName->setMaximumWidth(scaled(u, 1 / 1.6));
+    ui->lineEdit_path->setMaximumWidth(2 * u);
+    ui->pushButton_path->setMaximumWidth(u / 4);
+    ui->lineEdit_fileName->setMaximumWidth(scaled(u, 1.5));
+    ui->pushButton_fileName->setMaximumWidth(u / 3);
+    ui->pushButton_nameSave->setMaximumWidth(u / 3);
+}
+
+void Widget::buildBottomBar()
+{
+    QVBoxLayout *firstButtons =
+        column({ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring});
+    QVBoxLayout *secondButtons =
+        column({ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd});
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(ui->label_path);
+    pathRow->addWidget(ui->lineEdit_path, 8);
+    pathRow->addWidget(ui->pushButton_path);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(ui->label_fileName);
+    nameRow->addWidget(ui->lineEdit_fileName, 8);
+    nameRow->addWidget(ui->pushButton_fileName);
+    nameRow->addWidget(ui->pushButton_nameSave);
+    auto *pathColumn = new QVBoxLayout;
+    pathColumn->addWidget(ui->label_wexme);
+    pathColumn->addLayout(pathRow);
+    pathColumn->addLayout(nameRow);
+
+    auto *left = new QHBoxLayout;
+    left->addLayout(pathColumn);
+
+    myLabelScrollArea = new QScrollArea;
+    myLabelScrollArea->setWidgetResizable(true);
+    myLabelScrollArea->setMaximumHeight(94);
+    myLabelScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    myLabelScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->label_my->setAlignment(Qt::AlignTop);
+    ui->label_my->setWordWrap(true);
+    ui->label_my->setStyleSheet(
+        QStringLiteral("QLabel { border: 2px solid black; padding: 5px;font-size: 15px; font-family: '黑体' }"));
+    ui->label_my->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
+                                          | Qt::LinksAccessibleByKeyboard);
+    myLabelScrollArea->setWidget(ui->label_my);
+    left->addWidget(myLabelScrollArea);
+    left->addWidget(bottomTimeSlot);
+
+    auto *frameLayout = new QVBoxLayout;
+    frameLayout->addLayout(row({ui->checkBox_qbk, ui->label_bkNums, ui->spinBox1, ui->label_3}));
+    frameLayout->addLayout(row({ui->checkBox_qgg, ui->label_ggNum, ui->spinBox2, ui->label_5}));
+    frameLayout->addLayout(row({ui->checkBox_ds, ui->label_ds, ui->comboBox_ds, ui->label_s_2}));
+    ui->frame->setLayout(frameLayout);
+    left->addWidget(ui->frame);
+    left->setStretch(0, 3);
+    left->setStretch(1, 3);
+    left->setStretch(2, 4);
+    left->setStretch(3, 2);
+
+    bottomBar = new QHBoxLayout;
+    bottomBar->addLayout(left);
+    bottomBar->addLayout(firstButtons);
+    bottomBar->addLayout(secondButtons);
+}
+
+namespace {
+// Fills in the defaults of an unset export folder and name; returns the two placeholder texts.
+QPair<QString, QString> exportPlaceholders(QString &folder, QString &name)
+{
+    const QString defaultName = QStringLiteral("ZXG");
+    if (folder.isEmpty() && name.isEmpty()) {
+        folder = QCoreApplication::applicationDirPath();
+        name = defaultName;
+        return {folder, name};
+    }
+    if (!name.isEmpty())
+        return {folder, name};
+    return {folder, defaultName};
+}
+}
+
+void Widget::applyExportPlaceholders()
+{
+    const QPair<QString, QString> shown = exportPlaceholders(exportFolder, exportName);
+    ui->lineEdit_path->setPlaceholderText(shown.first);
+    ui->lineEdit_fileName->setPlaceholderText(shown.second);
+    ui->lineEdit_path->setEnabled(false);
+    ui->lineEdit_fileName->setEnabled(false);
+}
+
+void Widget::assemblePages()
+{
+    for (QWidget *page : qAsConst(pageContainers))
+        pageStack->addWidget(page);
+
+    applyWidthLimits();
+    applyExportPlaceholders();
+    buildBottomBar();
+
+    auto *mainLayout = new QVBoxLayout;
+    mainLayout->addLayout(headerBar);
+    for (QHBoxLayout *radioRow : radioRows)
+        mainLayout->addLayout(radioRow);
+    mainLayout->addLayout(pageStack);
+    mainLayout->addLayout(bottomBar);
+    setLayout(mainLayout);
+
+    // Open as wide as the rows want, within the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int wide = qMin(sizeHint().width(), screen->availableGeometry().width());
+        resize(qMax(wide, width()), height());
+    }
+}
+
+// The selection page connects its window buttons with its own controls.
 void Widget::connectTimeWindowButtons() {}

@@ -1,0 +1,119 @@
+#include "mainwindow/widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QWindow>
+
+#include "common/timedmessage.h"
+#include "mainwindow/ui_widget.h"
+
+namespace {
+constexpr int PROGRESS_DONE = 6000;
+constexpr int SMART_PICK_PAGE = 46;
+constexpr int NATURAL_PICK_PAGE = 56;
+
+// The query starters and the single-stock search belong to their own features; they answer by name once
+// those are part of the window.
+void callIfPresent(QObject *window, const char *signature)
+{
+    if (window->metaObject()->indexOfMethod(signature) < 0)
+        return;
+    QByteArray name(signature);
+    name.truncate(name.indexOf('('));
+    QMetaObject::invokeMethod(window, name.constData(), Qt::DirectConnection);
+}
+
+void advance(QProgressDialog *dialog, int num)
+{
+    if (!dialog)
+        return;
+    if (num == PROGRESS_DONE)
+        dialog->cancel();
+    else
+        dialog->setValue(num);
+}
+}
+
+void Widget::onCheckBox_CKZD_StateChanged(int state)
+{
+    QWindow *handle = windowHandle();
+    if (!handle)
+        return;
+    if (state == Qt::Checked && ui->checkBox_ckzd->isEnabled())
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+    else
+        handle->setFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
+}
+
+QString Widget::selectionText(QTableWidget *table)
+{
+    QString text;
+    const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+    for (const QTableWidgetSelectionRange &range : ranges) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+                const QTableWidgetItem *item = table->item(r, c);
+                if (item)
+                    text += item->text();
+                text += c == range.rightColumn() ? QLatin1Char('\n') : QLatin1Char(',');
+            }
+        }
+    }
+    return text;
+}
+
+bool Widget::handleWindowKey(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        if (auto *table = qobject_cast<QTableWidget *>(QApplication::focusWidget())) {
+            QApplication::clipboard()->setText(selectionText(table));
+            showTimedMessage(QStringLiteral("复制成功!"), 2000);
+        }
+    }
+    if (event->key() == Qt::Key_Return) {
+        const int page = pageStack ? pageStack->currentIndex() : -1;
+        if (page == SMART_PICK_PAGE) {
+            callIfPresent(this, "dcznxgData()");
+            callIfPresent(this, "addDcznxgHistory()");
+        } else if (page == NATURAL_PICK_PAGE) {
+            callIfPresent(this, "thswcxgData()");
+            callIfPresent(this, "addThswcxgHistory()");
+        } else {
+            callIfPresent(this, "on_pushButton_find_clicked()");
+        }
+    }
+    if (event->key() == Qt::Key_F5) {
+        on_pushButton_sxAll_clicked();
+        return true;
+    }
+    return false;
+}
+
+void Widget::getjdFinished(int num)
+{
+    advance(agProgress, num);
+}
+
+void Widget::getjdslbFinished(int num)
+{
+    advance(tdxslbProgress, num);
+}
+
+void Widget::getjdaggdrsFinished(int num)
+{
+    advance(aggdrsProgress, num);
+}
+
+void Widget::coupleHorizontalScroll(QTableWidget *left, QTableWidget *right)
+{
+    QScrollBar *a = left->horizontalScrollBar();
+    QScrollBar *b = right->horizontalScrollBar();
+    connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+}
