@@ -1,16 +1,207 @@
 #include "mainwindow/widget.h"
 
-// Start-up phases; filled in as the start-up state lands.
-void Widget::setupHideKey() {}
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "common/keypressfilter.h"
+#include "common/request.h"
+#include "common/settingkeys.h"
+#include "common/stockdata.h"
+#include "common/tradingdays.h"
+#include "common/updatecheck.h"
+#include "platform/hotkey.h"
+
+namespace {
+const QString REVIEW_INDEX_PATH = QStringLiteral("/vrnGetCode/");
+const QString COMMUNITY_COOKIE_PATH = QStringLiteral("/jcydCookies/");
+
+ApiRequest ownServiceGet(const QString &path)
+{
+    ApiRequest request;
+    request.hostKey = Keys::OWN_SERVICE_HOST;
+    request.path = path;
+    request.headers = Headers::None;
+    // The window opens also when the service is slow or away.
+    request.timeoutMs = STARTUP_TIMEOUT_MS;
+    return request;
+}
+
+// The cookie goes into a header line later; a text that could end the line or start another is not used.
+bool isSafeHeaderValue(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+}
+
+QJsonObject Widget::makeLadderNames()
+{
+    const char *const names[] = {"反包", "1板", "2板", "3板", "4板", "5板", "6板", "7板", "妖股", "打开高度", "7板以上"};
+    QJsonObject table;
+    for (int i = 0; i < 11; ++i)
+        table.insert(QString::number(i), QString::fromUtf8(names[i]));
+    return table;
+}
+
+QJsonObject Widget::makeCircledNumbers()
+{
+    QJsonObject table;
+    for (int n = 1; n <= 30; ++n) {
+        // ① to ⑳ and ㉑ to ㉚ lie in two Unicode blocks.
+        const char16_t code = n <= 20 ? char16_t(0x2460 + n - 1) : char16_t(0x3251 + n - 21);
+        table.insert(QString::number(n), QString(QChar(code)));
+    }
+    return table;
+}
+
+QJsonObject Widget::makeHotKeyMap()
+{
+    QJsonObject table;
+    for (int n = 1; n <= 12; ++n)
+        table.insert(QStringLiteral("F%1").arg(n), 111 + n);
+    table.insert(QStringLiteral("ESC"), 27);
+    table.insert(QStringLiteral("Q"), 81);
+    table.insert(QStringLiteral("W"), 87);
+    return table;
+}
+
+QTimer *Widget::makeDetachedTimer()
+{
+    return new QTimer;
+}
+
+void Widget::setupHideKey()
+{
+    readKjjIniData();
+    GlobalHotKey *hotKey = Platform::hotKey();
+    connect(hotKey, &GlobalHotKey::pressed, this, &Widget::onHideHotKeyPressed);
+    connect(this, &QObject::destroyed, hotKey, [hotKey] { hotKey->unregisterKey(HIDE_HOT_KEY_ID); });
+    // Runs at the first event-loop pass, the wait of the first start-up request.
+    QTimer::singleShot(0, this, &Widget::registerHideHotKey);
+}
+
+void Widget::registerHideHotKey()
+{
+    // A name outside the table asks for key 0, which gives no usable hot key.
+    const int virtualKey = hotKeyMap.value(hideKey).toInt();
+    Platform::hotKey()->registerKey(this, HIDE_HOT_KEY_ID, virtualKey);
+}
+
+void Widget::onHideHotKeyPressed(int id)
+{
+    if (id != HIDE_HOT_KEY_ID)
+        return;
+    if (windowShown) {
+        hide();
+    } else {
+        show();
+        activateWindow();
+    }
+    windowShown = !windowShown;
+}
+
 void Widget::setupCollator()
 {
     collator.setLocale(QLocale(QLocale::Chinese, QLocale::China));
     collator.setNumericMode(true);
 }
-void Widget::startUpdateCheck() {}
-void Widget::setupKeyboardFilter() {}
-void Widget::readScreenSize() {}
-void Widget::readStartupSettings() {}
-void Widget::fetchStartupData() {}
-void Widget::readDataFiles() {}
-void Widget::buildTradingDays() {}
+
+void Widget::startUpdateCheck()
+{
+    checkUpdateAtStartup();
+}
+
+void Widget::checkUpdateAtStartup()
+{
+    auto *checker = new UpdateChecker(this, UpdateChecker::Mode::Startup, currentVersion);
+    connect(checker, &UpdateChecker::finished, checker, &QObject::deleteLater);
+    checker->start();
+}
+
+void Widget::handleOptiongx()
+{
+    auto *checker = new UpdateChecker(this, UpdateChecker::Mode::Manual, currentVersion);
+    connect(checker, &UpdateChecker::finished, checker, &QObject::deleteLater);
+    checker->start();
+}
+
+void Widget::setupKeyboardFilter()
+{
+    keyPressFilter = new KEYPRESSFILTER;
+    if (auto *table = findChild<QTableWidget *>(QStringLiteral("tableWidget3"))) {
+        table->installEventFilter(keyPressFilter);
+        table->setMouseTracking(true);
+    }
+}
+
+void Widget::readScreenSize()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        screenWidth = screen->geometry().width();
+        screenHeight = screen->geometry().height();
+    }
+}
+
+void Widget::readStartupSettings()
+{
+    readIniData();
+    readSettings();
+    readContactWith();
+}
+
+void Widget::fetchStartupData()
+{
+    fetchReviewHistory();
+    fetchJcydCookies();
+}
+
+void Widget::fetchReviewHistory()
+{
+    allhistoryData1.clear();
+    allhistoryData2.clear();
+    historyZtfpDate.clear();
+    QNetworkAccessManager manager;
+    const ReviewIndex index = tradingdays::parseReviewIndex(fetchJson(&manager, ownServiceGet(REVIEW_INDEX_PATH)));
+    toDayDate = index.toDayDate;
+    allhistoryData1 = index.allhistoryData1;
+    allhistoryData2 = index.allhistoryData2;
+    historyZtfpDate = index.historyZtfpDate;
+}
+
+void Widget::fetchJcydCookies()
+{
+    QNetworkAccessManager manager;
+    const QString text = fetchJson(&manager, ownServiceGet(COMMUNITY_COOKIE_PATH))
+                             .value(QStringLiteral("data")).toString();
+    if (isSafeHeaderValue(text)) {
+        jcydCookies = text;
+    } else {
+        jcydCookies.clear();
+        qWarning() << "community cookie text holds control characters; not used";
+    }
+}
+
+void Widget::readDataFiles()
+{
+    readStockDataJson();
+    readJjxgIniData();
+    applySettingsToForm();
+}
+
+void Widget::readStockDataJson()
+{
+    stockDataJson = stockdata::readStockData();
+}
+
+void Widget::buildTradingDays()
+{
+    historyDates = tradingdays::mergeHistory(allhistoryData1, allhistoryData2);
+    recentDates = tradingdays::recentDays(historyDates, toDayDate);
+    // A style sheet set before the pages are built slows building them down; it lands once the window is built.
+    QTimer::singleShot(0, this, &Widget::applyStyleSheet);
+}

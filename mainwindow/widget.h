@@ -59,18 +59,222 @@ public:
     void readDataFiles();         // phase 14
     void buildTradingDays();      // phase 15
 
+    void registerHideHotKey();
+    void onHideHotKeyPressed(int id);
+    void checkUpdateAtStartup();
+    void fetchReviewHistory();
+    void fetchJcydCookies();
+    void readStockDataJson();
+    // Settings files (settings/settingsfiles.cpp).
+    void readIniData();
+    void readSettings();
+    void readContactWith();
+    void readKjjIniData();
+    void readJjxgIniData();
+    // The form's controls of the settings read at start-up.
+    void applySettingsToForm();
+    void applyStyleSheet();
+
+    static QJsonObject makeLadderNames();
+    static QJsonObject makeCircledNumbers();
+    static QJsonObject makeHotKeyMap();
+    static constexpr int HIDE_HOT_KEY_ID = 1;
+
+public slots:
+    void handleOptiongx();
+    void saveSettings();
+    void saveBkNumSettings(int value);
+    void saveGGNumSettings(int value);
+    void saveContactWith();
+    void onCheckBox_TDX_StateChanged(int state);
+    void onCheckBox_THS_StateChanged(int state);
+    void onCheckBox_ZNZ_StateChanged(int state);
+    void onCheckBox_DFCF_StateChanged(int state);
+
+public:
     Ui_Widget *ui = nullptr;
-    const QString currentVersion = QStringLiteral("1.0.0");
-    QCollator collator;
-    // Trading days: every known day newest first, and the 20 newest oldest first (its last is the newest).
-    QStringList historyDates;
-    QStringList recentDates;
+    // Timed export: CSV, block files, and the check of the ds.txt windows. Never deleted, like the workers.
+    class QTimer *excelExportTimer = makeDetachedTimer();
+    class QTimer *zxgExportTimer = makeDetachedTimer();
+    class QTimer *zxgWindowTimer = makeDetachedTimer();
+
+    // Remembered sort columns.
+    int jxSortColumn = 1;
+    int zbkSortColumn = 1;
+    int ggSortColumn = 5;
+    int fengKouSortColumn = 2;
+    int zrztSortColumn = 11;
+    int todayLongyiSortColumn = 8;
+    int rqbSortColumn = 3;
+    int ztbSortColumn = 6;
+    int zhabanSortColumn = 3;
+    int dtbSortColumn = 3;
+    int sslhbSortColumn = 14;
+    int jingjiaSortColumn = 4;
+    int qjtjSortColumn = 2;
+    int qjtjzbSortColumn = 3;
+    int lhxwSortColumn = 9;
+    int yzlhSortColumn = 2;
+    int vrnztSortColumn = 5;
+    int xgbztSortColumn = 2;
+    int xgbrdjdSortColumn = 4;
+    int bkjjydSortColumn = 2;
+    int wpqcSortColumn = 2;
+    int ggjjydSortColumn = 4;
+    int jjjesxSortColumn = 4;
+    int thsztjjSortColumn = 2;
+    int yzdx2SortColumn = 3;
+    int yzdx2xxSortColumn = 6;
+    int tdxslbSortColumn = 2;
+    int aggdrsSortColumn = 2;
+    int tckxfSortColumn = 3;
+    int bkdjSortColumn = 3;
+    int fxbSortColumn = 10;
+    int thslhbSortColumn = 3;
+    int jjypSortColumn = 4;
+    int ssdpBkSortColumn = 2;
+    int ssdpGgSortColumn = 5;
+    int zlzjtsSortColumn = 3;
+    int ssddSortColumn = 0;
+    int ztgjjSortColumn = 7;
+    int tckSortColumn = 1;
+    int ltjjSortColumn = 2;
+    int ltjj2SortColumn = 3;
+    int qjtjggSortColumn = 3;
+    int clsztSortColumn = 3;
+    int yzydSortColumn = 2;
+    int dcydSortColumn = 3;
+    int jycykSortColumn = 0;
+
+    // Kept rows: the last result of each dataset, for re-sorting, highlighting, marks and exports.
+    QList<QStringList> jxRows, zbkRows, ggRows, zrztRows, fengKouRows, zhabanRows, dtbRows, sslhbRows, jingjiaRows,
+        jcydjxRows, qjtjRows, yzlhRows, todayLongyiRows, tcggRows, tckRows, lhxwRows, vrnztRows, agRows, yzdx2Rows,
+        yzdxRows, xgbztRows, xgbrdjdRows, jjjesxRows, bkjjydRows, ggjjydRows, wpqcRows, thsztjjRows, yzdx2xxRows,
+        tdxslbRows, aggdrsRows, agztyyRows, tckxfRows, bkdjRows, ztbRows, fplztyyRows, fxbRows, bkztldRows,
+        xgbbkldRows, thslhbRows, jjypRows, ssdpBkRows, ssdpGgRows, zlzjtsRows, ssddRows, ztgjjRows, pmslPmldRows,
+        pmslKqxyRows, bkldRows, dcznxgRows, jybkldRows, qjtjggRows, jycykRows, zxgRows, clsztRows, thswcxgRows,
+        yzydRows, dcydRows, rqbVrnRows, rqbDcRows, rqbThsRows, rqbTgbRows, rqbTdxRows, lbttRows, thsNews, vrnNews,
+        dfcfNews;
+    QVector<QList<QStringList>> ltjjData1, ltjjData2;
+    QStringList tckIdList, tcggZtCodes, dcznxgTitles, thswcxgTitles, jxCodes, jcydjxReasons;
+    QMap<QString, QStringList> clsBkData;
+    QJsonObject bkztldJson, xgbbkldJson, jybkldJson, jxValueObj, zlzjtsJson, hisLimitUpJson, ztbLtgData;
+
+    // Mode and filter flags.
+    bool jxBegin = false;
     bool stFlag = true;
     bool kcFlag = false;
     bool bjFlag = false;
     bool cyFlag = false;
+    bool showKFlag = false;
     bool zhubanFlag = false;
+    bool dsFlag = false;
+    bool sxFlag = false;
     bool jxNew = true;
+    bool ztfpFound = false;
+    bool windowShown = true;
+    bool bkdjHasData = false;
+    bool ssddHasData = false;
+    bool dcznxgHasData = false;
+    bool thswcxgHasData = false;
+    bool oneWan = true;
+    bool threeWan = false;
+    bool eightWan = false;
+    bool gjEnabled = false;
+    bool jjzfEnabled = false;
+    bool ztwmEnabled = false;
+    bool ztwm20Enabled = false;
+    bool jjjeEnabled = false;
+    bool jjcjeEnabled = false;
+    bool ltszEnabled = false;
+    bool jjhslEnabled = false;
+    bool contactTdxFlag = true;
+    bool contactThsFlag = false;
+    bool contactZnzFlag = false;
+    bool contactDfcfFlag = false;
+    bool qjtjShowAll = true;
+    bool hisLimitUpExhausted = false;
+    bool szblVisible = true;
+    bool dbcrcglVisible = true;
+    bool dmqxVisible = true;
+    bool drqxVisible = true;
+    bool lbjsVisible = true;
+    bool ztjsVisible = true;
+    bool dtjsVisible = true;
+    bool ylgdVisible = true;
+    bool zxgdVisible = true;
+
+    // Settings and texts.
+    QString exportFolder;
+    QString exportName;
+    int styleIndex = 0;
+    // Packed colours: red + 256 * green + 65536 * blue; 16048642 is rgb(2, 226, 244).
+    QString markColor = QStringLiteral("16048642");
+    QString zxgColor = QStringLiteral("16048642");
+    QString zbkCode = QStringLiteral("801085");
+    QString otherCode = QStringLiteral("801001");
+    QString hideKey = QStringLiteral("F4");
+    // The texts the auction-pick spin boxes show before jjxg.ini is read.
+    QString gjValue = QStringLiteral("0.00");
+    QString jjzf1Value = QStringLiteral("0.00");
+    QString jjzf2Value = QStringLiteral("0.00");
+    QString ztwmValue = QStringLiteral("0");
+    QString ztwm20Value = QStringLiteral("0");
+    QString jjjeValue = QStringLiteral("0");
+    QString jjcjeValue = QStringLiteral("0");
+    QString ltszValue = QStringLiteral("0");
+    QString jjhsl1Value = QStringLiteral("0.00");
+    QString jjhsl2Value = QStringLiteral("0.00");
+    const QString currentVersion = QStringLiteral("37.5");
+    QString limitUpSource;
+    int timedExportInterval = 0;
+    int refreshInterval = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+
+    // Trading days and start-up data.
+    QString toDayDate;
+    QStringList allhistoryData1;
+    QStringList allhistoryData2;
+    QList<QStringList> historyZtfpDate;
+    // Trading days: every known day newest first, and the 20 newest oldest first (its last is the newest).
+    QStringList historyDates;
+    QStringList recentDates;
+    // Held in memory only: never written, logged or shown.
+    QString jcydCookies;
+    QJsonObject stockDataJson;
+
+    // Fixed lookup tables.
+    const QJsonObject ladderNames = makeLadderNames();
+    const QJsonObject circledNumbers = makeCircledNumbers();
+    const QJsonObject hotKeyMap = makeHotKeyMap();
+
+    // Working state of the pages.
+    QString ztfpId;
+    QString tckSelectedName;
+    QString ggSectorCode;
+    QString zbkSectorCode;
+    QString bkdjSelectedIds;
+    QString bkdjSelectedText;
+    QStringList bkdjSelectedNames;
+    QStringList zxgCodes;
+    QStringList dcznxgHistory;
+    QStringList thswcxgHistory;
+    QStringList brxgHighlightKeys;
+    // brxgHighlightRows, highlightedItems, lastHighlightMs and the jjfd highlight state live with the sorting.
+    int newsMaxItems = 20;
+    int dfcfNewsMaxItems = 50;
+    int lbttRateRows = 1;
+    int scqxChartBuilt = 0;
+    QColor yzdxxdColor;
+
+    QCollator collator;
+    // The one KEYPRESSFILTER, shared by every result table; never deleted.
+    QObject *keyPressFilter = nullptr;
+
+private:
+    static class QTimer *makeDetachedTimer();
+public:
     // ==== end start-up ====
 
     // ==== Form, frame and page stack (views/): form widgets, table recipe, dates, window controls ====

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The review-date index of the own service and the two trading-day lists built from it.
+struct ReviewIndex
+{
+    QString toDayDate;
+    QStringList allhistoryData1;
+    QStringList allhistoryData2;
+    QList<QStringList> historyZtfpDate; // [date, article id]
+};
+
+namespace tradingdays {
+constexpr int RECENT_DAYS = 20;
+
+// A missing key reads as empty; an element that is no string reads as "".
+ReviewIndex parseReviewIndex(const QJsonObject &reply);
+// Both lists, each day once (first occurrence kept), newest first; texts that are no "yyyy-MM-dd" date last.
+QStringList mergeHistory(const QStringList &first, const QStringList &second);
+// The newest RECENT_DAYS days, oldest first, ending with toDayDate (added when the history lacks it).
+QStringList recentDays(const QStringList &historyDates, const QString &toDayDate);
+// A chosen date is a trading day when the history holds it or it is the newest day.
+bool isTradingDay(const QString &date, const QStringList &historyDates, const QStringList &recentDates);
+bool isNewestDay(const QString &date, const QStringList &recentDates);
+}

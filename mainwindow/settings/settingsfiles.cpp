@@ -1,0 +1,314 @@
+#include "settingsfiles.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include "mainwindow/widget.h"
+
+namespace settingsfiles {
+
+const QString SELECT_INI = QStringLiteral("select.ini");
+const QString EXPORT_INI = QStringLiteral("配置.ini");
+const QString CONTACT_INI = QStringLiteral("contact.ini");
+const QString HOT_KEY_INI = QStringLiteral("快捷键.ini");
+const QString AUCTION_INI = QStringLiteral("jjxg.ini");
+const QString DEFAULT_EXPORT_NAME = QStringLiteral("ZXG");
+
+const char *const AUCTION_FLAG_KEYS[8] = {"checkBox_gj",   "checkBox_jjzf", "checkBox_ztwm", "checkBox_ztwm20",
+                                          "checkBox_jjje", "checkBox_jjcje", "checkBox_ltsz", "checkBox_jjhsl"};
+const char *const AUCTION_VALUE_KEYS[10] = {"gj",   "jjzf1", "jjzf2", "ztwm",   "ztwm20",
+                                            "jjje", "jjcje", "ltsz",  "jjhsl1", "jjhsl2"};
+
+namespace {
+// Flags go in as 1 and 0, which older files hold too.
+int flag(bool value)
+{
+    return value ? 1 : 0;
+}
+
+bool readFlag(const QSettings &ini, const QString &key)
+{
+    return ini.value(key).toBool();
+}
+
+struct SeriesKey
+{
+    const char *key;
+    bool SelectSettings::*member;
+};
+const SeriesKey SERIES_KEYS[] = {
+    {"checkBox_szbl", &SelectSettings::szbl}, {"checkBox_dbcrcgl", &SelectSettings::dbcrcgl},
+    {"checkBox_dmqx", &SelectSettings::dmqx}, {"checkBox_drqx", &SelectSettings::drqx},
+    {"checkBox_lbjs", &SelectSettings::lbjs}, {"checkBox_ztjs", &SelectSettings::ztjs},
+    {"checkBox_dtjs", &SelectSettings::dtjs}, {"checkBox_ylgd", &SelectSettings::ylgd},
+    {"checkBox_zxgd", &SelectSettings::zxgd},
+};
+}
+
+SelectSettings readSelect()
+{
+    const QSettings ini(SELECT_INI, QSettings::IniFormat);
+    SelectSettings s;
+    s.st = readFlag(ini, QStringLiteral("checkBox_st"));
+    s.kc = readFlag(ini, QStringLiteral("checkBox_kc"));
+    s.bjs = readFlag(ini, QStringLiteral("checkBox_bjs"));
+    s.cyb = readFlag(ini, QStringLiteral("checkBox_cyb"));
+    s.zhuban = readFlag(ini, QStringLiteral("checkBox_zhuban"));
+    s.spinBK = ini.value(QStringLiteral("spinBK")).toInt();
+    s.spinGG = ini.value(QStringLiteral("spinGG")).toInt();
+    s.style = ini.value(QStringLiteral("style")).toInt();
+    s.defaultBJYS = ini.value(QStringLiteral("defaultBJYS")).toString();
+    s.defaultZXGColor = ini.value(QStringLiteral("defaultZXGColor")).toString();
+    s.zbkCode = ini.value(QStringLiteral("zbkCode")).toString();
+    s.otherCode = ini.value(QStringLiteral("otherCode")).toString();
+    for (const SeriesKey &series : SERIES_KEYS)
+        s.*series.member = readFlag(ini, QLatin1String(series.key));
+    return s;
+}
+
+void writeSelect(const SelectSettings &s)
+{
+    QSettings ini(SELECT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("checkBox_st"), flag(s.st));
+    ini.setValue(QStringLiteral("checkBox_kc"), flag(s.kc));
+    ini.setValue(QStringLiteral("checkBox_bjs"), flag(s.bjs));
+    ini.setValue(QStringLiteral("checkBox_cyb"), flag(s.cyb));
+    ini.setValue(QStringLiteral("checkBox_zhuban"), flag(s.zhuban));
+    ini.setValue(QStringLiteral("style"), s.style);
+    ini.setValue(QStringLiteral("defaultBJYS"), s.defaultBJYS);
+    ini.setValue(QStringLiteral("defaultZXGColor"), s.defaultZXGColor);
+    ini.setValue(QStringLiteral("zbkCode"), s.zbkCode);
+    ini.setValue(QStringLiteral("otherCode"), s.otherCode);
+    for (const SeriesKey &series : SERIES_KEYS)
+        ini.setValue(QLatin1String(series.key), flag(s.*series.member));
+}
+
+void writeSpinBK(int value)
+{
+    QSettings(SELECT_INI, QSettings::IniFormat).setValue(QStringLiteral("spinBK"), value);
+}
+
+void writeSpinGG(int value)
+{
+    QSettings(SELECT_INI, QSettings::IniFormat).setValue(QStringLiteral("spinGG"), value);
+}
+
+ExportSettings readExport()
+{
+    const QSettings ini(EXPORT_INI, QSettings::IniFormat);
+    return {ini.value(QStringLiteral("folder")).toString(), ini.value(QStringLiteral("name")).toString()};
+}
+
+void writeExportFolder(const QString &folder)
+{
+    QSettings ini(EXPORT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("folder"), folder);
+    ini.setValue(QStringLiteral("name"), DEFAULT_EXPORT_NAME);
+}
+
+void writeExportName(const QString &name)
+{
+    QSettings(EXPORT_INI, QSettings::IniFormat).setValue(QStringLiteral("name"), name);
+}
+
+ContactSettings readContact()
+{
+    const QSettings ini(CONTACT_INI, QSettings::IniFormat);
+    ContactSettings s;
+    s.tdx = readFlag(ini, QStringLiteral("contactTdxFlag"));
+    s.ths = readFlag(ini, QStringLiteral("contactThsFlag"));
+    s.znz = readFlag(ini, QStringLiteral("contactZnzFlag"));
+    s.dfcf = readFlag(ini, QStringLiteral("contactDfcfFlag"));
+    return s;
+}
+
+void writeContact(const ContactSettings &s)
+{
+    QSettings ini(CONTACT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("contactTdxFlag"), flag(s.tdx));
+    ini.setValue(QStringLiteral("contactThsFlag"), flag(s.ths));
+    ini.setValue(QStringLiteral("contactZnzFlag"), flag(s.znz));
+    ini.setValue(QStringLiteral("contactDfcfFlag"), flag(s.dfcf));
+}
+
+QString readHideKey()
+{
+    return QSettings(HOT_KEY_INI, QSettings::IniFormat).value(QStringLiteral("hide")).toString();
+}
+
+void writeHideKey(const QString &keyName)
+{
+    QSettings(HOT_KEY_INI, QSettings::IniFormat).setValue(QStringLiteral("hide"), keyName);
+}
+
+AuctionFilterSettings readAuctionFilters()
+{
+    const QSettings ini(AUCTION_INI, QSettings::IniFormat);
+    AuctionFilterSettings s;
+    for (int i = 0; i < 8; ++i)
+        s.enabled[i] = readFlag(ini, QLatin1String(AUCTION_FLAG_KEYS[i]));
+    for (int i = 0; i < 10; ++i)
+        s.values[i] = ini.value(QLatin1String(AUCTION_VALUE_KEYS[i]), QStringLiteral("0")).toString();
+    return s;
+}
+
+void writeAuctionFilters(const AuctionFilterSettings &s)
+{
+    QSettings ini(AUCTION_INI, QSettings::IniFormat);
+    for (int i = 0; i < 8; ++i)
+        ini.setValue(QLatin1String(AUCTION_FLAG_KEYS[i]), flag(s.enabled[i]));
+    for (int i = 0; i < 10; ++i)
+        ini.setValue(QLatin1String(AUCTION_VALUE_KEYS[i]), s.values[i]);
+}
+
+QColor unpackColor(const QString &packed)
+{
+    const uint value = packed.toUInt();
+    return QColor(int(value & 255), int((value >> 8) & 255), int((value >> 16) & 255));
+}
+
+QString packColor(const QColor &color)
+{
+    return QString::number(color.red() + 256 * color.green() + 65536 * color.blue());
+}
+
+}
+
+using namespace settingsfiles;
+
+// The sheets are compiled into the core library, whose resource object the linker keeps only when referenced.
+static void initStyleResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+void Widget::readIniData()
+{
+    const ExportSettings s = readExport();
+    exportFolder = s.folder;
+    exportName = s.name;
+}
+
+void Widget::readSettings()
+{
+    const SelectSettings s = readSelect();
+    stFlag = s.st;
+    kcFlag = s.kc;
+    bjFlag = s.bjs;
+    cyFlag = s.cyb;
+    zhubanFlag = s.zhuban;
+    styleIndex = s.style;
+    markColor = s.defaultBJYS;
+    zxgColor = s.defaultZXGColor;
+    zbkCode = s.zbkCode;
+    otherCode = s.otherCode;
+}
+
+void Widget::readContactWith()
+{
+    const ContactSettings s = readContact();
+    contactTdxFlag = s.tdx;
+    contactThsFlag = s.ths;
+    contactZnzFlag = s.znz;
+    contactDfcfFlag = s.dfcf;
+}
+
+void Widget::readKjjIniData()
+{
+    const QString name = readHideKey();
+    if (!name.isEmpty())
+        hideKey = name;
+}
+
+void Widget::readJjxgIniData()
+{
+    const AuctionFilterSettings s = readAuctionFilters();
+    bool *const flags[8] = {&gjEnabled,   &jjzfEnabled,  &ztwmEnabled, &ztwm20Enabled,
+                            &jjjeEnabled, &jjcjeEnabled, &ltszEnabled, &jjhslEnabled};
+    QString *const values[10] = {&gjValue,   &jjzf1Value, &jjzf2Value, &ztwmValue,   &ztwm20Value,
+                                 &jjjeValue, &jjcjeValue, &ltszValue,  &jjhsl1Value, &jjhsl2Value};
+    for (int i = 0; i < 8; ++i)
+        *flags[i] = s.enabled[i];
+    for (int i = 0; i < 10; ++i)
+        *values[i] = s.values[i];
+}
+
+void Widget::applySettingsToForm()
+{
+    // Filled in with the form: board filter boxes, export counts and the auction-pick boxes and fields.
+}
+
+void Widget::applyStyleSheet()
+{
+    initStyleResources();
+    QFile sheet(styleIndex == 1 ? QStringLiteral(":/darkblack.css") : QStringLiteral(":/silvery.css"));
+    setStyleSheet(sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString());
+}
+
+void Widget::saveSettings()
+{
+    SelectSettings s;
+    s.st = stFlag;
+    s.kc = kcFlag;
+    s.bjs = bjFlag;
+    s.cyb = cyFlag;
+    s.zhuban = zhubanFlag;
+    s.style = styleIndex;
+    s.defaultBJYS = markColor;
+    s.defaultZXGColor = zxgColor;
+    s.zbkCode = zbkCode;
+    s.otherCode = otherCode;
+    s.szbl = szblVisible;
+    s.dbcrcgl = dbcrcglVisible;
+    s.dmqx = dmqxVisible;
+    s.drqx = drqxVisible;
+    s.lbjs = lbjsVisible;
+    s.ztjs = ztjsVisible;
+    s.dtjs = dtjsVisible;
+    s.ylgd = ylgdVisible;
+    s.zxgd = zxgdVisible;
+    writeSelect(s);
+}
+
+void Widget::saveBkNumSettings(int value)
+{
+    writeSpinBK(value);
+}
+
+void Widget::saveGGNumSettings(int value)
+{
+    writeSpinGG(value);
+}
+
+void Widget::saveContactWith()
+{
+    writeContact({contactTdxFlag, contactThsFlag, contactZnzFlag, contactDfcfFlag});
+}
+
+void Widget::onCheckBox_TDX_StateChanged(int state)
+{
+    contactTdxFlag = state == Qt::Checked;
+    saveContactWith();
+}
+
+void Widget::onCheckBox_THS_StateChanged(int state)
+{
+    contactThsFlag = state == Qt::Checked;
+    saveContactWith();
+}
+
+void Widget::onCheckBox_ZNZ_StateChanged(int state)
+{
+    contactZnzFlag = state == Qt::Checked;
+    saveContactWith();
+}
+
+void Widget::onCheckBox_DFCF_StateChanged(int state)
+{
+    contactDfcfFlag = state == Qt::Checked;
+    saveContactWith();
+}
