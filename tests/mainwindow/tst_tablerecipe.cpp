@@ -1,0 +1,207 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/tablerecipe.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+
+namespace {
+const TableDesc STOCKS {
+    QStringLiteral("stockTable"),
+    {{QStringLiteral("代码"), 70, SortKind::PlainText},
+     {QStringLiteral("名称"), 80, SortKind::Collated},
+     {QStringLiteral("涨幅%"), 60, SortKind::Number},
+     {QStringLiteral("竞价\n量比"), 50, SortKind::Number},
+     {QStringLiteral("题材"), 300, SortKind::Collated, ColumnColour::Plain}},
+    Links::All,
+    true,
+    2,
+};
+
+const QColor NONE;
+}
+
+class TestTableRecipe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void setupGivesHeaderAndWidths();
+    void unsortableTableShowsNoIndicator();
+    void cellColours_data();
+    void cellColours();
+    void fillWritesEveryCellReadOnly();
+    void refillReplacesRows();
+    void rowCountInRed();
+    void tableConnectionsWithoutTheirSlots();
+    void bigRefillStaysFast();
+
+private:
+    FakeService service;
+    Widget *window = nullptr;
+};
+
+void TestTableRecipe::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    window = new Widget;
+}
+
+void TestTableRecipe::cleanupTestCase()
+{
+    delete window;
+}
+
+void TestTableRecipe::setupGivesHeaderAndWidths()
+{
+    QTableWidget table;
+    setupTable(&table, STOCKS);
+    QCOMPARE(table.objectName(), QStringLiteral("stockTable"));
+    QCOMPARE(table.columnCount(), 5);
+    QCOMPARE(table.rowCount(), 0);
+    const int widths[] = {70, 80, 60, 50, 300};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(table.columnWidth(i), widths[i]);
+    QCOMPARE(table.horizontalHeaderItem(3)->text(), QStringLiteral("竞价\n量比"));
+    QHeaderView *header = table.horizontalHeader();
+    QCOMPARE(header->defaultAlignment(), Qt::AlignLeft);
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QVERIFY(header->sectionsMovable());
+    QVERIFY(!table.isSortingEnabled());
+    QCOMPARE(table.selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!table.verticalHeader()->isHidden());
+}
+
+void TestTableRecipe::unsortableTableShowsNoIndicator()
+{
+    TableDesc plain = STOCKS;
+    plain.sortable = false;
+    plain.fontPointSize = 11;
+    QTableWidget table;
+    setupTable(&table, plain);
+    QVERIFY(!table.horizontalHeader()->isSortIndicatorShown());
+    QCOMPARE(table.font().pointSize(), 11);
+}
+
+void TestTableRecipe::cellColours_data()
+{
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QColor>("colour");
+    const QStringList main {"600000", "浦发银行", "-1.25", "0", "银行"};
+    const QStringList chinext {"300750", "宁德时代", "3.10", "0.5", "锂电池-储能"};
+    QTest::newRow("negative figure green") << main << 2 << tablecolours::FALL;
+    QTest::newRow("zero green") << main << 3 << tablecolours::FALL;
+    QTest::newRow("positive figure red") << chinext << 2 << tablecolours::RISE;
+    QTest::newRow("\"0.5\" is not zero") << chinext << 3 << tablecolours::RISE;
+    QTest::newRow("plain column keeps its colour") << chinext << 4 << NONE;
+    QTest::newRow("code column keeps its colour") << chinext << 0 << NONE;
+    QTest::newRow("ChiNext name orange") << chinext << 1 << tablecolours::CHINEXT;
+    QTest::newRow("main-board name keeps its colour") << main << 1 << NONE;
+    QTest::newRow("\"30\" inside a code is not ChiNext") << QStringList {"003000", "某某", "1"} << 1 << NONE;
+    QTest::newRow("empty text red") << QStringList {"600000", "浦发银行", ""} << 2 << tablecolours::RISE;
+    QTest::newRow("short row, name without code") << QStringList {} << 1 << NONE;
+}
+
+void TestTableRecipe::cellColours()
+{
+    QFETCH(QStringList, row);
+    QFETCH(int, column);
+    QFETCH(QColor, colour);
+    QCOMPARE(cellColour(row, column, STOCKS), colour);
+}
+
+void TestTableRecipe::fillWritesEveryCellReadOnly()
+{
+    QTableWidget table;
+    setupTable(&table, STOCKS);
+    const QList<QStringList> rows {{"300750", "宁德时代", "3.10", "0.5", "锂电池"},
+                                   {"600000", "浦发银行", "-1.25"}};
+    fillTable(&table, rows, STOCKS);
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.item(0, 4)->text(), QStringLiteral("锂电池"));
+    QVERIFY(!(table.item(0, 2)->flags() & Qt::ItemIsEditable));
+    QVERIFY(table.item(0, 2)->flags() & Qt::ItemIsSelectable);
+    QCOMPARE(table.item(0, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(table.item(0, 1)->foreground().color(), tablecolours::CHINEXT);
+    QCOMPARE(table.item(1, 2)->foreground().color(), tablecolours::FALL);
+    // A short row leaves its missing cells empty.
+    QVERIFY(!table.item(1, 3));
+    QVERIFY(!table.isSortingEnabled());
+    QVERIFY(table.updatesEnabled());
+}
+
+void TestTableRecipe::refillReplacesRows()
+{
+    QTableWidget table;
+    setupTable(&table, STOCKS);
+    fillTable(&table, {{"1", "a"}, {"2", "b"}, {"3", "c"}}, STOCKS);
+    fillTable(&table, {{"600000", "x", "1", "2", "3", "beyond the columns"}}, STOCKS);
+    QCOMPARE(table.rowCount(), 1);
+    QCOMPARE(table.item(0, 0)->text(), QStringLiteral("600000"));
+    QCOMPARE(table.columnCount(), 5);
+    fillTable(&table, {}, STOCKS);
+    QCOMPARE(table.rowCount(), 0);
+}
+
+void TestTableRecipe::rowCountInRed()
+{
+    window->showRowCount(42);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("42"));
+    QCOMPARE(window->ui->lineEdit_num->styleSheet(), QStringLiteral("color:red"));
+    window->showRowCount(0);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
+}
+
+void TestTableRecipe::tableConnectionsWithoutTheirSlots()
+{
+    testsupport::LogCapture log;
+    auto *table = new QTableWidget;
+    setupTable(table, STOCKS);
+    window->connectTable(table, STOCKS, nullptr, QStringLiteral("nosuchtable"));
+    QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
+    fillTable(table, {{"600000", "浦发银行", "1"}}, STOCKS);
+    emit table->itemClicked(table->item(0, 0));
+    QVERIFY2(log.connectWarnings().isEmpty(), qPrintable(log.connectWarnings().join('\n')));
+    delete table;
+}
+
+void TestTableRecipe::bigRefillStaysFast()
+{
+    TableDesc wide;
+    for (int c = 0; c < 20; ++c)
+        wide.columns.append({QStringLiteral("列%1").arg(c), 60, SortKind::Number});
+    QList<QStringList> rows;
+    for (int r = 0; r < 5000; ++r) {
+        QStringList row;
+        for (int c = 0; c < 20; ++c)
+            row << QString::number((r * 31 + c) % 200 - 100);
+        rows << row;
+    }
+    QTableWidget table;
+    setupTable(&table, wide);
+    table.show();
+    fillTable(&table, rows, wide);
+    QElapsedTimer clock;
+    clock.start();
+    fillTable(&table, rows, wide);
+    const qint64 ms = clock.elapsed();
+    qInfo("5000 x 20 refill: %lld ms", ms);
+    QCOMPARE(table.rowCount(), 5000);
+    // Generous: a quadratic refill takes seconds.
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+QTEST_MAIN(TestTableRecipe)
+#include "tst_tablerecipe.moc"
