@@ -4,8 +4,12 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "common/failurenotifier.h"
 #include "common/sortengine.h"
 #include "common/tablerecipe.h"
+#include "fakeservice.h"
+#include "mainwindow/sorting/sorttable.h"
+#include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
 Q_DECLARE_METATYPE(Qt::SortOrder)
@@ -27,6 +31,7 @@ private slots:
     void emptyRowsStillMoveTheIndicator();
     void groupClickSortsEveryGroup();
     void displayKindOverridesTheClickKind();
+    void everySortTableRowNamesARealTable();
 
 private:
     void clickHeader(QTableWidget *table, int column);
@@ -299,6 +304,29 @@ void TestSorting::displayKindOverridesTheClickKind()
              (QStringList{"600002", "600001", "600003", "600004"}));
     clickHeader(table, Reason);
     QCOMPARE(codesShown(table), codesOf(RECEIVED));
+}
+
+// Rows are added page by page; each must name a table the window builds, with its kinds and its indicator.
+void TestSorting::everySortTableRowNamesARealTable()
+{
+    FakeService service;
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    Widget window;
+    for (const SortTableRow &row : sortTableRows()) {
+        QTableWidget *shown = window.tableNamed(QLatin1String(row.table));
+        QVERIFY2(shown, row.table);
+        QVERIFY2(row.rows && row.sortColumn && row.desc, row.table);
+        QVERIFY2(row.desc->columns.size() == shown->columnCount(), row.table);
+        QVERIFY2(shown->horizontalHeader()->sortIndicatorSection() == window.*row.sortColumn, row.table);
+        QVERIFY2(findSortTableRow(QLatin1String(row.table)) == &row, row.table);
+    }
+    for (const SortGroupRow &row : sortGroupRows()) {
+        QVERIFY2(row.groups && row.sortColumn && row.desc, row.group);
+        for (const QString &name : row.tables)
+            QVERIFY2(window.tableNamed(name), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestSorting)
