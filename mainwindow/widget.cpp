@@ -8,8 +8,16 @@
 #include "common/helpers.h"
 #include "common/pinyin.h"
 
+// The pictures and style sheets are compiled into the core library, whose resource object the linker keeps only
+// when something refers to it.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 Widget::Widget(QWidget *parent) : QWidget(parent)
 {
+    initResources();
     // Each phase may rely on what the earlier ones built.
     setupHideKey();
     qApp->installEventFilter(this);
@@ -46,7 +54,7 @@ QString Widget::windowTitleText()
 
 void Widget::setWindowTexts()
 {
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/vrn.ico")));
     setWindowTitle(windowTitleText() + currentVersion);
 }
 
