@@ -65,6 +65,8 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
 
 void Widget::keyPressEvent(QKeyEvent *event)
 {
+    if (handleWindowKey(event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -350,6 +350,20 @@ public:
     void connectResults();        // phase 20
     // Asks every worker thread to quit and waits briefly, so the process ends cleanly.
     void stopWorkerThreads();
+    // The page procedure: every page slot runs its page's protocol row (views/pagerun.cpp).
+    void runPage(int page, bool checked);
+    void runPageOf(const QString &radioName, bool checked);
+    bool isTradingDay(const QString &date) const;
+    bool isNewestDay(const QString &date) const;
+    QString previousTradingDay(const QString &date) const;
+    // Before 16:30 on today's date: the closing-time rule of the review pages.
+    bool beforeClose(const QString &date) const;
+
+public slots:
+    // The header's market-strength figures for the chosen day (views/header.cpp).
+    void updateHeaderDatas();
+    // The auto-refresh scheduler (views/autorefresh.cpp).
+    void onPageChanged(int index);
 
 signals:
     void startvrnzt(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);

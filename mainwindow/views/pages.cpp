@@ -10,287 +10,287 @@ void Widget::showPageOf(const QString &radioName)
         pageStack->setCurrentIndex(row->page);
 }
 
-void Widget::on_radioButton_jx_toggled(bool)
+void Widget::on_radioButton_jx_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jx"));
+    runPageOf(QStringLiteral("radioButton_jx"), checked);
 }
 
-void Widget::on_radioButton_lbtt_toggled(bool)
+void Widget::on_radioButton_lbtt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_lbtt"));
+    runPageOf(QStringLiteral("radioButton_lbtt"), checked);
 }
 
-void Widget::on_radioButton_zrzt_toggled(bool)
+void Widget::on_radioButton_zrzt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_zrzt"));
+    runPageOf(QStringLiteral("radioButton_zrzt"), checked);
 }
 
-void Widget::on_radioButton_rq_toggled(bool)
+void Widget::on_radioButton_rq_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_rq"));
+    runPageOf(QStringLiteral("radioButton_rq"), checked);
 }
 
-void Widget::on_radioButton_fk_toggled(bool)
+void Widget::on_radioButton_fk_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_fk"));
+    runPageOf(QStringLiteral("radioButton_fk"), checked);
 }
 
-void Widget::on_radioButton_lhb_toggled(bool)
+void Widget::on_radioButton_lhb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_lhb"));
+    runPageOf(QStringLiteral("radioButton_lhb"), checked);
 }
 
-void Widget::on_radioButton_bkld_toggled(bool)
+void Widget::on_radioButton_bkld_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_bkld"));
+    runPageOf(QStringLiteral("radioButton_bkld"), checked);
 }
 
-void Widget::on_radioButton_todayLy_toggled(bool)
+void Widget::on_radioButton_todayLy_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_todayLy"));
+    runPageOf(QStringLiteral("radioButton_todayLy"), checked);
 }
 
-void Widget::on_radioButton_ztb_toggled(bool)
+void Widget::on_radioButton_ztb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ztb"));
+    runPageOf(QStringLiteral("radioButton_ztb"), checked);
 }
 
-void Widget::on_radioButton_zb_toggled(bool)
+void Widget::on_radioButton_zb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_zb"));
+    runPageOf(QStringLiteral("radioButton_zb"), checked);
 }
 
-void Widget::on_radioButton_dtb_toggled(bool)
+void Widget::on_radioButton_dtb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_dtb"));
+    runPageOf(QStringLiteral("radioButton_dtb"), checked);
 }
 
-void Widget::on_radioButton_tck_toggled(bool)
+void Widget::on_radioButton_tck_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_tck"));
+    runPageOf(QStringLiteral("radioButton_tck"), checked);
 }
 
-void Widget::on_radioButton_vrn_toggled(bool)
+void Widget::on_radioButton_vrn_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_vrn"));
+    runPageOf(QStringLiteral("radioButton_vrn"), checked);
 }
 
-void Widget::on_radioButton_sslh_toggled(bool)
+void Widget::on_radioButton_sslh_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_sslh"));
+    runPageOf(QStringLiteral("radioButton_sslh"), checked);
 }
 
-void Widget::on_radioButton_jjxg_toggled(bool)
+void Widget::on_radioButton_jjxg_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jjxg"));
+    runPageOf(QStringLiteral("radioButton_jjxg"), checked);
 }
 
-void Widget::on_radioButton_thszt_toggled(bool)
+void Widget::on_radioButton_thszt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_thszt"));
+    runPageOf(QStringLiteral("radioButton_thszt"), checked);
 }
 
-void Widget::on_radioButton_jiucai_toggled(bool)
+void Widget::on_radioButton_jiucai_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jiucai"));
+    runPageOf(QStringLiteral("radioButton_jiucai"), checked);
 }
 
-void Widget::on_radioButton_qjtj_toggled(bool)
+void Widget::on_radioButton_qjtj_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_qjtj"));
+    runPageOf(QStringLiteral("radioButton_qjtj"), checked);
 }
 
-void Widget::on_radioButton_hxlh_toggled(bool)
+void Widget::on_radioButton_hxlh_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_hxlh"));
+    runPageOf(QStringLiteral("radioButton_hxlh"), checked);
 }
 
-void Widget::on_radioButton_lhxw_toggled(bool)
+void Widget::on_radioButton_lhxw_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_lhxw"));
+    runPageOf(QStringLiteral("radioButton_lhxw"), checked);
 }
 
-void Widget::on_radioButton_yzdx_toggled(bool)
+void Widget::on_radioButton_yzdx_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_yzdx"));
+    runPageOf(QStringLiteral("radioButton_yzdx"), checked);
 }
 
-void Widget::on_radioButton_csm_toggled(bool)
+void Widget::on_radioButton_csm_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_csm"));
+    runPageOf(QStringLiteral("radioButton_csm"), checked);
 }
 
-void Widget::on_radioButton_pzld_toggled(bool)
+void Widget::on_radioButton_pzld_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_pzld"));
+    runPageOf(QStringLiteral("radioButton_pzld"), checked);
 }
 
-void Widget::on_radioButton_one_jx_toggled(bool)
+void Widget::on_radioButton_one_jx_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_one_jx"));
+    runPageOf(QStringLiteral("radioButton_one_jx"), checked);
 }
 
-void Widget::on_radioButton_vrnzt_toggled(bool)
+void Widget::on_radioButton_vrnzt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_vrnzt"));
+    runPageOf(QStringLiteral("radioButton_vrnzt"), checked);
 }
 
-void Widget::on_radioButton_ztgjj_toggled(bool)
+void Widget::on_radioButton_ztgjj_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ztgjj"));
+    runPageOf(QStringLiteral("radioButton_ztgjj"), checked);
 }
 
-void Widget::on_radioButton_A_toggled(bool)
+void Widget::on_radioButton_A_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_A"));
+    runPageOf(QStringLiteral("radioButton_A"), checked);
 }
 
-void Widget::on_radioButton_yzdx2_toggled(bool)
+void Widget::on_radioButton_yzdx2_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_yzdx2"));
+    runPageOf(QStringLiteral("radioButton_yzdx2"), checked);
 }
 
-void Widget::on_radioButton_bkztld_toggled(bool)
+void Widget::on_radioButton_bkztld_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_bkztld"));
+    runPageOf(QStringLiteral("radioButton_bkztld"), checked);
 }
 
-void Widget::on_radioButton_xgbzt_toggled(bool)
+void Widget::on_radioButton_xgbzt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_xgbzt"));
+    runPageOf(QStringLiteral("radioButton_xgbzt"), checked);
 }
 
-void Widget::on_radioButton_bkztldxgb_toggled(bool)
+void Widget::on_radioButton_bkztldxgb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_bkztldxgb"));
+    runPageOf(QStringLiteral("radioButton_bkztldxgb"), checked);
 }
 
-void Widget::on_radioButton_xgbrdjd_toggled(bool)
+void Widget::on_radioButton_xgbrdjd_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_xgbrdjd"));
+    runPageOf(QStringLiteral("radioButton_xgbrdjd"), checked);
 }
 
-void Widget::on_radioButton_jjqc_toggled(bool)
+void Widget::on_radioButton_jjqc_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jjqc"));
+    runPageOf(QStringLiteral("radioButton_jjqc"), checked);
 }
 
-void Widget::on_radioButton_thsztjj_toggled(bool)
+void Widget::on_radioButton_thsztjj_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_thsztjj"));
+    runPageOf(QStringLiteral("radioButton_thsztjj"), checked);
 }
 
-void Widget::on_radioButton_brxg_toggled(bool)
+void Widget::on_radioButton_brxg_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_brxg"));
+    runPageOf(QStringLiteral("radioButton_brxg"), checked);
 }
 
-void Widget::on_radioButton_aggdNum_toggled(bool)
+void Widget::on_radioButton_aggdNum_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_aggdNum"));
+    runPageOf(QStringLiteral("radioButton_aggdNum"), checked);
 }
 
-void Widget::on_radioButton_agvrnztyy_toggled(bool)
+void Widget::on_radioButton_agvrnztyy_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_agvrnztyy"));
+    runPageOf(QStringLiteral("radioButton_agvrnztyy"), checked);
 }
 
-void Widget::on_radioButton_ssdp_toggled(bool)
+void Widget::on_radioButton_ssdp_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ssdp"));
+    runPageOf(QStringLiteral("radioButton_ssdp"), checked);
 }
 
-void Widget::on_radioButton_bkdj_toggled(bool)
+void Widget::on_radioButton_bkdj_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_bkdj"));
+    runPageOf(QStringLiteral("radioButton_bkdj"), checked);
 }
 
-void Widget::on_radioButton_fplztyy_toggled(bool)
+void Widget::on_radioButton_fplztyy_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_fplztyy"));
+    runPageOf(QStringLiteral("radioButton_fplztyy"), checked);
 }
 
-void Widget::on_radioButton_zdjk_toggled(bool)
+void Widget::on_radioButton_zdjk_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_zdjk"));
+    runPageOf(QStringLiteral("radioButton_zdjk"), checked);
 }
 
-void Widget::on_radioButton_fxb_toggled(bool)
+void Widget::on_radioButton_fxb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_fxb"));
+    runPageOf(QStringLiteral("radioButton_fxb"), checked);
 }
 
-void Widget::on_radioButton_scqx_toggled(bool)
+void Widget::on_radioButton_scqx_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_scqx"));
+    runPageOf(QStringLiteral("radioButton_scqx"), checked);
 }
 
-void Widget::on_radioButton_thslhb_toggled(bool)
+void Widget::on_radioButton_thslhb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_thslhb"));
+    runPageOf(QStringLiteral("radioButton_thslhb"), checked);
 }
 
-void Widget::on_radioButton_ssdd_toggled(bool)
+void Widget::on_radioButton_ssdd_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ssdd"));
+    runPageOf(QStringLiteral("radioButton_ssdd"), checked);
 }
 
-void Widget::on_radioButton_pmsl_toggled(bool)
+void Widget::on_radioButton_pmsl_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_pmsl"));
+    runPageOf(QStringLiteral("radioButton_pmsl"), checked);
 }
 
-void Widget::on_radioButton_dcznxg_toggled(bool)
+void Widget::on_radioButton_dcznxg_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_dcznxg"));
+    runPageOf(QStringLiteral("radioButton_dcznxg"), checked);
 }
 
-void Widget::on_radioButton_ltjj_toggled(bool)
+void Widget::on_radioButton_ltjj_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ltjj"));
+    runPageOf(QStringLiteral("radioButton_ltjj"), checked);
 }
 
-void Widget::on_radioButton_jybkld_toggled(bool)
+void Widget::on_radioButton_jybkld_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jybkld"));
+    runPageOf(QStringLiteral("radioButton_jybkld"), checked);
 }
 
-void Widget::on_radioButton_tzrl_toggled(bool)
+void Widget::on_radioButton_tzrl_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_tzrl"));
+    runPageOf(QStringLiteral("radioButton_tzrl"), checked);
 }
 
-void Widget::on_radioButton_jycyk_toggled(bool)
+void Widget::on_radioButton_jycyk_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jycyk"));
+    runPageOf(QStringLiteral("radioButton_jycyk"), checked);
 }
 
-void Widget::on_radioButton_ttxw_toggled(bool)
+void Widget::on_radioButton_ttxw_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_ttxw"));
+    runPageOf(QStringLiteral("radioButton_ttxw"), checked);
 }
 
-void Widget::on_radioButton_zxg_toggled(bool)
+void Widget::on_radioButton_zxg_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_zxg"));
+    runPageOf(QStringLiteral("radioButton_zxg"), checked);
 }
 
-void Widget::on_radioButton_clszt_toggled(bool)
+void Widget::on_radioButton_clszt_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_clszt"));
+    runPageOf(QStringLiteral("radioButton_clszt"), checked);
 }
 
-void Widget::on_radioButton_jjfd_toggled(bool)
+void Widget::on_radioButton_jjfd_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_jjfd"));
+    runPageOf(QStringLiteral("radioButton_jjfd"), checked);
 }
 
-void Widget::on_radioButton_thswcxg_toggled(bool)
+void Widget::on_radioButton_thswcxg_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_thswcxg"));
+    runPageOf(QStringLiteral("radioButton_thswcxg"), checked);
 }
 
-void Widget::on_radioButton_dpzb_toggled(bool)
+void Widget::on_radioButton_dpzb_toggled(bool checked)
 {
-    showPageOf(QStringLiteral("radioButton_dpzb"));
+    runPageOf(QStringLiteral("radioButton_dpzb"), checked);
 }

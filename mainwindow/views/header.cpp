@@ -1,0 +1,3 @@
+#include "mainwindow/widget.h"
+
+void Widget::updateHeaderDatas() {}

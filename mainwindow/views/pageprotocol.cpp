@@ -1,0 +1,42 @@
+#include "pageprotocol.h"
+
+#include <QThread>
+
+#include "mainwindow/widget.h"
+
+namespace pageprotocol {
+
+namespace {
+// The two messages most pages show on a day that is no trading day.
+const QString WEEKEND = QStringLiteral("周末和节假日为非开盘时间!");
+const QString NOT_OPEN = QStringLiteral("时间不在开盘日期内!");
+}
+
+// One row per page that fetches, in page order. A row's start function emits the page's start signal with the
+// arguments the page sends and starts the worker's thread.
+const QVector<PageProtocol> &protocols()
+{
+    static const QVector<PageProtocol> rows {
+        // ---- pages 24 and 54 ----
+        {24, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, QStringLiteral("时间不在开盘期内!"), {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startvrnzt(c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.vrnztThread->start();
+         }},
+        // ---- pages 1 and 47 ----
+        // ---- pages 8, 9, 15 and 29 ----
+        // ---- pages 16, 36 and 39 ----
+        // ---- pages 2, 10 and 23 ----
+    };
+    return rows;
+}
+
+const PageProtocol *protocolOf(int page)
+{
+    for (const PageProtocol &row : protocols())
+        if (row.page == page)
+            return &row;
+    return nullptr;
+}
+
+}
