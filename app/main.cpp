@@ -10,7 +10,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     registerMetaTypes();
     QApplication app(argc, argv);
-    Services::load();
+    // A services file named in DASHBOARD_SERVICES replaces the one beside the program (demos, tests).
+    Services::load(qEnvironmentVariable("DASHBOARD_SERVICES"));
     int code = 0;
     {
         Widget window;
