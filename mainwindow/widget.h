@@ -24,6 +24,9 @@ class QTableWidgetItem;
 class QThread;
 class Ui_Widget;
 class VRNZT;
+class ZRZT;
+class DTB;
+class YZYDJX;
 
 // The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
 // source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
@@ -508,6 +511,37 @@ public slots:
     // ==== end pages 16, 36 and 39 ====
 
     // ==== Limit-up pages 2, 10 and 23 (limitup/downpages.cpp) ====
+public:
+    void buildZrztPage(QWidget *page);
+    void buildDtbPage(QWidget *page);
+    void buildYzydjxPage(QWidget *page);
+
+    QTableWidget *zrztTable = nullptr;
+    QTableWidget *dtbTable = nullptr;
+    QTableWidget *yzydjxTable = nullptr;
+
+    ZRZT *zrztWorker = nullptr;
+    QThread *zrztThread = nullptr;
+    DTB *dtbWorker = nullptr;
+    QThread *dtbThread = nullptr;
+    YZYDJX *yzydjxWorker = nullptr;
+    QThread *yzydjxThread = nullptr;
+    // Set by the worker's failure signal, which arrives just before its empty result.
+    bool yzydjxFailed = false;
+
+signals:
+    void startZrZt(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew);
+    void startDtb(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startyzydjx(QString dates);
+
+public slots:
+    void getZrztFinished(QList<QStringList> ZrztData);
+    void getdtbFinished(QList<QStringList> data);
+    void getyzydjxFinished(QList<QStringList> data);
+    void getyzydjxFailed();
+    void sortTableByColumnZRZT(int column);
+    void sortTableByColumnDTB(int column);
+public:
     // ==== end pages 2, 10 and 23 ====
 
 private:

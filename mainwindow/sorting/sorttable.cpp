@@ -1,11 +1,15 @@
 #include "sorttable.h"
 
 #include "mainwindow/widget.h"
+#include "mainwindow/limitup/downpages.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
 {
     static const QList<SortTableRow> rows = {
+        {"zrztTable", &Widget::zrztRows, &Widget::zrztSortColumn, &ZRZT_TABLE},
+        // The kept limit-down rows stay in the order they arrived in; a click only reorders the cells.
+        {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},
     };
     return rows;
 }

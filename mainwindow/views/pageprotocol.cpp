@@ -27,6 +27,22 @@ const QVector<PageProtocol> &protocols()
         // ---- pages 8, 9, 15 and 29 ----
         // ---- pages 16, 36 and 39 ----
         // ---- pages 2, 10 and 23 ----
+        {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startZrZt(w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag, c.date, c.jxNew);
+             w.zrztThread->start();
+         }},
+        {10, Prelude::P1, Unchecked::Return, true, JxNew::None, {QStringLiteral("dtbTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startDtb(c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.dtbThread->start();
+         }},
+        {23, Prelude::P1, Unchecked::Return, true, JxNew::None, {QStringLiteral("yzydjxTable")},
+         QStringLiteral("所选日期不在开盘时间内!"), {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startyzydjx(c.date);
+             w.yzydjxThread->start();
+         }},
     };
     return rows;
 }

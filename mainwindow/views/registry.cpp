@@ -3,6 +3,9 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/dtb.h"
+#include "workers/limitup/yzydjx.h"
+#include "workers/limitup/zrzt.h"
 
 // The worker registry: one row per worker in each of the three phases, so all workers are seen at a glance.
 // A worker is created with no parent and, unless it stays on the GUI thread, moved to its own thread, which the
@@ -22,15 +25,25 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(zrztWorker, zrztThread);
+    addWorker(dtbWorker, dtbThread);
+    addWorker(yzydjxWorker, yzydjxThread);
 }
 
 void Widget::connectStarts()
 {
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
+    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
+    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
 }
 
 void Widget::connectResults()
 {
+    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
+    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
+    connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
+    connect(yzydjxWorker, &YZYDJX::yzydjxFinished, this, &Widget::getyzydjxFinished);
 }
 
 void Widget::stopWorkerThreads()
