@@ -367,19 +367,39 @@ public slots:
     void updateHeaderDatas();
     // The auto-refresh scheduler (views/autorefresh.cpp).
     void onPageChanged(int index);
+    void onCheckBox_SX_StateChanged(int state);
+    void bkdjxg();
+    void getQdFinished(QString strong, QString ycln, int sz, int xd, int zt, int dt, int zb, int liangNeng,
+                       long long int bxzj, double fbl);
 
 signals:
     void startvrnzt(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startQd(QString dates, bool jxNew, QString yesDate);
 
 public:
     VRNZT *vrnztWorker = nullptr;
     QThread *vrnztThread = nullptr;
+    class QiangDu *qiangDuWorker = nullptr;
+    QThread *qiangDuThread = nullptr;
+
+    // Every worker with its thread, in creation order.
+    struct WorkerEntry
+    {
+        QObject *worker;
+        QThread *thread;
+        bool ownThread;
+    };
+    QList<WorkerEntry> workerEntries;
+    // The page refresh timers by member name ("ztbRefreshTimer"), created on first use.
+    QMap<QString, class QTimer *> pageTimers;
+    // 09:00-11:30 or 13:00-15:00, both ends included, and the chosen date is today.
+    bool refreshLive() const;
+    void stopPageTimers(bool recreate);
 
 private:
     enum class Home { OwnThread, GuiThread };
     template <typename W>
     void addWorker(W *&worker, QThread *&thread, Home home = Home::OwnThread);
-    QList<QThread *> workerThreads;
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====

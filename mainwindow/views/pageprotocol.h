@@ -43,6 +43,8 @@ struct PageCall
 
 // Emits the page's start signal(s) and starts the worker thread(s).
 using StartFn = void (*)(Widget &window, const PageCall &call);
+// A step of a page beyond the row's codes.
+using StepFn = void (*)(Widget &window);
 
 struct PageProtocol
 {
@@ -55,6 +57,11 @@ struct PageProtocol
     QString message;             // shown on a non-trading day; empty for none
     QString closingMessage;      // non-empty: before 16:30 on today this is shown and nothing starts
     StartFn start = nullptr;
+    // The optional steps below keep their defaults on most rows.
+    StepFn shown = nullptr;        // after the prelude, also when unchecked
+    StepFn checkedFirst = nullptr; // when checked, before the date test
+    StartFn after = nullptr;       // when checked, last, whatever the date test decided
+    bool returnOnClosedDay = false; // a non-trading day skips the header refresh and the scheduler
 };
 
 const QVector<PageProtocol> &protocols();

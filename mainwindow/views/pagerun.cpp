@@ -78,10 +78,13 @@ void Widget::runPage(int page, bool checked)
     case Prelude::P4: hideControls(); break;
     case Prelude::P5: hideFrame(); hideControls(); break;
     }
+    if (row->shown)
+        row->shown(*this);
     if (!checked) {
         if (row->unchecked == Unchecked::Header) {
             updateHeaderDatas();
-            onPageChanged(page);
+            if (sxFlag)
+                onPageChanged(page);
         }
         return;
     }
@@ -89,27 +92,30 @@ void Widget::runPage(int page, bool checked)
         hideFrame();
     if (row->prelude == Prelude::P4 || row->prelude == Prelude::P5)
         setPage();
+    if (row->checkedFirst)
+        row->checkedFirst(*this);
 
-    const QString date = ui && ui->dateEdit ? ui->dateEdit->text() : QString();
+    PageCall call;
+    call.date = ui && ui->dateEdit ? ui->dateEdit->text() : QString();
+    call.newest = isNewestDay(call.date);
+    call.jxNew = row->jx == JxNew::Keep ? jxNew : call.newest;
+    call.previous = previousTradingDay(call.date);
     bool go = true;
-    if (row->tradingDayTest && !isTradingDay(date)) {
+    if (row->tradingDayTest && !isTradingDay(call.date)) {
         for (const QString &name : row->clears)
             if (auto *table = findChild<QTableWidget *>(name))
                 table->clearContents();
         if (!row->message.isEmpty())
             showTimedMessage(row->message, 2000);
+        if (row->returnOnClosedDay)
+            return;
         go = false;
     }
-    if (go && !row->closingMessage.isEmpty() && beforeClose(date)) {
+    if (go && !row->closingMessage.isEmpty() && beforeClose(call.date)) {
         showTimedMessage(row->closingMessage, 2000);
         go = false;
     }
     if (go && row->start) {
-        PageCall call;
-        call.date = date;
-        call.newest = isNewestDay(date);
-        call.jxNew = row->jx == JxNew::Keep ? jxNew : call.newest;
-        call.previous = previousTradingDay(date);
         if (row->jx == JxNew::Set)
             jxNew = call.newest;
         row->start(*this, call);
@@ -117,4 +123,6 @@ void Widget::runPage(int page, bool checked)
     updateHeaderDatas();
     if (sxFlag)
         onPageChanged(page);
+    if (row->after)
+        row->after(*this, call);
 }

@@ -1,8 +1,11 @@
 #include "mainwindow/widget.h"
 
+#include <QSpinBox>
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/sentiment/qiangdu.h"
+#include "mainwindow/ui_widget.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zrzt.h"
@@ -19,12 +22,13 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
     if (home == Home::OwnThread)
         worker->moveToThread(thread);
     QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    workerThreads.append(thread);
+    workerEntries.append({worker, thread, home == Home::OwnThread});
 }
 
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(qiangDuWorker, qiangDuThread);
     addWorker(zrztWorker, zrztThread);
     addWorker(dtbWorker, dtbThread);
     addWorker(yzydjxWorker, yzydjxThread);
@@ -32,7 +36,11 @@ void Widget::createWorkers()
 
 void Widget::connectStarts()
 {
+    // The export-count boxes of the bottom bar are wired with the starts.
+    connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
+    connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
     connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
     connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
     connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
@@ -40,6 +48,7 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
     connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
     connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
     connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
@@ -48,11 +57,11 @@ void Widget::connectResults()
 
 void Widget::stopWorkerThreads()
 {
-    for (QThread *thread : qAsConst(workerThreads))
-        thread->quit();
-    for (QThread *thread : qAsConst(workerThreads)) {
+    for (const WorkerEntry &entry : qAsConst(workerEntries))
+        entry.thread->quit();
+    for (const WorkerEntry &entry : qAsConst(workerEntries)) {
         // A thread that never ran has nothing to finish: its worker goes with it.
-        if (!thread->isRunning() || !thread->wait(2000))
+        if (!entry.thread->isRunning() || !entry.thread->wait(2000))
             continue;
     }
 }

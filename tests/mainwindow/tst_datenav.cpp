@@ -233,7 +233,11 @@ void TestDateNav::refreshAllOnSameDayRestartsNothing()
     service.clearRequests();
     restart.calls.clear();
     window->on_pushButton_sxAll_clicked();
-    const QList<RecordedRequest> sent = service.requestsTo(QStringLiteral("/w1/api/index.php"));
+    // The header's market figures of earlier date changes may still be on their way.
+    QList<RecordedRequest> sent;
+    for (const RecordedRequest &r : service.requestsTo(QStringLiteral("/w1/api/index.php")))
+        if (r.queryValue("a") == "RealRankingInfo")
+            sent.append(r);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).method, QByteArray("GET"));
     QCOMPARE(sent.at(0).query, QByteArray("Order=1&a=RealRankingInfo&st=1&apiv=w35&Type=1&c=ZhiShuRanking"
