@@ -11,5 +11,14 @@ struct BoardFlags
     bool zhuban = false; // main board, code "00..." or "60..."
     bool bj = false;     // Beijing exchange, code "92..." (plate stocks only)
 
+    static BoardFlags of(bool st, bool kc, bool cy, bool zhuban)
+    {
+        BoardFlags flags;
+        flags.st = st;
+        flags.kc = kc;
+        flags.cy = cy;
+        flags.zhuban = zhuban;
+        return flags;
+    }
     bool drops(const QString &code, const QString &name) const;
 };

@@ -169,11 +169,7 @@ void CLSZT::run(QString dates, QString yesdates, bool ST, bool KC, bool CY, bool
     clsBkData.clear();
     bool failed = false;
     if (validate::isDate(dates)) {
-        BoardFlags flags;
-        flags.st = ST;
-        flags.kc = KC;
-        flags.cy = CY;
-        flags.zhuban = ZHUBAN;
+        const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
         clszt::Analysis analysis = clszt::parseAnalysis(requestDay(dates, &failed), flags);
         bool previousKnown = false;
         const QList<QStringList> previous = requestPreviousDay(yesdates, &previousKnown);

@@ -87,11 +87,7 @@ void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
     if (!runs.begin(this, [=] { run(dates, ST, KC, CY, ZHUBAN); }))
         return;
     allData.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     bool failed = false;
     if (!validate::isDate(dates))
         stopped = true;

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -11,20 +12,6 @@
 namespace fplztyy {
 
 namespace {
-// Numbers and digit texts alike; a double is rounded to the nearest whole yuan or second.
-qint64 asInt64(const QJsonValue &value)
-{
-    return value.toVariant().toLongLong();
-}
-
-qint64 wholeNumber(const QJsonValue &value)
-{
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return 0;
-    return qint64(d);
-}
-
 QString analysisText(QString text)
 {
     text.remove(QLatin1Char('\n'));
@@ -51,7 +38,7 @@ QStringList plateRow(const QJsonObject &plate)
         row.append(QString());
     row.append(plate.value(QStringLiteral("GroupStr")).toString() + QLatin1Char(' ')
                + plate.value(QStringLiteral("ZSName")).toString() + QStringLiteral("     ")
-               + QString::number(wholeNumber(plate.value(QStringLiteral("num")))) + QStringLiteral("家涨停"));
+               + QString::number(jsonvalues::wholeNumber(plate.value(QStringLiteral("num")))) + QStringLiteral("家涨停"));
     return row;
 }
 
@@ -59,12 +46,12 @@ QStringList stockRow(const QJsonArray &stock)
 {
     return {stock.at(0).toString(),
             stock.at(1).toString(),
-            QString::number(asInt64(stock.at(6))),
+            QString::number(jsonvalues::toInt64(stock.at(6))),
             stock.at(9).toString(),
-            formatAmount(asInt64(stock.at(12))),
-            formatAmount(asInt64(stock.at(13))),
+            formatAmount(jsonvalues::toInt64(stock.at(12))),
+            formatAmount(jsonvalues::toInt64(stock.at(13))),
             QString::number(stock.at(14).toDouble(), 'g', 6),
-            formatAmount(asInt64(stock.at(15))),
+            formatAmount(jsonvalues::toInt64(stock.at(15))),
             stock.at(16).toString(),
             stock.at(11).toString(),
             analysisText(stock.at(17).toString())};

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -16,27 +17,6 @@ namespace lbtt {
 namespace {
 const QString RATE_TITLE = QStringLiteral("晋级率");
 const QString BOARDS = QStringLiteral("连板");
-
-// A number rounded to the nearest integer, or a text holding an integer; anything else is 0.
-qint64 asInt64(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return qRound64(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
-
-qint64 wholeCount(const QJsonValue &value)
-{
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return 0;
-    return qint64(d);
-}
 
 QString lowerLabel(int pidType)
 {
@@ -77,11 +57,11 @@ QStringList stockRow(const QJsonArray &stock)
     const QJsonValue last = stock.isEmpty() ? QJsonValue() : stock.at(stock.size() - 1);
     return {stock.at(0).toString(),
             stock.at(1).toString(),
-            QDateTime::fromSecsSinceEpoch(asInt64(stock.at(4))).toString(QStringLiteral("hh:mm:ss")),
-            stock.at(5).toString() + QLatin1Char('(') + QString::number(wholeCount(last)) + QLatin1Char(')'),
-            formatAmount(asInt64(stock.at(6))),
-            formatAmount(asInt64(stock.at(8))),
-            formatAmount(asInt64(stock.at(11))),
+            QDateTime::fromSecsSinceEpoch(jsonvalues::toInt64(stock.at(4))).toString(QStringLiteral("hh:mm:ss")),
+            stock.at(5).toString() + QLatin1Char('(') + QString::number(jsonvalues::wholeNumber(last)) + QLatin1Char(')'),
+            formatAmount(jsonvalues::toInt64(stock.at(6))),
+            formatAmount(jsonvalues::toInt64(stock.at(8))),
+            formatAmount(jsonvalues::toInt64(stock.at(11))),
             stock.at(12).toString()};
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -11,27 +12,6 @@
 namespace ltjj {
 
 namespace {
-// A number rounded to the nearest integer, or a text holding an integer; anything else is 0.
-qint64 asInt64(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return qRound64(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
-
-qint64 wholeCount(const QJsonValue &value)
-{
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return 0;
-    return qint64(d);
-}
-
 // A number in its shortest form (10 stays "10", 9.98 "9.98"), a text as it is.
 QString valueText(const QJsonValue &value)
 {
@@ -74,9 +54,9 @@ QStringList performanceRow(const QJsonArray &stock)
     const QJsonValue last = stock.isEmpty() ? QJsonValue() : stock.at(stock.size() - 1);
     return {stock.at(0).toString(),
             stock.at(1).toString(),
-            QString::number(asInt64(stock.at(4))),
-            formatAmount(asInt64(stock.at(13))),
-            stock.at(5).toString() + QLatin1Char('(') + QString::number(wholeCount(last)) + QLatin1Char(')')};
+            QString::number(jsonvalues::toInt64(stock.at(4))),
+            formatAmount(jsonvalues::toInt64(stock.at(13))),
+            stock.at(5).toString() + QLatin1Char('(') + QString::number(jsonvalues::wholeNumber(last)) + QLatin1Char(')')};
 }
 
 QStringList performance2Row(const QJsonArray &stock)
@@ -85,7 +65,7 @@ QStringList performance2Row(const QJsonArray &stock)
             stock.at(1).toString(),
             valueText(stock.at(4)),
             valueText(stock.at(5)),
-            formatAmount(asInt64(stock.at(11))),
+            formatAmount(jsonvalues::toInt64(stock.at(11))),
             stock.at(6).toString()};
 }
 

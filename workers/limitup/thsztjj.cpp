@@ -87,11 +87,7 @@ void THSZTJJ::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
     if (!runs.begin(this, [=] { run(dates, ST, KC, CY, ZHUBAN); }))
         return;
     allData.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     bool failed = !validate::isDate(dates);
     done = failed;
     for (int page = 1; !done && page <= thsztjj::MAX_PAGES; ++page) {

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/jsonvalues.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -15,22 +16,14 @@
 namespace vrnzt {
 
 namespace {
-qint64 asInt64(const QJsonValue &value)
-{
-    return value.toVariant().toLongLong();
-}
-
 QString amount(const QJsonValue &value)
 {
-    return formatAmount(asInt64(value));
+    return formatAmount(jsonvalues::toInt64(value));
 }
 
 QString wholeCount(const QJsonValue &value)
 {
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return QStringLiteral("0");
-    return QString::number(qint64(d));
+    return QString::number(jsonvalues::wholeNumber(value));
 }
 
 QString withoutBreaks(QString text)
@@ -85,8 +78,8 @@ QJsonObject parsePool(const QJsonObject &reply)
         if (plate.isEmpty())
             continue;
         pool.insert(code, QJsonArray{plate, plateReason + stockReason,
-                                     QString::number(asInt64(o.value(QStringLiteral("last_limit_up")))),
-                                     QString::number(asInt64(o.value(QStringLiteral("first_limit_up"))))});
+                                     QString::number(jsonvalues::toInt64(o.value(QStringLiteral("last_limit_up")))),
+                                     QString::number(jsonvalues::toInt64(o.value(QStringLiteral("first_limit_up"))))});
     }
     return pool;
 }
@@ -116,8 +109,8 @@ QStringList historyRow(const QJsonArray &element, const QString &reason)
     return {element.at(0).toString(),
             element.at(1).toString(),
             element.at(16).toString() + QLatin1Char('(') + wholeCount(element.at(27)) + QLatin1Char(')'),
-            QString::number(asInt64(element.at(6))),
-            QString::number(asInt64(element.at(25))),
+            QString::number(jsonvalues::toInt64(element.at(6))),
+            QString::number(jsonvalues::toInt64(element.at(25))),
             element.at(9).toString(),
             amount(element.at(12)),
             amount(element.at(13)),
@@ -195,11 +188,7 @@ void VRNZT::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBA
         return;
     allData.clear();
     plateTexts.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     if (jxNew)
         livePass(flags);
     else

@@ -124,11 +124,7 @@ void XGBZT::run(QString dates, QString yesDates, bool ST, bool KC, bool CY, bool
         return;
     allData.clear();
     bkztData.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     bool failed = !validate::isDate(dates);
     if (!failed) {
         const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));

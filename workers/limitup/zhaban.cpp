@@ -65,11 +65,7 @@ void ZHABAN::run(bool jxNew, QString dates, bool ST, bool KC, bool CY, bool ZHUB
     if (!runs.begin(this, [=] { run(jxNew, dates, ST, KC, CY, ZHUBAN); }))
         return;
     allData.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     // The live pool takes no date; a history date that is no date is not sent.
     bool failed = !jxNew && !validate::isDate(dates);
     if (!failed) {

@@ -115,11 +115,7 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
     if (!runs.begin(this, [=] { run(ST, KC, CY, ZHUBAN, dates, jxNew); }))
         return;
     data.clear();
-    BoardFlags flags;
-    flags.st = ST;
-    flags.kc = KC;
-    flags.cy = CY;
-    flags.zhuban = ZHUBAN;
+    const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     bool failed = false;
     // Only the history list names the day in its query.
     if (!jxNew && !validate::isDate(dates))
