@@ -13,6 +13,7 @@
 #include "common/tabledesc.h"
 
 class CustomCalendar;
+class QGroupBox;
 class QHBoxLayout;
 class QKeyEvent;
 class QProgressDialog;
@@ -24,6 +25,8 @@ class QTableWidgetItem;
 class QThread;
 class Ui_Widget;
 class VRNZT;
+class LBTT;
+class LTJJ;
 class ZRZT;
 class DTB;
 class YZYDJX;
@@ -522,6 +525,63 @@ public slots:
     // ==== end pages 24 and 54 ====
 
     // ==== Limit-up pages 1 and 47 (limitup/ladderpages.cpp) ====
+public:
+    void buildLbttPage(QWidget *page);
+    void buildLtjjPage(QWidget *page);
+    // Fills one ladder table of page 47 as the display slot does and retitles its box with the row count;
+    // group 0 holds today's heights, group 1 the failed ones.
+    void fillLtjjTable(int group, int index, QTableWidget *table, const QList<QStringList> &rows);
+    // The days page 1 sends, oldest first with the chosen day last: the ladder reads the last two.
+    QStringList lbttDays(const QString &date, bool newest) const;
+
+    QTableWidget *lbtt1Table = nullptr;
+    QTableWidget *lbtt2Table = nullptr;
+    QTableWidget *ltjj1Table = nullptr;
+    QTableWidget *ltjj2Table = nullptr;
+    QTableWidget *ltjj3Table = nullptr;
+    QTableWidget *ltjj4Table = nullptr;
+    QTableWidget *ltjjmoreTable = nullptr;
+    QTableWidget *ltjj1_Table = nullptr;
+    QTableWidget *ltjj2_Table = nullptr;
+    QTableWidget *ltjj3_Table = nullptr;
+    QTableWidget *ltjj4_Table = nullptr;
+    QTableWidget *ltjjmore_Table = nullptr;
+    QGroupBox *ltjj1GroupBox = nullptr;
+    QGroupBox *ltjj2GroupBox = nullptr;
+    QGroupBox *ltjj3GroupBox = nullptr;
+    QGroupBox *ltjj4GroupBox = nullptr;
+    QGroupBox *ltjjmoreGroupBox = nullptr;
+    QGroupBox *ltjj1_GroupBox = nullptr;
+    QGroupBox *ltjj2_GroupBox = nullptr;
+    QGroupBox *ltjj3_GroupBox = nullptr;
+    QGroupBox *ltjj4_GroupBox = nullptr;
+    QGroupBox *ltjjmore_GroupBox = nullptr;
+    // By height: one board, two, three, four, more.
+    QList<QTableWidget *> ltjjTables1, ltjjTables2;
+    QList<QGroupBox *> ltjjGroupBoxes1, ltjjGroupBoxes2;
+
+    LBTT *lbttWorker = nullptr;
+    QThread *lbttThread = nullptr;
+    // Stays on the GUI thread; its thread only runs an empty loop.
+    LTJJ *ltjjWorker = nullptr;
+    QThread *ltjjThread = nullptr;
+    // Whether the last run of each worker lost a reply: its counts and rates are incomplete.
+    bool lbttFailed = false;
+    bool ltjjFailed = false;
+
+signals:
+    void startLBTT(QStringList avaliableDate, bool jxNew);
+    void startltjj(QString dates, bool jxNew);
+
+public slots:
+    void getLbttFinished(QList<QStringList> lbttData, QList<QStringList> dataLBTT, QString rateGD, QString rateFive,
+                         QString rateFour, QString rateThree, QString rateTwo);
+    void getLbttFailed();
+    void getltjjFinished(QVector<QList<QStringList>> data1, QVector<QList<QStringList>> data2);
+    void getltjjFailed();
+    void sortTableByColumnLTJJ(int column);
+    void sortTableByColumnLTJJ2(int column);
+public:
     // ==== end pages 1 and 47 ====
 
     // ==== Limit-up pages 8, 9, 15 and 29 (limitup/poolpages.cpp) ====

@@ -1,6 +1,7 @@
 #include "sorttable.h"
 
 #include "mainwindow/widget.h"
+#include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/limitup/downpages.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
@@ -17,6 +18,12 @@ const QList<SortTableRow> &sortTableRows()
 const QList<SortGroupRow> &sortGroupRows()
 {
     static const QList<SortGroupRow> rows = {
+        {"ltjj", {"ltjj1Table", "ltjj2Table", "ltjj3Table", "ltjj4Table", "ltjjmoreTable"}, &Widget::ltjjData1,
+         &Widget::ltjjSortColumn, &ladderpages::LTJJ_TABLE,
+         [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(0, i, t, rows); }},
+        {"ltjj2", {"ltjj1_Table", "ltjj2_Table", "ltjj3_Table", "ltjj4_Table", "ltjjmore_Table"}, &Widget::ltjjData2,
+         &Widget::ltjj2SortColumn, &ladderpages::LTJJ2_TABLE,
+         [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(1, i, t, rows); }},
     };
     return rows;
 }

@@ -24,6 +24,18 @@ const QVector<PageProtocol> &protocols()
              w.vrnztThread->start();
          }},
         // ---- pages 1 and 47 ----
+        {1, Prelude::P4, Unchecked::Return, true, JxNew::Set,
+         {QStringLiteral("lbtt1Table"), QStringLiteral("lbtt2Table")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startLBTT(w.lbttDays(c.date, c.newest), c.jxNew);
+             w.lbttThread->start();
+         }},
+        // The worker stays on the GUI thread: the emit returns once the page is filled.
+        {47, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startltjj(c.date, c.jxNew);
+             w.ltjjThread->start();
+         }},
         // ---- pages 8, 9, 15 and 29 ----
         // ---- pages 16, 36 and 39 ----
         // ---- pages 2, 10 and 23 ----

@@ -86,6 +86,8 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {1, &Widget::buildLbttPage},
+        {47, &Widget::buildLtjjPage},
         {2, &Widget::buildZrztPage},
         {10, &Widget::buildDtbPage},
         {23, &Widget::buildYzydjxPage},

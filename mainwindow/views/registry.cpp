@@ -4,6 +4,8 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/lbtt.h"
+#include "workers/limitup/ltjj.h"
 #include "workers/sentiment/qiangdu.h"
 #include "mainwindow/ui_widget.h"
 #include "workers/limitup/dtb.h"
@@ -28,6 +30,8 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(lbttWorker, lbttThread);
+    addWorker(ltjjWorker, ltjjThread, Home::GuiThread);
     addWorker(qiangDuWorker, qiangDuThread);
     addWorker(zrztWorker, zrztThread);
     addWorker(dtbWorker, dtbThread);
@@ -40,6 +44,8 @@ void Widget::connectStarts()
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
+    connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
     connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
     connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
     connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
@@ -48,6 +54,10 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(lbttWorker, &LBTT::lbTTFinished, this, &Widget::getLbttFinished);
+    connect(lbttWorker, &LBTT::lbttFailed, this, &Widget::getLbttFailed);
+    connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);
+    connect(ltjjWorker, &LTJJ::ltjjFailed, this, &Widget::getltjjFailed);
     connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
     connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
     connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
