@@ -23,6 +23,7 @@ class QStackedLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class QThread;
+class THSZTJJ;
 class Ui_Widget;
 class VRNZT;
 class LBTT;
@@ -30,6 +31,9 @@ class LTJJ;
 class ZRZT;
 class DTB;
 class YZYDJX;
+class XGBZT;
+class ZHABAN;
+class ZTB;
 
 // The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
 // source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
@@ -585,6 +589,48 @@ public:
     // ==== end pages 1 and 47 ====
 
     // ==== Limit-up pages 8, 9, 15 and 29 (limitup/poolpages.cpp) ====
+public:
+    void buildZtbPage(QWidget *page);
+    void buildZhabanPage(QWidget *page);
+    void buildThsztPage(QWidget *page);
+    void buildXgbztPage(QWidget *page);
+    // Page 29's start: the group boxes show the chosen day.
+    void titleXgbztBoxes(const QString &date);
+
+    QTableWidget *ztbTable = nullptr;
+    QTableWidget *zhabanTable = nullptr;
+    QTableWidget *thsztTable = nullptr;
+    QTableWidget *xgbztTable = nullptr;
+    QTableWidget *xgbztPlateTable = nullptr;
+    QGroupBox *xgbztGroupBox = nullptr;
+    QGroupBox *xgbztPlateGroupBox = nullptr;
+
+    ZTB *ztbWorker = nullptr;
+    ZHABAN *zhabanWorker = nullptr;
+    THSZTJJ *thsztjjWorker = nullptr;
+    XGBZT *xgbztWorker = nullptr;
+    QThread *ztbThread = nullptr;
+    QThread *zhabanThread = nullptr;
+    QThread *thsztjjThread = nullptr;
+    QThread *xgbztThread = nullptr;
+
+signals:
+    void startZtb(QString dates, bool jxNew);
+    void startZhaBan(bool jxNew, QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startthsztjj(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startxgbzt(QString dates, QString yesDates, bool ST, bool KC, bool CY, bool ZHUBAN);
+
+public slots:
+    void getZtbFinished(QList<QStringList> data, QJsonObject ltgData);
+    void getzhabanFinished(QList<QStringList> data);
+    void getthsztjjFinished(QList<QStringList> data);
+    void getxgbztFinished(QList<QStringList> data, QList<QStringList> bkdata);
+    void xgbbkztShow(QTableWidgetItem *item);
+    void sortTableByColumnZtb(int column);
+    void sortTableByColumnZHABAN(int column);
+    void sortTableByColumnTHSZTJJ(int column);
+    void sortTableByColumnXGBZT(int column);
+public:
     // ==== end pages 8, 9, 15 and 29 ====
 
     // ==== Limit-up pages 16, 36 and 39 (limitup/reasonpages.cpp) ====

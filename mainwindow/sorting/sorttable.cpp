@@ -1,6 +1,7 @@
 #include "sorttable.h"
 
 #include "mainwindow/widget.h"
+#include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/limitup/downpages.h"
 
@@ -8,6 +9,16 @@
 const QList<SortTableRow> &sortTableRows()
 {
     static const QList<SortTableRow> rows = {
+        {"ztbTable", &Widget::ztbRows, &Widget::ztbSortColumn, &poolpages::ZTB_TABLE, true, false, {},
+         poolpages::refillZtb},
+        // The kept broken-board rows keep the order they arrived in; a click only reorders the cells.
+        {"zhabanTable", &Widget::zhabanRows, &Widget::zhabanSortColumn, &poolpages::ZHABAN_TABLE, false, false, {},
+         poolpages::refillZhaban},
+        {"thsztTable", &Widget::thsztjjRows, &Widget::thsztjjSortColumn, &poolpages::THSZT_TABLE, true, true, {},
+         poolpages::refillThszt},
+        // A plate click leaves the row count; a header click then shows the top rows of all kept stocks.
+        {"xgbztTable", &Widget::xgbztRows, &Widget::xgbztSortColumn, &poolpages::XGBZT_TABLE, true, true, {},
+         poolpages::refillXgbzt},
         {"zrztTable", &Widget::zrztRows, &Widget::zrztSortColumn, &ZRZT_TABLE},
         // The kept limit-down rows stay in the order they arrived in; a click only reorders the cells.
         {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},

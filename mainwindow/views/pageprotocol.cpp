@@ -37,6 +37,27 @@ const QVector<PageProtocol> &protocols()
              w.ltjjThread->start();
          }},
         // ---- pages 8, 9, 15 and 29 ----
+        {8, Prelude::P1, Unchecked::Return, true, JxNew::Set, {QStringLiteral("ztbTable")}, NOT_OPEN, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startZtb(c.date, c.jxNew);
+             w.ztbThread->start();
+         }},
+        {9, Prelude::P1, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zhabanTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startZhaBan(c.jxNew, c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.zhabanThread->start();
+         }},
+        {15, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startthsztjj(c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.thsztjjThread->start();
+         }},
+        {29, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             w.titleXgbztBoxes(c.date);
+             emit w.startxgbzt(c.date, c.previous, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.xgbztThread->start();
+         }},
         // ---- pages 16, 36 and 39 ----
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},

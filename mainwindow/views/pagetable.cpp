@@ -86,6 +86,10 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {8, &Widget::buildZtbPage},
+        {9, &Widget::buildZhabanPage},
+        {15, &Widget::buildThsztPage},
+        {29, &Widget::buildXgbztPage},
         {1, &Widget::buildLbttPage},
         {47, &Widget::buildLtjjPage},
         {2, &Widget::buildZrztPage},

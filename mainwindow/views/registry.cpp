@@ -4,6 +4,10 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/thsztjj.h"
+#include "workers/limitup/xgbzt.h"
+#include "workers/limitup/zhaban.h"
+#include "workers/limitup/ztb.h"
 #include "workers/limitup/lbtt.h"
 #include "workers/limitup/ltjj.h"
 #include "workers/sentiment/qiangdu.h"
@@ -30,6 +34,10 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(zhabanWorker, zhabanThread);
+    addWorker(xgbztWorker, xgbztThread);
+    addWorker(thsztjjWorker, thsztjjThread);
+    addWorker(ztbWorker, ztbThread);
     addWorker(lbttWorker, lbttThread);
     addWorker(ltjjWorker, ltjjThread, Home::GuiThread);
     addWorker(qiangDuWorker, qiangDuThread);
@@ -44,6 +52,10 @@ void Widget::connectStarts()
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
+    connect(this, &Widget::startxgbzt, xgbztWorker, &XGBZT::run);
+    connect(this, &Widget::startthsztjj, thsztjjWorker, &THSZTJJ::run);
+    connect(this, &Widget::startZtb, ztbWorker, &ZTB::run);
     connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
     connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
     connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
@@ -54,6 +66,10 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
+    connect(xgbztWorker, &XGBZT::xgbFinished, this, &Widget::getxgbztFinished);
+    connect(thsztjjWorker, &THSZTJJ::thsztFinished, this, &Widget::getthsztjjFinished);
+    connect(ztbWorker, &ZTB::ztbFinished, this, &Widget::getZtbFinished);
     connect(lbttWorker, &LBTT::lbTTFinished, this, &Widget::getLbttFinished);
     connect(lbttWorker, &LBTT::lbttFailed, this, &Widget::getLbttFailed);
     connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);

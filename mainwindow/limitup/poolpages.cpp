@@ -1,0 +1,335 @@
+#include "poolpages.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/tablerecipe.h"
+#include "mainwindow/widget.h"
+
+namespace {
+
+// How one cell of a pool table is drawn.
+enum class Cell {
+    Plain,
+    Name,     // orange for ChiNext codes
+    RiseFall, // green for "-" inside or "0", else red
+    Red,
+    Time,     // Unix seconds shown as local "hh:mm:ss"
+};
+
+using Styles = QList<Cell>;
+
+ColumnDesc col(const char *label, int width, SortKind kind)
+{
+    return {QString::fromUtf8(label), width, kind, ColumnColour::Plain};
+}
+
+TableDesc table(const char *name, int indicator, QList<ColumnDesc> columns)
+{
+    TableDesc desc;
+    desc.name = QLatin1String(name);
+    desc.columns = std::move(columns);
+    desc.links = Links::All;
+    desc.indicatorColumn = indicator;
+    return desc;
+}
+
+Styles styles(int columns, std::initializer_list<std::pair<int, Cell>> special)
+{
+    Styles out;
+    for (int i = 0; i < columns; ++i)
+        out.append(Cell::Plain);
+    for (const auto &entry : special)
+        out[entry.first] = entry.second;
+    return out;
+}
+
+const Styles ZTB_CELLS = styles(13, {{1, Cell::Name}, {8, Cell::Time}, {9, Cell::Time}});
+const Styles ZHABAN_CELLS =
+    styles(14, {{1, Cell::Name}, {3, Cell::RiseFall}, {7, Cell::Time}, {8, Cell::Time}, {9, Cell::Time}});
+const Styles THSZT_CELLS = styles(15, {{1, Cell::Name}, {5, Cell::Time}, {6, Cell::Time}});
+const Styles XGBZT_CELLS =
+    styles(14, {{1, Cell::Name}, {4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+// A plate click shows its stocks without the ChiNext orange.
+const Styles XGBZT_PLATE_CELLS = styles(14, {{4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+
+const QString GROUP_BOX_STYLE = QStringLiteral("QGroupBox::title {color: red;font-size: 16px;font-weight: bold;}");
+
+QTableWidgetItem *makeItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem *makeCell(const QStringList &row, int column, Cell style)
+{
+    const QString text = row.value(column);
+    QTableWidgetItem *item = makeItem(style == Cell::Time ? poolpages::localTimeOfSeconds(text) : text);
+    switch (style) {
+    case Cell::Plain:
+    case Cell::Time:
+        break;
+    case Cell::Name:
+        if (row.value(0).startsWith(QLatin1String("30")))
+            item->setForeground(tablecolours::CHINEXT);
+        break;
+    case Cell::RiseFall:
+        item->setForeground(text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL
+                                                                                        : tablecolours::RISE);
+        break;
+    case Cell::Red:
+        item->setForeground(tablecolours::RISE);
+        break;
+    }
+    return item;
+}
+
+// setRows: the table takes one row per given row; otherwise the row count stays and rows beyond it are not shown.
+void fillPool(QTableWidget *table, const QList<QStringList> &rows, const Styles &cells, bool setRows)
+{
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    if (setRows) {
+        table->setRowCount(0);
+        table->setRowCount(rows.size());
+    } else {
+        table->clearContents();
+    }
+    const int shown = qMin(rows.size(), table->rowCount());
+    const int columns = qMin(table->columnCount(), cells.size());
+    for (int r = 0; r < shown; ++r)
+        for (int c = 0; c < columns; ++c)
+            table->setItem(r, c, makeCell(rows.at(r), c, cells.at(c)));
+    table->setUpdatesEnabled(updates);
+}
+
+void fillPlates(QTableWidget *table, const QList<QStringList> &rows)
+{
+    table->setRowCount(0);
+    table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QTableWidgetItem *item = makeItem(row.value(c));
+            if (c == 2)
+                item->setForeground(row.value(c).contains(QLatin1Char('+')) ? tablecolours::RISE
+                                                                           : tablecolours::FALL);
+            table->setItem(r, c, item);
+        }
+    }
+}
+
+QHBoxLayout *singleTableLayout(QTableWidget *table)
+{
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(table);
+    return layout;
+}
+
+} // namespace
+
+namespace poolpages {
+
+const TableDesc ZTB_TABLE = table("ztbTable", 6, {
+    col("代码", 81, SortKind::Collated), col("名称", 81, SortKind::Collated),
+    col("涨停原因", 135, SortKind::Collated), col("涨停价", 54, SortKind::Number), col("涨幅", 54, SortKind::Number),
+    col("换手率", 54, SortKind::Number), col("封单额", 67, SortKind::Amount), col("流通市值", 81, SortKind::Amount),
+    col("首封", 94, SortKind::Number), col("封住", 94, SortKind::Number), col("开板", 47, SortKind::Number),
+    col("几天几板", 67, SortKind::BoardCount), col("涨停分析", 810, SortKind::Collated)});
+
+const TableDesc ZHABAN_TABLE = table("zhabanTable", 3, {
+    col("代码", 74, SortKind::Collated), col("名称", 74, SortKind::Collated), col("最新价", 67, SortKind::Number),
+    col("涨幅", 67, SortKind::Number), col("换手率", 67, SortKind::Number), col("流通市值", 81, SortKind::Amount),
+    col("总市值", 81, SortKind::Amount), col("首次封板", 87, SortKind::Number), col("最后封板", 87, SortKind::Number),
+    col("最后炸板", 87, SortKind::Number), col("开板", 54, SortKind::Number), col("连板", 54, SortKind::Number),
+    col("涨停原因", 94, SortKind::Collated), col("理由分析", 270, SortKind::Number)});
+
+const TableDesc THSZT_TABLE = table("thsztTable", 2, {
+    col("代码", 74, SortKind::Collated), col("名称", 74, SortKind::Collated), col("涨幅", 74, SortKind::Number),
+    col("最新价", 74, SortKind::Number), col("涨停原因", 337, SortKind::Collated),
+    col("开始涨停", 74, SortKind::Number), col("最后涨停", 74, SortKind::Number),
+    col("涨停形态", 74, SortKind::Collated), col("开板次数", 74, SortKind::Number),
+    col("几天几板", 87, SortKind::BoardCount), col("封单量", 87, SortKind::Amount),
+    col("封单额", 87, SortKind::Amount), col("换手率", 74, SortKind::Number), col("流通市值", 87, SortKind::Amount),
+    col("近一年涨停封板率", 121, SortKind::Number)});
+
+const TableDesc XGBZT_TABLE = table("xgbztTable", 2, {
+    col("代码", 74, SortKind::Collated), col("名称", 81, SortKind::Collated), col("连板", 47, SortKind::Number),
+    col("涨停原因", 81, SortKind::Collated), col("涨停价", 67, SortKind::Number), col("涨幅", 67, SortKind::Number),
+    col("封单比", 67, SortKind::Number), col("换手率", 67, SortKind::Number), col("流通市值", 94, SortKind::Amount),
+    col("总市值", 94, SortKind::Amount), col("首封", 94, SortKind::Number), col("封住", 94, SortKind::Number),
+    col("开板", 47, SortKind::Number), col("涨停分析", 472, SortKind::Collated)});
+
+const TableDesc XGBZT_PLATE_TABLE = [] {
+    TableDesc desc;
+    desc.name = QStringLiteral("xgbztPlateTable");
+    desc.columns = {col("板块", 80, SortKind::None), col("数量", 80, SortKind::None),
+                    col("与昨对比", 80, SortKind::None)};
+    desc.links = Links::None;
+    desc.sortable = false;
+    desc.codeColumn = -1;
+    desc.nameColumn = -1;
+    return desc;
+}();
+
+QString localTimeOfSeconds(const QString &seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds.toLongLong()).toString(QStringLiteral("hh:mm:ss"));
+}
+
+void refillZtb(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillPool(table, rows, ZTB_CELLS, true);
+}
+
+void refillZhaban(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillPool(table, rows, ZHABAN_CELLS, true);
+}
+
+void refillThszt(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillPool(table, rows, THSZT_CELLS, false);
+}
+
+void refillXgbzt(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillPool(table, rows, XGBZT_CELLS, false);
+}
+
+} // namespace poolpages
+
+using namespace poolpages;
+
+void Widget::buildZtbPage(QWidget *page)
+{
+    ztbTable = new QTableWidget;
+    setupTable(ztbTable, ZTB_TABLE);
+    // Centred until the first result arrives; the display slot aligns the labels left.
+    ztbTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connectTable(ztbTable, ZTB_TABLE, SLOT(sortTableByColumnZtb(int)), QStringLiteral("ztb"));
+    page->setLayout(singleTableLayout(ztbTable));
+}
+
+void Widget::buildZhabanPage(QWidget *page)
+{
+    zhabanTable = new QTableWidget;
+    setupTable(zhabanTable, ZHABAN_TABLE);
+    connectTable(zhabanTable, ZHABAN_TABLE, SLOT(sortTableByColumnZHABAN(int)), QStringLiteral("zhaban"));
+    page->setLayout(singleTableLayout(zhabanTable));
+}
+
+void Widget::buildThsztPage(QWidget *page)
+{
+    thsztTable = new QTableWidget;
+    setupTable(thsztTable, THSZT_TABLE);
+    connectTable(thsztTable, THSZT_TABLE, SLOT(sortTableByColumnTHSZTJJ(int)), QStringLiteral("thszt"));
+    page->setLayout(singleTableLayout(thsztTable));
+}
+
+void Widget::buildXgbztPage(QWidget *page)
+{
+    xgbztTable = new QTableWidget;
+    setupTable(xgbztTable, XGBZT_TABLE);
+    connectTable(xgbztTable, XGBZT_TABLE, SLOT(sortTableByColumnXGBZT(int)), QStringLiteral("xgbzt"));
+
+    // The plate list: no menu, no keyboard filter, no links, no sorting; a click narrows the stock table.
+    xgbztPlateTable = new QTableWidget;
+    xgbztPlateTable->setObjectName(XGBZT_PLATE_TABLE.name);
+    xgbztPlateTable->setColumnCount(XGBZT_PLATE_TABLE.columns.size());
+    QStringList labels;
+    for (const ColumnDesc &column : XGBZT_PLATE_TABLE.columns)
+        labels.append(column.label);
+    xgbztPlateTable->setHorizontalHeaderLabels(labels);
+    xgbztPlateTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    xgbztPlateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(xgbztPlateTable, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(xgbbkztShow(QTableWidgetItem*)));
+
+    xgbztGroupBox = new QGroupBox;
+    xgbztGroupBox->setObjectName(QStringLiteral("xgbztGroupBox"));
+    auto *stockBox = new QVBoxLayout;
+    stockBox->addWidget(xgbztTable);
+    xgbztGroupBox->setLayout(stockBox);
+    xgbztPlateGroupBox = new QGroupBox;
+    xgbztPlateGroupBox->setObjectName(QStringLiteral("xgbztPlateGroupBox"));
+    auto *plateBox = new QVBoxLayout;
+    plateBox->addWidget(xgbztPlateTable);
+    xgbztPlateGroupBox->setLayout(plateBox);
+    xgbztGroupBox->setStyleSheet(GROUP_BOX_STYLE);
+    xgbztPlateGroupBox->setStyleSheet(GROUP_BOX_STYLE);
+
+    auto *layout = new QHBoxLayout;
+    layout->addWidget(xgbztGroupBox, 5);
+    layout->addWidget(xgbztPlateGroupBox, 1);
+    page->setLayout(layout);
+}
+
+void Widget::titleXgbztBoxes(const QString &date)
+{
+    xgbztGroupBox->setTitle(date);
+    xgbztPlateGroupBox->setTitle(date);
+}
+
+void Widget::getZtbFinished(QList<QStringList> data, QJsonObject ltgData)
+{
+    ztbLtgData = ltgData;
+    const QList<QStringList> rows = sortReceived(ZTB_TABLE.name, data);
+    ztbTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    fillPool(ztbTable, rows, ZTB_CELLS, true);
+    ztbRows = rows;
+    showRowCount(rows.size());
+    limitUpSource = QStringLiteral("ztb");
+}
+
+void Widget::getzhabanFinished(QList<QStringList> data)
+{
+    const QList<QStringList> rows = sortReceived(ZHABAN_TABLE.name, data);
+    fillPool(zhabanTable, rows, ZHABAN_CELLS, true);
+    zhabanRows = rows;
+    zhabanTable->horizontalHeader()->setSectionResizeMode(zhabanTable->columnCount() - 1, QHeaderView::Stretch);
+    showRowCount(rows.size());
+}
+
+void Widget::getthsztjjFinished(QList<QStringList> data)
+{
+    const QList<QStringList> rows = sortReceived(THSZT_TABLE.name, data);
+    fillPool(thsztTable, rows, THSZT_CELLS, true);
+    thsztjjRows = rows;
+    showRowCount(rows.size());
+    limitUpSource = QStringLiteral("ths");
+}
+
+void Widget::getxgbztFinished(QList<QStringList> data, QList<QStringList> bkdata)
+{
+    const QList<QStringList> rows = sortReceived(XGBZT_TABLE.name, data);
+    fillPool(xgbztTable, rows, XGBZT_CELLS, true);
+    fillPlates(xgbztPlateTable, bkdata);
+    xgbztRows = rows;
+    showRowCount(rows.size());
+    limitUpSource = QStringLiteral("xgb");
+}
+
+void Widget::xgbbkztShow(QTableWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QString plate = item->text();
+    QList<QStringList> matching;
+    for (const QStringList &row : qAsConst(xgbztRows))
+        if (row.value(3).contains(plate))
+            matching.append(row);
+    // The row count stays: the plate's stocks fill the top rows, the rows below stay empty.
+    fillPool(xgbztTable, matching, XGBZT_PLATE_CELLS, false);
+    showRowCount(matching.size());
+}
+
+void Widget::sortTableByColumnZtb(int column) { sortAndRefill(ZTB_TABLE.name, column); }
+void Widget::sortTableByColumnZHABAN(int column) { sortAndRefill(ZHABAN_TABLE.name, column); }
+void Widget::sortTableByColumnTHSZTJJ(int column) { sortAndRefill(THSZT_TABLE.name, column); }
+void Widget::sortTableByColumnXGBZT(int column) { sortAndRefill(XGBZT_TABLE.name, column); }
