@@ -26,6 +26,7 @@ class QThread;
 class THSZTJJ;
 class Ui_Widget;
 class VRNZT;
+class CLSZT;
 class LBTT;
 class LTJJ;
 class ZRZT;
@@ -526,6 +527,33 @@ public slots:
     // ==== end sorting ====
 
     // ==== Limit-up pages 24 and 54 (limitup/vrnpages.cpp) ====
+public:
+    void buildVrnztPage(QWidget *page);
+    void buildClsztPage(QWidget *page);
+    // Both frames of page 24 carry the chosen day.
+    void setVrnztTitles(const QString &day);
+
+    QTableWidget *vrnztTable = nullptr;
+    QTableWidget *vrnztPlateTable = nullptr;
+    QTableWidget *clsztTable = nullptr;
+    QTableWidget *clsztPlateTable = nullptr;
+    class QGroupBox *vrnztGroupBox = nullptr;
+    class QGroupBox *vrnztPlateGroupBox = nullptr;
+
+    CLSZT *clsztWorker = nullptr;
+    QThread *clsztThread = nullptr;
+
+signals:
+    void startclszt(QString dates, QString yesdates, bool ST, bool KC, bool CY, bool ZHUBAN);
+
+public slots:
+    void getvrnztFinished(QList<QStringList> data, QList<QStringList> bkdata);
+    void vrnbkztShow(QTableWidgetItem *item);
+    void sortTableByColumnVRNZT(int column);
+    void getclsztFinished(QList<QStringList> bkdata, QList<QStringList> data, QMap<QString, QStringList> clsBkData);
+    void clsbkztShow(QTableWidgetItem *item);
+    void sortTableByColumnCLSZT(int column);
+public:
     // ==== end pages 24 and 54 ====
 
     // ==== Limit-up pages 1 and 47 (limitup/ladderpages.cpp) ====

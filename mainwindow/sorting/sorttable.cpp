@@ -1,6 +1,7 @@
 #include "sorttable.h"
 
 #include "mainwindow/widget.h"
+#include "mainwindow/limitup/vrnpages.h"
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/limitup/downpages.h"
@@ -9,6 +10,10 @@
 const QList<SortTableRow> &sortTableRows()
 {
     static const QList<SortTableRow> rows = {
+        {"vrnztTable", &Widget::vrnztRows, &Widget::vrnztSortColumn, &vrnpages::VRNZT_TABLE, true, false, {},
+         vrnpages::fillVrnzt},
+        {"clsztTable", &Widget::clsztRows, &Widget::clsztSortColumn, &vrnpages::CLSZT_TABLE, true, false, {},
+         vrnpages::fillClszt},
         {"ztbTable", &Widget::ztbRows, &Widget::ztbSortColumn, &poolpages::ZTB_TABLE, true, false, {},
          poolpages::refillZtb},
         // The kept broken-board rows keep the order they arrived in; a click only reorders the cells.

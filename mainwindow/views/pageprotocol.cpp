@@ -20,8 +20,15 @@ const QVector<PageProtocol> &protocols()
         // ---- pages 24 and 54 ----
         {24, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, QStringLiteral("时间不在开盘期内!"), {},
          [](Widget &w, const PageCall &c) {
+             w.setVrnztTitles(c.date);
              emit w.startvrnzt(c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
              w.vrnztThread->start();
+         }},
+        // Any day starts the fetch; a day the service does not know gives an empty analysis.
+        {54, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startclszt(c.date, c.previous, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.clsztThread->start();
          }},
         // ---- pages 1 and 47 ----
         {1, Prelude::P4, Unchecked::Return, true, JxNew::Set,

@@ -86,6 +86,8 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {24, &Widget::buildVrnztPage},
+        {54, &Widget::buildClsztPage},
         {8, &Widget::buildZtbPage},
         {9, &Widget::buildZhabanPage},
         {15, &Widget::buildThsztPage},

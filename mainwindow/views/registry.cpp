@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/clszt.h"
 #include "workers/limitup/thsztjj.h"
 #include "workers/limitup/xgbzt.h"
 #include "workers/limitup/zhaban.h"
@@ -34,6 +35,7 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(clsztWorker, clsztThread);
     addWorker(zhabanWorker, zhabanThread);
     addWorker(xgbztWorker, xgbztThread);
     addWorker(thsztjjWorker, thsztjjThread);
@@ -52,6 +54,7 @@ void Widget::connectStarts()
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
     connect(this, &Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
     connect(this, &Widget::startxgbzt, xgbztWorker, &XGBZT::run);
     connect(this, &Widget::startthsztjj, thsztjjWorker, &THSZTJJ::run);
@@ -66,6 +69,8 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(vrnztWorker, &VRNZT::vrnztFinished, this, &Widget::getvrnztFinished);
+    connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
     connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
     connect(xgbztWorker, &XGBZT::xgbFinished, this, &Widget::getxgbztFinished);
     connect(thsztjjWorker, &THSZTJJ::thsztFinished, this, &Widget::getthsztjjFinished);
