@@ -1,6 +1,7 @@
 #include "sorttable.h"
 
 #include "mainwindow/widget.h"
+#include "mainwindow/limitup/downpages.h"
 #include "mainwindow/limitup/vrnpages.h"
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
@@ -10,6 +11,9 @@
 const QList<SortTableRow> &sortTableRows()
 {
     static const QList<SortTableRow> rows = {
+        {"zrztTable", &Widget::zrztRows, &Widget::zrztSortColumn, &ZRZT_TABLE},
+        // The kept limit-down rows stay in the order they arrived in; a click only reorders the cells.
+        {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},
         {"vrnztTable", &Widget::vrnztRows, &Widget::vrnztSortColumn, &vrnpages::VRNZT_TABLE, true, false, {},
          vrnpages::fillVrnzt},
         {"clsztTable", &Widget::clsztRows, &Widget::clsztSortColumn, &vrnpages::CLSZT_TABLE, true, false, {},

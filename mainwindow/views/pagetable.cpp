@@ -86,6 +86,9 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {2, &Widget::buildZrztPage},
+        {10, &Widget::buildDtbPage},
+        {23, &Widget::buildYzydjxPage},
         {24, &Widget::buildVrnztPage},
         {54, &Widget::buildClsztPage},
         {8, &Widget::buildZtbPage},

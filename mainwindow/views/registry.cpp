@@ -4,6 +4,9 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/dtb.h"
+#include "workers/limitup/yzydjx.h"
+#include "workers/limitup/zrzt.h"
 #include "workers/limitup/clszt.h"
 #include "workers/limitup/thsztjj.h"
 #include "workers/limitup/xgbzt.h"
@@ -35,6 +38,9 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(zrztWorker, zrztThread);
+    addWorker(dtbWorker, dtbThread);
+    addWorker(yzydjxWorker, yzydjxThread);
     addWorker(clsztWorker, clsztThread);
     addWorker(zhabanWorker, zhabanThread);
     addWorker(xgbztWorker, xgbztThread);
@@ -54,6 +60,9 @@ void Widget::connectStarts()
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
+    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
+    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
     connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
     connect(this, &Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
     connect(this, &Widget::startxgbzt, xgbztWorker, &XGBZT::run);
@@ -69,6 +78,10 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
+    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
+    connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
+    connect(yzydjxWorker, &YZYDJX::yzydjxFinished, this, &Widget::getyzydjxFinished);
     connect(vrnztWorker, &VRNZT::vrnztFinished, this, &Widget::getvrnztFinished);
     connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
     connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
