@@ -12,7 +12,9 @@
 
 #include "common/tabledesc.h"
 
+class AGZTYY;
 class CustomCalendar;
+class FPLZTYY;
 class QGroupBox;
 class QHBoxLayout;
 class QKeyEvent;
@@ -24,6 +26,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class QThread;
 class THSZTJJ;
+class JCYDJX;
 class Ui_Widget;
 class VRNZT;
 class ZRZT;
@@ -665,6 +668,33 @@ public:
     // ==== end pages 8, 9, 15 and 29 ====
 
     // ==== Limit-up pages 16, 36 and 39 (limitup/reasonpages.cpp) ====
+public:
+    void buildJcydPage(QWidget *page);
+    void buildAgztyyPage(QWidget *page);
+    void buildFplztyyPage(QWidget *page);
+
+    QTableWidget *jcydTable = nullptr;
+    QTableWidget *agztyyTable = nullptr;
+    QTableWidget *fplztyyTable = nullptr;
+    JCYDJX *jcydjxWorker = nullptr;
+    QThread *jcydjxThread = nullptr;
+    AGZTYY *agztyyWorker = nullptr;
+    QThread *agztyyThread = nullptr;
+    FPLZTYY *fplztyyWorker = nullptr;
+    QThread *fplztyyThread = nullptr;
+    // Set by the community worker's failure signal, read by the result that follows it.
+    bool jcydjxFailedRun = false;
+
+signals:
+    void startJcydjx(QString datest, QString jyydCookies);
+    void startagztyy(QJsonObject currentAgJson);
+    void startfplztyy(QString date, bool jxNew);
+
+public slots:
+    void getagztyyFinished(QJsonObject data);
+    void getfplztyyFinished(QList<QStringList> data);
+    void getjcydjxFinished(QList<QStringList> data, int num, QStringList reasonDas);
+    void getjcydjxFailed();
     // ==== end pages 16, 36 and 39 ====
 
     // ==== Limit-up pages 2, 10 and 23 (limitup/downpages.cpp) ====

@@ -1,7 +1,9 @@
 #include "pageprotocol.h"
 
+#include <QDate>
 #include <QThread>
 
+#include "common/clock.h"
 #include "mainwindow/widget.h"
 
 namespace pageprotocol {
@@ -66,6 +68,27 @@ const QVector<PageProtocol> &protocols()
              w.xgbztThread->start();
          }},
         // ---- pages 16, 36 and 39 ----
+        {16, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startJcydjx(c.date, w.jcydCookies);
+             w.jcydjxThread->start();
+         }},
+        // The reasons of the whole market come at once and do not depend on the day: fetched until a complete
+        // list has arrived.
+        {36, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             if (w.agztyyRows.size() >= 5000)
+                 return;
+             emit w.startagztyy(w.stockDataJson);
+             w.agztyyThread->start();
+         }},
+        {39, Prelude::P1, Unchecked::Header, false, JxNew::Set, {}, {}, QStringLiteral("还未收盘!"),
+         [](Widget &w, const PageCall &c) {
+             // A day in the future is no live day either.
+             w.jxNew = c.newest && Clock::today() >= QDate::fromString(c.date, QStringLiteral("yyyy-MM-dd"));
+             emit w.startfplztyy(c.date, w.jxNew);
+             w.fplztyyThread->start();
+         }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

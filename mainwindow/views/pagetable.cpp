@@ -86,6 +86,9 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {16, &Widget::buildJcydPage},
+        {36, &Widget::buildAgztyyPage},
+        {39, &Widget::buildFplztyyPage},
         {2, &Widget::buildZrztPage},
         {10, &Widget::buildDtbPage},
         {23, &Widget::buildYzydjxPage},

@@ -4,6 +4,9 @@
 #include <QThread>
 
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/agztyy.h"
+#include "workers/limitup/fplztyy.h"
+#include "workers/limitup/jcydjx.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zrzt.h"
@@ -38,6 +41,9 @@ void Widget::addWorker(W *&worker, QThread *&thread, Home home)
 void Widget::createWorkers()
 {
     addWorker(vrnztWorker, vrnztThread);
+    addWorker(jcydjxWorker, jcydjxThread);
+    addWorker(agztyyWorker, agztyyThread);
+    addWorker(fplztyyWorker, fplztyyThread);
     addWorker(zrztWorker, zrztThread);
     addWorker(dtbWorker, dtbThread);
     addWorker(yzydjxWorker, yzydjxThread);
@@ -60,6 +66,9 @@ void Widget::connectStarts()
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
     connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connect(this, &Widget::startJcydjx, jcydjxWorker, &JCYDJX::run);
+    connect(this, &Widget::startagztyy, agztyyWorker, &AGZTYY::run);
+    connect(this, &Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
     connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
     connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
     connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
@@ -78,6 +87,10 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    connect(jcydjxWorker, &JCYDJX::jcydjxFailed, this, &Widget::getjcydjxFailed);
+    connect(jcydjxWorker, &JCYDJX::jcgsjxFinished, this, &Widget::getjcydjxFinished);
+    connect(agztyyWorker, &AGZTYY::agztyyFinished, this, &Widget::getagztyyFinished);
+    connect(fplztyyWorker, &FPLZTYY::fplztyyFinished, this, &Widget::getfplztyyFinished);
     connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
     connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
     connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
