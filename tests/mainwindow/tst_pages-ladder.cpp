@@ -128,6 +128,7 @@ private slots:
     void performanceFillFollowsRememberedColumns_data();
     void performanceFillFollowsRememberedColumns();
     void performanceHeaderClickSortsWholeGroup();
+    void clickMarksEqualTexts();
 
 private:
     void openWindow();
@@ -745,6 +746,28 @@ void TestPagesLadder::performanceHeaderClickSortsWholeGroup()
     // The next result follows the click.
     window->getltjjFinished(data1, data2);
     QCOMPARE(column(window->ltjj1Table, 1), (QStringList{"b", "a"}));
+}
+
+void TestPagesLadder::clickMarksEqualTexts()
+{
+    const QColor blue(0, 120, 215);
+    const Rows today{section("3连板", "2只", "晋级率"), header(), stock("000001"),
+                     {"000002", "乙", "09:30:00", "芯片(1)", "", "", "", ""}};
+    const Rows previous{section("2连板", "1只", ""), header(), stock("000009")};
+    window->getLbttFinished(previous, today, "0", "0", "0", "0", "0");
+    // A click on a reason of the chosen day marks the names of that reason on both days.
+    emit window->lbtt1Table->itemClicked(window->lbtt1Table->item(2, 3));
+    QCOMPARE(window->lbtt1Table->item(2, 1)->background().color(), blue);
+    QCOMPARE(window->lbtt2Table->item(2, 1)->background().color(), blue);
+    QCOMPARE(window->lbtt1Table->item(3, 1)->background().style(), Qt::NoBrush);
+
+    Groups data1(5);
+    data1[0] << level("600001", "a", "1", "1亿", "机器人(1)");
+    data1[2] << level("600002", "b", "1", "1亿", "机器人(3)") << level("600003", "c", "1", "1亿", "芯片(3)");
+    window->getltjjFinished(data1, Groups(5));
+    emit window->ltjj1Table->itemClicked(window->ltjj1Table->item(0, 4));
+    QCOMPARE(window->ltjj3Table->item(0, 4)->background().color(), blue);
+    QCOMPARE(window->ltjj3Table->item(1, 4)->background().style(), Qt::NoBrush);
 }
 
 QTEST_MAIN(TestPagesLadder)
