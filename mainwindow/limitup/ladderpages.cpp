@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "common/tablerecipe.h"
