@@ -66,8 +66,14 @@ void Widget::runPage(int page, bool checked)
             ui->frame->hide();
     };
     if (!row) {
-        // A page whose fetch is not built: it is only shown.
+        // A page that fetches nothing of its own still follows the header and the scheduler, so no other page's
+        // timer keeps running behind it.
         setPage();
+        if (checked) {
+            updateHeaderDatas();
+            if (sxFlag)
+                onPageChanged(page);
+        }
         return;
     }
 

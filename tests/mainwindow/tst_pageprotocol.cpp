@@ -1,0 +1,411 @@
+#include <memory>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QThread>
+#include <QtTest>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/vrn.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/pageprotocol.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+#include "workers/sentiment/qiangdu.h"
+
+using namespace pageprotocol;
+
+namespace {
+const QString DAY = QStringLiteral("yyyy-MM-dd");
+const QString HEADER_MESSAGE = QStringLiteral("时间不在开盘日期内!");
+
+// Today 2024-01-10 is the newest trading day and not yet in the history; 2024-01-06 is a Saturday.
+const QByteArray REVIEW_INDEX = R"({"toDayDate":"2024-01-10",
+    "allhistoryData1":["2024-01-09","2024-01-08","2024-01-05"],
+    "allhistoryData2":["2024-01-04","2024-01-03","2019-01-11"]})";
+const QString NEWEST = QStringLiteral("2024-01-10");
+const QString OLDER = QStringLiteral("2024-01-05");
+const QString WEEKEND = QStringLiteral("2024-01-06");
+
+// The board flags a start must carry as they are at the emission, chosen so that no default passes by chance.
+const bool ST = false, KC = true, CY = false, ZHUBAN = true, BJ = true;
+
+QStringList shownMessages()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
+                out << box->text();
+    out.sort();
+    return out;
+}
+
+void closeMessages()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("timedMessageBox"))
+            delete w;
+}
+
+void setDate(Widget &window, const QString &date)
+{
+    // Without the date-change handler, which would run the page and the header by itself.
+    const QSignalBlocker blocker(window.ui->dateEdit);
+    window.ui->dateEdit->setDate(QDate::fromString(date, DAY));
+}
+
+// Spies on every start signal of the window except the header's.
+struct StartSpies
+{
+    explicit StartSpies(Widget *window)
+    {
+        const QMetaObject *meta = window->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() != QMetaMethod::Signal || !m.name().startsWith("start") || m.name() == "startQd")
+                continue;
+            methods.append(m);
+            spies.emplace_back(new QSignalSpy(window, QByteArray("2" + m.methodSignature()).constData()));
+        }
+    }
+    int total() const
+    {
+        int n = 0;
+        for (const auto &spy : spies)
+            n += spy->count();
+        return n;
+    }
+    QList<QMetaMethod> methods;
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
+
+QString rowName(int page, const char *day)
+{
+    const PageRow *radio = pageRowAt(page);
+    return QStringLiteral("page %1 (%2) %3").arg(page).arg(radio ? radio->radio : "?").arg(day);
+}
+
+bool invokePageSlot(Widget &window, int page, bool checked)
+{
+    const PageRow *radio = pageRowAt(page);
+    if (!radio)
+        return false;
+    const QByteArray slot = QByteArray("on_") + radio->radio + "_toggled";
+    return QMetaObject::invokeMethod(&window, slot.constData(), Qt::DirectConnection, Q_ARG(bool, checked));
+}
+
+QList<QThread *> runningPageThreads(const Widget &window)
+{
+    QList<QThread *> out;
+    for (const Widget::WorkerEntry &entry : window.workerEntries)
+        if (entry.thread != window.qiangDuThread && entry.thread->isRunning())
+            out << entry.thread;
+    return out;
+}
+}
+
+class TestPageProtocol : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void startsWithoutConnectWarnings();
+    void checkedRun_data();
+    void checkedRun();
+    void uncheckedRun_data();
+    void uncheckedRun();
+    void closingRule_data();
+    void closingRule();
+    void startBeforeThreadRunsIsDeliveredAtThreadStart();
+    void workersLiveOnTheirThreadsAndResultsReachTheWindow();
+
+private:
+    std::unique_ptr<Widget> makeWindow();
+    FakeService service;
+};
+
+void TestPageProtocol::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestPageProtocol::cleanupTestCase()
+{
+    Clock::reset();
+}
+
+void TestPageProtocol::init()
+{
+    service.clearRoutes();
+    service.route(QStringLiteral("/vrnGetCode/"), {}, REVIEW_INDEX);
+    // After the close, so the closing-time rule lets every review page start.
+    Clock::setNow(QDateTime(QDate(2024, 1, 10), QTime(17, 0)));
+}
+
+void TestPageProtocol::cleanup()
+{
+    closeMessages();
+}
+
+std::unique_ptr<Widget> TestPageProtocol::makeWindow()
+{
+    std::unique_ptr<Widget> window(new Widget);
+    closeMessages();
+    service.clearRequests();
+    return window;
+}
+
+void TestPageProtocol::startsWithoutConnectWarnings()
+{
+    testsupport::LogCapture log;
+    auto window = makeWindow();
+    QVERIFY2(log.connectWarnings().isEmpty(), qPrintable(log.connectWarnings().join('\n')));
+    QVERIFY(window->qiangDuWorker);
+    // The constructor starts no thread and emits nothing.
+    for (const Widget::WorkerEntry &entry : window->workerEntries)
+        QVERIFY(!entry.thread->isRunning());
+}
+
+void TestPageProtocol::checkedRun_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("tradingDay");
+    for (const PageProtocol &row : protocols()) {
+        QTest::newRow(qPrintable(rowName(row.page, "newest day"))) << row.page << NEWEST << true;
+        QTest::newRow(qPrintable(rowName(row.page, "older trading day"))) << row.page << OLDER << true;
+        QTest::newRow(qPrintable(rowName(row.page, "weekend"))) << row.page << WEEKEND << false;
+    }
+}
+
+void TestPageProtocol::checkedRun()
+{
+    QFETCH(int, page);
+    QFETCH(QString, date);
+    QFETCH(bool, tradingDay);
+    const PageProtocol *row = protocolOf(page);
+    QVERIFY(row);
+    const bool newest = date == NEWEST;
+    auto window = makeWindow();
+    setDate(*window, date);
+    window->stFlag = ST;
+    window->kcFlag = KC;
+    window->cyFlag = CY;
+    window->zhubanFlag = ZHUBAN;
+    window->bjFlag = BJ;
+    const bool memberBefore = !newest;
+    window->jxNew = memberBefore;
+    window->pageStack->setCurrentIndex(EMPTY_PAGE);
+    window->ui->frame->setHidden(false);
+    for (const QString &name : row->clears) {
+        QTableWidget *table = window->findChild<QTableWidget *>(name);
+        QVERIFY2(table, qPrintable(name));
+        table->setRowCount(qMax(1, table->rowCount()));
+        table->setColumnCount(qMax(1, table->columnCount()));
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("kept")));
+    }
+    StartSpies starts(window.get());
+    QSignalSpy header(window.get(), &Widget::startQd);
+
+    QVERIFY(invokePageSlot(*window, page, true));
+
+    QCOMPARE(window->pageStack->currentIndex(), page);
+    const bool fetches = tradingDay || !row->tradingDayTest;
+    if (!fetches) {
+        QCOMPARE(starts.total(), 0);
+        if (!row->after)
+            QVERIFY(runningPageThreads(*window).isEmpty());
+        QCOMPARE(window->jxNew, memberBefore);
+    } else if (row->start) {
+        QVERIFY(starts.total() > 0);
+        QVERIFY(!runningPageThreads(*window).isEmpty());
+    }
+    for (size_t i = 0; i < starts.spies.size(); ++i) {
+        const QMetaMethod &m = starts.methods.at(int(i));
+        const QList<QByteArray> names = m.parameterNames();
+        for (const QList<QVariant> &args : *starts.spies.at(i)) {
+            for (int a = 0; a < names.size(); ++a) {
+                const QByteArray &name = names.at(a);
+                const QVariant value = args.at(a);
+                if (name == "ST")
+                    QCOMPARE(value.toBool(), ST);
+                else if (name == "KC")
+                    QCOMPARE(value.toBool(), KC);
+                else if (name == "CY")
+                    QCOMPARE(value.toBool(), CY);
+                else if (name == "ZHUBAN")
+                    QCOMPARE(value.toBool(), ZHUBAN);
+                else if (name == "BJ")
+                    QCOMPARE(value.toBool(), BJ);
+                else if (name == "jxNew" && (row->jx == JxNew::Set || row->jx == JxNew::Arg))
+                    QCOMPARE(value.toBool(), newest);
+                else if (name == "jxNew" && row->jx == JxNew::Keep)
+                    QCOMPARE(value.toBool(), memberBefore);
+                else if ((name == "dates" || name == "date" || name == "dateNow" || name == "datest")
+                         && m.parameterType(a) == QMetaType::QString)
+                    QCOMPARE(value.toString(), date);
+            }
+        }
+    }
+    if (row->jx == JxNew::Set && fetches && row->start)
+        QCOMPARE(window->jxNew, newest);
+
+    // The header follows every checked run; a day that is no trading day gives its own message instead.
+    const bool headerRuns = tradingDay || !row->returnOnClosedDay;
+    QCOMPARE(header.count(), tradingDay && headerRuns ? 1 : 0);
+    QCOMPARE(window->qiangDuThread->isRunning(), tradingDay && headerRuns);
+    if (tradingDay) {
+        QCOMPARE(header.at(0).at(0).toString(), date);
+        QCOMPARE(header.at(0).at(1).toBool(), newest);
+    }
+    const QStringList messages = shownMessages();
+    if (!tradingDay && row->tradingDayTest) {
+        QStringList expected;
+        if (!row->message.isEmpty())
+            expected << row->message;
+        if (headerRuns)
+            expected << HEADER_MESSAGE;
+        expected.sort();
+        QCOMPARE(messages, expected);
+    } else if (!tradingDay) {
+        QVERIFY(messages.contains(HEADER_MESSAGE));
+    } else {
+        QVERIFY2(!messages.contains(HEADER_MESSAGE), qPrintable(messages.join('|')));
+        if (!row->message.isEmpty())
+            QVERIFY(!messages.contains(row->message));
+    }
+
+    for (const QString &name : row->clears) {
+        QTableWidget *table = window->findChild<QTableWidget *>(name);
+        QCOMPARE(table->item(0, 0) == nullptr, !fetches);
+        QCOMPARE(table->rowCount() > 0, true);
+    }
+    if (row->prelude != Prelude::P4 && !row->checkedFirst)
+        QVERIFY(window->ui->frame->isHidden());
+    if (row->prelude == Prelude::P4)
+        QVERIFY(!window->ui->frame->isHidden());
+}
+
+void TestPageProtocol::uncheckedRun_data()
+{
+    QTest::addColumn<int>("page");
+    for (const PageProtocol &row : protocols())
+        QTest::newRow(qPrintable(rowName(row.page, "unchecked"))) << row.page;
+}
+
+void TestPageProtocol::uncheckedRun()
+{
+    QFETCH(int, page);
+    const PageProtocol *row = protocolOf(page);
+    auto window = makeWindow();
+    setDate(*window, NEWEST);
+    window->pageStack->setCurrentIndex(EMPTY_PAGE);
+    StartSpies starts(window.get());
+    QSignalSpy header(window.get(), &Widget::startQd);
+
+    QVERIFY(invokePageSlot(*window, page, false));
+
+    QCOMPARE(starts.total(), 0);
+    QVERIFY(runningPageThreads(*window).isEmpty());
+    QCOMPARE(header.count(), row->unchecked == Unchecked::Header ? 1 : 0);
+    const bool setsPage = row->prelude == Prelude::P1 || row->prelude == Prelude::P2 || row->prelude == Prelude::P3;
+    QCOMPARE(window->pageStack->currentIndex(), setsPage ? page : EMPTY_PAGE);
+}
+
+void TestPageProtocol::closingRule_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("starts");
+    for (const PageProtocol &row : protocols()) {
+        if (row.closingMessage.isEmpty())
+            continue;
+        QTest::newRow(qPrintable(rowName(row.page, "16:29:59.999"))) << row.page << QTime(16, 29, 59, 999) << false;
+        QTest::newRow(qPrintable(rowName(row.page, "16:30:00.000"))) << row.page << QTime(16, 30) << true;
+    }
+}
+
+void TestPageProtocol::closingRule()
+{
+    QFETCH(int, page);
+    QFETCH(QTime, time);
+    QFETCH(bool, starts);
+    const PageProtocol *row = protocolOf(page);
+    auto window = makeWindow();
+    Clock::setNow(QDateTime(QDate(2024, 1, 10), time));
+    setDate(*window, NEWEST);
+    StartSpies spies(window.get());
+    QSignalSpy header(window.get(), &Widget::startQd);
+
+    QVERIFY(invokePageSlot(*window, page, true));
+
+    QCOMPARE(spies.total() > 0, starts && row->start);
+    QCOMPARE(shownMessages().contains(row->closingMessage), !starts);
+    QCOMPARE(header.count(), 1);
+}
+
+void TestPageProtocol::startBeforeThreadRunsIsDeliveredAtThreadStart()
+{
+    service.routeFile(vrn::PATH, {{"a", "DiskReview"}, {"c", "HomeDingPan"}}, "qiangdu/live_review.json");
+    service.routeFile(QStringLiteral("/api/getLiveByStrong"), {}, "qiangdu/live_strength.json");
+    auto window = makeWindow();
+    QSignalSpy done(window->qiangDuWorker, &QiangDu::qdFinished);
+    emit window->startQd(QStringLiteral("2024-01-09"), false, QStringLiteral("2024-01-08"));
+    emit window->startQd(NEWEST, true, QStringLiteral("2024-01-09"));
+    QTest::qWait(300);
+    QVERIFY(service.requestsTo(vrn::PATH).isEmpty());
+    QCOMPARE(done.count(), 0);
+
+    window->qiangDuThread->start();
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 20000);
+    QStringList reviews;
+    for (const RecordedRequest &r : service.requestsTo(vrn::PATH))
+        if (r.queryValue("a") == "DiskReview")
+            reviews << QString::fromUtf8(r.queryValue("c") + ' ' + r.queryValue("Day"));
+    QCOMPARE(reviews, (QStringList{"HisHomeDingPan 2024-01-09", "HomeDingPan "}));
+    // The second result reached the header last.
+    QTRY_COMPARE(window->ui->label_qiangdu->text(), QStringLiteral("62"));
+}
+
+void TestPageProtocol::workersLiveOnTheirThreadsAndResultsReachTheWindow()
+{
+    auto window = makeWindow();
+    QVERIFY(!window->workerEntries.isEmpty());
+    QSet<QThread *> threads;
+    for (const Widget::WorkerEntry &entry : window->workerEntries) {
+        const QString name = QString::fromLatin1(entry.worker->metaObject()->className());
+        QVERIFY2(!threads.contains(entry.thread), qPrintable(name + " shares a thread"));
+        threads.insert(entry.thread);
+        QCOMPARE(entry.worker->thread(), entry.ownThread ? entry.thread : window->thread());
+        QVERIFY2(entry.worker->parent() == nullptr, qPrintable(name));
+        // Each result signal reaches the window, which lives on the GUI thread, so its slots run there. Checked by
+        // taking the connection away: this window is thrown away after the test.
+        const QMetaObject *meta = entry.worker->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() == QMetaMethod::Signal && (m.name().endsWith("Finished") || m.name().endsWith("Finish")))
+                QVERIFY2(QObject::disconnect(entry.worker, m, window.get(), QMetaMethod()),
+                         qPrintable(name + "::" + m.methodSignature()));
+        }
+    }
+    QCOMPARE(window->thread(), QApplication::instance()->thread());
+}
+
+QTEST_MAIN(TestPageProtocol)
+#include "tst_pageprotocol.moc"
