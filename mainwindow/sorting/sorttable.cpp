@@ -5,7 +5,6 @@
 #include "mainwindow/limitup/vrnpages.h"
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
-#include "mainwindow/limitup/downpages.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -28,9 +27,6 @@ const QList<SortTableRow> &sortTableRows()
         // A plate click leaves the row count; a header click then shows the top rows of all kept stocks.
         {"xgbztTable", &Widget::xgbztRows, &Widget::xgbztSortColumn, &poolpages::XGBZT_TABLE, true, true, {},
          poolpages::refillXgbzt},
-        {"zrztTable", &Widget::zrztRows, &Widget::zrztSortColumn, &ZRZT_TABLE},
-        // The kept limit-down rows stay in the order they arrived in; a click only reorders the cells.
-        {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},
     };
     return rows;
 }

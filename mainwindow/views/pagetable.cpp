@@ -100,9 +100,6 @@ const QVector<PageBuild> &pageBuilders()
         {29, &Widget::buildXgbztPage},
         {1, &Widget::buildLbttPage},
         {47, &Widget::buildLtjjPage},
-        {2, &Widget::buildZrztPage},
-        {10, &Widget::buildDtbPage},
-        {23, &Widget::buildYzydjxPage},
     };
     return builders;
 }

@@ -19,9 +19,6 @@
 #include "workers/limitup/ltjj.h"
 #include "workers/sentiment/qiangdu.h"
 #include "mainwindow/ui_widget.h"
-#include "workers/limitup/dtb.h"
-#include "workers/limitup/yzydjx.h"
-#include "workers/limitup/zrzt.h"
 
 // The worker registry: one row per worker in each of the three phases, so all workers are seen at a glance.
 // A worker is created with no parent and, unless it stays on the GUI thread, moved to its own thread, which the
@@ -55,9 +52,6 @@ void Widget::createWorkers()
     addWorker(lbttWorker, lbttThread);
     addWorker(ltjjWorker, ltjjThread, Home::GuiThread);
     addWorker(qiangDuWorker, qiangDuThread);
-    addWorker(zrztWorker, zrztThread);
-    addWorker(dtbWorker, dtbThread);
-    addWorker(yzydjxWorker, yzydjxThread);
 }
 
 void Widget::connectStarts()
@@ -80,9 +74,6 @@ void Widget::connectStarts()
     connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
     connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
     connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
-    connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
-    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
-    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
 }
 
 void Widget::connectResults()
@@ -106,10 +97,6 @@ void Widget::connectResults()
     connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);
     connect(ltjjWorker, &LTJJ::ltjjFailed, this, &Widget::getltjjFailed);
     connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
-    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
-    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
-    connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
-    connect(yzydjxWorker, &YZYDJX::yzydjxFinished, this, &Widget::getyzydjxFinished);
 }
 
 void Widget::stopWorkerThreads()
