@@ -66,5 +66,7 @@ struct PageProtocol
 
 const QVector<PageProtocol> &protocols();
 const PageProtocol *protocolOf(int page);
+// The page procedure of one row (views/pagerun.cpp); Widget::runPage runs the row of its page.
+void runRow(Widget &window, const PageProtocol &row, bool checked);
 
 }

@@ -49,86 +49,102 @@ void Widget::runPageOf(const QString &radioName, bool checked)
         runPage(row->page, checked);
 }
 
+namespace {
+void setPage(Widget &w, int page)
+{
+    if (w.pageStack)
+        w.pageStack->setCurrentIndex(page);
+}
+
+void hideControls(Widget &w)
+{
+    for (const char *name : TIME_CONTROLS)
+        if (QWidget *control = w.findChild<QWidget *>(QLatin1String(name)))
+            control->hide();
+}
+
+void hideFrame(Widget &w)
+{
+    if (w.ui && w.ui->frame)
+        w.ui->frame->hide();
+}
+}
+
 void Widget::runPage(int page, bool checked)
 {
-    const PageProtocol *row = protocolOf(page);
-    auto setPage = [this, page] {
-        if (pageStack)
-            pageStack->setCurrentIndex(page);
-    };
-    auto hideControls = [this] {
-        for (const char *name : TIME_CONTROLS)
-            if (QWidget *control = findChild<QWidget *>(QLatin1String(name)))
-                control->hide();
-    };
-    auto hideFrame = [this] {
-        if (ui && ui->frame)
-            ui->frame->hide();
-    };
-    if (!row) {
-        // A page that fetches nothing of its own still follows the header and the scheduler, so no other page's
-        // timer keeps running behind it.
-        setPage();
-        if (checked) {
-            updateHeaderDatas();
-            if (sxFlag)
-                onPageChanged(page);
-        }
+    if (const PageProtocol *row = protocolOf(page)) {
+        runRow(*this, *row, checked);
         return;
     }
+    // A page that fetches nothing of its own still follows the header and the scheduler, so no other page's timer
+    // keeps running behind it.
+    setPage(*this, page);
+    if (checked) {
+        updateHeaderDatas();
+        if (sxFlag)
+            onPageChanged(page);
+    }
+}
 
-    switch (row->prelude) {
-    case Prelude::P1: hideFrame(); hideControls(); setPage(); break;
-    case Prelude::P2: setPage(); hideFrame(); hideControls(); break;
-    case Prelude::P3: hideControls(); setPage(); break;
-    case Prelude::P4: hideControls(); break;
-    case Prelude::P5: hideFrame(); hideControls(); break;
+namespace pageprotocol {
+
+void runRow(Widget &w, const PageProtocol &row, bool checked)
+{
+    const int page = row.page;
+    switch (row.prelude) {
+    case Prelude::P1: hideFrame(w); hideControls(w); setPage(w, page); break;
+    case Prelude::P2: setPage(w, page); hideFrame(w); hideControls(w); break;
+    case Prelude::P3: hideControls(w); setPage(w, page); break;
+    case Prelude::P4: hideControls(w); break;
+    case Prelude::P5: hideFrame(w); hideControls(w); break;
     }
-    if (row->shown)
-        row->shown(*this);
+    if (row.shown)
+        row.shown(w);
     if (!checked) {
-        if (row->unchecked == Unchecked::Header) {
-            updateHeaderDatas();
-            if (sxFlag)
-                onPageChanged(page);
+        if (row.unchecked == Unchecked::Header) {
+            w.updateHeaderDatas();
+            if (w.sxFlag)
+                w.onPageChanged(page);
         }
         return;
     }
-    if (row->prelude == Prelude::P3)
-        hideFrame();
-    if (row->prelude == Prelude::P4 || row->prelude == Prelude::P5)
-        setPage();
-    if (row->checkedFirst)
-        row->checkedFirst(*this);
+    if (row.prelude == Prelude::P3)
+        hideFrame(w);
+    if (row.prelude == Prelude::P4 || row.prelude == Prelude::P5)
+        setPage(w, page);
+    if (row.checkedFirst)
+        row.checkedFirst(w);
 
     PageCall call;
-    call.date = ui && ui->dateEdit ? ui->dateEdit->text() : QString();
-    call.newest = isNewestDay(call.date);
-    call.jxNew = row->jx == JxNew::Keep ? jxNew : call.newest;
-    call.previous = previousTradingDay(call.date);
+    call.date = w.ui && w.ui->dateEdit ? w.ui->dateEdit->text() : QString();
+    call.newest = w.isNewestDay(call.date);
+    call.jxNew = row.jx == JxNew::Keep ? w.jxNew : call.newest;
+    call.previous = w.previousTradingDay(call.date);
     bool go = true;
-    if (row->tradingDayTest && !isTradingDay(call.date)) {
-        for (const QString &name : row->clears)
-            if (auto *table = findChild<QTableWidget *>(name))
+    if (row.tradingDayTest && !w.isTradingDay(call.date)) {
+        for (const QString &name : row.clears)
+            if (auto *table = w.findChild<QTableWidget *>(name))
                 table->clearContents();
-        if (!row->message.isEmpty())
-            showTimedMessage(row->message, 2000);
-        if (row->returnOnClosedDay)
+        if (!row.message.isEmpty())
+            showTimedMessage(row.message, 2000);
+        if (row.returnOnClosedDay)
             return;
         go = false;
     }
-    if (go && !row->closingMessage.isEmpty() && beforeClose(call.date)) {
-        showTimedMessage(row->closingMessage, 2000);
+    if (go && !row.closingMessage.isEmpty() && w.beforeClose(call.date)) {
+        showTimedMessage(row.closingMessage, 2000);
         go = false;
     }
-    if (go && row->start) {
-        if (row->jx == JxNew::Set)
-            jxNew = call.newest;
-        row->start(*this, call);
+    if (go && row.start) {
+        if (row.jx == JxNew::Set)
+            w.jxNew = call.newest;
+        row.start(w, call);
     }
-    updateHeaderDatas();
-    if (sxFlag)
-        onPageChanged(page);
-    if (row->after)
-        row->after(*this, call);
+    w.updateHeaderDatas();
+    if (w.sxFlag)
+        w.onPageChanged(page);
+    if (row.after)
+        row.after(w, call);
+}
+
 }

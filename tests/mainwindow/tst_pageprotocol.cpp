@@ -9,7 +9,11 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/clock.h"
@@ -105,6 +109,20 @@ bool invokePageSlot(Widget &window, int page, bool checked)
     return QMetaObject::invokeMethod(&window, slot.constData(), Qt::DirectConnection, Q_ARG(bool, checked));
 }
 
+// What the optional steps of a made-up row did, in order.
+QStringList steps;
+
+PageProtocol madeUpRow(bool returnOnClosedDay)
+{
+    PageProtocol row {7, Prelude::P5, Unchecked::Return, true, JxNew::Set, {}, QStringLiteral("page message"), {},
+                      [](Widget &, const PageCall &c) { steps << "start " + c.date; }};
+    row.shown = [](Widget &) { steps << "shown"; };
+    row.checkedFirst = [](Widget &) { steps << "checkedFirst"; };
+    row.after = [](Widget &, const PageCall &c) { steps << "after " + c.date; };
+    row.returnOnClosedDay = returnOnClosedDay;
+    return row;
+}
+
 QList<QThread *> runningPageThreads(const Widget &window)
 {
     QList<QThread *> out;
@@ -130,7 +148,10 @@ private slots:
     void uncheckedRun();
     void closingRule_data();
     void closingRule();
+    void stepsBeyondTheRowCodes_data();
+    void stepsBeyondTheRowCodes();
     void startBeforeThreadRunsIsDeliveredAtThreadStart();
+    void exportCountBoxesAreSaved();
     void workersLiveOnTheirThreadsAndResultsReachTheWindow();
 
 private:
@@ -360,6 +381,50 @@ void TestPageProtocol::closingRule()
     QCOMPARE(header.count(), 1);
 }
 
+void TestPageProtocol::stepsBeyondTheRowCodes_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("returnOnClosedDay");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("checked, trading day")
+        << NEWEST << true << false << QStringList{"shown", "checkedFirst", "start " + NEWEST, "after " + NEWEST}
+        << QStringList{};
+    QTest::newRow("checked, weekend") << WEEKEND << true << false
+                                      << QStringList{"shown", "checkedFirst", "after " + WEEKEND}
+                                      << QStringList{HEADER_MESSAGE, "page message"};
+    QTest::newRow("unchecked") << NEWEST << false << false << QStringList{"shown"} << QStringList{};
+    // Page 7's way: its own message only, and neither the header nor the scheduler.
+    QTest::newRow("weekend returning at once") << WEEKEND << true << true << QStringList{"shown", "checkedFirst"}
+                                               << QStringList{"page message"};
+}
+
+void TestPageProtocol::stepsBeyondTheRowCodes()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, checked);
+    QFETCH(bool, returnOnClosedDay);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, messages);
+    auto window = makeWindow();
+    Clock::setNow(QDateTime(QDate(2024, 1, 10), QTime(10, 0)));
+    setDate(*window, date);
+    window->sxFlag = true;
+    window->refreshInterval = 3;
+    QSignalSpy header(window.get(), &Widget::startQd);
+    steps.clear();
+    runRow(*window, madeUpRow(returnOnClosedDay), checked);
+    QCOMPARE(steps, expected);
+    messages.sort();
+    QCOMPARE(shownMessages(), messages);
+    const bool headerRuns = checked && !(returnOnClosedDay && date == WEEKEND);
+    QCOMPARE(header.count(), headerRuns && date == NEWEST ? 1 : 0);
+    // The scheduler ran for the page: live at 10:00 on today's date, not live on the weekend.
+    QTimer *timer = window->pageTimers.value(QStringLiteral("todayLongyiRefreshTimer"));
+    QCOMPARE(timer != nullptr, headerRuns && date == NEWEST);
+}
+
 void TestPageProtocol::startBeforeThreadRunsIsDeliveredAtThreadStart()
 {
     service.routeFile(vrn::PATH, {{"a", "DiskReview"}, {"c", "HomeDingPan"}}, "qiangdu/live_review.json");
@@ -405,6 +470,23 @@ void TestPageProtocol::workersLiveOnTheirThreadsAndResultsReachTheWindow()
         }
     }
     QCOMPARE(window->thread(), QApplication::instance()->thread());
+}
+
+void TestPageProtocol::exportCountBoxesAreSaved()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    {
+        auto window = makeWindow();
+        window->ui->spinBox1->setValue(window->ui->spinBox1->value() + 2);
+        window->ui->spinBox2->setValue(window->ui->spinBox2->value() + 3);
+        const QSettings ini(QStringLiteral("select.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("spinBK")).toInt(), window->ui->spinBox1->value());
+        QCOMPARE(ini.value(QStringLiteral("spinGG")).toInt(), window->ui->spinBox2->value());
+    }
+    QDir::setCurrent(before);
 }
 
 QTEST_MAIN(TestPageProtocol)
