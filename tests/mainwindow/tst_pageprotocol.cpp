@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -146,6 +147,7 @@ private slots:
     void checkedRun();
     void uncheckedRun_data();
     void uncheckedRun();
+    void clickingPageButtonsSwitchesPages();
     void closingRule_data();
     void closingRule();
     void stepsBeyondTheRowCodes_data();
@@ -347,6 +349,32 @@ void TestPageProtocol::uncheckedRun()
     QCOMPARE(header.count(), row->unchecked == Unchecked::Header ? 1 : 0);
     const bool setsPage = row->prelude == Prelude::P1 || row->prelude == Prelude::P2 || row->prelude == Prelude::P3;
     QCOMPARE(window->pageStack->currentIndex(), setsPage ? page : EMPTY_PAGE);
+}
+
+void TestPageProtocol::clickingPageButtonsSwitchesPages()
+{
+    auto window = makeWindow();
+    window->show();
+    setDate(*window, NEWEST);
+    StartSpies starts(window.get());
+    QSignalSpy header(window.get(), &Widget::startQd);
+    const PageProtocol *left = nullptr;
+    for (const PageProtocol &row : protocols()) {
+        QRadioButton *button = window->findChild<QRadioButton *>(QLatin1String(pageRowAt(row.page)->radio));
+        QVERIFY(button);
+        const int startsBefore = starts.total();
+        header.clear();
+        button->click();
+        QVERIFY(button->isChecked());
+        const QString name = QString::number(row.page);
+        QVERIFY2(window->pageStack->currentIndex() == row.page, qPrintable(name));
+        if (row.start)
+            QVERIFY2(starts.total() > startsBefore, qPrintable(name));
+        // The page left behind runs unchecked first; a page of the header kind refreshes the header once more.
+        const int expected = 1 + (left && left->unchecked == Unchecked::Header ? 1 : 0);
+        QVERIFY2(header.count() == expected, qPrintable(name));
+        left = &row;
+    }
 }
 
 void TestPageProtocol::closingRule_data()
