@@ -14,7 +14,7 @@ const QString WEEKEND = QStringLiteral("周末和节假日为非开盘时间!");
 const QString NOT_OPEN = QStringLiteral("时间不在开盘日期内!");
 }
 
-// One row per page that fetches, in page order. A row's start function emits the page's start signal with the
+// One row per page that fetches, grouped by the pages built together. A row's start function emits the page's start signal with the
 // arguments the page sends and starts the worker's thread.
 const QVector<PageProtocol> &protocols()
 {

@@ -20,7 +20,8 @@
 #include "workers/sentiment/qiangdu.h"
 #include "mainwindow/ui_widget.h"
 
-// The worker registry: one row per worker in each of the three phases, so all workers are seen at a glance.
+// The worker registry: one row per worker in each of the three phases, in the order the workers are created,
+// so all workers are seen at a glance.
 // A worker is created with no parent and, unless it stays on the GUI thread, moved to its own thread, which the
 // first slot that needs it starts.
 
@@ -59,44 +60,44 @@ void Widget::connectStarts()
     // The export-count boxes of the bottom bar are wired with the starts.
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
-    connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
-    connect(this, &Widget::startJcydjx, jcydjxWorker, &JCYDJX::run);
-    connect(this, &Widget::startagztyy, agztyyWorker, &AGZTYY::run);
-    connect(this, &Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
     connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
-    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
-    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
-    connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
+    connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
+    connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
     connect(this, &Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
+    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
+    connect(this, &Widget::startJcydjx, jcydjxWorker, &JCYDJX::run);
+    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
+    connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
     connect(this, &Widget::startxgbzt, xgbztWorker, &XGBZT::run);
     connect(this, &Widget::startthsztjj, thsztjjWorker, &THSZTJJ::run);
+    connect(this, &Widget::startagztyy, agztyyWorker, &AGZTYY::run);
     connect(this, &Widget::startZtb, ztbWorker, &ZTB::run);
-    connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
+    connect(this, &Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
     connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
-    connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
+    connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
 }
 
 void Widget::connectResults()
 {
+    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
+    connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
+    connect(lbttWorker, &LBTT::lbTTFinished, this, &Widget::getLbttFinished);
+    connect(lbttWorker, &LBTT::lbttFailed, this, &Widget::getLbttFailed);
+    connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
+    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
     connect(jcydjxWorker, &JCYDJX::jcydjxFailed, this, &Widget::getjcydjxFailed);
     connect(jcydjxWorker, &JCYDJX::jcgsjxFinished, this, &Widget::getjcydjxFinished);
-    connect(agztyyWorker, &AGZTYY::agztyyFinished, this, &Widget::getagztyyFinished);
-    connect(fplztyyWorker, &FPLZTYY::fplztyyFinished, this, &Widget::getfplztyyFinished);
-    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
-    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
     connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
     connect(yzydjxWorker, &YZYDJX::yzydjxFinished, this, &Widget::getyzydjxFinished);
     connect(vrnztWorker, &VRNZT::vrnztFinished, this, &Widget::getvrnztFinished);
-    connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
-    connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
     connect(xgbztWorker, &XGBZT::xgbFinished, this, &Widget::getxgbztFinished);
     connect(thsztjjWorker, &THSZTJJ::thsztFinished, this, &Widget::getthsztjjFinished);
+    connect(agztyyWorker, &AGZTYY::agztyyFinished, this, &Widget::getagztyyFinished);
     connect(ztbWorker, &ZTB::ztbFinished, this, &Widget::getZtbFinished);
-    connect(lbttWorker, &LBTT::lbTTFinished, this, &Widget::getLbttFinished);
-    connect(lbttWorker, &LBTT::lbttFailed, this, &Widget::getLbttFailed);
+    connect(fplztyyWorker, &FPLZTYY::fplztyyFinished, this, &Widget::getfplztyyFinished);
     connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);
     connect(ltjjWorker, &LTJJ::ltjjFailed, this, &Widget::getltjjFailed);
-    connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
+    connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
 }
 
 void Widget::stopWorkerThreads()
