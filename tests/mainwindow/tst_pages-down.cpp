@@ -23,6 +23,12 @@
 #include "support/testsupport.h"
 #include "workers/limitup/dtb.h"
 
+using testsupport::column;
+using testsupport::codesOf;
+using testsupport::foreground;
+using testsupport::timedMessages;
+using testsupport::closeTimedMessages;
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -47,48 +53,6 @@ QString zrztHistoryTarget(const QString &date)
                           "&old=1&IsZZ=0&UserID=1000001&Token=%1&Index=0&Date=%2&Type=6&IsKZZType=0"
                           "&PlateID=801900&TSZB_Type=0&filterType=0&")
         .arg(testsupport::testToken(1), date);
-}
-
-QStringList column(const QTableWidget *table, int c)
-{
-    QStringList texts;
-    for (int r = 0; r < table->rowCount(); ++r)
-        texts.append(table->item(r, c) ? table->item(r, c)->text() : QString());
-    return texts;
-}
-
-QStringList codesOf(const Rows &rows)
-{
-    QStringList codes;
-    for (const QStringList &row : rows)
-        codes.append(row.value(0));
-    return codes;
-}
-
-QColor foreground(const QTableWidget *table, int r, int c)
-{
-    const QTableWidgetItem *item = table->item(r, c);
-    if (!item)
-        return QColor();
-    const QBrush brush = item->foreground();
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
-}
-
-QStringList timedMessages()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
-                texts.append(box->text());
-    return texts;
-}
-
-void closeTimedMessages()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("timedMessageBox"))
-            widget->close();
 }
 
 // A row of n "0" cells with the given cells set.

@@ -23,6 +23,8 @@
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
+using testsupport::column;
+
 using Rows = QList<QStringList>;
 using Groups = QVector<QList<QStringList>>;
 
@@ -64,14 +66,6 @@ QStringList texts(const QTableWidget *table, int row)
     QStringList out;
     for (int c = 0; c < table->columnCount(); ++c)
         out << (table->item(row, c) ? table->item(row, c)->text() : QStringLiteral("<none>"));
-    return out;
-}
-
-QStringList column(const QTableWidget *table, int c)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << (table->item(r, c) ? table->item(r, c)->text() : QString());
     return out;
 }
 

@@ -22,6 +22,12 @@
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
+using testsupport::column;
+using testsupport::codesOf;
+using testsupport::foreground;
+using testsupport::timedMessages;
+using testsupport::closeTimedMessages;
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -51,48 +57,6 @@ QString thsPoolTarget(int page, const QString &compactDate)
                                      "&order_field=199112&order_type=0&date=%2&_=1716690511551")
                           .arg(page)
                           .arg(compactDate);
-}
-
-QStringList column(const QTableWidget *table, int c)
-{
-    QStringList texts;
-    for (int r = 0; r < table->rowCount(); ++r)
-        texts.append(table->item(r, c) ? table->item(r, c)->text() : QString());
-    return texts;
-}
-
-QStringList codesOf(const Rows &rows)
-{
-    QStringList codes;
-    for (const QStringList &row : rows)
-        codes.append(row.value(0));
-    return codes;
-}
-
-QColor foreground(const QTableWidget *table, int r, int c)
-{
-    const QTableWidgetItem *item = table->item(r, c);
-    if (!item)
-        return QColor();
-    const QBrush brush = item->foreground();
-    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
-}
-
-QStringList timedMessages()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
-                texts.append(box->text());
-    return texts;
-}
-
-void closeTimedMessages()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("timedMessageBox"))
-            widget->close();
 }
 
 QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells)

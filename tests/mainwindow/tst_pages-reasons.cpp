@@ -18,6 +18,9 @@
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
+using testsupport::timedMessages;
+using testsupport::closeTimedMessages;
+
 namespace {
 const QString DAY = QStringLiteral("yyyy-MM-dd");
 const QString VRN_PATH = QStringLiteral("/w1/api/index.php");
@@ -45,24 +48,6 @@ QList<RecordedRequest> platesRequests(const FakeService &service)
         if (request.queryValue("a") == "GetPlateInfo_w38")
             out.append(request);
     return out;
-}
-
-QStringList timedMessages()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
-                texts.append(box->text());
-    return texts;
-}
-
-void closeTimedMessages()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            if (box->objectName() == QLatin1String("timedMessageBox"))
-                box->close();
 }
 
 QStringList columnTexts(QTableWidget *table, int column)

@@ -23,6 +23,10 @@
 #include "support/testsupport.h"
 #include "workers/limitup/clszt.h"
 
+using testsupport::column;
+using testsupport::foreground;
+using testsupport::closeTimedMessages;
+
 using Rows = QList<QStringList>;
 using PlateMap = QMap<QString, QStringList>;
 
@@ -31,20 +35,6 @@ const QString CLS_PATH = QStringLiteral("/v2/quote/a/plate/up_down_analysis");
 const QColor RED(255, 0, 0);
 const QColor GREEN(0, 180, 0);
 const QColor ORANGE(254, 69, 0);
-
-QStringList column(const QTableWidget *table, int c)
-{
-    QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r)
-        out << (table->item(r, c) ? table->item(r, c)->text() : QString());
-    return out;
-}
-
-QColor foreground(const QTableWidget *table, int r, int c)
-{
-    const QTableWidgetItem *item = table->item(r, c);
-    return item ? item->foreground().color() : QColor();
-}
 
 bool hasForeground(const QTableWidget *table, int r, int c)
 {
@@ -60,13 +50,6 @@ int timedMessages(const QString &text)
             if (box->objectName() == QLatin1String("timedMessageBox") && box->text() == text)
                 ++n;
     return n;
-}
-
-void closeTimedMessages()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("timedMessageBox"))
-            delete w;
 }
 
 // A VRN stock row: code, name, reason, first and last limit-up time, boards, main net amount, the rest.

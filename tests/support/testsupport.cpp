@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMutex>
+#include <QTableWidget>
 #include <QMutexLocker>
 
 #include "common/services.h"
@@ -42,6 +45,48 @@ void useFakeHosts(const FakeService &service)
     }
     for (int n = 1; n <= 3; ++n)
         Services::setValue(Keys::deviceIdKey(n), QStringLiteral("dev%1-0000-0000-0000-000000000000").arg(n));
+}
+
+QStringList column(const QTableWidget *table, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        texts.append(table->item(r, c) ? table->item(r, c)->text() : QString());
+    return texts;
+}
+
+QStringList codesOf(const QList<QStringList> &rows)
+{
+    QStringList codes;
+    for (const QStringList &row : rows)
+        codes.append(row.value(0));
+    return codes;
+}
+
+QColor foreground(const QTableWidget *table, int r, int c)
+{
+    const QTableWidgetItem *item = table->item(r, c);
+    if (!item)
+        return QColor();
+    const QBrush brush = item->foreground();
+    return brush.style() == Qt::NoBrush ? QColor() : brush.color();
+}
+
+QStringList timedMessages()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget))
+            if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
+                texts.append(box->text());
+    return texts;
+}
+
+void closeTimedMessages()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("timedMessageBox"))
+            widget->close();
 }
 
 QString testToken(int account)

@@ -1,13 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
 class FakeService;
+class QTableWidget;
 
 namespace testsupport {
+
+// Texts of one column of a table, "" for an empty cell.
+QStringList column(const QTableWidget *table, int c);
+// The first cell of every row.
+QStringList codesOf(const QList<QStringList> &rows);
+// A cell's text colour; invalid when the cell has none of its own.
+QColor foreground(const QTableWidget *table, int r, int c);
+// The texts of the transient message boxes now shown, and closing them.
+QStringList timedMessages();
+void closeTimedMessages();
 
 // Points every host setting at the fake service and sets recognisable test accounts
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").

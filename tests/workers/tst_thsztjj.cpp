@@ -7,6 +7,8 @@
 #include "support/testsupport.h"
 #include "workers/limitup/thsztjj.h"
 
+using testsupport::codesOf;
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -26,13 +28,6 @@ QString poolTarget(int page, const QString &compactDate)
                       .arg(compactDate);
 }
 
-QStringList codesOf(const Rows &rows)
-{
-    QStringList codes;
-    for (const QStringList &row : rows)
-        codes << row.value(0);
-    return codes;
-}
 }
 
 class TestThsztjj : public QObject

@@ -8,6 +8,8 @@
 #include "support/testsupport.h"
 #include "workers/limitup/xgbzt.h"
 
+using testsupport::codesOf;
+
 using Rows = QList<QStringList>;
 using Counts = QMap<QString, int>;
 
@@ -19,13 +21,6 @@ QJsonObject json(const QByteArray &text)
     return QJsonDocument::fromJson(text).object();
 }
 
-QStringList codesOf(const Rows &rows)
-{
-    QStringList codes;
-    for (const QStringList &row : rows)
-        codes << row.value(0);
-    return codes;
-}
 }
 
 class TestXgbzt : public QObject

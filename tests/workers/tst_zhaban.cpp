@@ -7,6 +7,8 @@
 #include "support/testsupport.h"
 #include "workers/limitup/zhaban.h"
 
+using testsupport::codesOf;
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -27,13 +29,6 @@ BoardFlags flagsOf(bool st, bool kc, bool cy, bool zhuban)
     return flags;
 }
 
-QStringList codesOf(const Rows &rows)
-{
-    QStringList codes;
-    for (const QStringList &row : rows)
-        codes << row.value(0);
-    return codes;
-}
 }
 
 class TestZhaban : public QObject
