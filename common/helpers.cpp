@@ -1,5 +1,7 @@
 #include "helpers.h"
 
+#include <QDateTime>
+
 #include <QSet>
 
 QString weekDayName(const QDate &date)
@@ -22,4 +24,13 @@ QStringList removeDuplicates(const QStringList &list)
         result << text;
     }
     return result;
+}
+
+QString clockTimeOfSeconds(const QString &seconds)
+{
+    bool ok = false;
+    const qint64 value = seconds.trimmed().toLongLong(&ok);
+    if (!ok)
+        return seconds;
+    return QDateTime::fromSecsSinceEpoch(value).toString(QStringLiteral("hh:mm:ss"));
 }

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/helpers.h"
 #include "common/tablerecipe.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -340,7 +341,7 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
             QColor colour;
             if (level && c == 2) {
                 // Kept as seconds so the column sorts by time; shown as the local clock time.
-                text = QDateTime::fromSecsSinceEpoch(text.toLongLong()).toString(QStringLiteral("hh:mm:ss"));
+                text = clockTimeOfSeconds(text);
                 colour = LIMIT_TIME;
             } else if (c == (level ? 4 : 5)) {
                 colour = REASON;

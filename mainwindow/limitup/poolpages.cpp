@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/helpers.h"
 #include "common/tablerecipe.h"
 #include "mainwindow/widget.h"
 
@@ -180,7 +181,7 @@ const TableDesc XGBZT_PLATE_TABLE = [] {
 
 QString localTimeOfSeconds(const QString &seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds.toLongLong()).toString(QStringLiteral("hh:mm:ss"));
+    return clockTimeOfSeconds(seconds);
 }
 
 void refillZtb(Widget &, QTableWidget *table, const QList<QStringList> &rows)

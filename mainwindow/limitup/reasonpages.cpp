@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QTableWidget>
 
+#include "common/helpers.h"
 #include "common/failurenotifier.h"
 #include "common/tablerecipe.h"
 #include "common/timedmessage.h"
@@ -174,7 +175,7 @@ void Widget::getfplztyyFinished(QList<QStringList> data)
                 item = c == FplAnalysis ? titleItem(text, 20, base) : plainItem(text);
             } else if (c == FplTime && !text.isEmpty()) {
                 // The kept rows keep the seconds; the machine's clock time is shown.
-                item = plainItem(QDateTime::fromSecsSinceEpoch(text.toLongLong()).toString(QStringLiteral("hh:mm:ss")));
+                item = plainItem(clockTimeOfSeconds(text));
             } else {
                 item = plainItem(text);
                 const QColor colour = c == FplName ? cellColour(row, c, FPLZTYY_TABLE) : QColor();

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/helpers.h"
 #include "common/tablerecipe.h"
 #include "mainwindow/widget.h"
 
@@ -109,11 +110,7 @@ const TableDesc CLSZT_TABLE = makeClszt();
 
 QString limitUpTime(const QString &text)
 {
-    bool ok = false;
-    const qint64 seconds = text.toLongLong(&ok);
-    if (!ok)
-        return text;
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("hh:mm:ss"));
+    return clockTimeOfSeconds(text);
 }
 
 QString reasonPlate(const QString &reason)

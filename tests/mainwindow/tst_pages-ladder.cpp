@@ -660,8 +660,8 @@ void TestPagesLadder::performanceFillSortsColoursAndTitles()
     window->getltjjFinished(Groups{{level("600001", "a", "x", "1亿", "x(1)")}}, Groups());
     QCOMPARE(window->ltjj1Table->rowCount(), 1);
     QCOMPARE(window->ltjjmoreGroupBox->title(), QStringLiteral("四板以上:(0)"));
-    // A time that is no number shows second 0.
-    QCOMPARE(window->ltjj1Table->item(0, 2)->text(), QDateTime::fromSecsSinceEpoch(0).toString("hh:mm:ss"));
+    // A time that is no number is shown as it came, not as the clock time of second 0.
+    QCOMPARE(window->ltjj1Table->item(0, 2)->text(), QStringLiteral("x"));
 }
 
 void TestPagesLadder::performanceFillFollowsRememberedColumns_data()

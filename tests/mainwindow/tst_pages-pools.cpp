@@ -405,7 +405,7 @@ void TestPagesPools::ztbResultCells()
     QCOMPARE(column(window->ztbTable, 0), (QStringList{"600003", "301002", "688001"}));
     QCOMPARE(codesOf(window->ztbRows), (QStringList{"600003", "301002", "688001"}));
     QCOMPARE(window->ztbLtgData, leaders);
-    QCOMPARE(column(window->ztbTable, 8), (QStringList{"08:00:00", "09:30:00", "08:00:00"}));
+    QCOMPARE(column(window->ztbTable, 8), (QStringList{"abc", "09:30:00", "08:00:00"}));
     QCOMPARE(foreground(window->ztbTable, 1, 1), ORANGE);
     QCOMPARE(foreground(window->ztbTable, 2, 1), QColor());
     QCOMPARE(foreground(window->ztbTable, 0, 6), QColor());

@@ -522,7 +522,7 @@ void TestPagesReasons::fplztyyCells_data()
     QTest::newRow("negative amount not coloured") << row({"600900", "长江电力", "", "", "-1.2亿"}) << 4 << "-1.2亿"
                                                   << QColor() << false;
     QTest::newRow("empty time stays empty") << row({"600900", "长江电力", ""}) << 2 << "" << QColor() << false;
-    QTest::newRow("time no number") << row({"600900", "长江电力", "abc"}) << 2 << epoch << QColor() << false;
+    QTest::newRow("time no number") << row({"600900", "长江电力", "abc"}) << 2 << QStringLiteral("abc") << QColor() << false;
     QTest::newRow("reason with mark plain")
         << row({"600900", "长江电力", "", "", "", "", "", "", "5家涨停"}) << 8 << "5家涨停" << QColor() << false;
     QTest::newRow("analysis with mark grouped")
