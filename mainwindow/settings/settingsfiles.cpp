@@ -1,9 +1,12 @@
 #include "settingsfiles.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QSettings>
+#include <QSpinBox>
 
 #include "mainwindow/widget.h"
+#include "mainwindow/ui_widget.h"
 
 namespace settingsfiles {
 
@@ -239,7 +242,15 @@ void Widget::readJjxgIniData()
 
 void Widget::applySettingsToForm()
 {
-    // Filled in with the form: board filter boxes, export counts and the auction-pick boxes and fields.
+    // The boxes' own slots are connected later, so restoring them writes nothing back.
+    ui->checkBox_st->setChecked(stFlag);
+    ui->checkBox_kc->setChecked(kcFlag);
+    ui->checkBox_bjs->setChecked(bjFlag);
+    ui->checkBox_cyb->setChecked(cyFlag);
+    ui->checkBox_zhuban->setChecked(zhubanFlag);
+    const SelectSettings select = readSelect();
+    ui->spinBox1->setValue(select.spinBK);
+    ui->spinBox2->setValue(select.spinGG);
 }
 
 void Widget::applyStyleSheet()

@@ -1,6 +1,8 @@
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +14,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakehotkey.h"
 #include "support/testsupport.h"
@@ -273,12 +276,18 @@ void TestStartup::settingsReadAtStart()
 {
     writeFile("select.ini", "[General]\ncheckBox_st=1\ncheckBox_kc=0\ncheckBox_bjs=1\ncheckBox_cyb=1\n"
                             "checkBox_zhuban=1\nstyle=1\ndefaultBJYS=255\ndefaultZXGColor=65280\nzbkCode=801085\n"
-                            "otherCode=801002\n");
+                            "otherCode=801002\nspinBK=7\nspinGG=5000\n");
     writeFile("contact.ini", "[General]\ncontactZnzFlag=1\n");
     writeFile("配置.ini", "[General]\nfolder=/tmp/out\nname=mine\n");
     writeFile("jjxg.ini", "[General]\ncheckBox_gj=1\ncheckBox_jjhsl=1\ngj=12.5\njjhsl2=20\n");
     auto window = openWindow();
     QVERIFY(window->stFlag && !window->kcFlag && window->bjFlag && window->cyFlag && window->zhubanFlag);
+    // The boxes show what was read; a stored count beyond its box's range shows the bound.
+    QVERIFY(window->ui->checkBox_st->isChecked() && !window->ui->checkBox_kc->isChecked());
+    QVERIFY(window->ui->checkBox_bjs->isChecked() && window->ui->checkBox_cyb->isChecked());
+    QVERIFY(window->ui->checkBox_zhuban->isChecked());
+    QCOMPARE(window->ui->spinBox1->value(), 7);
+    QCOMPARE(window->ui->spinBox2->value(), 3000);
     QCOMPARE(window->styleIndex, 1);
     QCOMPARE(window->markColor, QStringLiteral("255"));
     QCOMPARE(window->zxgColor, QStringLiteral("65280"));
