@@ -151,6 +151,14 @@ QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request,
     return bad ? QJsonObject() : QJsonDocument::fromJson(body).object();
 }
 
+QJsonObject fetchJsonNoting(QNetworkAccessManager *manager, const ApiRequest &request, bool *anyFailed)
+{
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, request, &failed);
+    *anyFailed = *anyFailed || failed;
+    return reply;
+}
+
 QString redactUrl(const QString &url)
 {
     static const QRegularExpression secret(QStringLiteral("((?:^|[?&])(?:UserID|Token|DeviceID|sign|ut|token|userid|deviceid)=)[^&#]*"),

@@ -68,6 +68,8 @@ bool replyFailed(QNetworkReply *reply);
 // Sends and waits for the reply in a local event loop on the calling thread. The reply is deleted.
 QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
+// As fetchJson, for the several requests of one run: a failure sets *anyFailed, a success leaves it as it was.
+QJsonObject fetchJsonNoting(QNetworkAccessManager *manager, const ApiRequest &request, bool *anyFailed);
 
 // The address with the values of UserID, Token, DeviceID, sign and ut replaced by "***".
 QString redactUrl(const QString &url);

@@ -113,10 +113,7 @@ QJsonObject LTJJ::fetch(const QString &query, bool jxNew)
 {
     ApiRequest request = vrn::get(jxNew ? Keys::VRN_LIVE_HOST : Keys::VRN_HISTORY_HOST, query);
     request.timeoutMs = timeoutMs;
-    bool replyFailed = false;
-    const QJsonObject reply = fetchJson(manager, request, &replyFailed);
-    failed = failed || replyFailed;
-    return reply;
+    return fetchJsonNoting(manager, request, &failed);
 }
 
 void LTJJ::requestLimitPerformance(const QString &date, bool jxNew, int pidType)

@@ -65,14 +65,6 @@ QString withoutLineFeeds(QString text)
     return text;
 }
 
-QJsonObject fetchReply(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed)
-{
-    bool replyFailed = false;
-    const QJsonObject reply = fetchJson(manager, request, &replyFailed);
-    *failed = *failed || replyFailed;
-    return replyFailed ? QJsonObject() : reply;
-}
-
 QString plateNames(const QJsonObject &surge)
 {
     QStringList names;

@@ -19,9 +19,6 @@ QString price(double value);
 QString fixed2(double value);
 QString withoutLineFeeds(QString text);
 
-// The reply's object, or an empty one when the request failed: an error page's body is no pool.
-QJsonObject fetchReply(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed);
-
 // Of the "surge_reason" object of the Xuangubao pools: every related plate name joined by "+", the first plate's
 // name, and the first plate's reason directly followed by the stock's reason (line feeds removed).
 QString plateNames(const QJsonObject &surge);

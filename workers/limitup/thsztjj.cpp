@@ -95,7 +95,7 @@ void THSZTJJ::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
         request.hostKey = Keys::THS_DATA_HOST;
         request.path = QStringLiteral("/dataapi/limit_up/limit_up_pool");
         request.query = thsztjj::poolQuery(page, dates);
-        const QJsonObject reply = fetchReply(manager, request, &failed);
+        const QJsonObject reply = fetchJsonNoting(manager, request, &failed);
         // An empty page ends the pool; a body without one (an error page, no JSON) is a failure.
         const QJsonValue info = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info"));
         failed = failed || !info.isArray();

@@ -128,7 +128,7 @@ void XGBZT::run(QString dates, QString yesDates, bool ST, bool KC, bool CY, bool
     bool failed = !validate::isDate(dates);
     if (!failed) {
         const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-        const QJsonObject reply = fetchReply(manager, xgbzt::poolRequest(xgbzt::poolQuery(dates, today)), &failed);
+        const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::poolQuery(dates, today)), &failed);
         failed = failed || !xgbzt::readable(reply);
         allData = xgbzt::stockRows(reply, flags);
         bool known = false;
@@ -148,7 +148,7 @@ QMap<QString, int> XGBZT::requestYesterdayPool(const QString &yesDates, bool *kn
     if (!validate::isDate(yesDates))
         return {};
     bool failed = false;
-    const QJsonObject reply = fetchReply(manager, xgbzt::poolRequest(xgbzt::yesterdayQuery(yesDates)), &failed);
+    const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::yesterdayQuery(yesDates)), &failed);
     *known = !failed && xgbzt::readable(reply);
     return xgbzt::plateCounts(reply);
 }

@@ -73,7 +73,7 @@ void ZHABAN::run(bool jxNew, QString dates, bool ST, bool KC, bool CY, bool ZHUB
         request.hostKey = Keys::XGB_POOL_HOST;
         request.path = QStringLiteral("/api/pool/detail");
         request.query = zhaban::poolQuery(jxNew, dates);
-        const QJsonObject reply = fetchReply(manager, request, &failed);
+        const QJsonObject reply = fetchJsonNoting(manager, request, &failed);
         // A body without the pool (an error page, no JSON) is no empty day.
         failed = failed || !reply.value(QStringLiteral("data")).isArray();
         allData = zhaban::parseBrokenPool(reply, flags);

@@ -143,7 +143,7 @@ bool ZTB::requestPoolPage(const QString &date, bool jxNew, int page, bool *faile
     request.hostKey = Keys::THS_DATA_HOST;
     request.path = QStringLiteral("/dataapi/limit_up/limit_up_pool");
     request.query = ztb::poolQuery(page, date);
-    const QJsonObject reply = fetchReply(manager, request, failed);
+    const QJsonObject reply = fetchJsonNoting(manager, request, failed);
     const QJsonValue info = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info"));
     // An empty page ends the pool; a body without one (an error page, no JSON) is a failure.
     *failed = *failed || !info.isArray();
@@ -169,7 +169,7 @@ ztb::Reason ZTB::requestReason(const QString &date, bool jxNew, const QString &c
         const ApiRequest request = jxNew
             ? vrn::get(Keys::VRN_LIVE_HOST2, ztb::todayReasonQuery(code), Headers::AgentOnly)
             : vrn::get(Keys::VRN_HISTORY_HOST, ztb::historyReasonQuery(date, code), Headers::AgentOnly);
-        reply = fetchReply(reasonManager, request, failed);
+        reply = fetchJsonNoting(reasonManager, request, failed);
     }
     return jxNew ? ztb::todayReason(reply) : ztb::historyReason(reply);
 }
