@@ -190,7 +190,6 @@ void Widget::readDataFiles()
 {
     readStockDataJson();
     readJjxgIniData();
-    applySettingsToForm();
 }
 
 void Widget::readStockDataJson()

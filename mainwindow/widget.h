@@ -85,8 +85,6 @@ public:
     void readContactWith();
     void readKjjIniData();
     void readJjxgIniData();
-    // The form's controls of the settings read at start-up.
-    void applySettingsToForm();
     void applyStyleSheet();
 
     static QJsonObject makeLadderNames();

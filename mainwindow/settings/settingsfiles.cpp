@@ -209,6 +209,14 @@ void Widget::readSettings()
     zxgColor = s.defaultZXGColor;
     zbkCode = s.zbkCode;
     otherCode = s.otherCode;
+    // The boxes' own slots are connected later, so restoring them writes nothing back.
+    ui->checkBox_st->setChecked(stFlag);
+    ui->checkBox_kc->setChecked(kcFlag);
+    ui->checkBox_bjs->setChecked(bjFlag);
+    ui->checkBox_cyb->setChecked(cyFlag);
+    ui->checkBox_zhuban->setChecked(zhubanFlag);
+    ui->spinBox1->setValue(s.spinBK);
+    ui->spinBox2->setValue(s.spinGG);
 }
 
 void Widget::readContactWith()
@@ -238,19 +246,6 @@ void Widget::readJjxgIniData()
         *flags[i] = s.enabled[i];
     for (int i = 0; i < 10; ++i)
         *values[i] = s.values[i];
-}
-
-void Widget::applySettingsToForm()
-{
-    // The boxes' own slots are connected later, so restoring them writes nothing back.
-    ui->checkBox_st->setChecked(stFlag);
-    ui->checkBox_kc->setChecked(kcFlag);
-    ui->checkBox_bjs->setChecked(bjFlag);
-    ui->checkBox_cyb->setChecked(cyFlag);
-    ui->checkBox_zhuban->setChecked(zhubanFlag);
-    const SelectSettings select = readSelect();
-    ui->spinBox1->setValue(select.spinBK);
-    ui->spinBox2->setValue(select.spinGG);
 }
 
 void Widget::applyStyleSheet()
