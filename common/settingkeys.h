@@ -24,6 +24,11 @@ const QString COMMUNITY_WEB_HOST = QStringLiteral("communityWebHost");
 const QString SHORT_LINE_HOST = QStringLiteral("shortLineHost");
 const QString TENCENT_MINUTE_HOST = QStringLiteral("tencentMinuteHost");
 const QString THS_MARKET_HOST = QStringLiteral("thsMarketHost");
+const QString TDX_HOT_HOST = QStringLiteral("tdxHotHost");
+const QString THS_HOT_HOST = QStringLiteral("thsHotHost");
+const QString TGB_HOST = QStringLiteral("tgbHost");
+const QString EASTMONEY_RANK_HOST = QStringLiteral("eastmoneyRankHost");
+const QString EASTMONEY_QUOTE_HOST = QStringLiteral("eastmoneyQuoteHost");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);
@@ -32,4 +37,7 @@ const QString COMMUNITY_ACCESS_TOKEN = QStringLiteral("community/accessToken");
 const QString CLS_SIGN_KEY = QStringLiteral("cls/appKey");
 const QString COMMUNITY_COOKIE = QStringLiteral("community/cookie");
 const QString EASTMONEY_UT = QStringLiteral("eastmoney/ut");
+// The popularity ranking's client id and its quote request's access parameter.
+const QString EASTMONEY_GLOBAL_ID = QStringLiteral("eastmoney/globalId");
+const QString EASTMONEY_QUOTE_UT = QStringLiteral("eastmoney/quoteUt");
 }

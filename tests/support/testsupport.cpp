@@ -37,7 +37,8 @@ void useFakeHosts(const FakeService &service)
                                Keys::OWN_SERVICE_HOST, Keys::UPDATE_HOST, Keys::CLS_HOST, Keys::EASTMONEY_PUSH_HOST,
                                Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST,
                                Keys::COMMUNITY_WEB_HOST, Keys::SHORT_LINE_HOST, Keys::TENCENT_MINUTE_HOST,
-                               Keys::THS_MARKET_HOST})
+                               Keys::THS_MARKET_HOST, Keys::TDX_HOT_HOST, Keys::THS_HOT_HOST, Keys::TGB_HOST,
+                               Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST})
         Services::setValue(key, base);
     for (int n = 1; n <= 8; ++n) {
         Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));
