@@ -1,0 +1,346 @@
+#include "vrnapi.h"
+
+#include <cmath>
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/amount.h"
+#include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+
+namespace vrnapi {
+
+namespace {
+// Out of range, not finite or no number: 0.
+double number(const QJsonValue &value)
+{
+    double d = 0;
+    if (value.isDouble()) {
+        d = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            d = 0;
+    }
+    return std::isfinite(d) ? d : 0;
+}
+
+qint64 wholeYuan(const QJsonValue &value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    const double d = number(value);
+    // Beyond the 64-bit range a rounding is undefined.
+    if (std::fabs(d) >= 9.2e18)
+        return 0;
+    return qRound64(d);
+}
+
+QString text(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+            return QString::number(qint64(d));
+    }
+    return QString();
+}
+
+QString general(const QJsonValue &value)
+{
+    return QString::number(number(value), 'g', 6);
+}
+
+QString fixed2(const QJsonValue &value)
+{
+    return QString::number(number(value), 'f', 2);
+}
+}
+
+bool windowTime(const QString &typed, bool dropDash, QString *hhmm)
+{
+    QString t = typed;
+    if (dropDash)
+        t.remove(QLatin1Char('-'));
+    t.remove(QChar(0xFF1A)); // full-width colon
+    t.remove(QLatin1Char(':'));
+    if (hhmm)
+        *hhmm = t;
+    return validate::isTimeHHmm(t);
+}
+
+bool isPlateCode(const QString &code)
+{
+    return validate::isNumericId(code);
+}
+
+ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,
+                          const QString &end)
+{
+    const QString head = QStringLiteral("Order=1&a=RealRankingInfo&st=60");
+    QString query;
+    if (jxNew && !jxBegin)
+        query = head + QStringLiteral("&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=%1&ZSType=7").arg(index);
+    else if (jxNew)
+        query = head + QStringLiteral("&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1&DeviceID=%2&VerSion=5.14.0.0&Index=%3"
+                                      "&REnd=%4&apiv=w36&Type=1&ZSType=7")
+                           .arg(start, Services::deviceId(PLATE_DEVICE), QString::number(index), end);
+    else if (!jxBegin)
+        query = head + QStringLiteral("&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=%1&ZSType=7&Date=%2")
+                           .arg(QString::number(index), date);
+    else
+        query = head + QStringLiteral("&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1&Index=%2&Date=%3&REnd=%4"
+                                      "&Type=1&ZSType=7&")
+                           .arg(start, QString::number(index), date, end);
+    return vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST, query);
+}
+
+ApiRequest countRequest(bool jxNew, bool jxBegin, const QString &plate, const QString &date, const QString &start,
+                        const QString &end, const QString &liveEnd)
+{
+    QString query;
+    if (jxNew && !jxBegin)
+        query = QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+                               "&IsZZ=0&Token=0&Index=0&REnd=%1&Type=6&IsKZZType=0&PlateID=%2&Isst=1"
+                               "&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&FilterGem=0")
+                    .arg(liveEnd, plate);
+    else if (jxNew)
+        query = QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1&old=1"
+                               "&IsZZ=0&Index=0&REnd=%2&Type=6&IsKZZType=0&PlateID=%3")
+                    .arg(start, end, plate);
+    else if (!jxBegin)
+        query = QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=40&c=ZhiShuRanking&PhoneOSNew=1&old=1&&IsZZ=0"
+                               "&Index=0&Date=%1&Type=6&IsKZZType=0&PlateID=%2&TSZB_Type=0&filterType=0&")
+                    .arg(date, plate);
+    else
+        query = QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=40&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1"
+                               "&old=1&IsZZ=0&Index=0&Date=%2&REnd=%3&Type=6&IsKZZType=0&PlateID=%4&TSZB_Type=0"
+                               "&filterType=0")
+                    .arg(start, date, end, plate);
+    return vrn::get(jxNew ? WINDOW_HOST : HISTORY_HOST, query, Headers::AgentOnly);
+}
+
+ApiRequest plateStocksRequest(bool jxNew, bool jxBegin, int page, const QString &plate, const QString &date,
+                              const QString &start, const QString &end, const QString &liveEnd)
+{
+    const QString user = Services::userId(PLATE_ACCOUNT);
+    const QString token = Services::token(PLATE_ACCOUNT);
+    const QString index = QString::number(page * (jxNew ? STOCKS_PAGE_LIVE : STOCKS_PAGE_HISTORY));
+    QString query;
+    if (jxNew && !jxBegin)
+        // The literal Token=0 comes first; the account's token follows at the end.
+        query = QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925&old=1"
+                               "&IsZZ=0&Token=0&Index=%1&REnd=%2&Type=6&IsKZZType=0&PlateID=%3&Isst=1"
+                               "&FilterMotherboard=0&Filter=0&Ratio=6&FilterTIB=0&FilterGem=0&UserID=%4&Token=%5")
+                    .arg(index, liveEnd, plate, user, token);
+    else if (jxNew)
+        query = QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1&old=1"
+                               "&IsZZ=0&UserID=%2&Token=%3&Index=%4&REnd=%5&Type=6&IsKZZType=0&PlateID=%6")
+                    .arg(start, user, token, index, end, plate);
+    else if (!jxBegin)
+        query = QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=45&c=ZhiShuRanking&PhoneOSNew=1&old=1&&IsZZ=0"
+                               "&UserID=%1&Token=%2&Index=%3&Date=%4&Type=6&IsKZZType=0&PlateID=%5&TSZB_Type=0"
+                               "&filterType=0&")
+                    .arg(user, token, index, date, plate);
+    else
+        query = QStringLiteral("Order=1&TSZB=0&a=ZhiShuStockList_W8&st=45&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1"
+                               "&old=1&IsZZ=0&UserID=%2&Token=%3&Index=%4&Date=%5&REnd=%6&Type=6&IsKZZType=0"
+                               "&PlateID=%7&TSZB_Type=0&filterType=0")
+                    .arg(start, user, token, index, date, end, plate);
+    return vrn::get(jxNew ? WINDOW_HOST : HISTORY_HOST, query);
+}
+
+ApiRequest burstReasonRequest(bool jxNew, const QString &plate)
+{
+    if (jxNew)
+        return vrn::get(QUOTE_HOST2, QStringLiteral("a=GetBaseFaceListZDEvnArtNew&apiv=w38&c=ZhiShuL2Data&StockID=%1"
+                                                    "&PhoneOSNew=1&DeviceID=%2&VerSion=5.17.0.0&")
+                                         .arg(plate, Services::deviceId(PLATE_DEVICE)));
+    // The history query ends in "&IsBoom=0&0" as the service takes it.
+    return vrn::get(HISTORY_HOST, QStringLiteral("a=GetDayBaseFaceListZDEvnArt&st=1000&c=ZhiShuKLine&PhoneOSNew=1"
+                                                 "&Index=0&Type=0&StockID=%1&IsBoom=0&0")
+                                      .arg(plate));
+}
+
+ApiRequest subPlatesRequest(bool jxNew, bool jxBegin, const QString &plate, const QString &date,
+                            const QString &dEnd)
+{
+    QString query = QStringLiteral("a=SonPlate_Info&c=ZhiShuRanking");
+    if (jxBegin)
+        query += QStringLiteral("&DEnd=") + dEnd;
+    else if (jxNew)
+        query += QStringLiteral("&PhoneOSNew=1");
+    if (!jxNew)
+        query += QStringLiteral("&IsShow=1&Date=") + date;
+    query += QStringLiteral("&PlateID=") + plate;
+    return vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST, query);
+}
+
+bool readObject(QNetworkReply *reply, QJsonObject *object)
+{
+    const QByteArray body = readReplyBody(reply);
+    *object = QJsonObject();
+    if (replyFailed(reply))
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject()) {
+        FailureNotifier::notify();
+        return false;
+    }
+    *object = doc.object();
+    return true;
+}
+
+bool readList(QNetworkReply *reply, const QString &key, QJsonArray *list)
+{
+    QJsonObject object;
+    *list = QJsonArray();
+    if (!readObject(reply, &object))
+        return false;
+    const QJsonValue value = object.value(key);
+    if (!value.isArray()) {
+        FailureNotifier::notify();
+        return false;
+    }
+    *list = value.toArray();
+    return true;
+}
+
+namespace {
+QNetworkReply *sendAndWait(QNetworkAccessManager *manager, const ApiRequest &request)
+{
+    QNetworkReply *reply = sendRequest(manager, request);
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return reply;
+}
+}
+
+bool fetchList(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key, QJsonArray *list)
+{
+    QNetworkReply *reply = sendAndWait(manager, request);
+    const bool ok = readList(reply, key, list);
+    reply->deleteLater();
+    return ok;
+}
+
+bool fetchObject(QNetworkAccessManager *manager, const ApiRequest &request, QJsonObject *object)
+{
+    QNetworkReply *reply = sendAndWait(manager, request);
+    const bool ok = readObject(reply, object);
+    reply->deleteLater();
+    return ok;
+}
+
+QString valueText(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+            return QString::number(qint64(d));
+        return std::isfinite(d) ? QString::number(d, 'g', 15) : QString();
+    }
+    return value.isString() ? value.toString() : QString();
+}
+
+QStringList rankingRow(const QJsonArray &element)
+{
+    return {text(element.at(1)),
+            general(element.at(2)),
+            fixed2(element.at(3)),
+            QStringLiteral("0"),
+            fixed2(element.at(4)),
+            formatAmountWide(wholeYuan(element.at(12))),
+            formatAmountWide(wholeYuan(element.at(5))),
+            formatAmountWide(wholeYuan(element.at(6))),
+            formatAmountWide(wholeYuan(element.at(7))),
+            formatAmountWide(wholeYuan(element.at(8))),
+            fixed2(element.at(9)),
+            formatAmountWide(wholeYuan(element.at(10))),
+            text(element.at(0))};
+}
+
+bool dropsPlate(const QString &name, bool st, bool bj)
+{
+    if (st && name.contains(QLatin1String("ST"), Qt::CaseInsensitive))
+        return true;
+    return bj && name.contains(QStringLiteral("北交所"));
+}
+
+QStringList plateStockRow(const QJsonArray &element)
+{
+    auto amount = [&](int at) { return formatAmount(wholeYuan(element.at(at))); };
+    const QJsonValue leaderTimes = element.at(40);
+    const double times = leaderTimes.isDouble() ? leaderTimes.toDouble() : 0;
+    const bool whole = std::isfinite(times) && times == std::floor(times) && std::fabs(times) < 2e9;
+    return {text(element.at(0)),
+            text(element.at(1)),
+            general(element.at(6)),
+            text(element.at(23)),
+            fixed2(element.at(9)),
+            text(element.at(24)),
+            text(element.at(2)),
+            QString::number(whole ? qint64(times) : 0),
+            general(element.at(5)),
+            general(element.at(34)),
+            amount(35),
+            general(element.at(36)),
+            amount(13),
+            amount(11),
+            amount(12),
+            amount(7),
+            general(element.at(20)),
+            amount(50),
+            amount(10),
+            general(element.at(8)),
+            general(element.at(19)),
+            fixed2(element.at(21)),
+            amount(28),
+            amount(29),
+            text(element.at(4)),
+            QString::number(wholeYuan(element.at(58))),
+            QString::number(wholeYuan(element.at(59)))};
+}
+
+bool dropsPlateStock(const BoardFlags &flags, const QString &code, const QString &name)
+{
+    if (flags.bj && (code.startsWith(QLatin1Char('8')) || code.startsWith(QLatin1String("92"))))
+        return true;
+    BoardFlags others = flags;
+    others.bj = false;
+    return others.drops(code, name);
+}
+
+bool isLimitUpMark(const QJsonValue &board)
+{
+    const QString mark = text(board);
+    return !mark.isEmpty() && !mark.contains(QStringLiteral("昨"));
+}
+
+QStringList subPlateRow(const QJsonArray &element)
+{
+    const double strength = std::floor(number(element.at(2)) + 0.5);
+    return {text(element.at(1)), QString::number(std::fabs(strength) < 9.2e18 ? qint64(strength) : 0)};
+}
+
+QString subPlateCode(const QJsonArray &element)
+{
+    return text(element.at(0));
+}
+
+}

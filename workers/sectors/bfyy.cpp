@@ -1,0 +1,55 @@
+#include "bfyy.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+#include "common/validate.h"
+#include "common/vrnapi.h"
+
+namespace bfyy {
+
+void liveReason(const QJsonObject &reply, QString *reason, QString *ztNum)
+{
+    *reason = vrnapi::valueText(reply.value(vrnapi::BOOM_REASON));
+    *ztNum = vrnapi::valueText(reply.value(vrnapi::ZT_NUM));
+}
+
+void historyReason(const QJsonObject &reply, const QString &date, QString *reason, QString *ztNum)
+{
+    reason->clear();
+    ztNum->clear();
+    for (const QJsonValue &value : reply.value(vrnapi::LIST_UPPER).toArray()) {
+        const QJsonObject day = value.toObject();
+        if (vrnapi::valueText(day.value(vrnapi::DATE)) == date) {
+            liveReason(day, reason, ztNum);
+            return;
+        }
+    }
+}
+
+}
+
+BFYY::BFYY(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void BFYY::run(QString bkcode, QString dates, bool jxNew)
+{
+    // A click while a reason is awaited runs after it, so the label ends with the last click's reason.
+    if (!runs.begin(this, [=] { run(bkcode, dates, jxNew); }))
+        return;
+    bfReason.clear();
+    ztNum.clear();
+    if (vrnapi::isPlateCode(bkcode) && (jxNew || validate::isDate(dates))) {
+        QJsonObject reply;
+        if (jxNew) {
+            if (vrnapi::fetchObject(manager, vrnapi::burstReasonRequest(true, bkcode), &reply))
+                bfyy::liveReason(reply, &bfReason, &ztNum);
+        } else {
+            QJsonArray days;
+            if (vrnapi::fetchList(manager, vrnapi::burstReasonRequest(false, bkcode), vrnapi::LIST_UPPER, &days))
+                bfyy::historyReason(QJsonObject{{vrnapi::LIST_UPPER, days}}, dates, &bfReason, &ztNum);
+        }
+    }
+    emit bfyyFinished(bfReason, ztNum);
+    runs.end();
+}

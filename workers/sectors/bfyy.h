@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "common/serialruns.h"
+
+class QJsonObject;
+class QNetworkAccessManager;
+
+namespace bfyy {
+// Pure: one reply in, the reason and the count text out.
+void liveReason(const QJsonObject &reply, QString *reason, QString *ztNum);
+// The first day of List that equals date; both empty when there is none.
+void historyReason(const QJsonObject &reply, const QString &date, QString *reason, QString *ztNum);
+}
+
+// Why a plate burst on the chosen day, with its limit-up count text, from the VRN app.
+class BFYY final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BFYY(QObject *parent = nullptr);
+
+public slots:
+    void run(QString bkcode, QString dates, bool jxNew);
+
+signals:
+    void bfyyFinished(QString bfReason, QString ztNum);
+
+private:
+    QString bfReason;
+    QString ztNum;
+    QNetworkAccessManager *manager = nullptr;
+    SerialRuns runs;
+};

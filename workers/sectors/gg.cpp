@@ -1,0 +1,96 @@
+#include "gg.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/timewindow.h"
+#include "common/validate.h"
+#include "common/vrnapi.h"
+
+namespace gg {
+
+QList<QStringList> parsePage(const QJsonArray &list, const BoardFlags &flags)
+{
+    QList<QStringList> kept;
+    for (const QJsonValue &value : list) {
+        QStringList row = vrnapi::plateStockRow(value.toArray());
+        if (!vrnapi::dropsPlateStock(flags, row.at(int(vrnapi::GgCol::Code)), row.at(int(vrnapi::GgCol::Name))))
+            kept.append(row);
+    }
+    return kept;
+}
+
+}
+
+GG::GG(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool jxNew, QString dates, bool jxBegin,
+             QString rsatrt, QString rend)
+{
+    // The worker answers the request it was made for; a later one has a worker of its own.
+    if (started)
+        return;
+    started = true;
+    rows.clear();
+    request.code = code;
+    request.flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
+    request.flags.bj = BJ;
+    request.jxNew = jxNew;
+    request.dates = dates;
+    request.jxBegin = jxBegin;
+    const bool window = !jxBegin || (vrnapi::windowTime(rend, !jxNew, &request.end)
+                                     && vrnapi::windowTime(rsatrt, !jxNew, &request.start));
+    const bool account = !Services::userId(vrnapi::PLATE_ACCOUNT).isEmpty()
+                         && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty();
+    if (!vrnapi::isPlateCode(code) || !window || !account || (!jxNew && !validate::isDate(dates))) {
+        finish();
+        return;
+    }
+    requestPage(0);
+}
+
+void GG::requestPage(int page)
+{
+    const Request &r = request;
+    QNetworkReply *reply = sendRequest(manager, vrnapi::plateStocksRequest(r.jxNew, r.jxBegin, page, r.code, r.dates,
+                                                                           r.start, r.end, currentREnd(r.dates)));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, page] { parsePage(reply, page); });
+}
+
+void GG::parsePage(QNetworkReply *reply, int page)
+{
+    QJsonArray list;
+    const bool ok = vrnapi::readList(reply, vrnapi::LIST, &list);
+    reply->deleteLater();
+    if (!ok) {
+        finish();
+        return;
+    }
+    // A service that ignores the offset sends the same page again: what arrived is shown, as a failure.
+    if (page > 0 && !list.isEmpty() && list == previousPage) {
+        FailureNotifier::notify();
+        finish();
+        return;
+    }
+    previousPage = list;
+    if (list.size() < vrnapi::STOCKS_LAST_BELOW)
+        lastPage = true;
+    rows += gg::parsePage(list, request.flags);
+    if (lastPage) {
+        finish();
+        return;
+    }
+    if (page + 1 >= vrnapi::STOCKS_MAX_PAGES) {
+        FailureNotifier::notify();
+        finish();
+        return;
+    }
+    requestPage(page + 1);
+}
+
+void GG::finish()
+{
+    emit GGFinished(rows);
+}

@@ -1,0 +1,133 @@
+#include "jx.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/failurenotifier.h"
+#include "common/timewindow.h"
+#include "common/validate.h"
+#include "common/vrnapi.h"
+
+JX::JX(QObject *parent)
+    : QObject(parent), manager(new QNetworkAccessManager(this)), manager2(new QNetworkAccessManager(this))
+{
+}
+
+void JX::run(bool sx, bool ST, bool BJ, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend)
+{
+    if (!runs.begin(this, [=] { run(sx, ST, BJ, jxNew, dates, jxBegin, rsatrt, rend); }))
+        return;
+    ++runNumber;
+    jxZtNumObj.clear();
+    data.clear();
+    codeDataList.clear();
+    valueObj = QJsonObject();
+    plateCount = 0;
+    answered = 0;
+    rankingShown = false;
+    const bool complete = requestRanking(sx, ST, BJ, jxNew, dates, jxBegin, rsatrt, rend);
+    if (!complete)
+        emit jxFailed();
+    emit scrapyFinished(data, codeDataList, valueObj);
+    lastPage = false;
+    rankingShown = true;
+    emitCountsWhenReady();
+    runs.end();
+}
+
+bool JX::requestRanking(bool sx, bool ST, bool BJ, bool jxNew, const QString &dates, bool jxBegin,
+                        const QString &rsatrt, const QString &rend)
+{
+    QString start;
+    QString end;
+    // A window that is no time, or a past day that is no date, sends nothing; the empty result says so.
+    if (jxBegin && (!vrnapi::windowTime(rend, true, &end) || !vrnapi::windowTime(rsatrt, true, &start)))
+        return true;
+    if (!jxNew && !validate::isDate(dates))
+        return true;
+    QJsonArray previous;
+    for (int index = 0; index < vrnapi::RANKING_MAX_INDEX; index += vrnapi::RANKING_PAGE) {
+        if (lastPage)
+            return true;
+        QJsonArray list;
+        if (!vrnapi::fetchList(manager, vrnapi::rankingRequest(jxNew, jxBegin, index, dates, start, end),
+                               vrnapi::LIST, &list))
+            return false;
+        if (list.isEmpty()) {
+            lastPage = true;
+            continue;
+        }
+        // A service that ignores the offset sends the same page again.
+        if (index > 0 && list == previous) {
+            FailureNotifier::notify();
+            return false;
+        }
+        previous = list;
+        parseRanking(list, sx, ST, BJ, jxNew, dates, jxBegin, rsatrt, rend);
+    }
+    if (lastPage)
+        return true;
+    FailureNotifier::notify();
+    return false;
+}
+
+void JX::parseRanking(const QJsonArray &list, bool sx, bool ST, bool BJ, bool jxNew, const QString &dates,
+                      bool jxBegin, const QString &rsatrt, const QString &rend)
+{
+    for (const QJsonValue &value : list) {
+        const QStringList row = vrnapi::rankingRow(value.toArray());
+        const QString name = row.at(int(vrnapi::JxCol::Name));
+        if (vrnapi::dropsPlate(name, ST, BJ))
+            continue;
+        const QString code = row.at(int(vrnapi::JxCol::Code));
+        data.append(row);
+        codeDataList.append(code);
+        valueObj.insert(name, code);
+        if (!sx)
+            ScrapyJxZtNum(code, jxNew, dates, jxBegin, rsatrt, rend);
+    }
+}
+
+void JX::ScrapyJxZtNum(QString bkCode, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend)
+{
+    if (!vrnapi::isPlateCode(bkCode))
+        return;
+    QString start;
+    QString end;
+    if (jxBegin && (!vrnapi::windowTime(rend, !jxNew, &end) || !vrnapi::windowTime(rsatrt, !jxNew, &start)))
+        return;
+    if (!jxNew && !validate::isDate(dates))
+        return;
+    QNetworkReply *reply =
+        sendRequest(manager2, vrnapi::countRequest(jxNew, jxBegin, bkCode, dates, start, end, currentREnd(dates)));
+    ++plateCount;
+    const int run = runNumber;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, bkCode, run] { parseJxZtNum(reply, bkCode, run); });
+}
+
+void JX::parseJxZtNum(QNetworkReply *reply, const QString &bkCode, int run)
+{
+    QJsonArray list;
+    const bool ok = vrnapi::readList(reply, vrnapi::LIST, &list);
+    reply->deleteLater();
+    // A count of an earlier run belongs to rows no longer shown.
+    if (run != runNumber)
+        return;
+    ++answered;
+    if (ok) {
+        for (const QJsonValue &value : qAsConst(list)) {
+            int &count = jxZtNumObj[bkCode];
+            if (vrnapi::isLimitUpMark(value.toArray().at(23)))
+                ++count;
+        }
+    }
+    emitCountsWhenReady();
+}
+
+void JX::emitCountsWhenReady()
+{
+    // All plates or all but one have answered; every later answer sends the grown map again.
+    if (rankingShown && answered > 0 && answered >= plateCount - 1)
+        emit ScrapyJxNumTJfFinished(jxZtNumObj);
+}

@@ -1,0 +1,63 @@
+#include "zbk.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/validate.h"
+#include "common/vrnapi.h"
+
+namespace zbk {
+
+void parseSubPlates(const QJsonArray &list, QList<QStringList> *rows, QStringList *codes)
+{
+    for (const QJsonValue &value : list) {
+        const QJsonArray element = value.toArray();
+        codes->append(vrnapi::subPlateCode(element));
+        rows->append(vrnapi::subPlateRow(element));
+    }
+}
+
+}
+
+ZBK::ZBK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void ZBK::run(QString code, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend)
+{
+    Q_UNUSED(rsatrt)
+    requestSubPlates(code, jxNew, dates, jxBegin, rend);
+}
+
+void ZBK::requestSubPlates(const QString &code, bool jxNew, const QString &dates, bool jxBegin, const QString &rend)
+{
+    dataAll.clear();
+    codeDataList.clear();
+    const int request = ++latest;
+    QString dEnd;
+    // An empty end is sent as it is; anything else must be a time.
+    const bool window = !jxBegin || rend.isEmpty() || vrnapi::windowTime(rend, false, &dEnd);
+    if (!vrnapi::isPlateCode(code) || !window || (!jxNew && !validate::isDate(dates))) {
+        emit zbkFinished(false);
+        return;
+    }
+    QNetworkReply *reply = sendRequest(manager, vrnapi::subPlatesRequest(jxNew, jxBegin, code, dates, dEnd));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, request] { parseSubPlates(reply, request); });
+}
+
+void ZBK::parseSubPlates(QNetworkReply *reply, int request)
+{
+    QJsonArray list;
+    vrnapi::readList(reply, vrnapi::LIST_UPPER, &list);
+    reply->deleteLater();
+    // The sub-plates of an earlier click never replace those of a later one.
+    if (request != latest)
+        return;
+    if (list.isEmpty()) {
+        emit zbkFinished(false);
+        return;
+    }
+    zbk::parseSubPlates(list, &dataAll, &codeDataList);
+    emit zbkFinished(dataAll, codeDataList);
+    dataAll.clear();
+    codeDataList.clear();
+}
