@@ -74,7 +74,7 @@ void TestJx::initTestCase()
     sectorhosts::use(service);
     FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
     // Wednesday 10:32 in China; the machine's zone is another.
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(2, 32), Qt::UTC));
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600));
 }
 
 void TestJx::cleanupTestCase()

@@ -1,0 +1,131 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "fakeservice.h"
+#include "sectorhosts.h"
+#include "support/testsupport.h"
+#include "workers/sectors/bfyy.h"
+
+class TestBfyy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void reasons_data();
+    void reasons();
+    void failedOrMalformedReplyClearsTheReason();
+    void clicksDuringAWaitRunInOrder();
+
+private:
+    QList<QStringList> runBfyy(BFYY *worker, const QString &code, const QString &date, bool jxNew, int results = 1);
+    FakeService service;
+    int failures = 0;
+};
+
+void TestBfyy::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    sectorhosts::use(service);
+    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
+}
+
+void TestBfyy::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+    FailureNotifier::resetThrottle();
+    failures = 0;
+}
+
+QList<QStringList> TestBfyy::runBfyy(BFYY *worker, const QString &code, const QString &date, bool jxNew, int results)
+{
+    QSignalSpy spy(worker, &BFYY::bfyyFinished);
+    QMetaObject::invokeMethod(worker, "run", Qt::QueuedConnection, Q_ARG(QString, code), Q_ARG(QString, date),
+                              Q_ARG(bool, jxNew));
+    QList<QStringList> out;
+    if (!QTest::qWaitFor([&] { return spy.size() >= results; }, 20000))
+        return out;
+    for (const QList<QVariant> &args : spy)
+        out << QStringList{args.at(0).toString(), args.at(1).toString()};
+    return out;
+}
+
+void TestBfyy::reasons_data()
+{
+    QTest::addColumn<bool>("jxNew");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("target"); // empty: nothing is sent
+    QTest::addColumn<QStringList>("result");
+    const QByteArray live = sectorhosts::QUOTE2.toUtf8()
+                            + "?a=GetBaseFaceListZDEvnArtNew&apiv=w38&c=ZhiShuL2Data&StockID=801001&PhoneOSNew=1"
+                              "&DeviceID=dev1-0000-0000-0000-000000000000&VerSion=5.17.0.0&";
+    const QByteArray history = sectorhosts::HISTORY.toUtf8()
+                               + "?a=GetDayBaseFaceListZDEvnArt&st=1000&c=ZhiShuKLine&PhoneOSNew=1&Index=0&Type=0"
+                                 "&StockID=801001&IsBoom=0&0";
+    QTest::newRow("live") << true << "sectors/bfyy_live.json" << "801001" << live
+                          << QStringList{u8"政策利好叠加订单放量", "5"};
+    QTest::newRow("live, numbers as text") << true << "sectors/bfyy_live_number.json" << "801001" << live
+                                           << QStringList{"12345", "3"};
+    QTest::newRow("live, empty reason") << true << "sectors/bfyy_live_empty.json" << "801001" << live
+                                        << QStringList{"", "7"};
+    QTest::newRow("history, first of the day") << false << "sectors/bfyy_history.json" << "801001" << history
+                                               << QStringList{u8"第一条", "3"};
+    QTest::newRow("code with a query") << true << "sectors/bfyy_live.json" << "801001&a=x" << QByteArray()
+                                       << QStringList{"", ""};
+}
+
+void TestBfyy::reasons()
+{
+    QFETCH(bool, jxNew);
+    QFETCH(QString, fixture);
+    QFETCH(QString, code);
+    QFETCH(QByteArray, target);
+    QFETCH(QStringList, result);
+    service.routeFile(jxNew ? sectorhosts::QUOTE2 : sectorhosts::HISTORY, {}, fixture);
+    testsupport::OnThread<BFYY> worker;
+    QCOMPARE(runBfyy(worker.get(), code, "2024-05-17", jxNew), QList<QStringList>{result});
+    const QList<RecordedRequest> sent = service.requests();
+    QCOMPARE(sent.size(), target.isEmpty() ? 0 : 1);
+    if (!target.isEmpty()) {
+        QCOMPARE(sent.at(0).target, target);
+        QCOMPARE(sent.at(0).header("content-type"), QByteArray("application/json"));
+        QCOMPARE(sent.at(0).header("user-agent"), MOBILE_USER_AGENT);
+    }
+}
+
+void TestBfyy::failedOrMalformedReplyClearsTheReason()
+{
+    testsupport::LogCapture log;
+    service.route(sectorhosts::QUOTE2, {}, "{\"BoomReason\":\"x\"}", 500);
+    testsupport::OnThread<BFYY> worker;
+    QCOMPARE(runBfyy(worker.get(), "801001", "2024-05-17", true), (QList<QStringList>{{"", ""}}));
+    QTRY_COMPARE(failures, 1);
+    init();
+    service.route(sectorhosts::HISTORY, {}, "{\"List\":{}}");
+    QCOMPARE(runBfyy(worker.get(), "801001", "2024-05-17", false), (QList<QStringList>{{"", ""}}));
+    QTRY_COMPARE(failures, 1);
+}
+
+void TestBfyy::clicksDuringAWaitRunInOrder()
+{
+    service.routeFile(sectorhosts::QUOTE2, {{"StockID", "801001"}}, "sectors/bfyy_live.json");
+    service.routeFile(sectorhosts::QUOTE2, {{"StockID", "801002"}}, "sectors/bfyy_live_number.json");
+    service.routeFile(sectorhosts::QUOTE2, {{"StockID", "801003"}}, "sectors/bfyy_live_empty.json");
+    testsupport::OnThread<BFYY> worker;
+    QSignalSpy spy(worker.get(), &BFYY::bfyyFinished);
+    for (const char *code : {"801001", "801002", "801003"})
+        QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, code),
+                                  Q_ARG(QString, "2024-05-17"), Q_ARG(bool, true));
+    // The second click waits for the first; the third replaces it.
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+    QTest::qWait(100);
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.last().at(1).toString(), QStringLiteral("7"));
+}
+
+QTEST_MAIN(TestBfyy)
+#include "tst_bfyy.moc"
