@@ -8,11 +8,16 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include "common/tabledesc.h"
 
 class AGZTYY;
+class BRXG;
+class BRXGXZ;
+class FengKou;
+class RQB;
 class CustomCalendar;
 class FPLZTYY;
 class QGroupBox;
@@ -725,6 +730,56 @@ public slots:
     void sortTableByColumnDTB(int column);
 public:
     // ==== end pages 2, 10 and 23 ====
+
+    // ==== Sentiment pages 3, 4 and 34 (sentiment/popularitypages.cpp, sentiment/newhighpages.cpp) ====
+public:
+    void buildZqfkPage(QWidget *page);
+    void buildRqbPage(QWidget *page);
+    void buildBrxgPage(QWidget *page);
+    // Page 34's start: the seven days, newest first, as the day boxes' titles and the group request.
+    void startBrxgDays(const QString &date, bool newest);
+    void clearBrxgTables();
+
+    QTableWidget *zqfktTable = nullptr;
+    QTableWidget *rqbwctTable = nullptr;
+    QTableWidget *rqbthstTable = nullptr;
+    QTableWidget *rqbvrntTable = nullptr;
+    QTableWidget *rqbtgbtTable = nullptr;
+    QTableWidget *rqbtdxtTable = nullptr;
+    // Page 34 by day index, newest day first; the page, its slots and its clicks use only these lists.
+    QList<QTableWidget *> brxgTables, brxgxzTables1, brxgxzTables2;
+    QList<QGroupBox *> brxgGroupBoxes;
+    QGroupBox *brxgxzGroupBox = nullptr;
+    QGroupBox *brxgxzAllGroupBox = nullptr;
+    // The days and group of the last group click, and those the last detail result answers.
+    QPair<QStringList, QString> brxgxzAsked, brxgxzAnswered;
+
+    RQB *rqbWorker = nullptr;
+    QThread *rqbThread = nullptr;
+    FengKou *fengKouWorker = nullptr;
+    QThread *fengKouThread = nullptr;
+    BRXG *brxgWorker = nullptr;
+    QThread *brxgThread = nullptr;
+    BRXGXZ *brxgxzWorker = nullptr;
+    QThread *brxgxzThread = nullptr;
+
+signals:
+    void startRqb();
+    void startFengKou(bool ST, bool KC, bool CY, bool ZHUBAN, bool jxNew, QString dates);
+    void startbrxg(QStringList dateList, bool jxNew);
+    void startbrxgxz(QStringList dateList, QString code);
+
+public slots:
+    void getRqbFinished(QList<QStringList> rabData, QString signal);
+    void getFengKouFinished(QList<QStringList> FengKouData);
+    void sortTableByColumnZQFK(int column);
+    void getbrxgFinished(QVariant data);
+    void getbrxgxzAnswered(QStringList dateList, QString code);
+    void getbrxgxzFinished(QVariant data1, QVariant data2);
+    void brxgHighlightSameText(QTableWidgetItem *item);
+    void brxgxzhlightSameText(QTableWidgetItem *item);
+public:
+    // ==== end pages 3, 4 and 34 ====
 
 private:
     void setWindowTexts();        // phases 10 and 16

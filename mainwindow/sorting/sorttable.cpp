@@ -5,6 +5,7 @@
 #include "mainwindow/limitup/vrnpages.h"
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
+#include "mainwindow/sentiment/sentimenttables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -27,6 +28,8 @@ const QList<SortTableRow> &sortTableRows()
         // A plate click leaves the row count; a header click then shows the top rows of all kept stocks.
         {"xgbztTable", &Widget::xgbztRows, &Widget::xgbztSortColumn, &poolpages::XGBZT_TABLE, true, true, {},
          poolpages::refillXgbzt},
+        {"zqfktTable", &Widget::fengKouRows, &Widget::fengKouSortColumn, &sentimenttables::ZQFK_TABLE, true, false, {},
+         sentimenttables::fillZqfk},
     };
     return rows;
 }

@@ -106,6 +106,21 @@ const QVector<PageProtocol> &protocols()
              emit w.startyzydjx(c.date);
              w.yzydjxThread->start();
          }},
+        // ---- pages 3, 4 and 34 ----
+        // The rankings are always the current ones: no date, no test.
+        {3, Prelude::P3, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startRqb();
+             w.rqbThread->start();
+         }},
+        {4, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zqfktTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startFengKou(w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag, c.jxNew, c.date);
+             w.fengKouThread->start();
+         }},
+        {34, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, {}, {},
+         [](Widget &w, const PageCall &c) { w.startBrxgDays(c.date, c.newest); }, nullptr,
+         [](Widget &w) { w.clearBrxgTables(); }},
     };
     return rows;
 }

@@ -100,6 +100,9 @@ const QVector<PageBuild> &pageBuilders()
         {29, &Widget::buildXgbztPage},
         {1, &Widget::buildLbttPage},
         {47, &Widget::buildLtjjPage},
+        {3, &Widget::buildRqbPage},
+        {4, &Widget::buildZqfkPage},
+        {34, &Widget::buildBrxgPage},
     };
     return builders;
 }

@@ -18,6 +18,10 @@
 #include "workers/limitup/lbtt.h"
 #include "workers/limitup/ltjj.h"
 #include "workers/sentiment/qiangdu.h"
+#include "workers/sentiment/rqb.h"
+#include "workers/sentiment/fengkou.h"
+#include "workers/sentiment/brxg.h"
+#include "workers/sentiment/brxgxz.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -53,6 +57,10 @@ void Widget::createWorkers()
     addWorker(lbttWorker, lbttThread);
     addWorker(ltjjWorker, ltjjThread, Home::GuiThread);
     addWorker(qiangDuWorker, qiangDuThread);
+    addWorker(rqbWorker, rqbThread);
+    addWorker(fengKouWorker, fengKouThread);
+    addWorker(brxgWorker, brxgThread);
+    addWorker(brxgxzWorker, brxgxzThread);
 }
 
 void Widget::connectStarts()
@@ -75,6 +83,10 @@ void Widget::connectStarts()
     connect(this, &Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
     connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
     connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
+    connect(this, &Widget::startRqb, rqbWorker, &RQB::run);
+    connect(this, &Widget::startFengKou, fengKouWorker, &FengKou::run);
+    connect(this, &Widget::startbrxg, brxgWorker, &BRXG::run);
+    connect(this, &Widget::startbrxgxz, brxgxzWorker, &BRXGXZ::run);
 }
 
 void Widget::connectResults()
@@ -98,6 +110,11 @@ void Widget::connectResults()
     connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);
     connect(ltjjWorker, &LTJJ::ltjjFailed, this, &Widget::getltjjFailed);
     connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
+    connect(rqbWorker, &RQB::RqbFinished, this, &Widget::getRqbFinished);
+    connect(fengKouWorker, &FengKou::FengKouFinished, this, &Widget::getFengKouFinished);
+    connect(brxgWorker, &BRXG::brxgFinished, this, &Widget::getbrxgFinished);
+    connect(brxgxzWorker, &BRXGXZ::brxgxzAnswered, this, &Widget::getbrxgxzAnswered);
+    connect(brxgxzWorker, &BRXGXZ::brxgxzFinished, this, &Widget::getbrxgxzFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -1,0 +1,174 @@
+#include "sentimenttables.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "common/tablerecipe.h"
+
+namespace sentimenttables {
+
+namespace {
+using K = SortKind;
+constexpr ColumnColour PLAIN = ColumnColour::Plain;
+
+TableDesc popularity(const char *name, QList<ColumnDesc> columns)
+{
+    TableDesc desc;
+    desc.name = QLatin1String(name);
+    desc.columns = std::move(columns);
+    desc.links = Links::All;
+    desc.sortable = false;
+    desc.codeColumn = 1;
+    desc.nameColumn = 2;
+    return desc;
+}
+
+ColumnDesc plain(const char *label, int width)
+{
+    return {QString::fromUtf8(label), width, K::None, PLAIN};
+}
+
+// A text that is no number counts as 0.
+bool above0(const QString &text)
+{
+    return text.toDouble() > 0;
+}
+
+QColor riseAbove0(const QString &text)
+{
+    return above0(text) ? tablecolours::RISE : tablecolours::FALL;
+}
+
+void colour(QTableWidget *table, int row, int column, const QColor &c)
+{
+    if (QTableWidgetItem *item = table->item(row, column))
+        item->setForeground(c);
+}
+
+QTableWidgetItem *makeItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+// Epoch seconds at the market's clock, whatever the machine's zone.
+QString marketTime(const QString &seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds.toLongLong(), Qt::OffsetFromUTC, 8 * 3600)
+        .toString(QStringLiteral("hh:mm"));
+}
+}
+
+const TableDesc RQB_TGB_TABLE = popularity("rqbtgbtTable", {plain("淘股吧\n排名", 40), plain("代码", 60),
+                                                            plain("名称", 60), plain("几天几板", 67),
+                                                            plain("原因", 162)});
+const TableDesc RQB_TDX_TABLE = popularity("rqbtdxtTable", {plain("通达信\n排名", 47), plain("代码", 74),
+                                                            plain("名称", 74),
+                                                            {QStringLiteral("涨幅"), 54, K::None, ColumnColour::Auto},
+                                                            plain("几天几板", 67)});
+const TableDesc RQB_VRN_TABLE = popularity("rqbvrntTable", {plain("VRN\n排名", 47), plain("代码", 74),
+                                                            plain("名称", 74), plain("排名\n变化", 54),
+                                                            plain("涨幅", 67)});
+const TableDesc RQB_THS_TABLE = popularity("rqbthstTable", {plain("同花顺\n排名", 47), plain("代码", 74),
+                                                            plain("名称", 74), plain("原因", 162)});
+const TableDesc RQB_DC_TABLE = popularity("rqbwctTable", {plain("东财\n排名", 47), plain("代码", 74),
+                                                          plain("名称", 74), plain("价格", 54), plain("涨幅", 67)});
+
+const TableDesc ZQFK_TABLE {
+    QStringLiteral("zqfktTable"),
+    {
+        {QStringLiteral("代码"), 67, K::Collated, PLAIN},
+        {QStringLiteral("名称"), 81, K::Collated, PLAIN},
+        {QStringLiteral("强度"), 60, K::Number, PLAIN},
+        {QStringLiteral("跌涨幅%"), 60, K::Number, PLAIN},
+        {QStringLiteral("主力净额"), 81, K::Amount, PLAIN},
+        {QStringLiteral("主力买"), 81, K::Amount, PLAIN},
+        {QStringLiteral("主力卖"), 81, K::Amount, PLAIN},
+        // Epoch seconds: the collator's numeric mode orders them as numbers.
+        {QStringLiteral("时间"), 67, K::Collated, PLAIN},
+        {QStringLiteral("所属板块"), 1080, K::Number, PLAIN},
+    },
+    Links::All,
+    true,
+    2,
+};
+
+const TableDesc BRXG_TABLE {
+    QString(),
+    {plain("板块", 74), plain("总", 36), plain("增", 33)},
+    Links::None,
+    false,
+    -1,
+    Qt::DescendingOrder,
+    -1,
+    -1,
+};
+
+const TableDesc BRXGXZ_TABLE {
+    QString(),
+    {plain("代码", 67), plain("名称", 74), {QStringLiteral("涨幅"), 67, K::None, ColumnColour::Auto}},
+    Links::TdxThs,
+    false,
+    -1,
+    Qt::DescendingOrder,
+    0,
+    // The detail tables draw every name in the default colour.
+    -1,
+};
+
+void fillPopularity(QTableWidget *table, const QList<QStringList> &rows, const TableDesc &desc)
+{
+    fillTable(table, rows, desc);
+    const bool vrn = desc.name == RQB_VRN_TABLE.name;
+    const bool dc = desc.name == RQB_DC_TABLE.name;
+    if (!vrn && !dc)
+        return;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        if (vrn) {
+            colour(table, r, 3,
+                   row.value(3).contains(QStringLiteral("↑ ")) ? tablecolours::RISE : tablecolours::FALL);
+            colour(table, r, 4, riseAbove0(row.value(4)));
+        } else {
+            // The price takes the colour of the change.
+            colour(table, r, 3, riseAbove0(row.value(4)));
+            colour(table, r, 4, riseAbove0(row.value(4)));
+        }
+    }
+}
+
+void fillZqfk(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    QList<QStringList> shown = rows;
+    for (QStringList &row : shown)
+        if (row.size() > 7)
+            row[7] = marketTime(row.at(7));
+    fillTable(table, shown, ZQFK_TABLE);
+    for (int r = 0; r < rows.size(); ++r)
+        colour(table, r, 3, riseAbove0(rows.at(r).value(3)));
+}
+
+void fillGroups(QTableWidget *table, const QList<QStringList> &rows)
+{
+    table->setRowCount(0);
+    table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        // A short row shows what it has.
+        for (int c = 0; c < 3 && c + 1 < row.size(); ++c) {
+            QTableWidgetItem *item = makeItem(row.at(c + 1));
+            item->setData(Qt::UserRole, row.at(c));
+            table->setItem(r, c, item);
+        }
+    }
+}
+
+void fillGroupStocks(QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillTable(table, rows, BRXGXZ_TABLE);
+}
+
+}
