@@ -62,7 +62,8 @@ QString marketTime(const QString &seconds)
 }
 }
 
-const TableDesc RQB_TGB_TABLE = popularity("rqbtgbtTable", {plain("淘股吧\n排名", 40), plain("代码", 60),
+// The rank and price columns are wide enough for "淘股吧" and four-digit prices.
+const TableDesc RQB_TGB_TABLE = popularity("rqbtgbtTable", {plain("淘股吧\n排名", 47), plain("代码", 60),
                                                             plain("名称", 60), plain("几天几板", 67),
                                                             plain("原因", 162)});
 const TableDesc RQB_TDX_TABLE = popularity("rqbtdxtTable", {plain("通达信\n排名", 47), plain("代码", 74),
@@ -75,7 +76,7 @@ const TableDesc RQB_VRN_TABLE = popularity("rqbvrntTable", {plain("VRN\n排名",
 const TableDesc RQB_THS_TABLE = popularity("rqbthstTable", {plain("同花顺\n排名", 47), plain("代码", 74),
                                                             plain("名称", 74), plain("原因", 162)});
 const TableDesc RQB_DC_TABLE = popularity("rqbwctTable", {plain("东财\n排名", 47), plain("代码", 74),
-                                                          plain("名称", 74), plain("价格", 54), plain("涨幅", 67)});
+                                                          plain("名称", 74), plain("价格", 67), plain("涨幅", 67)});
 
 const TableDesc ZQFK_TABLE {
     QStringLiteral("zqfktTable"),
