@@ -29,6 +29,8 @@ const QString THS_HOT_HOST = QStringLiteral("thsHotHost");
 const QString TGB_HOST = QStringLiteral("tgbHost");
 const QString EASTMONEY_RANK_HOST = QStringLiteral("eastmoneyRankHost");
 const QString EASTMONEY_QUOTE_HOST = QStringLiteral("eastmoneyQuoteHost");
+const QString THS_NEWS_HOST = QStringLiteral("thsNewsHost");
+const QString EASTMONEY_NEWS_HOST = QStringLiteral("eastmoneyNewsHost");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);
@@ -36,6 +38,8 @@ QString deviceIdKey(int n);
 const QString COMMUNITY_ACCESS_TOKEN = QStringLiteral("community/accessToken");
 const QString CLS_SIGN_KEY = QStringLiteral("cls/appKey");
 const QString COMMUNITY_COOKIE = QStringLiteral("community/cookie");
+// The cookie text the community's timeline asks for.
+const QString COMMUNITY_TIMELINE_COOKIE = QStringLiteral("community/timelineCookie");
 const QString EASTMONEY_UT = QStringLiteral("eastmoney/ut");
 // The popularity ranking's client id and its quote request's access parameter.
 const QString EASTMONEY_GLOBAL_ID = QStringLiteral("eastmoney/globalId");

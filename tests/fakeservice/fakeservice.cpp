@@ -313,6 +313,9 @@ bool FakeService::answer(const RecordedRequest &request, Route *out) const
             for (const auto &pair : pairs)
                 if (pair.first == it.key().toUtf8() && pair.second == it.value().toUtf8())
                     found = true;
+            // The key "$body" matches a JSON body that holds its value.
+            if (it.key() == QLatin1String("$body"))
+                found = request.body.contains(it.value().toUtf8());
             // Keys may also be matched in a form body.
             if (!found)
                 for (const auto &pair : splitQuery(request.body))

@@ -40,7 +40,8 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
-    // Answers requests to path whose query holds every given key=value pair.
+    // Answers requests to path whose query (or form body) holds every given key=value pair; the key "$body" matches
+    // a body that contains its value.
     void route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/json");
     // Same, with the body read from a fixture file (relative to the fixture folder).

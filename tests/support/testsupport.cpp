@@ -38,13 +38,14 @@ void useFakeHosts(const FakeService &service)
                                Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST,
                                Keys::COMMUNITY_WEB_HOST, Keys::SHORT_LINE_HOST, Keys::TENCENT_MINUTE_HOST,
                                Keys::THS_MARKET_HOST, Keys::TDX_HOT_HOST, Keys::THS_HOT_HOST, Keys::TGB_HOST,
-                               Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST})
+                               Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST, Keys::THS_NEWS_HOST,
+                               Keys::EASTMONEY_NEWS_HOST})
         Services::setValue(key, base);
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 10; ++n) {
         Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));
         Services::setValue(Keys::accountTokenKey(n), testToken(n));
     }
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 4; ++n)
         Services::setValue(Keys::deviceIdKey(n), QStringLiteral("dev%1-0000-0000-0000-000000000000").arg(n));
 }
 

@@ -1,0 +1,89 @@
+#include "dpzb.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+#include "newsfields.h"
+
+using newsfields::textOf;
+
+namespace dpzb {
+
+namespace {
+// A number in its shortest decimal form, a text as it came.
+QString changeText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return textOf(value);
+}
+}
+
+QString liveQuery()
+{
+    return QStringLiteral("a=ZhiBoContent&c=ConceptionPoint&PhoneOSNew=1&index=0");
+}
+
+QString historyQuery(const QString &date)
+{
+    return QStringLiteral("a=ZhiBoContent&st=0&c=HisConceptionPoint&PhoneOSNew=1&index=0&Date=") + date;
+}
+
+QStringList stockRow(const QJsonArray &stock)
+{
+    return {textOf(stock.at(0)), textOf(stock.at(1)), changeText(stock.at(2))};
+}
+
+Comments parseComments(const QJsonObject &reply)
+{
+    Comments comments;
+    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+        const QJsonObject comment = value.toObject();
+        QList<QStringList> stocks;
+        for (const QJsonValue &stock : comment.value(QStringLiteral("Stock")).toArray())
+            stocks.append(stockRow(stock.toArray()));
+        comments.data.append(stocks);
+        comments.commentList.append(textOf(comment.value(QStringLiteral("Comment"))));
+        const qint64 seconds = newsfields::int64Of(comment.value(QStringLiteral("Time")));
+        comments.timeList.append(newsfields::marketTime(seconds * 1000).toString(QStringLiteral("HH:mm")));
+    }
+    return comments;
+}
+
+}
+
+DPZB::DPZB(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void DPZB::run(QString dates, bool jxNew)
+{
+    if (!runs.begin(this, [=] { run(dates, jxNew); }))
+        return;
+    data.clear();
+    commentList.clear();
+    timeList.clear();
+    // A history day that is no date is not sent.
+    if (jxNew || validate::isDate(dates)) {
+        const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST2, dpzb::liveQuery())
+                                         : vrn::get(Keys::VRN_HISTORY_HOST, dpzb::historyQuery(dates));
+        bool failed = false;
+        const QJsonObject reply = fetchJson(manager, request, &failed);
+        if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
+            qWarning("commentary: the reply holds no list");
+            FailureNotifier::notify();
+        }
+        dpzb::Comments comments = dpzb::parseComments(reply);
+        data = comments.data;
+        commentList = comments.commentList;
+        timeList = comments.timeList;
+    } else {
+        FailureNotifier::notify();
+    }
+    emit dpzbFinished(data, commentList, timeList);
+    runs.end();
+}

@@ -1,0 +1,55 @@
+#include "pzld.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "common/settingkeys.h"
+#include "common/vrn.h"
+#include "newsfields.h"
+
+using newsfields::textOf;
+
+namespace pzld {
+
+QStringList row(const QJsonObject &event)
+{
+    const qint64 seconds = newsfields::int64Of(event.value(QStringLiteral("time")));
+    return {textOf(event.value(QStringLiteral("stockid"))),
+            textOf(event.value(QStringLiteral("stock_name"))),
+            newsfields::marketTime(seconds * 1000).toString(QStringLiteral("hh:mm:ss")),
+            textOf(event.value(QStringLiteral("status"))),
+            textOf(event.value(QStringLiteral("LBstatus"))),
+            textOf(event.value(QStringLiteral("content")))};
+}
+
+QList<QStringList> parseRadar(const QJsonObject &reply)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray())
+        rows.append(row(value.toObject()));
+    return rows;
+}
+
+}
+
+PZLD::PZLD(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void PZLD::run()
+{
+    if (!runs.begin(this, [this] { run(); }))
+        return;
+    allData.clear();
+    nowDates.clear();
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST2, pzld::QUERY), &failed);
+    if (!failed && !reply.value(QStringLiteral("list")).isArray()) {
+        qWarning("radar: the reply holds no list");
+        FailureNotifier::notify();
+    }
+    nowDates = reply.value(QStringLiteral("date")).toVariant().toString();
+    allData = pzld::parseRadar(reply);
+    emit pzldFinished(allData, nowDates);
+    runs.end();
+}

@@ -1,0 +1,119 @@
+#include "tzrl.h"
+
+#include <algorithm>
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/clock.h"
+#include "common/community.h"
+#include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+
+namespace {
+const char *const RUN_PROPERTY = "tzrlRun";
+}
+
+namespace tzrl {
+
+QStringList months(const QString &dates)
+{
+    if (!validate::isDate(dates))
+        return {};
+    const QDate day = QDate::fromString(dates, QStringLiteral("yyyy-MM-dd"));
+    // One month later clamps the day, so the 31st of January asks for January and February.
+    return {day.toString(QStringLiteral("yyyy-MM")), day.addMonths(1).toString(QStringLiteral("yyyy-MM"))};
+}
+
+QByteArray timelineBody(const QString &month)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("date"), month}}).toJson(QJsonDocument::Compact);
+}
+
+ApiRequest timelineRequest(const QString &month, const QString &cookie, qint64 timestampMs)
+{
+    return community::post(PATH, timelineBody(month), cookie, timestampMs);
+}
+
+QJsonArray sortedByDate(const QJsonArray &entries)
+{
+    QVector<QJsonValue> values(entries.begin(), entries.end());
+    std::stable_sort(values.begin(), values.end(), [](const QJsonValue &a, const QJsonValue &b) {
+        if (!a.isObject() || !b.isObject())
+            return false;
+        return a.toObject().value(QStringLiteral("date")).toString()
+               < b.toObject().value(QStringLiteral("date")).toString();
+    });
+    QJsonArray sorted;
+    for (const QJsonValue &value : values)
+        sorted.append(value);
+    return sorted;
+}
+
+}
+
+TZRL::TZRL(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void TZRL::run(QString dates)
+{
+    // Both replies of a run are in before the next run asks, so two dates' months never mix.
+    if (!runs.begin(this, [=] { run(dates); }))
+        return;
+    ++runNumber;
+    data = QJsonArray();
+    replyCount = 0;
+    const QStringList months = tzrl::months(dates);
+    const QString cookie = Services::value(Keys::COMMUNITY_TIMELINE_COOKIE);
+    if (months.isEmpty() || !community::isCookieText(cookie)) {
+        if (months.isEmpty())
+            qWarning().noquote() << "Invalid date format:" << dates;
+        emit tzrlFinished(data);
+        runs.end();
+        return;
+    }
+    expected = months.size();
+    for (const QString &month : months)
+        requestTimeline(month);
+}
+
+void TZRL::requestTimeline(const QString &month)
+{
+    const QString cookie = Services::value(Keys::COMMUNITY_TIMELINE_COOKIE);
+    QNetworkReply *reply =
+        sendRequest(manager, tzrl::timelineRequest(month, cookie, Clock::now().toMSecsSinceEpoch()));
+    reply->setProperty(RUN_PROPERTY, runNumber);
+    connect(reply, &QNetworkReply::finished, this, &TZRL::_requestFinished);
+}
+
+void TZRL::_requestFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    reply->deleteLater();
+    if (reply->property(RUN_PROPERTY).toInt() != runNumber || !runs.running())
+        return;
+    // A failed reply is logged by the request layer; it adds nothing but counts, so the other month shows alone.
+    const QByteArray body = readReplyBody(reply);
+    if (!replyFailed(reply)) {
+        const QJsonDocument document = QJsonDocument::fromJson(body);
+        const QJsonValue entries = document.object().value(QStringLiteral("data"));
+        if (!document.isObject() || !entries.isArray()) {
+            qWarning("calendar: a month's reply holds no entries");
+            FailureNotifier::notify();
+        }
+        for (const QJsonValue &entry : entries.toArray())
+            data.append(entry);
+    }
+    if (++replyCount < expected)
+        return;
+    data = tzrl::sortedByDate(data);
+    qDebug() << "All requests completed and sorted. Total accumulated data size:" << data.size();
+    emit tzrlFinished(data);
+    runs.end();
+}
