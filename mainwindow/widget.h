@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "common/tabledesc.h"
+#include "mainwindow/views/connections.h"
 
 class AGZTYY;
 class BRXG;
@@ -308,11 +309,18 @@ public:
     QWidget *pageWidget(int index) const;
     void showPageOf(const QString &radioName);
     void showRowCount(int count);
-    // Header click to sortSlot (a SLOT() text, null for none), item clicks to the link slots of linkWord that exist,
-    // right click to the table menu when it exists, and the shared keyboard filter.
+    // Header click to sortSlot (a SLOT() text, null for none), item clicks to the link slots of linkWord, right
+    // click to the table menu, and the shared keyboard filter.
     void connectTable(QTableWidget *table, const TableDesc &desc, const char *sortSlot, const QString &linkWord,
                       bool keyFilter = true);
     void coupleHorizontalScroll(QTableWidget *left, QTableWidget *right);
+    // Connects a signal to a slot of the window named in the connection list; a slot still to come is noted in
+    // wireLog and left out (views/tables.cpp).
+    void wire(QObject *sender, const char *signal, const QByteArray &slot);
+    // Calls a slot of the window that the connection list names as called by name; a bool parameter gets true.
+    // False when the slot is still to come.
+    bool callByName(const QByteArray &slot);
+    QVector<wiring::Attempt> wireLog;
     // Copy, Return and F5; true when the event must not reach the base class.
     bool handleWindowKey(QKeyEvent *event);
     static QString selectionText(QTableWidget *table);

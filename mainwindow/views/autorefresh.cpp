@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QMetaMethod>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -22,7 +21,7 @@ struct PageTimer
     int page;
     const char *timer;    // member name, also the timer's object name
     const char *tick;     // normalised signature of the slot a tick calls; a bool parameter gets true
-    const char *fallback; // called instead while the first slot is not in the window
+    const char *fallback; // called instead while the first slot is still to come
     Arm arm;
     bool recreate;        // deleted on every arming and made anew
 };
@@ -66,20 +65,11 @@ const PageTimer PAGE_TIMERS[] = {
 // The shortest interval the combo box offers; a text that is no number never makes a timer spin.
 constexpr int MIN_INTERVAL_S = 3;
 
-// Runs the tick's slot; a slot its page has not put into the window yet is left out.
+// A tick whose slot is still to come runs its fallback.
 void runTick(Widget *window, const PageTimer &row)
 {
-    const QMetaObject *meta = window->metaObject();
-    int index = meta->indexOfMethod(row.tick);
-    if (index < 0 && row.fallback)
-        index = meta->indexOfMethod(row.fallback);
-    if (index < 0)
-        return;
-    const QMetaMethod method = meta->method(index);
-    if (method.parameterCount() == 1)
-        method.invoke(window, Qt::DirectConnection, Q_ARG(bool, true));
-    else
-        method.invoke(window, Qt::DirectConnection);
+    if (!window->callByName(row.tick) && row.fallback && wiring::isToCome(row.tick))
+        window->callByName(row.fallback);
 }
 
 bool inWindow(const QTime &time)

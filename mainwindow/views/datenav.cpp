@@ -101,9 +101,7 @@ void Widget::updatePageContent(QDate)
             QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection, Q_ARG(bool, true));
         }
     }
-    // The header refresh joins once its feature is in the window.
-    if (metaObject()->indexOfMethod("updateHeaderDatas()") >= 0)
-        QMetaObject::invokeMethod(this, "updateHeaderDatas", Qt::DirectConnection);
+    updateHeaderDatas();
 }
 
 QString Widget::fetchLatestTradingDay()

@@ -30,32 +30,6 @@ const char *const NO_TOOLTIP[] = {"radioButton_jx",      "radioButton_clszt", "r
 
 constexpr int MIN_RADIO_WIDTH = 40;
 
-// Hand-made connections of the form's controls, in the order they are made. A slot that its feature has not
-// declared yet is skipped, so the form stands on its own.
-struct FormConnection
-{
-    const char *sender;
-    const char *signal; // SIGNAL() text
-    const char *slot;   // normalised slot signature
-};
-
-const FormConnection FORM_CONNECTIONS[] = {
-    {"checkBox_st", SIGNAL(stateChanged(int)), "onCheckBox_ST_StateChanged(int)"},
-    {"checkBox_kc", SIGNAL(stateChanged(int)), "onCheckBox_KC_StateChanged(int)"},
-    {"checkBox_bjs", SIGNAL(stateChanged(int)), "onCheckBox_BJ_StateChanged(int)"},
-    {"checkBox_cyb", SIGNAL(stateChanged(int)), "onCheckBox_CY_StateChanged(int)"},
-    {"checkBox_showK", SIGNAL(stateChanged(int)), "onCheckBox_ShowK_StateChanged(int)"},
-    {"checkBox_zhuban", SIGNAL(stateChanged(int)), "onCheckBox_zhuban_StateChanged(int)"},
-    {"checkBox_tdx", SIGNAL(stateChanged(int)), "onCheckBox_TDX_StateChanged(int)"},
-    {"checkBox_ths", SIGNAL(stateChanged(int)), "onCheckBox_THS_StateChanged(int)"},
-    {"checkBox_znz", SIGNAL(stateChanged(int)), "onCheckBox_ZNZ_StateChanged(int)"},
-    {"checkBox_dfcf", SIGNAL(stateChanged(int)), "onCheckBox_DFCF_StateChanged(int)"},
-    {"checkBox_ckzd", SIGNAL(stateChanged(int)), "onCheckBox_CKZD_StateChanged(int)"},
-    {"checkBox_ds", SIGNAL(stateChanged(int)), "onCheckBox_DS_StateChanged(int)"},
-    {"checkBox_sx", SIGNAL(stateChanged(int)), "onCheckBox_SX_StateChanged(int)"},
-    {"comboBox_time", SIGNAL(currentTextChanged(QString)), "onRefreshIntervalChanged(QString)"},
-};
-
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
     auto *layout = new QHBoxLayout;
@@ -135,13 +109,15 @@ void Widget::styleHeaderButtons()
 
 void Widget::makeFormConnections()
 {
-    const QMetaObject *meta = metaObject();
-    for (const FormConnection &c : FORM_CONNECTIONS) {
-        if (meta->indexOfSlot(c.slot) < 0)
+    for (const wiring::Connection &c : wiring::expectedConnections()) {
+        if (c.page != wiring::BARS || c.sender.isEmpty())
             continue;
-        QObject *sender = findChild<QObject *>(QLatin1String(c.sender), Qt::FindDirectChildrenOnly);
-        const QByteArray slot = QByteArray("1") + c.slot; // what SLOT() would give
-        connect(sender, c.signal, this, slot.constData());
+        QObject *sender = findChild<QObject *>(QLatin1String(c.sender));
+        if (!sender) {
+            qWarning("Widget: no control %s", c.sender.constData());
+            continue;
+        }
+        wire(sender, c.signal.constData(), c.slot);
     }
 }
 

@@ -2,20 +2,48 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QTableWidget>
 
 #include "common/keypressfilter.h"
 #include "mainwindow/ui_widget.h"
 
 namespace {
-// String-based, as the table signals are connected throughout; a slot its feature has not declared yet is
-// left out rather than producing a failed connection.
-void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const QByteArray &slotSignature)
+bool listedCall(const QByteArray &slot)
 {
-    if (receiver->metaObject()->indexOfSlot(slotSignature.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, QByteArray("1" + slotSignature).constData());
+    for (const wiring::Connection &row : wiring::expectedConnections())
+        if (row.sender.isEmpty() && row.slot == slot)
+            return true;
+    return false;
 }
+}
+
+void Widget::wire(QObject *sender, const char *signal, const QByteArray &slot)
+{
+    if (wiring::isToCome(slot)) {
+        wireLog.append({sender->objectName(), signal, slot, false});
+        return;
+    }
+    // String-based, so that a slot missing from the window is a failed connection with its warning.
+    const bool made = connect(sender, QByteArray("2") + signal, this, QByteArray("1") + slot);
+    wireLog.append({sender->objectName(), signal, slot, made});
+}
+
+bool Widget::callByName(const QByteArray &slot)
+{
+    if (!listedCall(slot))
+        qWarning("Widget: %s is not in the connection list", slot.constData());
+    if (wiring::isToCome(slot))
+        return false;
+    const int index = metaObject()->indexOfMethod(slot.constData());
+    if (index < 0) {
+        qWarning("Widget: no slot %s", slot.constData());
+        return false;
+    }
+    const QMetaMethod method = metaObject()->method(index);
+    if (method.parameterCount() == 1)
+        return method.invoke(this, Qt::DirectConnection, Q_ARG(bool, true));
+    return method.invoke(this, Qt::DirectConnection);
 }
 
 void Widget::connectTable(QTableWidget *table, const TableDesc &desc, const char *sortSlot, const QString &linkWord,
@@ -24,17 +52,9 @@ void Widget::connectTable(QTableWidget *table, const TableDesc &desc, const char
     if (keyFilter && keyPressFilter)
         table->installEventFilter(keyPressFilter);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connectIfPresent(table, SIGNAL(customContextMenuRequested(QPoint)), this, "showContextMenu3(QPoint)");
-
-    if (desc.links != Links::None && !linkWord.isEmpty()) {
-        const QByteArray base = "on_" + linkWord.toLatin1() + "WidgetItemClicked";
-        QList<QByteArray> suffixes {"", "THS"};
-        if (desc.links == Links::All)
-            suffixes << "ZNZ" << "DFCF";
-        for (const QByteArray &suffix : suffixes)
-            connectIfPresent(table, SIGNAL(itemClicked(QTableWidgetItem*)), this,
-                             base + suffix + "(QTableWidgetItem*)");
-    }
+    wire(table, "customContextMenuRequested(QPoint)", "showContextMenu3(QPoint)");
+    for (const QByteArray &slot : wiring::linkSlots(linkWord, desc.links))
+        wire(table, "itemClicked(QTableWidgetItem*)", slot);
     if (desc.sortable && sortSlot)
         connect(table->horizontalHeader(), SIGNAL(sectionClicked(int)), this, sortSlot);
 }

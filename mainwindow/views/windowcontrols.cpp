@@ -18,17 +18,6 @@ constexpr int PROGRESS_DONE = 6000;
 constexpr int SMART_PICK_PAGE = 46;
 constexpr int NATURAL_PICK_PAGE = 56;
 
-// The query starters and the single-stock search belong to their own features; they answer by name once
-// those are part of the window.
-void callIfPresent(QObject *window, const char *signature)
-{
-    if (window->metaObject()->indexOfMethod(signature) < 0)
-        return;
-    QByteArray name(signature);
-    name.truncate(name.indexOf('('));
-    QMetaObject::invokeMethod(window, name.constData(), Qt::DirectConnection);
-}
-
 void advance(QProgressDialog *dialog, int num)
 {
     if (!dialog)
@@ -79,13 +68,13 @@ bool Widget::handleWindowKey(QKeyEvent *event)
     if (event->key() == Qt::Key_Return) {
         const int page = pageStack ? pageStack->currentIndex() : -1;
         if (page == SMART_PICK_PAGE) {
-            callIfPresent(this, "dcznxgData()");
-            callIfPresent(this, "addDcznxgHistory()");
+            callByName("dcznxgData()");
+            callByName("addDcznxgHistory()");
         } else if (page == NATURAL_PICK_PAGE) {
-            callIfPresent(this, "thswcxgData()");
-            callIfPresent(this, "addThswcxgHistory()");
+            callByName("thswcxgData()");
+            callByName("addThswcxgHistory()");
         } else {
-            callIfPresent(this, "on_pushButton_find_clicked()");
+            on_pushButton_find_clicked();
         }
     }
     if (event->key() == Qt::Key_F5) {

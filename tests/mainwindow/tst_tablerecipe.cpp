@@ -166,14 +166,17 @@ void TestTableRecipe::rowCountInRed()
 
 void TestTableRecipe::tableConnectionsWithoutTheirSlots()
 {
+    // Slots still to come are left out in silence; a misspelt link word shows as failed connections.
     testsupport::LogCapture log;
     auto *table = new QTableWidget;
     setupTable(table, STOCKS);
-    window->connectTable(table, STOCKS, nullptr, QStringLiteral("nosuchtable"));
+    window->connectTable(table, STOCKS, nullptr, QStringLiteral("ztb"));
     QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
     fillTable(table, {{"600000", "浦发银行", "1"}}, STOCKS);
     emit table->itemClicked(table->item(0, 0));
     QVERIFY2(log.connectWarnings().isEmpty(), qPrintable(log.connectWarnings().join('\n')));
+    window->connectTable(table, STOCKS, nullptr, QStringLiteral("nosuchtable"));
+    QVERIFY(log.connectWarnings().join('\n').contains(QStringLiteral("on_nosuchtableWidgetItemClickedDFCF")));
     delete table;
 }
 

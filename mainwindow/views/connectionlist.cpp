@@ -1,0 +1,187 @@
+#include "mainwindow/views/connections.h"
+
+// The window's connections to its own slots and the slots it calls by name. Rows sit in page order, one block
+// per page; a new page adds its block, and removes its slots from the second list as it builds them.
+
+namespace wiring {
+
+namespace {
+void add(QVector<Connection> &rows, int page, const char *sender, const char *signal, const char *slot)
+{
+    rows.append({page, sender, signal, slot});
+}
+
+// A slot the window calls by name: a page timer's tick, a key of the window.
+void call(QVector<Connection> &rows, int page, const char *slot)
+{
+    rows.append({page, QByteArray(), QByteArray(), slot});
+}
+
+QVector<Connection> makeConnections()
+{
+    QVector<Connection> r;
+    // ---- the header and bottom bars ----
+    add(r, BARS, "checkBox_st", "stateChanged(int)", "onCheckBox_ST_StateChanged(int)");
+    add(r, BARS, "checkBox_kc", "stateChanged(int)", "onCheckBox_KC_StateChanged(int)");
+    add(r, BARS, "checkBox_bjs", "stateChanged(int)", "onCheckBox_BJ_StateChanged(int)");
+    add(r, BARS, "checkBox_cyb", "stateChanged(int)", "onCheckBox_CY_StateChanged(int)");
+    add(r, BARS, "checkBox_showK", "stateChanged(int)", "onCheckBox_ShowK_StateChanged(int)");
+    add(r, BARS, "checkBox_zhuban", "stateChanged(int)", "onCheckBox_zhuban_StateChanged(int)");
+    add(r, BARS, "checkBox_tdx", "stateChanged(int)", "onCheckBox_TDX_StateChanged(int)");
+    add(r, BARS, "checkBox_ths", "stateChanged(int)", "onCheckBox_THS_StateChanged(int)");
+    add(r, BARS, "checkBox_znz", "stateChanged(int)", "onCheckBox_ZNZ_StateChanged(int)");
+    add(r, BARS, "checkBox_dfcf", "stateChanged(int)", "onCheckBox_DFCF_StateChanged(int)");
+    add(r, BARS, "checkBox_ckzd", "stateChanged(int)", "onCheckBox_CKZD_StateChanged(int)");
+    add(r, BARS, "checkBox_ds", "stateChanged(int)", "onCheckBox_DS_StateChanged(int)");
+    add(r, BARS, "checkBox_sx", "stateChanged(int)", "onCheckBox_SX_StateChanged(int)");
+    add(r, BARS, "comboBox_time", "currentTextChanged(QString)", "onRefreshIntervalChanged(QString)");
+
+    // ---- page 0 ----
+    call(r, 0, "onPageRefreshTimer()");
+    call(r, 0, "on_radioButton_jx_toggled(bool)");
+    // ---- page 1 ----
+    addTableRows(r, 1, "lbtt1Table", "lbtt1", Links::All);
+    addTableRows(r, 1, "lbtt2Table", "lbtt2", Links::All);
+    call(r, 1, "on_radioButton_lbtt_toggled(bool)");
+    // ---- page 2 ----
+    addTableRows(r, 2, "zrztTable", "zrzt", Links::All);
+    call(r, 2, "on_radioButton_zrzt_toggled(bool)");
+    // ---- pages 3 to 7 ----
+    call(r, 3, "on_radioButton_rq_toggled(bool)");
+    call(r, 4, "on_radioButton_fk_toggled(bool)");
+    call(r, 6, "on_radioButton_bkld_toggled(bool)");
+    call(r, 7, "on_radioButton_todayLy_toggled(bool)");
+    // ---- page 8 ----
+    addTableRows(r, 8, "ztbTable", "ztb", Links::All);
+    call(r, 8, "on_radioButton_ztb_toggled(bool)");
+    // ---- page 9 ----
+    addTableRows(r, 9, "zhabanTable", "zhaban", Links::All);
+    call(r, 9, "on_radioButton_zb_toggled(bool)");
+    // ---- page 10 ----
+    addTableRows(r, 10, "dtbTable", "dtb", Links::All);
+    call(r, 10, "on_radioButton_dtb_toggled(bool)");
+    // ---- pages 11 to 14 ----
+    call(r, 11, "on_radioButton_tck_toggled(bool)");
+    call(r, 14, "on_radioButton_jjxg_toggled(bool)");
+    // ---- page 15 ----
+    addTableRows(r, 15, "thsztTable", "thszt", Links::All);
+    call(r, 15, "on_radioButton_thszt_toggled(bool)");
+    // ---- page 16 ----
+    addTableRows(r, 16, "jcydTable", "jcyd", Links::All);
+    // ---- pages 17 to 22 ----
+    call(r, 17, "on_radioButton_qjtj_toggled(bool)");
+    call(r, 22, "on_radioButton_pzld_toggled(bool)");
+    // ---- page 23 ----
+    addTableRows(r, 23, "yzydjxTable", "yzydjx", Links::All);
+    // ---- page 24 ----
+    addTableRows(r, 24, "vrnztTable", "vrnzt", Links::All);
+    call(r, 24, "on_radioButton_vrnzt_toggled(bool)");
+    // ---- pages 25 to 28 ----
+    call(r, 25, "on_radioButton_ztgjj_toggled(bool)");
+    // ---- page 29 ----
+    addTableRows(r, 29, "xgbztTable", "xgbzt", Links::All);
+    call(r, 29, "on_radioButton_xgbzt_toggled(bool)");
+    // ---- pages 30 to 35 ----
+    call(r, 31, "on_radioButton_xgbrdjd_toggled(bool)");
+    call(r, 32, "on_radioButton_jjqc_toggled(bool)");
+    // ---- page 36 ----
+    addTableRows(r, 36, "agztyyTable", "agztyy", Links::All);
+    // ---- pages 37 and 38 ----
+    call(r, 37, "on_radioButton_ssdp_toggled(bool)");
+    call(r, 38, "bkdjData()");
+    // ---- page 39 ----
+    addTableRows(r, 39, "fplztyyTable", "fplztyy", Links::All);
+    // ---- pages 40 to 46 ----
+    call(r, 41, "on_radioButton_fxb_toggled(bool)");
+    call(r, 44, "on_radioButton_ssdd_toggled(bool)");
+    call(r, 44, "ssddData()");
+    call(r, 46, "dcznxgData()");
+    call(r, 46, "addDcznxgHistory()");
+    // ---- page 47 ----
+    addTableRows(r, 47, "ltjj1Table", "ltjj1", Links::All);
+    addTableRows(r, 47, "ltjj1_Table", "ltjj1_", Links::All);
+    addTableRows(r, 47, "ltjj2Table", "ltjj2", Links::All);
+    addTableRows(r, 47, "ltjj2_Table", "ltjj2_", Links::All);
+    addTableRows(r, 47, "ltjj3Table", "ltjj3", Links::All);
+    addTableRows(r, 47, "ltjj3_Table", "ltjj3_", Links::All);
+    addTableRows(r, 47, "ltjj4Table", "ltjj4", Links::All);
+    addTableRows(r, 47, "ltjj4_Table", "ltjj4_", Links::All);
+    addTableRows(r, 47, "ltjjmoreTable", "ltjjmore", Links::All);
+    addTableRows(r, 47, "ltjjmore_Table", "ltjjmore_", Links::All);
+    call(r, 47, "on_radioButton_ltjj_toggled(bool)");
+    // ---- pages 48 to 53 ----
+    call(r, 52, "on_radioButton_ttxw_toggled(bool)");
+    call(r, 53, "on_radioButton_zxg_toggled(bool)");
+    // ---- page 54 ----
+    addTableRows(r, 54, "clsztTable", "clszt", Links::All);
+    call(r, 54, "on_radioButton_clszt_toggled(bool)");
+    // ---- pages 55 to 57 ----
+    call(r, 55, "on_radioButton_jjfd_toggled(bool)");
+    call(r, 56, "thswcxgData()");
+    call(r, 56, "addThswcxgHistory()");
+    call(r, 57, "on_radioButton_dpzb_toggled(bool)");
+    return r;
+}
+
+QVector<ToCome> makeToCome()
+{
+    QVector<ToCome> r {
+        // ---- the header and bottom bars ----
+        {BARS, "onCheckBox_ST_StateChanged(int)"},
+        {BARS, "onCheckBox_KC_StateChanged(int)"},
+        {BARS, "onCheckBox_BJ_StateChanged(int)"},
+        {BARS, "onCheckBox_CY_StateChanged(int)"},
+        {BARS, "onCheckBox_ShowK_StateChanged(int)"},
+        {BARS, "onCheckBox_zhuban_StateChanged(int)"},
+        {BARS, "onCheckBox_DS_StateChanged(int)"},
+        {BARS, "onRefreshIntervalChanged(QString)"},
+        // The menu of every result table.
+        {BARS, "showContextMenu3(QPoint)"},
+        // ---- page 0 ----
+        {0, "onPageRefreshTimer()"},
+        // ---- page 38 ----
+        {38, "bkdjData()"},
+        // ---- page 44 ----
+        {44, "ssddData()"},
+        // ---- page 46 ----
+        {46, "dcznxgData()"},
+        {46, "addDcznxgHistory()"},
+        // ---- page 56 ----
+        {56, "thswcxgData()"},
+        {56, "addThswcxgHistory()"},
+    };
+    // The terminal links of the built tables, by page.
+    addLinksToCome(r, 1, "lbtt1", Links::All);
+    addLinksToCome(r, 1, "lbtt2", Links::All);
+    addLinksToCome(r, 2, "zrzt", Links::All);
+    addLinksToCome(r, 8, "ztb", Links::All);
+    addLinksToCome(r, 9, "zhaban", Links::All);
+    addLinksToCome(r, 10, "dtb", Links::All);
+    addLinksToCome(r, 15, "thszt", Links::All);
+    addLinksToCome(r, 16, "jcyd", Links::All);
+    addLinksToCome(r, 23, "yzydjx", Links::All);
+    addLinksToCome(r, 24, "vrnzt", Links::All);
+    addLinksToCome(r, 29, "xgbzt", Links::All);
+    addLinksToCome(r, 36, "agztyy", Links::All);
+    addLinksToCome(r, 39, "fplztyy", Links::All);
+    for (const char *word : {"ltjj1", "ltjj1_", "ltjj2", "ltjj2_", "ltjj3", "ltjj3_", "ltjj4", "ltjj4_", "ltjjmore",
+                             "ltjjmore_"})
+        addLinksToCome(r, 47, word, Links::All);
+    addLinksToCome(r, 54, "clszt", Links::All);
+    return r;
+}
+}
+
+const QVector<Connection> &expectedConnections()
+{
+    static const QVector<Connection> rows = makeConnections();
+    return rows;
+}
+
+const QVector<ToCome> &slotsToCome()
+{
+    static const QVector<ToCome> rows = makeToCome();
+    return rows;
+}
+
+}

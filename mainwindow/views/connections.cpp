@@ -1,0 +1,45 @@
+#include "connections.h"
+
+#include <QSet>
+
+namespace wiring {
+
+QVector<QByteArray> linkSlots(const QString &linkWord, Links links)
+{
+    QVector<QByteArray> out;
+    if (links == Links::None || linkWord.isEmpty())
+        return out;
+    const QByteArray base = "on_" + linkWord.toLatin1() + "WidgetItemClicked";
+    QList<QByteArray> suffixes {"", "THS"};
+    if (links == Links::All)
+        suffixes << "ZNZ" << "DFCF";
+    for (const QByteArray &suffix : suffixes)
+        out.append(base + suffix + "(QTableWidgetItem*)");
+    return out;
+}
+
+void addTableRows(QVector<Connection> &rows, int page, const char *table, const char *linkWord, Links links)
+{
+    rows.append({page, table, "customContextMenuRequested(QPoint)", "showContextMenu3(QPoint)"});
+    for (const QByteArray &slot : linkSlots(QLatin1String(linkWord), links))
+        rows.append({page, table, "itemClicked(QTableWidgetItem*)", slot});
+}
+
+void addLinksToCome(QVector<ToCome> &rows, int page, const char *linkWord, Links links)
+{
+    for (const QByteArray &slot : linkSlots(QLatin1String(linkWord), links))
+        rows.append({page, slot});
+}
+
+bool isToCome(const QByteArray &slot)
+{
+    static const QSet<QByteArray> names = [] {
+        QSet<QByteArray> set;
+        for (const ToCome &row : slotsToCome())
+            set.insert(row.slot);
+        return set;
+    }();
+    return names.contains(slot);
+}
+
+}
