@@ -46,9 +46,14 @@ QVector<Connection> makeConnections()
     // ---- page 2 ----
     addTableRows(r, 2, "zrztTable", "zrzt", Links::All);
     call(r, 2, "on_radioButton_zrzt_toggled(bool)");
-    // ---- pages 3 to 7 ----
+    // ---- page 3 ----
+    for (const char *word : {"rqbwct", "rqbthst", "rqbvrnt", "rqbtgbt", "rqbtdxt"})
+        addTableRows(r, 3, QByteArray(word) + "Table", word, Links::All);
     call(r, 3, "on_radioButton_rq_toggled(bool)");
+    // ---- page 4 ----
+    addTableRows(r, 4, "zqfktTable", "zqfkt", Links::All);
     call(r, 4, "on_radioButton_fk_toggled(bool)");
+    // ---- pages 5 to 7 ----
     call(r, 6, "on_radioButton_bkld_toggled(bool)");
     call(r, 7, "on_radioButton_todayLy_toggled(bool)");
     // ---- page 8 ----
@@ -154,6 +159,9 @@ QVector<ToCome> makeToCome()
     addLinksToCome(r, 1, "lbtt1", Links::All);
     addLinksToCome(r, 1, "lbtt2", Links::All);
     addLinksToCome(r, 2, "zrzt", Links::All);
+    for (const char *word : {"rqbwct", "rqbthst", "rqbvrnt", "rqbtgbt", "rqbtdxt"})
+        addLinksToCome(r, 3, word, Links::All);
+    addLinksToCome(r, 4, "zqfkt", Links::All);
     addLinksToCome(r, 8, "ztb", Links::All);
     addLinksToCome(r, 9, "zhaban", Links::All);
     addLinksToCome(r, 10, "dtb", Links::All);

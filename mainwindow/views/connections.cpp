@@ -18,7 +18,7 @@ QVector<QByteArray> linkSlots(const QString &linkWord, Links links)
     return out;
 }
 
-void addTableRows(QVector<Connection> &rows, int page, const char *table, const char *linkWord, Links links)
+void addTableRows(QVector<Connection> &rows, int page, const QByteArray &table, const char *linkWord, Links links)
 {
     rows.append({page, table, "customContextMenuRequested(QPoint)", "showContextMenu3(QPoint)"});
     for (const QByteArray &slot : linkSlots(QLatin1String(linkWord), links))

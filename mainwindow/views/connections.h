@@ -34,7 +34,7 @@ const QVector<ToCome> &slotsToCome();
 bool isToCome(const QByteArray &slot);
 
 // The rows of a result table: its menu, and its item clicks to the terminal links of linkWord.
-void addTableRows(QVector<Connection> &rows, int page, const char *table, const char *linkWord, Links links);
+void addTableRows(QVector<Connection> &rows, int page, const QByteArray &table, const char *linkWord, Links links);
 // The link slots of a table's link word, to come with the terminal links.
 void addLinksToCome(QVector<ToCome> &rows, int page, const char *linkWord, Links links);
 QVector<QByteArray> linkSlots(const QString &linkWord, Links links);

@@ -98,20 +98,25 @@ void TestConnections::listedSlotsExistOrAreToCome()
 
 void TestConnections::windowWiresExactlyTheList()
 {
-    QVERIFY2(startWarnings.isEmpty(), qPrintable(startWarnings.join('\n')));
     QSet<QByteArray> expected;
     for (const wiring::Connection &row : wiring::expectedConnections())
         if (!row.sender.isEmpty())
             expected.insert(key(QString::fromLatin1(row.sender), row.signal, row.slot));
     QSet<QByteArray> wired;
+    QStringList faults;
     for (const wiring::Attempt &attempt : window->wireLog) {
         const QByteArray k = key(attempt.sender, attempt.signal, attempt.slot);
-        QVERIFY2(expected.contains(k), qPrintable(QStringLiteral("not in the connection list: ") + k));
-        QCOMPARE(attempt.made, !wiring::isToCome(attempt.slot));
+        if (!expected.contains(k))
+            faults.append(QStringLiteral("not in the connection list: ") + k);
+        if (attempt.made == wiring::isToCome(attempt.slot))
+            faults.append(QStringLiteral("not connected: ") + k);
         wired.insert(k);
     }
     for (const QByteArray &k : qAsConst(expected))
-        QVERIFY2(wired.contains(k), qPrintable(QStringLiteral("listed but not wired: ") + k));
+        if (!wired.contains(k))
+            faults.append(QStringLiteral("listed but not wired: ") + k);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    QVERIFY2(startWarnings.isEmpty(), qPrintable(startWarnings.join('\n')));
 }
 
 void TestConnections::listedConnectionsAreLive()
