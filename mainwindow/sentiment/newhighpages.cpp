@@ -77,6 +77,13 @@ void Widget::buildBrxgPage(QWidget *page)
         newRow->addWidget(added);
         allRow->addWidget(all);
     }
+    // Tongdaxin and Tonghuashun only; the marking of equal names follows the links.
+    for (const auto &row : {std::make_pair(&brxgxzTables1, QByteArray()), std::make_pair(&brxgxzTables2, QByteArray("2"))})
+        for (const char *terminal : {"", "THS"})
+            for (int i = 0; i < DAYS; ++i)
+                wire(row.first->at(i), "itemClicked(QTableWidgetItem*)",
+                     "on_brxgxz" + QByteArray::number(i + 1) + "WidgetItemClicked" + row.second + terminal
+                         + "(QTableWidgetItem*)");
     for (QTableWidget *table : brxgxzTables1 + brxgxzTables2)
         connect(table, &QTableWidget::itemClicked, this, &Widget::brxgxzhlightSameText);
     auto *layout = new QVBoxLayout(page);

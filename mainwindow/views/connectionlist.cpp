@@ -89,6 +89,15 @@ QVector<Connection> makeConnections()
     // ---- pages 30 to 35 ----
     call(r, 31, "on_radioButton_xgbrdjd_toggled(bool)");
     call(r, 32, "on_radioButton_jjqc_toggled(bool)");
+    // ---- page 34 ----
+    // The detail tables link to Tongdaxin and Tonghuashun only: the new stocks' row, then all stocks' row.
+    for (const char *row : {"", "2"})
+        for (const char *terminal : {"", "THS"})
+            for (int day = 1; day <= 7; ++day)
+                r.append({34, QByteArray("brxgxz") + QByteArray::number(day) + (*row ? "AllTable" : "Table"),
+                          "itemClicked(QTableWidgetItem*)",
+                          QByteArray("on_brxgxz") + QByteArray::number(day) + "WidgetItemClicked" + row + terminal
+                              + "(QTableWidgetItem*)"});
     // ---- page 36 ----
     addTableRows(r, 36, "agztyyTable", "agztyy", Links::All);
     // ---- pages 37 and 38 ----
@@ -170,6 +179,11 @@ QVector<ToCome> makeToCome()
     addLinksToCome(r, 23, "yzydjx", Links::All);
     addLinksToCome(r, 24, "vrnzt", Links::All);
     addLinksToCome(r, 29, "xgbzt", Links::All);
+    for (const char *row : {"", "2"})
+        for (const char *terminal : {"", "THS"})
+            for (int day = 1; day <= 7; ++day)
+                r.append({34, QByteArray("on_brxgxz") + QByteArray::number(day) + "WidgetItemClicked" + row + terminal
+                                  + "(QTableWidgetItem*)"});
     addLinksToCome(r, 36, "agztyy", Links::All);
     addLinksToCome(r, 39, "fplztyy", Links::All);
     for (const char *word : {"ltjj1", "ltjj1_", "ltjj2", "ltjj2_", "ltjj3", "ltjj3_", "ltjj4", "ltjj4_", "ltjjmore",
