@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "common/markettime.h"
+
 namespace {
 QMutex mutex;
 QDateTime fixedNow;
@@ -13,7 +15,7 @@ QDateTime Clock::now()
     QMutexLocker lock(&mutex);
     if (fixedNow.isValid())
         return fixedNow;
-    return QDateTime::currentDateTime();
+    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(markettime::OFFSET_S);
 }
 
 QDate Clock::today()
@@ -28,8 +30,13 @@ QTime Clock::time()
 
 void Clock::setNow(const QDateTime &fixed)
 {
+    // A time without a zone is taken as the exchange's wall clock, so a test reads the same on every machine.
+    QDateTime market;
+    if (fixed.isValid())
+        market = fixed.timeSpec() == Qt::LocalTime ? markettime::at(fixed.date(), fixed.time())
+                                                   : markettime::toMarket(fixed);
     QMutexLocker lock(&mutex);
-    fixedNow = fixed;
+    fixedNow = market;
 }
 
 void Clock::reset()

@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include "common/amount.h"
+#include "common/markettime.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ qint64 date(const QString &text)
 
 qint64 dateTime(const QString &text, const QString &format)
 {
-    const QDateTime moment = QDateTime::fromString(text, format);
+    const QDateTime moment = markettime::parse(text, format);
     if (!moment.isValid())
         return std::numeric_limits<qint64>::min();
     // Date and clock time as written: the texts carry no zone, so no local-time conversion may reorder them.

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include "common/markettime.h"
+
 QString weekDayName(const QDate &date)
 {
     static const char *const NAMES[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
@@ -32,5 +34,5 @@ QString clockTimeOfSeconds(const QString &seconds)
     const qint64 value = seconds.trimmed().toLongLong(&ok);
     if (!ok)
         return seconds;
-    return QDateTime::fromSecsSinceEpoch(value).toString(QStringLiteral("hh:mm:ss"));
+    return markettime::secsText(value);
 }

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "common/tablerecipe.h"
+#include "common/markettime.h"
 
 namespace sentimenttables {
 
@@ -57,8 +58,7 @@ QTableWidgetItem *makeItem(const QString &text)
 // Epoch seconds at the market's clock, whatever the machine's zone.
 QString marketTime(const QString &seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds.toLongLong(), Qt::OffsetFromUTC, 8 * 3600)
-        .toString(QStringLiteral("hh:mm"));
+    return markettime::secsText(seconds.toLongLong(), QStringLiteral("hh:mm"));
 }
 }
 

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "common/comparators.h"
+#include "common/markettime.h"
 
 namespace highlight {
 
@@ -57,8 +58,7 @@ QTableWidgetItem *stockItem(const QJsonArray &entry, bool timeDisplay)
 {
     QString when = entryText(entry.at(2));
     if (timeDisplay)
-        when = QDateTime::fromSecsSinceEpoch(sortkeys::entryTime(QVariant::fromValue(entry)))
-                   .toString(QStringLiteral("hh:mm:ss"));
+        when = markettime::secsText(sortkeys::entryTime(QVariant::fromValue(entry)));
     const QString code = entryText(entry.at(0));
     auto *item = new QTableWidgetItem(entryText(entry.at(1)) + QStringLiteral("  ") + entryText(entry.at(3)) + SPACE +
                                       when);

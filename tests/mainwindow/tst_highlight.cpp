@@ -397,14 +397,14 @@ void TestHighlight::plateStocksPerDay_data()
     QTest::addColumn<Cells>("marked");
     QTest::addColumn<QStringList>("column0");
     QTest::addColumn<QStringList>("column1");
-    const QString early = QDateTime::fromSecsSinceEpoch(1715304300).toString("hh:mm:ss");
-    const QString late = QDateTime::fromSecsSinceEpoch(1715304665).toString("hh:mm:ss");
+    const QString early = QStringLiteral("09:25:00");
+    const QString late = QStringLiteral("09:31:05");
     QTest::newRow("equal names, stored order")
         << 0 << false << Cells{{0, 1}, {1, 2}}
         << QStringList{"甲  首板 1715304665", "乙  2连板 1715304300"} << QStringList{"丙  首板 7", ""};
     QTest::newRow("contained names, by time")
         << 1 << true << Cells{{0, 1}, {1, 1}, {1, 2}}
-        << QStringList{"乙  2连板 " + early, "甲  首板 " + late} << QStringList{"丙  首板 " + QDateTime::fromSecsSinceEpoch(7).toString("hh:mm:ss"), ""};
+        << QStringList{"乙  2连板 " + early, "甲  首板 " + late} << QStringList{"丙  首板 " + QStringLiteral("08:00:07"), ""};
 }
 
 void TestHighlight::plateStocksPerDay()
@@ -443,7 +443,7 @@ void TestHighlight::plateStocksPerDay()
     } else {
         QCOMPARE(column(0), column0);
         // Day two lists both plates in turn; the second one listed wins the cells it fills.
-        QCOMPARE(column(1).at(0), QStringLiteral("丙  首板 ") + QDateTime::fromSecsSinceEpoch(7).toString("hh:mm:ss"));
+        QCOMPARE(column(1).at(0), QStringLiteral("丙  首板 ") + QStringLiteral("08:00:07"));
     }
     QCOMPARE(plates->styleSheet(), highlight::BLUE_SELECTION);
 }

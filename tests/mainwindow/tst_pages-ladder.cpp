@@ -605,8 +605,8 @@ void TestPagesLadder::ladderFillOfEmptyDay()
 
 void TestPagesLadder::performanceFillSortsColoursAndTitles()
 {
-    const QString early = QString::number(QDateTime(QDate(2024, 5, 17), QTime(9, 31, 5)).toSecsSinceEpoch());
-    const QString late = QString::number(QDateTime(QDate(2024, 5, 17), QTime(14, 2, 0)).toSecsSinceEpoch());
+    const QString early = QString::number(QDateTime(QDate(2024, 5, 17), QTime(9, 31, 5), Qt::OffsetFromUTC, 8 * 3600).toSecsSinceEpoch());
+    const QString late = QString::number(QDateTime(QDate(2024, 5, 17), QTime(14, 2, 0), Qt::OffsetFromUTC, 8 * 3600).toSecsSinceEpoch());
     Groups data1(5);
     for (int i = 0; i < 12; ++i)
         data1[0] << level(QString("6000%1").arg(i, 2, 10, QChar('0')), "甲", early, "1亿", "x(1)");

@@ -508,9 +508,8 @@ void TestPagesReasons::fplztyyCells_data()
     QTest::addColumn<QColor>("foreground"); // invalid: none set
     QTest::addColumn<bool>("group");
 
-    const qint64 seconds = 1710120600;
-    const QString clock = QDateTime::fromSecsSinceEpoch(seconds).toString("hh:mm:ss");
-    const QString epoch = QDateTime::fromSecsSinceEpoch(0).toString("hh:mm:ss");
+    const QString clock = QStringLiteral("09:30:00"); // 1710120600 on the exchange's clock
+    const QString epoch = QStringLiteral("08:00:00");
     const QStringList stock = row({"300024", "机器人", "1710120600", "首板", "1.2亿", "3亿", "5.1", "20亿", "减速器",
                                    "机器人", "订单落地"});
 

@@ -11,6 +11,7 @@
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
+#include "common/markettime.h"
 
 namespace lbtt {
 
@@ -57,7 +58,7 @@ QStringList stockRow(const QJsonArray &stock)
     const QJsonValue last = stock.isEmpty() ? QJsonValue() : stock.at(stock.size() - 1);
     return {stock.at(0).toString(),
             stock.at(1).toString(),
-            QDateTime::fromSecsSinceEpoch(jsonvalues::toInt64(stock.at(4))).toString(QStringLiteral("hh:mm:ss")),
+            markettime::secsText(jsonvalues::toInt64(stock.at(4))),
             stock.at(5).toString() + QLatin1Char('(') + QString::number(jsonvalues::wholeNumber(last)) + QLatin1Char(')'),
             formatAmount(jsonvalues::toInt64(stock.at(6))),
             formatAmount(jsonvalues::toInt64(stock.at(8))),

@@ -1,12 +1,13 @@
 #include "newsfields.h"
 
 #include "common/jsonvalues.h"
+#include "common/markettime.h"
 
 namespace newsfields {
 
 QDateTime marketTime(qint64 msecs)
 {
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, 8 * 3600);
+    return markettime::fromMSecs(msecs);
 }
 
 qint64 int64Of(const QJsonValue &value)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// The exchange's clock: China Standard Time, UTC+8 without daylight saving, on every machine. Every epoch value
+// is shown, and every date and time read or compared, at this fixed offset; the machine's zone is never used
+// (a local-zone conversion is also slow: it reads the zone file again each time).
+namespace markettime {
+
+constexpr int OFFSET_S = 8 * 3600;
+
+QDateTime fromSecs(qint64 secs);
+QDateTime fromMSecs(qint64 msecs);
+// A wall-clock date and time on the exchange's clock.
+QDateTime at(const QDate &date, const QTime &time);
+// The same instant on the exchange's clock.
+QDateTime toMarket(const QDateTime &moment);
+
+// Epoch seconds as "hh:mm:ss" (or another format) on the exchange's clock.
+QString secsText(qint64 secs, const QString &format = QStringLiteral("hh:mm:ss"));
+QString msecsText(qint64 msecs, const QString &format);
+
+// Reads a date and time written on the exchange's clock ("yyyy-MM-dd hh:mm:ss"), without the local zone; a date
+// alone gives its midnight. Invalid when the text does not match.
+QDateTime parse(const QString &text, const QString &format = QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+
+}
