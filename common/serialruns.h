@@ -18,6 +18,8 @@ public:
     // Ends the current run; a kept start is posted to the owner's thread.
     void end();
     bool running() const { return active; }
+    // A newer start waits behind the current run.
+    bool hasPending() const { return bool(pending); }
 
 private:
     bool active = false;

@@ -1,0 +1,122 @@
+#include "lhbfields.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QDebug>
+#include <QStringList>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+
+namespace lhb {
+
+namespace {
+// Below 2^63: a double this size still converts to qint64 without overflow.
+constexpr double LIMIT = 9.2e18;
+
+qint64 checked(double d)
+{
+    if (!std::isfinite(d) || std::fabs(d) >= LIMIT)
+        return 0;
+    return static_cast<qint64>(d);
+}
+}
+
+double numberOf(const QJsonValue &value)
+{
+    double d = 0;
+    if (value.isDouble()) {
+        d = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            d = 0;
+    }
+    return std::isfinite(d) ? d : 0;
+}
+
+qint64 yuanOf(const QJsonValue &value)
+{
+    return checked(std::floor(numberOf(value) + 0.5));
+}
+
+qint64 truncatedOf(const QJsonValue &value)
+{
+    return checked(std::trunc(numberOf(value)));
+}
+
+qint64 wholeOf(const QJsonValue &value)
+{
+    const double d = numberOf(value);
+    if (d != std::floor(d))
+        return 0;
+    return checked(d);
+}
+
+qint64 addClamped(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+QString fixed2(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString general6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString withoutPercent(QString text)
+{
+    text.remove(QLatin1Char('%'));
+    return text;
+}
+
+QString eachFollowedBy(const QJsonValue &array, const QString &sep)
+{
+    QString out;
+    if (!array.isArray())
+        return out;
+    for (const QJsonValue &element : array.toArray())
+        out += element.toString() + sep;
+    return out;
+}
+
+QJsonArray arrayAt(const QJsonObject &reply, const QStringList &path)
+{
+    QJsonObject level = reply;
+    for (int i = 0; i + 1 < path.size(); ++i)
+        level = level.value(path.at(i)).toObject();
+    return level.value(path.value(path.size() - 1)).toArray();
+}
+
+QJsonObject fetchWithArray(QNetworkAccessManager *manager, const ApiRequest &request, const QStringList &path,
+                           bool *failed)
+{
+    bool bad = false;
+    QJsonObject reply = fetchJson(manager, request, &bad);
+    if (!bad) {
+        QJsonObject level = reply;
+        for (int i = 0; i + 1 < path.size(); ++i)
+            level = level.value(path.at(i)).toObject();
+        if (!level.value(path.value(path.size() - 1)).isArray()) {
+            // A 200 reply that is not the list: an error page or a changed service, not an empty day.
+            qWarning().noquote() << "reply without its list:" << redactUrl(requestUrl(request));
+            FailureNotifier::notify();
+            bad = true;
+            reply = QJsonObject();
+        }
+    }
+    if (failed)
+        *failed = bad;
+    return reply;
+}
+
+}
