@@ -71,8 +71,6 @@ private:
 
 void TestPagesSentiment::initTestCase()
 {
-    // The main cases run away from the market's time zone.
-    qputenv("TZ", "America/New_York");
     QVERIFY(service.start());
     QVERIFY(folder.isValid());
     previousFolder = QDir::currentPath();

@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -14,6 +15,15 @@ using Rows = QList<QStringList>;
 using RowTables = QList<QList<QStringList>>;
 
 namespace {
+// QSignalSpy::wait() misses a signal sent before it started waiting: poll instead.
+bool arrived(QSignalSpy &spy)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.isEmpty() && timer.elapsed() < 20000)
+        spy.wait(50);
+    return !spy.isEmpty();
+}
 const QString LIVE = QStringLiteral("/w1/api/index.php?a=GroupCount_w28&apiv=w36&Type=0_0_0_0_0&c=StockNewHigh"
                                     "&PhoneOSNew=1&DeviceID=dev1-0000-0000-0000-000000000000&VerSion=5.14.0.0&");
 
@@ -65,7 +75,8 @@ void TestBrxg::initTestCase()
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(10, 0), Qt::OffsetFromUTC, 8 * 3600));
+    // Just after midnight at the exchange: the machine's own day (New York) is still the 19th.
+    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(0, 30)));
 }
 
 void TestBrxg::cleanupTestCase()
@@ -96,7 +107,7 @@ RowTables TestBrxg::runGroups(const QStringList &dates, bool jxNew)
     QSignalSpy spy(worker.get(), &BRXG::brxgFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, dates),
                               Q_ARG(bool, jxNew));
-    if (!spy.wait(20000))
+    if (!arrived(spy))
         return {};
     return spy.at(0).at(0).value<QVariant>().value<RowTables>();
 }
@@ -108,7 +119,7 @@ QPair<RowTables, RowTables> TestBrxg::runStocks(const QStringList &dates, const 
     QSignalSpy spy(worker.get(), &BRXGXZ::brxgxzFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, dates),
                               Q_ARG(QString, code));
-    if (!spy.wait(20000))
+    if (!arrived(spy))
         return {};
     // The result names the start it answers.
     if (answered.size() != 1 || answered.at(0).at(0).toStringList() != dates || answered.at(0).at(1) != code)

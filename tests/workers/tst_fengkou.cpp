@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -10,6 +11,18 @@
 #include "workers/sentiment/fengkou.h"
 
 using Rows = QList<QStringList>;
+
+namespace {
+// QSignalSpy::wait() misses a signal sent before it started waiting: poll instead.
+bool arrived(QSignalSpy &spy)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.isEmpty() && timer.elapsed() < 20000)
+        spy.wait(50);
+    return !spy.isEmpty();
+}
+}
 
 class TestFengKou : public QObject
 {
@@ -54,7 +67,7 @@ Rows TestFengKou::runWorker(bool jxNew, const QString &date, BoardFlags flags)
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc),
                               Q_ARG(bool, flags.cy), Q_ARG(bool, flags.zhuban), Q_ARG(bool, jxNew),
                               Q_ARG(QString, date));
-    if (!spy.wait(20000))
+    if (!arrived(spy))
         return {{"no emission"}};
     return spy.at(0).at(0).value<Rows>();
 }
