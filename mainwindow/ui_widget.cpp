@@ -26,6 +26,26 @@ void expandBoth(QWidget *widget)
     policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
     widget->setSizePolicy(policy);
 }
+
+// The link slots of the ladder tables whose word ends in "_" (on_ltjj1_WidgetItemClicked) look to the by-name
+// connection like slots of an object "ltjj1"; they are connected with their tables, so its note on them is dropped.
+QtMessageHandler previousHandler = nullptr;
+
+void dropLinkSlotNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QMetaObject::connectSlotsByName: No matching signal"))
+        && message.contains(QLatin1String("_WidgetItemClicked")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+void connectByName(QWidget *window)
+{
+    previousHandler = qInstallMessageHandler(dropLinkSlotNotes);
+    QMetaObject::connectSlotsByName(window);
+    qInstallMessageHandler(previousHandler);
+}
 }
 
 void Ui_Widget::setupUi(QWidget *window)
@@ -463,7 +483,7 @@ void Ui_Widget::setupUi(QWidget *window)
     pushButton_bjths->setGeometry(QRect(960, 60, 71, 20));
 
     retranslateUi(window);
-    QMetaObject::connectSlotsByName(window);
+    connectByName(window);
 }
 
 void Ui_Widget::retranslateUi(QWidget *window)

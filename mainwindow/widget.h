@@ -13,6 +13,7 @@
 
 #include "common/tabledesc.h"
 #include "mainwindow/views/connections.h"
+#include "mainwindow/linkage/terminallinker.h"
 
 class AGZTYY;
 class BRXG;
@@ -21,6 +22,7 @@ class FengKou;
 class RQB;
 class CustomCalendar;
 class FPLZTYY;
+class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
 class QKeyEvent;
@@ -33,6 +35,7 @@ class QTableWidgetItem;
 class QThread;
 class THSZTJJ;
 class JCYDJX;
+struct LinkRow;
 class Ui_Widget;
 class VRNZT;
 class ZRZT;
@@ -788,6 +791,178 @@ public slots:
     void brxgxzhlightSameText(QTableWidgetItem *item);
 public:
     // ==== end pages 3, 4 and 34 ====
+
+    // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
+public:
+    // The body of every link slot: the slot's row in its terminal's link table (linkage/linkrules.cpp) says which
+    // table, cell and cut give the code.
+    void linkItemClicked(Terminal terminal, const QByteArray &slot, QTableWidgetItem *item);
+    void linkCellClicked(Terminal terminal, const QByteArray &slot, int row, int column);
+    QCheckBox *linkBox(Terminal terminal) const;
+    // Item clicks of a table to the link slots named after slotBase ("brxgxz1WidgetItemClicked2"), in the order
+    // Tongdaxin, Tonghuashun, Compass, East Money.
+    void connectLinkSlots(QTableWidget *table, const QByteArray &slotBase, Links links);
+    // Minute and daily chart pictures of a linked stock while the chart option is on.
+    void showStockChartPopup(QString code);
+
+    TerminalLinker terminalLinker;
+
+public slots:
+    void broadcast_stock_code(QString message_type, QString stock_code);
+    QString getProcessPathFromHWND(quintptr window);
+    void on_ltjj1WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj1WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj1WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj1WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj1_WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj1_WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj1_WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj1_WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj2WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj2_WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj2_WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj2_WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj2_WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj3WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj3WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj3WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj3WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj3_WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj3_WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj3_WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj3_WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj4WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj4WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj4WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj4WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjj4_WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjj4_WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjj4_WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjj4_WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjjmoreWidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjjmoreWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjjmoreWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjjmoreWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ltjjmore_WidgetItemClicked(QTableWidgetItem *item);
+    void on_ltjjmore_WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ltjjmore_WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ltjjmore_WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_thsztWidgetItemClicked(QTableWidgetItem *item);
+    void on_thsztWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_thsztWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_thsztWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zrztWidgetItemClicked(QTableWidgetItem *item);
+    void on_zrztWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zrztWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zrztWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_dtbWidgetItemClicked(QTableWidgetItem *item);
+    void on_dtbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_dtbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_dtbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_lbtt1WidgetItemClicked(QTableWidgetItem *item);
+    void on_lbtt1WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_lbtt1WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_lbtt1WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_lbtt2WidgetItemClicked(QTableWidgetItem *item);
+    void on_lbtt2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_lbtt2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_lbtt2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_clsztWidgetItemClicked(QTableWidgetItem *item);
+    void on_clsztWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_clsztWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_clsztWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_fplztyyWidgetItemClicked(QTableWidgetItem *item);
+    void on_fplztyyWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_fplztyyWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_fplztyyWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ztbWidgetItemClicked(QTableWidgetItem *item);
+    void on_ztbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ztbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ztbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_vrnztWidgetItemClicked(QTableWidgetItem *item);
+    void on_vrnztWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_vrnztWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_vrnztWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_xgbztWidgetItemClicked(QTableWidgetItem *item);
+    void on_xgbztWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_xgbztWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_xgbztWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zhabanWidgetItemClicked(QTableWidgetItem *item);
+    void on_zhabanWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zhabanWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zhabanWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_agztyyWidgetItemClicked(QTableWidgetItem *item);
+    void on_agztyyWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_agztyyWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_agztyyWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzydjxWidgetItemClicked(QTableWidgetItem *item);
+    void on_yzydjxWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzydjxWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzydjxWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jcydWidgetItemClicked(QTableWidgetItem *item);
+    void on_jcydWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jcydWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jcydWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zqfktWidgetItemClicked(QTableWidgetItem *item);
+    void on_zqfktWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zqfktWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zqfktWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_rqbwctWidgetItemClicked(QTableWidgetItem *item);
+    void on_rqbwctWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_rqbwctWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_rqbwctWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_rqbthstWidgetItemClicked(QTableWidgetItem *item);
+    void on_rqbthstWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_rqbthstWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_rqbthstWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_rqbvrntWidgetItemClicked(QTableWidgetItem *item);
+    void on_rqbvrntWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_rqbvrntWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_rqbvrntWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_rqbtgbtWidgetItemClicked(QTableWidgetItem *item);
+    void on_rqbtgbtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_rqbtgbtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_rqbtgbtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_rqbtdxtWidgetItemClicked(QTableWidgetItem *item);
+    void on_rqbtdxtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_rqbtdxtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_rqbtdxtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_brxgxz1WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz1WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz2WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz3WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz3WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz4WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz4WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz5WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz5WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz6WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz6WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz7WidgetItemClicked(QTableWidgetItem *item);
+    void on_brxgxz7WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_brxgxz1WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz1WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz2WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz2WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz3WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz3WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz4WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz4WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz5WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz5WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz6WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz6WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_brxgxz7WidgetItemClicked2(QTableWidgetItem *item);
+    void on_brxgxz7WidgetItemClicked2THS(QTableWidgetItem *item);
+private:
+    void runLink(Terminal terminal, const LinkRow &link, int row, int column);
+    void showLinkDetail(QTableWidget *table, int row, int column);
+public:
+    // ==== end linkage ====
 
 private:
     void setWindowTexts();        // phases 10 and 16
