@@ -799,9 +799,6 @@ public:
     void linkItemClicked(Terminal terminal, const QByteArray &slot, QTableWidgetItem *item);
     void linkCellClicked(Terminal terminal, const QByteArray &slot, int row, int column);
     QCheckBox *linkBox(Terminal terminal) const;
-    // Item clicks of a table to the link slots named after slotBase ("brxgxz1WidgetItemClicked2"), in the order
-    // Tongdaxin, Tonghuashun, Compass, East Money.
-    void connectLinkSlots(QTableWidget *table, const QByteArray &slotBase, Links links);
     // Minute and daily chart pictures of a linked stock while the chart option is on.
     void showStockChartPopup(QString code);
 

@@ -22,16 +22,6 @@ QCheckBox *Widget::linkBox(Terminal terminal) const
     return ui->checkBox_dfcf;
 }
 
-void Widget::connectLinkSlots(QTableWidget *table, const QByteArray &slotBase, Links links)
-{
-    QList<Terminal> terminals {Terminal::Tdx, Terminal::Ths};
-    if (links == Links::All)
-        terminals << Terminal::Znz << Terminal::Dfcf;
-    for (const Terminal terminal : qAsConst(terminals))
-        connect(table, SIGNAL(itemClicked(QTableWidgetItem*)), this,
-                "1on_" + slotBase + linkSuffix(terminal) + "(QTableWidgetItem*)");
-}
-
 void Widget::linkItemClicked(Terminal terminal, const QByteArray &slot, QTableWidgetItem *item)
 {
     if (!linkBox(terminal)->isChecked() || !item)

@@ -164,32 +164,6 @@ QVector<ToCome> makeToCome()
         {56, "thswcxgData()"},
         {56, "addThswcxgHistory()"},
     };
-    // The terminal links of the built tables, by page.
-    addLinksToCome(r, 1, "lbtt1", Links::All);
-    addLinksToCome(r, 1, "lbtt2", Links::All);
-    addLinksToCome(r, 2, "zrzt", Links::All);
-    for (const char *word : {"rqbwct", "rqbthst", "rqbvrnt", "rqbtgbt", "rqbtdxt"})
-        addLinksToCome(r, 3, word, Links::All);
-    addLinksToCome(r, 4, "zqfkt", Links::All);
-    addLinksToCome(r, 8, "ztb", Links::All);
-    addLinksToCome(r, 9, "zhaban", Links::All);
-    addLinksToCome(r, 10, "dtb", Links::All);
-    addLinksToCome(r, 15, "thszt", Links::All);
-    addLinksToCome(r, 16, "jcyd", Links::All);
-    addLinksToCome(r, 23, "yzydjx", Links::All);
-    addLinksToCome(r, 24, "vrnzt", Links::All);
-    addLinksToCome(r, 29, "xgbzt", Links::All);
-    for (const char *row : {"", "2"})
-        for (const char *terminal : {"", "THS"})
-            for (int day = 1; day <= 7; ++day)
-                r.append({34, QByteArray("on_brxgxz") + QByteArray::number(day) + "WidgetItemClicked" + row + terminal
-                                  + "(QTableWidgetItem*)"});
-    addLinksToCome(r, 36, "agztyy", Links::All);
-    addLinksToCome(r, 39, "fplztyy", Links::All);
-    for (const char *word : {"ltjj1", "ltjj1_", "ltjj2", "ltjj2_", "ltjj3", "ltjj3_", "ltjj4", "ltjj4_", "ltjjmore",
-                             "ltjjmore_"})
-        addLinksToCome(r, 47, word, Links::All);
-    addLinksToCome(r, 54, "clszt", Links::All);
     return r;
 }
 }

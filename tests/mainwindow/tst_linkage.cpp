@@ -11,6 +11,7 @@
 #include "fakeservice.h"
 #include "mainwindow/linkage/linkrules.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/connections.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/faketerminal.h"
 #include "support/testsupport.h"
@@ -44,7 +45,7 @@ QString codeCellText(const CodeRule &rule)
     return QStringLiteral("sh600519");
 }
 
-// Tables that exist before their page is built: their link slots come with the page.
+// The jx page's stock table is a form table; its links come with its page.
 const QStringList LINKS_WITH_PAGE {"tableWidget3"};
 
 QString postOf(int wParam)
@@ -154,7 +155,7 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
             ruled.insert(signature);
             QTableWidget *table = window->tableNamed(row.table);
             const bool declared = meta->indexOfSlot(signature.constData()) >= 0;
-            if (!table || LINKS_WITH_PAGE.contains(row.table)) {
+            if (!table || LINKS_WITH_PAGE.contains(row.table) || wiring::isToCome(signature)) {
                 QVERIFY2(!declared, signature + " has no table " + row.table.toLatin1());
                 continue;
             }
