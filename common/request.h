@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -17,6 +18,19 @@ extern const QByteArray DESKTOP_USER_AGENT;
 
 constexpr int WORKER_TIMEOUT_MS = 15000;
 constexpr int STARTUP_TIMEOUT_MS = 5000;
+constexpr qint64 MAX_REPLY_BYTES = 8 * 1024 * 1024;
+
+// The limits of every request: a whole-request deadline (a timer that aborts the reply, however slowly bytes
+// arrive) and a cap on the reply's size. Tests shorten them; reset() restores the defaults.
+namespace requestlimits {
+int workerDeadlineMs();
+int startupDeadlineMs();
+qint64 maxReplyBytes();
+void setWorkerDeadlineMs(int ms);
+void setStartupDeadlineMs(int ms);
+void setMaxReplyBytes(qint64 bytes);
+void reset();
+}
 
 enum class Headers {
     JsonAgent,   // "Content-Type: application/json" (also on GET) and the mobile "user-agent"
@@ -49,14 +63,30 @@ struct ApiRequest
     Headers headers = Headers::JsonAgent;
     QByteArray method = "GET";
     QByteArray body;
-    int timeoutMs = WORKER_TIMEOUT_MS;
+    // The whole-request deadline; 0 is the workers' (15 s, settable for tests).
+    int timeoutMs = 0;
+    // The reply size cap; 0 is the default (8 MB).
+    qint64 maxBytes = 0;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
+    // Setting keys whose values the request carries besides its host (UserID, Token, cookie...): a value refused
+    // when the settings were read skips the request, as a failure.
+    QStringList needs;
 };
+
+// Why a request failed; Ok when it did not.
+enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped };
 
 // The URL text of a request (base URL, path, "?" and the query when there is one).
 QString requestUrl(const ApiRequest &request);
 QNetworkRequest buildRequest(const ApiRequest &request);
+// Sends without waiting. The reply carries the whole-request deadline and the size cap: past either it is aborted.
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request);
+// Why a finished reply failed.
+Outcome replyOutcome(QNetworkReply *reply);
+
+// A body in JSON, or a JSONP wrapper "name(...)" with or without its final ";": the top-level object, or an empty
+// object with *ok false when the body is neither.
+QJsonObject parseJsonReply(const QByteArray &body, bool *ok = nullptr);
 
 // The whole body as JSON: the top-level object, or an empty object (also for a failed reply). Logs and notifies a failed reply once.
 // Does not delete the reply.
@@ -65,11 +95,25 @@ QJsonObject readReply(QNetworkReply *reply);
 QByteArray readReplyBody(QNetworkReply *reply);
 bool replyFailed(QNetworkReply *reply);
 
-// Sends and waits for the reply in a local event loop on the calling thread. The reply is deleted.
+// Sends and waits for the reply in a local event loop on the calling thread, at most until the deadline. The reply
+// is deleted. A failure (network error, HTTP status of 400 or more, timeout, oversized reply, and for the JSON
+// readers a body that is no JSON object) sets *failed, is logged once and counts for the run under way (SerialRuns),
+// whose end notifies the user once.
 QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed = nullptr);
 // As fetchJson, for the several requests of one run: a failure sets *anyFailed, a success leaves it as it was.
 QJsonObject fetchJsonNoting(QNetworkAccessManager *manager, const ApiRequest &request, bool *anyFailed);
+// The same, with the outcome of the request.
+QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, Outcome *outcome);
+// Sends all requests at once and waits for them under one shared deadline (the window's start-up requests).
+// A failure of any is notified once. Results in the order of the requests; *failed gets one flag per request.
+QList<QJsonObject> fetchJsonTogether(QNetworkAccessManager *manager, const QList<ApiRequest> &requests,
+                                     int deadlineMs, QList<bool> *failed = nullptr);
 
-// The address with the values of UserID, Token, DeviceID, sign and ut replaced by "***".
+// A reply of the wrong shape or a partial result (a paging loop stopped at its cap or at a repeated page): counts
+// as a failure of the run under way on this thread, notified once at its end; outside a run, notified at once.
+void failCurrentRun(const char *why);
+
+// The address with the query values of UserID, Token, DeviceID, sign and ut replaced by "***", and any secret value
+// of the settings wherever it appears.
 QString redactUrl(const QString &url);

@@ -3,6 +3,17 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "common/failurenotifier.h"
+
+namespace {
+thread_local SerialRuns *currentRun = nullptr;
+}
+
+SerialRuns *SerialRuns::current()
+{
+    return currentRun;
+}
+
 bool SerialRuns::begin(QObject *owner, std::function<void()> again)
 {
     context = owner;
@@ -11,12 +22,21 @@ bool SerialRuns::begin(QObject *owner, std::function<void()> again)
         return false;
     }
     active = true;
+    runFailed = false;
+    outer = currentRun;
+    currentRun = this;
     return true;
 }
 
 void SerialRuns::end()
 {
+    if (currentRun == this)
+        currentRun = outer;
+    outer = nullptr;
     active = false;
+    if (runFailed)
+        FailureNotifier::notify();
+    runFailed = false;
     if (!pending || !context)
         return;
     std::function<void()> next = std::move(pending);

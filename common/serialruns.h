@@ -10,19 +10,29 @@ class QObject;
 //     if (!runs.begin(this, [=] { run(dates, jxNew); })) return;
 //     ... requests, emit ...
 //     runs.end();
+//
+// A run is also the unit of failure: a failed request during it (the request layer marks the run of its thread),
+// or fail() for a reply of the wrong shape or a partial result, makes end() notify the user once.
 class SerialRuns
 {
 public:
     // False when a run is under way: the start is kept for later.
     bool begin(QObject *owner, std::function<void()> again);
-    // Ends the current run; a kept start is posted to the owner's thread.
+    // Ends the current run; notifies once when it failed; a kept start is posted to the owner's thread.
     void end();
     bool running() const { return active; }
     // A newer start waits behind the current run.
     bool hasPending() const { return bool(pending); }
 
+    void fail() { runFailed = true; }
+    bool failed() const { return runFailed; }
+    // The run under way on the calling thread, or null.
+    static SerialRuns *current();
+
 private:
     bool active = false;
+    bool runFailed = false;
     QObject *context = nullptr;
+    SerialRuns *outer = nullptr;
     std::function<void()> pending;
 };

@@ -4,13 +4,39 @@
 #include <QDir>
 #include <QHash>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QSettings>
+#include <QtDebug>
 
 #include "common/settingkeys.h"
+#include "common/validate.h"
 
 namespace {
 QReadWriteLock lock;
 QHash<QString, QString> values;
+QSet<QString> refused;
+
+enum class Kind { Host, Id, Cookie, Other };
+
+Kind kindOf(const QString &key)
+{
+    const QString name = key.section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String("Host")) || name.endsWith(QLatin1String("host")))
+        return Kind::Host;
+    if (name.compare(QLatin1String("cookie"), Qt::CaseInsensitive) == 0)
+        return Kind::Cookie;
+    static const QStringList ids{QStringLiteral("UserID"), QStringLiteral("Token"), QStringLiteral("DeviceID"),
+                                 QStringLiteral("accessToken"), QStringLiteral("appKey"), QStringLiteral("ut")};
+    if (ids.contains(name))
+        return Kind::Id;
+    return Kind::Other;
+}
+
+// Refused without showing the value: it may be a credential.
+void logRefused(const QString &key)
+{
+    qWarning().noquote() << "services.ini: the value of" << key << "is not of its form; requests that need it are skipped";
+}
 }
 
 QString Keys::accountUserIdKey(int n)
@@ -38,10 +64,52 @@ void Services::load(const QString &iniPath)
     QSettings ini(iniPath.isEmpty() ? defaultPath() : iniPath, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     QHash<QString, QString> loaded;
-    for (const QString &key : ini.allKeys())
-        loaded.insert(key, ini.value(key).toString());
+    QSet<QString> bad;
+    for (const QString &key : ini.allKeys()) {
+        const QString text = ini.value(key).toString();
+        if (acceptable(key, text)) {
+            loaded.insert(key, text);
+        } else {
+            bad.insert(key);
+            logRefused(key);
+        }
+    }
     QWriteLocker locker(&lock);
     values = loaded;
+    refused = bad;
+}
+
+bool Services::acceptable(const QString &key, const QString &text)
+{
+    switch (kindOf(key)) {
+    case Kind::Host:
+        return text.isEmpty() || validate::isHostSetting(text);
+    case Kind::Id:
+        return text.isEmpty() || validate::isPlainId(text);
+    case Kind::Cookie:
+    case Kind::Other:
+        return validate::isCookieText(text);
+    }
+    return false;
+}
+
+bool Services::isRefused(const QString &key)
+{
+    QReadLocker locker(&lock);
+    return refused.contains(key);
+}
+
+QStringList Services::secretValues()
+{
+    QReadLocker locker(&lock);
+    QStringList out;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const Kind kind = kindOf(it.key());
+        // Short values would hide ordinary parts of an address.
+        if ((kind == Kind::Id || kind == Kind::Cookie) && it.value().size() >= 6)
+            out.append(it.value());
+    }
+    return out;
 }
 
 QString Services::value(const QString &key)
@@ -52,8 +120,17 @@ QString Services::value(const QString &key)
 
 void Services::setValue(const QString &key, const QString &value)
 {
+    const bool ok = acceptable(key, value);
+    if (!ok)
+        logRefused(key);
     QWriteLocker locker(&lock);
-    values.insert(key, value);
+    if (ok) {
+        values.insert(key, value);
+        refused.remove(key);
+    } else {
+        values.remove(key);
+        refused.insert(key);
+    }
 }
 
 QString Services::baseUrl(const QString &hostKey)

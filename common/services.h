@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Hosts, accounts and device ids, read from the service settings file. Read-only while the program runs,
 // except that tests and demos may point a host elsewhere.
@@ -11,8 +12,17 @@ public:
     static void load(const QString &iniPath = QString());
     static QString defaultPath();
 
+    // Values are checked as they are read (also by setValue): a host by its form, an id or token as plain
+    // alphanumerics with "-" and "_", a cookie or any other value without control characters. A value that fails
+    // is refused: logged without its text, read as empty, and the requests that need it are skipped.
     static QString value(const QString &key);
     static void setValue(const QString &key, const QString &value);
+    static bool isRefused(const QString &key);
+    static bool isUsable(const QString &hostKey) { return !isRefused(hostKey); }
+    // The values of ids, tokens and cookies now held, so a log line can hide them wherever they appear.
+    static QStringList secretValues();
+    // The check a value of this key must pass.
+    static bool acceptable(const QString &key, const QString &value);
 
     // "https://<host>" for a bare host name, or the base URL as written ("http://127.0.0.1:8080").
     static QString baseUrl(const QString &hostKey);

@@ -37,6 +37,37 @@ bool isAlnumId(const QString &text)
     return re.match(text).hasMatch() && !text.contains(QLatin1String(".."));
 }
 
+bool isPlainId(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_\\-]+$"));
+    return re.match(text).hasMatch();
+}
+
+bool isHostSetting(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:https?://)?(?:[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)*"
+        "|\\[[0-9A-Fa-f:.]+\\])(?::[0-9]{1,5})?/?$"));
+    if (!re.match(text).hasMatch())
+        return false;
+    // A port goes with a scheme; a bare name is https on the standard port.
+    const bool hasScheme = text.contains(QLatin1String("://"));
+    const QString rest = hasScheme ? text.mid(text.indexOf(QLatin1String("://")) + 3) : text;
+    const int colon = rest.lastIndexOf(QLatin1Char(':'));
+    const bool hasPort = colon > rest.lastIndexOf(QLatin1Char(']'));
+    if (hasPort && rest.mid(colon + 1).remove(QLatin1Char('/')).toInt() > 65535)
+        return false;
+    return hasScheme || !hasPort;
+}
+
+bool isCookieText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
 QString encodeText(const QString &text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));

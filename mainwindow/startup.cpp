@@ -12,6 +12,7 @@
 #include "common/stockdata.h"
 #include "common/tradingdays.h"
 #include "common/updatecheck.h"
+#include "common/validate.h"
 #include "platform/hotkey.h"
 
 namespace {
@@ -24,18 +25,7 @@ ApiRequest ownServiceGet(const QString &path)
     request.hostKey = Keys::OWN_SERVICE_HOST;
     request.path = path;
     request.headers = Headers::None;
-    // The window opens also when the service is slow or away.
-    request.timeoutMs = STARTUP_TIMEOUT_MS;
     return request;
-}
-
-// The cookie goes into a header line later; a text that could end the line or start another is not used.
-bool isSafeHeaderValue(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
 }
 }
 
@@ -156,29 +146,32 @@ void Widget::readStartupSettings()
 
 void Widget::fetchStartupData()
 {
-    fetchReviewHistory();
-    fetchJcydCookies();
+    // Sent together under one deadline, so the window opens in time also offline or when the service never answers.
+    QNetworkAccessManager manager;
+    const QList<QJsonObject> replies =
+        fetchJsonTogether(&manager, {ownServiceGet(REVIEW_INDEX_PATH), ownServiceGet(COMMUNITY_COOKIE_PATH)},
+                          requestlimits::startupDeadlineMs());
+    fetchReviewHistory(replies.value(0));
+    fetchJcydCookies(replies.value(1));
 }
 
-void Widget::fetchReviewHistory()
+void Widget::fetchReviewHistory(const QJsonObject &reply)
 {
     allhistoryData1.clear();
     allhistoryData2.clear();
     historyZtfpDate.clear();
-    QNetworkAccessManager manager;
-    const ReviewIndex index = tradingdays::parseReviewIndex(fetchJson(&manager, ownServiceGet(REVIEW_INDEX_PATH)));
+    const ReviewIndex index = tradingdays::parseReviewIndex(reply);
     toDayDate = index.toDayDate;
     allhistoryData1 = index.allhistoryData1;
     allhistoryData2 = index.allhistoryData2;
     historyZtfpDate = index.historyZtfpDate;
 }
 
-void Widget::fetchJcydCookies()
+void Widget::fetchJcydCookies(const QJsonObject &reply)
 {
-    QNetworkAccessManager manager;
-    const QString text = fetchJson(&manager, ownServiceGet(COMMUNITY_COOKIE_PATH))
-                             .value(QStringLiteral("data")).toString();
-    if (isSafeHeaderValue(text)) {
+    // The cookie goes into a header line later; a text that could end the line or start another is not used.
+    const QString text = reply.value(QStringLiteral("data")).toString();
+    if (validate::isCookieText(text)) {
         jcydCookies = text;
     } else {
         jcydCookies.clear();

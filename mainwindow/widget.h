@@ -85,8 +85,8 @@ public:
     void registerHideHotKey();
     void onHideHotKeyPressed(int id);
     void checkUpdateAtStartup();
-    void fetchReviewHistory();
-    void fetchJcydCookies();
+    void fetchReviewHistory(const QJsonObject &reply);
+    void fetchJcydCookies(const QJsonObject &reply);
     void readStockDataJson();
     // Settings files (settings/settingsfiles.cpp).
     void readIniData();

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <memory>
+
 #ifndef FAKESERVICE_FIXTURE_DIR
 #define FAKESERVICE_FIXTURE_DIR ""
 #endif
@@ -139,12 +141,59 @@ private:
         }
         if (route.hang)
             return;
+        if (route.faulty) {
+            answerFault(socket, route.fault);
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + statusText(route.status) + "\r\n";
         out += "Content-Type: " + route.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         out += "Connection: keep-alive\r\n\r\n";
         out += route.body;
         socket->write(out);
+    }
+
+    void answerFault(QTcpSocket *socket, Fault fault)
+    {
+        switch (fault) {
+        case Fault::Hang:
+            return;
+        case Fault::Html: {
+            const QByteArray body = "<!DOCTYPE html><html><body>Service busy</body></html>";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size())
+                          + "\r\nConnection: keep-alive\r\n\r\n" + body);
+            return;
+        }
+        case Fault::Drip: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n"
+                          "Connection: keep-alive\r\n\r\n{");
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [this, socket] {
+                socket->write(" ");
+                service->countFaultBytes(1);
+            });
+            timer->start(service->dripInterval());
+            return;
+        }
+        case Fault::Oversized: {
+            const qint64 total = service->oversized();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(total) + "\r\nConnection: keep-alive\r\n\r\n");
+            // Streamed in chunks as the client takes them, so the service itself stays small.
+            auto left = std::make_shared<qint64>(total);
+            auto more = [this, socket, left] {
+                if (*left <= 0 || socket->bytesToWrite() > 256 * 1024)
+                    return;
+                const qint64 n = qMin<qint64>(*left, 64 * 1024);
+                socket->write(QByteArray(int(n), ' '));
+                *left -= n;
+                service->countFaultBytes(n);
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+            return;
+        }
+        }
     }
 
     FakeService *service;
@@ -211,6 +260,51 @@ void FakeService::routeFile(const QString &path, const QMap<QString, QString> &k
     route(path, keys, fixture(fixtureName), status);
 }
 
+void FakeService::fault(const QString &path, const QMap<QString, QString> &keys, Fault fault)
+{
+    QMutexLocker lock(&mutex);
+    Route route{path, keys, QByteArray(), 200, QByteArray(), false};
+    route.faulty = true;
+    route.fault = fault;
+    routes.append(route);
+}
+
+void FakeService::setDripIntervalMs(int ms)
+{
+    QMutexLocker lock(&mutex);
+    dripMs = ms;
+}
+
+void FakeService::setOversizedBytes(qint64 bytes)
+{
+    QMutexLocker lock(&mutex);
+    oversizedBytes = bytes;
+}
+
+qint64 FakeService::faultBytesSent() const
+{
+    QMutexLocker lock(&mutex);
+    return faultBytes;
+}
+
+int FakeService::dripInterval() const
+{
+    QMutexLocker lock(&mutex);
+    return dripMs;
+}
+
+qint64 FakeService::oversized() const
+{
+    QMutexLocker lock(&mutex);
+    return oversizedBytes;
+}
+
+void FakeService::countFaultBytes(qint64 n)
+{
+    QMutexLocker lock(&mutex);
+    faultBytes += n;
+}
+
 void FakeService::hang(const QString &path, const QMap<QString, QString> &keys)
 {
     QMutexLocker lock(&mutex);
@@ -230,8 +324,15 @@ bool FakeService::loadRoutes(const QString &routesFile)
         for (auto it = k.begin(); it != k.end(); ++it)
             keys.insert(it.key(), it.value().toString());
         const QString path = o.value(QStringLiteral("path")).toString();
+        const QString faultName = o.value(QStringLiteral("fault")).toString();
         if (o.value(QStringLiteral("hang")).toBool())
             hang(path, keys);
+        else if (faultName == QLatin1String("drip"))
+            fault(path, keys, Fault::Drip);
+        else if (faultName == QLatin1String("oversized"))
+            fault(path, keys, Fault::Oversized);
+        else if (faultName == QLatin1String("html"))
+            fault(path, keys, Fault::Html);
         else
             routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
     }
@@ -263,6 +364,7 @@ void FakeService::clearRequests()
 {
     QMutexLocker lock(&mutex);
     recorded.clear();
+    faultBytes = 0;
 }
 
 bool FakeService::waitForRequests(int count, int timeoutMs) const

@@ -10,6 +10,14 @@
 
 class QTcpServer;
 
+// Ways a hostile or broken service answers.
+enum class Fault {
+    Hang,      // accepts the request and never answers
+    Drip,      // sends the headers, then one byte of the body per drip interval
+    Oversized, // announces and streams a body far over any reply cap
+    Html,      // 200 with an HTML page
+};
+
 struct RecordedRequest
 {
     QByteArray method;
@@ -48,7 +56,15 @@ public:
     void routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int status = 200);
     // Accepts such requests and never answers.
     void hang(const QString &path, const QMap<QString, QString> &keys = {});
-    // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}].
+    // Answers such requests with the given fault. A service that ignores the page number is a plain route whose
+    // keys leave the page out.
+    void fault(const QString &path, const QMap<QString, QString> &keys, Fault fault);
+    void setDripIntervalMs(int ms);
+    void setOversizedBytes(qint64 bytes);
+    // The bytes of fault bodies written so far (a client that aborts early stops them).
+    qint64 faultBytesSent() const;
+    // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
+    // "fault": "drip", "oversized" or "html" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 
@@ -71,10 +87,15 @@ private:
         int status = 200;
         QByteArray contentType;
         bool hang = false;
+        bool faulty = false;
+        Fault fault = Fault::Hang;
     };
     friend class FakeServiceWorker;
     bool answer(const RecordedRequest &request, Route *route) const;
     void record(const RecordedRequest &request);
+    int dripInterval() const;
+    qint64 oversized() const;
+    void countFaultBytes(qint64 n);
 
     mutable QMutex mutex;
     QList<Route> routes;
@@ -83,4 +104,7 @@ private:
     QTcpServer *server = nullptr;
     quint16 boundPort = 0;
     int idleMs = 120000;
+    int dripMs = 1000;
+    qint64 oversizedBytes = 50LL * 1024 * 1024;
+    qint64 faultBytes = 0;
 };

@@ -55,6 +55,7 @@ private slots:
     void startupRequestsAndLists();
     void communityCookie_data();
     void communityCookie();
+    void hungServiceDoesNotKeepTheWindowShut_data();
     void hungServiceDoesNotKeepTheWindowShut();
     void hideKeyRegistration_data();
     void hideKeyRegistration();
@@ -212,17 +213,30 @@ void TestStartup::communityCookie()
     QTEST(window->jcydCookies, "stored");
 }
 
+void TestStartup::hungServiceDoesNotKeepTheWindowShut_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("never answers") << int(Fault::Hang);
+    QTest::newRow("drips a byte at a time") << int(Fault::Drip);
+}
+
 void TestStartup::hungServiceDoesNotKeepTheWindowShut()
 {
-    service.hang("/vrnGetCode/");
-    service.hang("/jcydCookies/");
-    service.hang("/update.json");
+    QFETCH(int, fault);
+    // The shipped deadline is 5 s; a shorter one keeps the test quick and shows the same bound.
+    constexpr int DEADLINE_MS = 1500;
+    requestlimits::setStartupDeadlineMs(DEADLINE_MS);
+    service.setDripIntervalMs(200);
+    service.fault("/vrnGetCode/", {}, Fault(fault));
+    service.fault("/jcydCookies/", {}, Fault(fault));
+    service.fault("/update.json", {}, Fault(fault));
     qint64 elapsed = 0;
     auto window = openWindow(&elapsed);
+    requestlimits::reset();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // Two waits of STARTUP_TIMEOUT_MS each, and no more.
-    QVERIFY2(elapsed < 2 * STARTUP_TIMEOUT_MS + 3000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed >= STARTUP_TIMEOUT_MS, qPrintable(QString::number(elapsed)));
+    // One shared wait for both requests, and no more.
+    QVERIFY2(elapsed < DEADLINE_MS + 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= DEADLINE_MS, qPrintable(QString::number(elapsed)));
     QCOMPARE(window->toDayDate, QString());
     QCOMPARE(window->recentDates, QStringList{QString()});
     QCOMPARE(window->jcydCookies, QString());

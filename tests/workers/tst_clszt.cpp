@@ -258,7 +258,7 @@ void TestClszt::dayWithoutPlates_data()
     QTest::addColumn<int>("failures");
     QTest::newRow("empty plate array") << QByteArray("{\"data\":{\"plate_stock\":[]}}") << 200 << 0;
     QTest::newRow("no data") << QByteArray("{\"code\":200}") << 200 << 0;
-    QTest::newRow("no json") << QByteArray("<html>busy</html>") << 200 << 0;
+    QTest::newRow("no json") << QByteArray("<html>busy</html>") << 200 << 1;
     QTest::newRow("server error") << QByteArray("{}") << 500 << 1;
 }
 

@@ -295,7 +295,7 @@ void TestLbtt::failedAndEmptyReplies_data()
     QTest::newRow("server error") << QByteArray("{}") << 500 << 1;
     QTest::newRow("empty object") << QByteArray("{}") << 200 << 0;
     QTest::newRow("info without lists") << QByteArray("{\"info\":[]}") << 200 << 0;
-    QTest::newRow("no json") << QByteArray("busy") << 200 << 0;
+    QTest::newRow("no json") << QByteArray("busy") << 200 << 1;
 }
 
 void TestLbtt::failedAndEmptyReplies()

@@ -195,7 +195,7 @@ void TestLtjj::failedListLeavesItsTableEmpty_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("failures");
     QTest::newRow("server error") << 500 << QByteArray("{}") << 1;
-    QTest::newRow("no json") << 200 << QByteArray("<html></html>") << 0;
+    QTest::newRow("no json") << 200 << QByteArray("<html></html>") << 1;
     QTest::newRow("info without a list") << 200 << QByteArray("{\"info\":{}}") << 0;
 }
 

@@ -1,9 +1,12 @@
 #include <QNetworkAccessManager>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/paging.h"
 #include "common/request.h"
 #include "common/serialruns.h"
 #include "common/services.h"
@@ -18,18 +21,31 @@ class TestRequest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void queryKeepsFixedTexts();
     void hostSettingForms_data();
     void hostSettingForms();
     void headerVariants_data();
     void headerVariants();
     void postFormBody();
-    void emptyRepliesReadAsEmptyObject_data();
-    void emptyRepliesReadAsEmptyObject();
+    void nonObjectRepliesReadEmptyAndFail_data();
+    void nonObjectRepliesReadEmptyAndFail();
     void failedReplyIsLoggedRedactedAndNotifiedOnce();
     void hungReplyEndsAtTimeout();
     void notifierThrottles();
     void serialRunsKeepNewestStart();
+    void lenientReplyReader_data();
+    void lenientReplyReader();
+    void faultsEndAtDeadlineOrCap_data();
+    void faultsEndAtDeadlineOrCap();
+    void requestsTogetherShareOneDeadline();
+    void runFailuresNotifyOnceAtItsEnd();
+    void pageGuardStops_data();
+    void pageGuardStops();
+    void settingsCheckedWhenRead_data();
+    void settingsCheckedWhenRead();
+    void refusedSettingSkipsItsRequests();
+    void redactionWorksOnTheParsedQuery();
 
 private:
     FakeService service;
@@ -45,6 +61,11 @@ void TestRequest::initTestCase()
         QCOMPARE(ms, 2000);
         ++shown;
     });
+}
+
+void TestRequest::cleanup()
+{
+    requestlimits::reset();
 }
 
 void TestRequest::init()
@@ -140,7 +161,7 @@ void TestRequest::postFormBody()
     QCOMPARE(r.header("user-agent"), QByteArray("Mozilla/5.0"));
 }
 
-void TestRequest::emptyRepliesReadAsEmptyObject_data()
+void TestRequest::nonObjectRepliesReadEmptyAndFail_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("array") << QByteArray("[]");
@@ -149,14 +170,16 @@ void TestRequest::emptyRepliesReadAsEmptyObject_data()
     QTest::newRow("number") << QByteArray("42");
 }
 
-void TestRequest::emptyRepliesReadAsEmptyObject()
+void TestRequest::nonObjectRepliesReadEmptyAndFail()
 {
     QFETCH(QByteArray, body);
     service.route(vrn::PATH, {}, body);
     QNetworkAccessManager manager;
-    bool failed = true;
+    bool failed = false;
     QVERIFY(fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &failed).isEmpty());
-    QVERIFY(!failed);
+    // A 200 reply that is no JSON object is no empty day.
+    QVERIFY(failed);
+    QTRY_COMPARE(shown, 1);
 }
 
 void TestRequest::failedReplyIsLoggedRedactedAndNotifiedOnce()
@@ -220,6 +243,244 @@ void TestRequest::serialRunsKeepNewestStart()
     runs.end();
     QTRY_COMPARE(log, QStringList{"third"});
     QVERIFY(!runs.running());
+}
+
+void TestRequest::lenientReplyReader_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain json") << QByteArray("{\"a\":1}") << true << 1;
+    QTest::newRow("json with blanks") << QByteArray(" \r\n{\"a\":2}\n") << true << 2;
+    QTest::newRow("jsonp with ;") << QByteArray("callbackdata5474025({\"a\":3});") << true << 3;
+    // The East Money push API ends with "})" and no ";".
+    QTest::newRow("jsonp without ;") << QByteArray("callbackdata1({\"a\":4})") << true << 4;
+    QTest::newRow("jsonp with line breaks") << QByteArray("jQuery_1.x ({\"a\":\n5});\n") << true << 5;
+    QTest::newRow("cut at nul") << QByteArray("cb({\"a\":6});") + '\0' + "x);" << true << 6;
+    QTest::newRow("array") << QByteArray("[1]") << false << 0;
+    QTest::newRow("html") << QByteArray("<html>busy</html>") << false << 0;
+    QTest::newRow("wrapper of html") << QByteArray("cb(<html>);") << false << 0;
+    QTest::newRow("wrapper of an array") << QByteArray("cb([1])") << false << 0;
+    QTest::newRow("truncated") << QByteArray("cb({\"a\":7") << false << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0;
+}
+
+void TestRequest::lenientReplyReader()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    bool read = !ok;
+    const QJsonObject object = parseJsonReply(body, &read);
+    QCOMPARE(read, ok);
+    QCOMPARE(object.value("a").toInt(), value);
+}
+
+void TestRequest::faultsEndAtDeadlineOrCap_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("drip") << int(Fault::Drip) << int(Outcome::Timeout);
+    QTest::newRow("never answers") << int(Fault::Hang) << int(Outcome::Timeout);
+    QTest::newRow("oversized") << int(Fault::Oversized) << int(Outcome::Oversized);
+    QTest::newRow("html") << int(Fault::Html) << int(Outcome::Shape);
+}
+
+void TestRequest::faultsEndAtDeadlineOrCap()
+{
+    QFETCH(int, fault);
+    QFETCH(int, outcome);
+    constexpr int DEADLINE_MS = 600;
+    requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
+    requestlimits::setMaxReplyBytes(1024 * 1024);
+    service.setDripIntervalMs(100);
+    service.setOversizedBytes(64LL * 1024 * 1024);
+    service.fault(vrn::PATH, {}, Fault(fault));
+    QNetworkAccessManager manager;
+    QElapsedTimer timer;
+    timer.start();
+    Outcome got = Outcome::Ok;
+    fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &got);
+    bool failed = false;
+    if (got == Outcome::Ok) {
+        // The HTML page arrives whole; the JSON reader refuses it.
+        fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &failed);
+        got = failed ? Outcome::Shape : Outcome::Ok;
+    }
+    QCOMPARE(int(got), outcome);
+    QVERIFY2(timer.elapsed() < DEADLINE_MS + 1500, qPrintable(QString::number(timer.elapsed())));
+    // The reply is dropped at the cap, not read to its end.
+    QVERIFY2(service.faultBytesSent() < 16LL * 1024 * 1024, qPrintable(QString::number(service.faultBytesSent())));
+    QTRY_COMPARE(shown, 1);
+}
+
+void TestRequest::requestsTogetherShareOneDeadline()
+{
+    service.hang("/a");
+    service.fault("/b", {}, Fault::Drip);
+    service.route("/c", {}, "{\"data\":\"x\"}");
+    service.setDripIntervalMs(100);
+    QNetworkAccessManager manager;
+    auto get = [](const QString &path) {
+        ApiRequest request;
+        request.hostKey = Keys::OWN_SERVICE_HOST;
+        request.path = path;
+        return request;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    QList<bool> failed;
+    const QList<QJsonObject> replies = fetchJsonTogether(&manager, {get("/a"), get("/b"), get("/c")}, 500, &failed);
+    // One wait of 500 ms for all, not one after the other.
+    QVERIFY2(timer.elapsed() < 1400, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(failed, (QList<bool>{true, true, false}));
+    QCOMPARE(replies.value(2).value("data").toString(), QStringLiteral("x"));
+    QTRY_COMPARE(shown, 1);
+    QTest::qWait(100);
+    QCOMPARE(shown, 1);
+}
+
+void TestRequest::runFailuresNotifyOnceAtItsEnd()
+{
+    // Throttling is kept out of the count: every notice would show.
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0, 0)));
+    service.route(vrn::PATH, {{"a", "bad"}}, "{}", 500);
+    service.route(vrn::PATH, {{"a", "html"}}, "<html></html>", 200, "text/html");
+    QObject owner;
+    SerialRuns runs;
+    QVERIFY(runs.begin(&owner, [] {}));
+    QNetworkAccessManager manager;
+    fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=bad"));
+    fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=html"));
+    failCurrentRun("partial");
+    QVERIFY(runs.failed());
+    QTest::qWait(50);
+    QCOMPARE(shown, 0);
+    runs.end();
+    QTRY_COMPARE(shown, 1);
+    FailureNotifier::resetThrottle();
+    // The next run starts clean.
+    QVERIFY(runs.begin(&owner, [] {}));
+    QVERIFY(!runs.failed());
+    runs.end();
+    QTest::qWait(50);
+    QCOMPARE(shown, 1);
+}
+
+void TestRequest::pageGuardStops_data()
+{
+    // Pages as the service sends them: a letter per distinct page, "-" for an empty one.
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<bool>("partial");
+    QTest::newRow("ends at an empty page") << "ab-c" << 10 << 2 << false;
+    QTest::newRow("empty first page") << "-" << 10 << 0 << false;
+    QTest::newRow("same page again") << "aaaa" << 10 << 1 << true;
+    QTest::newRow("repeat after others") << "abb" << 10 << 2 << true;
+    QTest::newRow("stops at the cap") << "abcdef" << 3 << 3 << true;
+    QTest::newRow("exactly the cap then empty") << "abc-" << 3 << 3 << true;
+}
+
+void TestRequest::pageGuardStops()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, cap);
+    QFETCH(int, taken);
+    QFETCH(bool, partial);
+    QObject owner;
+    SerialRuns runs;
+    QVERIFY(runs.begin(&owner, [] {}));
+    PageGuard guard(cap);
+    int got = 0;
+    int asked = 0;
+    for (int i = 0; guard.next(); ++i) {
+        ++asked;
+        const QChar c = pages.at(qMin(i, pages.size() - 1));
+        const QJsonArray items = c == QLatin1Char('-') ? QJsonArray() : QJsonArray{QString(c)};
+        if (!guard.take(items))
+            break;
+        ++got;
+    }
+    QCOMPARE(got, taken);
+    QCOMPARE(guard.partial(), partial);
+    QCOMPARE(runs.failed(), partial);
+    QVERIFY(asked <= cap);
+    runs.end();
+}
+
+void TestRequest::settingsCheckedWhenRead_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("bare host") << "vrnLiveHost" << "apphq.example.com" << true;
+    QTest::newRow("base url") << "vrnLiveHost" << "http://127.0.0.1:8080/" << true;
+    QTest::newRow("host with a path") << "vrnLiveHost" << "example.com/x?y" << false;
+    QTest::newRow("host with a user") << "vrnLiveHost" << "https://u:p@example.com" << false;
+    QTest::newRow("host with a line feed") << "vrnLiveHost" << "example.com\r\nX: 1" << false;
+    QTest::newRow("other scheme") << "vrnLiveHost" << "file:///etc" << false;
+    QTest::newRow("token") << "account1/Token" << "a1B2-c_3" << true;
+    QTest::newRow("token with &") << "account1/Token" << "abc&Index=9" << false;
+    QTest::newRow("token with #") << "account1/Token" << "abc#x" << false;
+    QTest::newRow("user id with a blank") << "account1/UserID" << "12 34" << false;
+    QTest::newRow("device id") << "device3/DeviceID" << "ffffffff-0000" << true;
+    QTest::newRow("ut with a dot") << "eastmoney/ut" << "7eea.3" << false;
+    QTest::newRow("cookie") << "community/cookie" << "a=\"1\"; b=2" << true;
+    QTest::newRow("cookie with CR LF") << "community/cookie" << "a=1\r\nX-Injected: 1" << false;
+}
+
+void TestRequest::settingsCheckedWhenRead()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("services.ini");
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(key, value);
+    }
+    testsupport::LogCapture log;
+    Services::load(path);
+    QCOMPARE(!Services::isRefused(key), accepted);
+    QCOMPARE(Services::value(key), accepted ? value : QString());
+    // The log names the key and shows none of the value.
+    if (!accepted) {
+        QVERIFY(log.contains(key));
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(value), qPrintable(line));
+    }
+    testsupport::useFakeHosts(service);
+}
+
+void TestRequest::refusedSettingSkipsItsRequests()
+{
+    service.route(vrn::PATH, {}, "{}");
+    Services::setValue(QStringLiteral("account1/Token"), QStringLiteral("x\ny"));
+    QNetworkAccessManager manager;
+    ApiRequest request = vrn::get(Keys::VRN_LIVE_HOST, Query().add("Token", Services::token(1)).text());
+    request.needs = QStringList{QStringLiteral("account1/Token")};
+    bool failed = false;
+    fetchJson(&manager, request, &failed);
+    QVERIFY(failed);
+    Services::setValue(QStringLiteral("vrnHistoryHost"), QStringLiteral("bad host"));
+    fetchJson(&manager, vrn::get(Keys::VRN_HISTORY_HOST, "a=1"), &failed);
+    QVERIFY(failed);
+    QTest::qWait(100);
+    QVERIFY(service.requests().isEmpty());
+    testsupport::useFakeHosts(service);
+}
+
+void TestRequest::redactionWorksOnTheParsedQuery()
+{
+    QCOMPARE(redactUrl("https://h/p?UserID=1&Token=a%26b=c&x=2#Token=f"),
+             QStringLiteral("https://h/p?UserID=***&Token=***&x=2#Token=f"));
+    QCOMPARE(redactUrl("https://h/p?token=t&ut=u&deviceid=d&sign=s&cookie=c&Index=0"),
+             QStringLiteral("https://h/p?token=***&ut=***&deviceid=***&sign=***&cookie=***&Index=0"));
+    // A secret of the settings is hidden also where no key names it.
+    const QString token = testsupport::testToken(2);
+    QVERIFY(!redactUrl("https://h/p/" + token + "?a=" + token).contains(token));
 }
 
 QTEST_MAIN(TestRequest)

@@ -46,14 +46,6 @@ const QStringList TITLE_ROW{QStringLiteral("代码"),   QStringLiteral("名称")
                             QStringLiteral("个股异动原因"), QStringLiteral("异动解析")};
 }
 
-bool isCookieText(const QString &cookie)
-{
-    for (const QChar c : cookie)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
 QByteArray fieldBody(const QString &date)
 {
     QJsonObject body;
@@ -147,7 +139,7 @@ bool JCYDJX::requestField(const QString &datest, const QString &jyydCookies)
     allData.clear();
     reasonDas.clear();
     num = 0;
-    if (!validate::isDate(datest) || !jcydjx::isCookieText(jyydCookies))
+    if (!validate::isDate(datest) || !validate::isCookieText(jyydCookies))
         return false;
     // A manager of its own per request: cookies the site sets must not replace the one we were given.
     QNetworkAccessManager manager;

@@ -12,8 +12,6 @@
 namespace jcydjx {
 const QString PATH = QStringLiteral("/jystock-app/api/v1/action/field");
 
-// A cookie goes into a header as it is, so it must not hold line breaks or other control characters.
-bool isCookieText(const QString &cookie);
 QByteArray fieldBody(const QString &date);
 // The POST with its headers in the order the community checks them; timestampMs is the time it is built.
 ApiRequest fieldRequest(const QString &date, const QString &cookie, qint64 timestampMs);

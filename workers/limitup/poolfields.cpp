@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
+#include "common/jsonvalues.h"
 #include "common/request.h"
 
 namespace poolfields {
@@ -24,29 +25,13 @@ QJsonObject firstPlate(const QJsonObject &surge)
 
 qint64 int64Of(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double d = std::round(value.toDouble());
-        // Out of range or not a number: no sensible amount or time.
-        if (!(std::fabs(d) < 9.2e18))
-            return 0;
-        return static_cast<qint64>(d);
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 v = value.toString().trimmed().toLongLong(&ok);
-        return ok ? v : 0;
-    }
-    return 0;
+    return jsonvalues::toInt64(value);
 }
 
 int wholeOf(const QJsonValue &value)
 {
-    if (!value.isDouble())
-        return 0;
-    const double d = value.toDouble();
-    if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
-        return 0;
-    return static_cast<int>(d);
+    const qint64 n = jsonvalues::wholeNumber(value);
+    return n >= -2147483647 && n <= 2147483647 ? int(n) : 0;
 }
 
 QString price(double value)
