@@ -47,15 +47,16 @@ bool isHostSetting(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(
         "^(?:https?://)?(?:[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)*"
-        "|\\[[0-9A-Fa-f:.]+\\])(?::[0-9]{1,5})?/?$"));
+        "|\\[[0-9A-Fa-f:.]+\\])(?::[0-9]{1,5})?(?:/[A-Za-z0-9._~/\\-]*)?$"));
     if (!re.match(text).hasMatch())
         return false;
     // A port goes with a scheme; a bare name is https on the standard port.
     const bool hasScheme = text.contains(QLatin1String("://"));
     const QString rest = hasScheme ? text.mid(text.indexOf(QLatin1String("://")) + 3) : text;
-    const int colon = rest.lastIndexOf(QLatin1Char(':'));
-    const bool hasPort = colon > rest.lastIndexOf(QLatin1Char(']'));
-    if (hasPort && rest.mid(colon + 1).remove(QLatin1Char('/')).toInt() > 65535)
+    const QString authority = rest.section(QLatin1Char('/'), 0, 0);
+    const int colon = authority.lastIndexOf(QLatin1Char(':'));
+    const bool hasPort = colon > authority.lastIndexOf(QLatin1Char(']'));
+    if (hasPort && authority.mid(colon + 1).toInt() > 65535)
         return false;
     return hasScheme || !hasPort;
 }

@@ -11,7 +11,7 @@ bool isNumericId(const QString &text);  // one or more ASCII digits
 bool isAlnumId(const QString &text);    // ASCII letters, digits, "_", "-" and "."
 // Setting values, checked as they are read.
 bool isPlainId(const QString &text);      // ASCII letters, digits, "-" and "_": an id, token or key
-bool isHostSetting(const QString &text);  // a bare host name ("example.org") or "http(s)://host[:port]" ("/" may end it)
+bool isHostSetting(const QString &text);  // a bare host name ("example.org") or "http(s)://host[:port]", either with an optional path
 // A cookie or other header value: no control character that could end the header line or start another.
 bool isCookieText(const QString &text);
 // Free text (a search phrase, a name) for a query: percent-encoded UTF-8.

@@ -294,7 +294,7 @@ void TestRequest::faultsEndAtDeadlineOrCap()
     requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
     requestlimits::setMaxReplyBytes(1024 * 1024);
     service.setDripIntervalMs(100);
-    service.setOversizedBytes(64LL * 1024 * 1024);
+    service.setOversizedBytes(256LL * 1024 * 1024);
     service.fault(vrn::PATH, {}, Fault(fault));
     QNetworkAccessManager manager;
     QElapsedTimer timer;
@@ -309,8 +309,8 @@ void TestRequest::faultsEndAtDeadlineOrCap()
     }
     QCOMPARE(int(got), outcome);
     QVERIFY2(timer.elapsed() < DEADLINE_MS + 1500, qPrintable(QString::number(timer.elapsed())));
-    // The reply is dropped at the cap, not read to its end.
-    QVERIFY2(service.faultBytesSent() < 16LL * 1024 * 1024, qPrintable(QString::number(service.faultBytesSent())));
+    // The reply is dropped at the cap, not read to its end (socket buffers take a few megabytes more).
+    QVERIFY2(service.faultBytesSent() < 64LL * 1024 * 1024, qPrintable(QString::number(service.faultBytesSent())));
     QTRY_COMPARE(shown, 1);
 }
 
@@ -416,7 +416,9 @@ void TestRequest::settingsCheckedWhenRead_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("bare host") << "vrnLiveHost" << "apphq.example.com" << true;
     QTest::newRow("base url") << "vrnLiveHost" << "http://127.0.0.1:8080/" << true;
-    QTest::newRow("host with a path") << "vrnLiveHost" << "example.com/x?y" << false;
+    QTest::newRow("base url with a path") << "vrnLiveHost" << "http://127.0.0.1:8080/quote" << true;
+    QTest::newRow("host with a query") << "vrnLiveHost" << "example.com/x?y" << false;
+    QTest::newRow("port out of range") << "vrnLiveHost" << "http://127.0.0.1:70000" << false;
     QTest::newRow("host with a user") << "vrnLiveHost" << "https://u:p@example.com" << false;
     QTest::newRow("host with a line feed") << "vrnLiveHost" << "example.com\r\nX: 1" << false;
     QTest::newRow("other scheme") << "vrnLiveHost" << "file:///etc" << false;
