@@ -4,6 +4,7 @@
 
 #include "common/services.h"
 #include "common/settingkeys.h"
+#include "common/validate.h"
 
 namespace community {
 
@@ -25,10 +26,7 @@ QByteArray hostName()
 
 bool isCookieText(const QString &cookie)
 {
-    for (const QChar c : cookie)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
+    return validate::isCookieText(cookie);
 }
 
 ApiRequest post(const QString &path, const QByteArray &body, const QString &cookie, qint64 timestampMs)

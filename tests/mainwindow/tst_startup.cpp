@@ -236,7 +236,8 @@ void TestStartup::hungServiceDoesNotKeepTheWindowShut()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // One shared wait for both requests, and no more.
     QVERIFY2(elapsed < DEADLINE_MS + 2500, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed >= DEADLINE_MS, qPrintable(QString::number(elapsed)));
+    // Timers may fire a little early.
+    QVERIFY2(elapsed >= DEADLINE_MS - 100, qPrintable(QString::number(elapsed)));
     QCOMPARE(window->toDayDate, QString());
     QCOMPARE(window->recentDates, QStringList{QString()});
     QCOMPARE(window->jcydCookies, QString());

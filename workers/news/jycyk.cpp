@@ -61,7 +61,8 @@ void JYCYK::run()
         return;
     data.clear();
     const QString cookie = Services::value(Keys::COMMUNITY_COOKIE);
-    if (community::isCookieText(cookie)) {
+    // A cookie refused when the settings were read reads as empty: nothing to send.
+    if (!Services::isRefused(Keys::COMMUNITY_COOKIE) && community::isCookieText(cookie)) {
         // A manager of the run: cookies the site sets must not replace the configured one.
         QNetworkAccessManager manager;
         bool failed = false;

@@ -69,7 +69,7 @@ void TZRL::run(QString dates)
     replyCount = 0;
     const QStringList months = tzrl::months(dates);
     const QString cookie = Services::value(Keys::COMMUNITY_TIMELINE_COOKIE);
-    if (months.isEmpty() || !community::isCookieText(cookie)) {
+    if (months.isEmpty() || Services::isRefused(Keys::COMMUNITY_TIMELINE_COOKIE) || !community::isCookieText(cookie)) {
         if (months.isEmpty())
             qWarning().noquote() << "Invalid date format:" << dates;
         emit tzrlFinished(data);
