@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -47,6 +48,15 @@ class LTJJ;
 class XGBZT;
 class ZHABAN;
 class ZTB;
+class DPZB;
+class JYCYK;
+class PZLD;
+class QFrame;
+class QLabel;
+class QTextBrowser;
+class TTXW;
+class TZRL;
+class YZYD;
 
 // The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
 // source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
@@ -741,6 +751,68 @@ public slots:
     void sortTableByColumnDTB(int column);
 public:
     // ==== end pages 2, 10 and 23 ====
+
+    // ==== News, commentary, calendar, radar and industry pages 22, 50, 51, 52 and 57 (news/newspages.cpp) ====
+public:
+    void buildPzldPage(QWidget *page);
+    void buildTzrlPage(QWidget *page);
+    void buildJycykPage(QWidget *page);
+    void buildTtxwPage(QWidget *page);
+    void buildDpzbPage(QWidget *page);
+
+    QGroupBox *pzldGroupBox = nullptr;
+    QGroupBox *yzydGroupBox = nullptr;
+    QGroupBox *dcydGroupBox = nullptr;
+    QTableWidget *pzldtTable = nullptr;
+    QTableWidget *yzydtTable = nullptr;
+    QTableWidget *dcydggtTable = nullptr;
+    QLabel *tzrlLabel = nullptr;
+    QTextBrowser *tzrlBrowser = nullptr;
+    QTableWidget *jycykTable = nullptr;
+    QGroupBox *thsNewsGroupBox = nullptr;
+    QGroupBox *vrnNewsGroupBox = nullptr;
+    QGroupBox *dcNewsGroupBox = nullptr;
+    QTextBrowser *thsNewsBrowser = nullptr;
+    QTextBrowser *vrnNewsBrowser = nullptr;
+    QTextBrowser *dcNewsBrowser = nullptr;
+    QFrame *ttxwSeparator1 = nullptr;
+    QFrame *ttxwSeparator2 = nullptr;
+    QTableWidget *dpzbTable = nullptr;
+
+    PZLD *pzldWorker = nullptr;
+    QThread *pzldThread = nullptr;
+    YZYD *yzydWorker = nullptr;
+    QThread *yzydThread = nullptr;
+    TZRL *tzrlWorker = nullptr;
+    QThread *tzrlThread = nullptr;
+    JYCYK *jycykWorker = nullptr;
+    QThread *jycykThread = nullptr;
+    TTXW *ttxwWorker = nullptr;
+    QThread *ttxwThread = nullptr;
+    DPZB *dpzbWorker = nullptr;
+    QThread *dpzbThread = nullptr;
+
+signals:
+    void startpzld();
+    void startyzyd();
+    void starttzrl(QString dates);
+    void startjycyk();
+    void startttxw();
+    void startdpzb(QString dates, bool jxNew);
+
+public slots:
+    void getpzldFinished(QList<QStringList> data, QString nowDates);
+    void getyzydFinished(QList<QStringList> yzydData, QList<QStringList> dcydData);
+    void sortTableByColumnYZYD(int column);
+    void sortTableByColumnDCYD(int column);
+    void gettzrlFinished(QJsonArray data);
+    void getjycykFinished(QList<QStringList> data);
+    void jycykClicked(QTableWidgetItem *item);
+    void sortTableByColumnJYCYK(int column);
+    void getttxwFinished(QList<QStringList> data1, QString status);
+    void getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList);
+public:
+    // ==== end pages 22, 50, 51, 52 and 57 ====
 
     // ==== Sentiment pages 3, 4 and 34 (sentiment/popularitypages.cpp, sentiment/newhighpages.cpp) ====
 public:

@@ -6,6 +6,7 @@
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/sentiment/sentimenttables.h"
+#include "mainwindow/news/newstables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -30,6 +31,13 @@ const QList<SortTableRow> &sortTableRows()
          poolpages::refillXgbzt},
         {"zqfktTable", &Widget::fengKouRows, &Widget::fengKouSortColumn, &sentimenttables::ZQFK_TABLE, true, false, {},
          sentimenttables::fillZqfk},
+        // The kept radar and industry rows stay in the order they were shown in; a click only reorders the cells.
+        {"yzydtTable", &Widget::yzydRows, &Widget::yzydSortColumn, &newstables::YZYDT_TABLE, false, false, {},
+         newstables::refillYzydt},
+        {"dcydggtTable", &Widget::dcydRows, &Widget::dcydSortColumn, &newstables::DCYDGGT_TABLE, false, false, {},
+         newstables::refillDcydggt},
+        {"jycykTable", &Widget::jycykRows, &Widget::jycykSortColumn, &newstables::JYCYK_TABLE, false, true, {},
+         newstables::refillJycyk},
     };
     return rows;
 }

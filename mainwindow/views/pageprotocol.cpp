@@ -1,9 +1,11 @@
 #include "pageprotocol.h"
 
 #include <QDate>
+#include <QFrame>
 #include <QThread>
 
 #include "common/clock.h"
+#include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 
 namespace pageprotocol {
@@ -121,6 +123,38 @@ const QVector<PageProtocol> &protocols()
         {34, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, {}, {},
          [](Widget &w, const PageCall &c) { w.startBrxgDays(c.date, c.newest); }, nullptr,
          [](Widget &w) { w.clearBrxgTables(); }},
+        // ---- pages 22, 50, 51, 52 and 57 ----
+        // The radars are always the live ones: no date, no test.
+        {22, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startyzyd();
+             w.yzydThread->start();
+             emit w.startpzld();
+             w.pzldThread->start();
+         }},
+        // The calendar page keeps the export options shown.
+        {50, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, NOT_OPEN, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.starttzrl(c.date);
+             w.tzrlThread->start();
+         },
+         nullptr, [](Widget &w) { w.ui->frame->setHidden(false); }},
+        {51, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startjycyk();
+             w.jycykThread->start();
+         }},
+        {52, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startttxw();
+             w.ttxwThread->start();
+         }},
+        // A day that is no trading day leaves the commentary as it was.
+        {57, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startdpzb(c.date, c.jxNew);
+             w.dpzbThread->start();
+         }},
     };
     return rows;
 }

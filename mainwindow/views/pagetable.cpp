@@ -103,6 +103,11 @@ const QVector<PageBuild> &pageBuilders()
         {3, &Widget::buildRqbPage},
         {4, &Widget::buildZqfkPage},
         {34, &Widget::buildBrxgPage},
+        {22, &Widget::buildPzldPage},
+        {50, &Widget::buildTzrlPage},
+        {51, &Widget::buildJycykPage},
+        {52, &Widget::buildTtxwPage},
+        {57, &Widget::buildDpzbPage},
     };
     return builders;
 }

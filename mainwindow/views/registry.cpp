@@ -18,6 +18,12 @@
 #include "workers/limitup/lbtt.h"
 #include "workers/limitup/ltjj.h"
 #include "workers/sentiment/qiangdu.h"
+#include "workers/news/pzld.h"
+#include "workers/screening/yzyd.h"
+#include "workers/news/tzrl.h"
+#include "workers/news/jycyk.h"
+#include "workers/news/ttxw.h"
+#include "workers/news/dpzb.h"
 #include "workers/sentiment/rqb.h"
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/brxg.h"
@@ -61,6 +67,12 @@ void Widget::createWorkers()
     addWorker(fengKouWorker, fengKouThread);
     addWorker(brxgWorker, brxgThread);
     addWorker(brxgxzWorker, brxgxzThread);
+    addWorker(pzldWorker, pzldThread);
+    addWorker(yzydWorker, yzydThread);
+    addWorker(tzrlWorker, tzrlThread);
+    addWorker(jycykWorker, jycykThread);
+    addWorker(ttxwWorker, ttxwThread);
+    addWorker(dpzbWorker, dpzbThread);
 }
 
 void Widget::connectStarts()
@@ -87,6 +99,12 @@ void Widget::connectStarts()
     connect(this, &Widget::startFengKou, fengKouWorker, &FengKou::run);
     connect(this, &Widget::startbrxg, brxgWorker, &BRXG::run);
     connect(this, &Widget::startbrxgxz, brxgxzWorker, &BRXGXZ::run);
+    connect(this, &Widget::startpzld, pzldWorker, &PZLD::run);
+    connect(this, &Widget::startyzyd, yzydWorker, &YZYD::run);
+    connect(this, &Widget::starttzrl, tzrlWorker, &TZRL::run);
+    connect(this, &Widget::startjycyk, jycykWorker, &JYCYK::run);
+    connect(this, &Widget::startttxw, ttxwWorker, &TTXW::run);
+    connect(this, &Widget::startdpzb, dpzbWorker, &DPZB::run);
 }
 
 void Widget::connectResults()
@@ -115,6 +133,12 @@ void Widget::connectResults()
     connect(brxgWorker, &BRXG::brxgFinished, this, &Widget::getbrxgFinished);
     connect(brxgxzWorker, &BRXGXZ::brxgxzAnswered, this, &Widget::getbrxgxzAnswered);
     connect(brxgxzWorker, &BRXGXZ::brxgxzFinished, this, &Widget::getbrxgxzFinished);
+    connect(pzldWorker, &PZLD::pzldFinished, this, &Widget::getpzldFinished);
+    connect(yzydWorker, &YZYD::yzydFinished, this, &Widget::getyzydFinished);
+    connect(tzrlWorker, &TZRL::tzrlFinished, this, &Widget::gettzrlFinished);
+    connect(jycykWorker, &JYCYK::jycykFinished, this, &Widget::getjycykFinished);
+    connect(ttxwWorker, &TTXW::ttxwFinished, this, &Widget::getttxwFinished);
+    connect(dpzbWorker, &DPZB::dpzbFinished, this, &Widget::getdpzbFinished);
 }
 
 void Widget::stopWorkerThreads()

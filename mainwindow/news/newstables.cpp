@@ -1,0 +1,314 @@
+#include "newstables.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QJsonObject>
+#include <QTableWidget>
+
+#include "common/helpers.h"
+#include "common/tablerecipe.h"
+
+namespace newstables {
+
+namespace {
+using K = SortKind;
+constexpr ColumnColour PLAIN = ColumnColour::Plain;
+
+const QColor BROWN(194, 129, 83);
+const QColor NEXT_DAY(133, 185, 230);
+const QColor SAME_DAY(245, 154, 35);
+const QColor NEW_MARK(249, 53, 52);
+const QColor HOT_MARK(255, 111, 0);
+const QColor LINK_BLUE(68, 138, 255);
+const QColor COMMENT_BROWN(192, 132, 58);
+const QString PICTURE_LINK = QStringLiteral("点击查看详情");
+
+TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sortable, int indicator,
+               Links links = Links::All, int nameColumn = 1)
+{
+    TableDesc d;
+    d.name = name;
+    d.columns = columns;
+    d.links = links;
+    d.sortable = sortable;
+    d.indicatorColumn = indicator;
+    d.nameColumn = nameColumn;
+    return d;
+}
+
+QColor bySign(const QString &text)
+{
+    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
+}
+
+void paint(QTableWidget *table, int row, int column, const QColor &colour)
+{
+    if (QTableWidgetItem *item = table->item(row, column))
+        item->setForeground(colour.isValid() ? QBrush(colour) : QBrush());
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+const QString NEWS_ITEM = QStringLiteral(
+    "<div class='news-item'><div class='news-header'><div class='news-time'>%1</div><div class='news-title'>%2%3"
+    "</div></div><div class='news-content'>%4</div></div>");
+const QString NEW_MARK_SPAN = QStringLiteral("<span class='new-indicator'></span>");
+const QString NEWS_HEAD = QStringLiteral(
+    "<!DOCTYPE html><html><head><meta charset='UTF-8'><style>"
+    "body { font-family: 'Microsoft YaHei', sans-serif; background-color: #f5f5f5; margin: 0; padding: 10px; }"
+    ".news-container { max-width: 800px; margin: 0 auto; }"
+    ".news-item { background: white; border-radius: 8px; box-shadow: 0 2px 5px rgba(0,0,0,0.1); padding: 15px; "
+    "margin-bottom: 15px; transition: transform 0.2s; }"
+    ".news-item:hover { transform: translateY(-2px); box-shadow: 0 4px 8px rgba(0,0,0,0.15); }"
+    ".news-header { display: flex; align-items: center; margin-bottom: 8px; }"
+    ".news-time { color: #e74c3c; font-weight: bold; font-size: 14px; min-width: 75px; flex-shrink: 0; }"
+    ".news-title { color: #3498db; font-weight: bold; font-size: 16px; flex-grow: 1; }"
+    ".news-content { color: #333; line-height: 1.5; font-size: 14px; padding-left: 75px; /* 与时间对齐 */ }"
+    ".new-indicator { display: inline-block; width: 8px; height: 8px; background-color: #ff4757; "
+    "border-radius: 50%; margin-right: 5px; }"
+    "</style></head><body><div class='news-container'>");
+constexpr int MARKED_ITEMS = 5;
+}
+
+const TableDesc PZLDT_TABLE = desc(QStringLiteral("pzldtTable"),
+                                   {{QStringLiteral("代码"), 74, K::None, PLAIN},
+                                    {QStringLiteral("名称"), 81, K::None, PLAIN},
+                                    {QStringLiteral("时间"), 87, K::None, PLAIN},
+                                    {QStringLiteral("状态"), 74, K::None, PLAIN},
+                                    {QStringLiteral("连板"), 60, K::None, PLAIN},
+                                    {QStringLiteral("内容"), 405, K::None, PLAIN}},
+                                   false, -1);
+
+const TableDesc YZYDT_TABLE = desc(QStringLiteral("yzydtTable"),
+                                   {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
+                                    {QStringLiteral("名称"), 81, K::Collated, PLAIN},
+                                    {QStringLiteral("涨幅"), 54, K::Number, PLAIN},
+                                    {QStringLiteral("何日"), 54, K::Collated, PLAIN},
+                                    {QStringLiteral("几日"), 54, K::Number, PLAIN},
+                                    {QStringLiteral("偏离值"), 67, K::Number, PLAIN},
+                                    {QStringLiteral("异动价格"), 67, K::Number, PLAIN},
+                                    {QStringLiteral("异动涨幅"), 67, K::Number, PLAIN},
+                                    {QStringLiteral("详情"), 229, K::Collated, PLAIN},
+                                    {QStringLiteral("触发"), 54, K::Collated, PLAIN}},
+                                   true, 2);
+
+const TableDesc DCYDGGT_TABLE = desc(QStringLiteral("dcydggtTable"),
+                                     {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
+                                      {QStringLiteral("名称"), 74, K::Collated, PLAIN},
+                                      {QStringLiteral("时间"), 74, K::DayOrdinal, PLAIN},
+                                      {QStringLiteral("3日内\n偏离值%"), 74, K::Number, PLAIN},
+                                      {QStringLiteral("预计3次异动价格"), 114, K::BarField, PLAIN},
+                                      {QStringLiteral("当前价格"), 114, K::BarField, PLAIN},
+                                      {QStringLiteral("状态"), 162, K::Collated, PLAIN}},
+                                     true, 3);
+
+// Only the creation time sorts; a click elsewhere draws the same rows again.
+const TableDesc JYCYK_TABLE = desc(QStringLiteral("jycykTable"),
+                                   {{QStringLiteral("产业名称"), 270, K::None, PLAIN},
+                                    {QStringLiteral("生成时间"), 162, K::DateTime, PLAIN},
+                                    {QStringLiteral("催化原因"), 1148, K::None, PLAIN},
+                                    {QStringLiteral("图片详情"), 94, K::None, PLAIN}},
+                                   true, 0, Links::None, -1);
+
+const TableDesc DPZB_TABLE = desc(QStringLiteral("dpzbTable"),
+                                  {{QStringLiteral("代码"), 74, K::None, PLAIN},
+                                   {QStringLiteral("名称"), 74, K::None, PLAIN},
+                                   {QStringLiteral("涨幅"), 74, K::None, PLAIN},
+                                   {QStringLiteral("时间"), 74, K::None, PLAIN},
+                                   {QStringLiteral("内容"), 121, K::None, PLAIN},
+                                   {QString(), 121, K::None, PLAIN},
+                                   {QString(), 121, K::None, PLAIN},
+                                   {QString(), 121, K::None, PLAIN},
+                                   {QString(), 121, K::None, PLAIN},
+                                   {QString(), 121, K::None, PLAIN}},
+                                  false, -1, Links::All, -1);
+
+void fillPzldt(QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillTable(table, rows, PZLDT_TABLE);
+    for (int r = 0; r < rows.size(); ++r)
+        paint(table, r, 3, rows.at(r).value(3).contains(QStringLiteral("跌")) ? tablecolours::FALL
+                                                                               : tablecolours::RISE);
+}
+
+void fillYzydt(QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillTable(table, rows, YZYDT_TABLE);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        paint(table, r, 2, bySign(row.value(2)));
+        paint(table, r, 3, row.value(3).contains(QStringLiteral("次")) ? NEXT_DAY : SAME_DAY);
+        for (int c = 5; c <= 8; ++c)
+            paint(table, r, c, BROWN);
+        paint(table, r, 9, row.value(9).contains(QStringLiteral("是")) ? tablecolours::RISE : BROWN);
+    }
+}
+
+void fillDcydggt(QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillTable(table, rows, DCYDGGT_TABLE);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        paint(table, r, 3, bySign(row.value(3)));
+        paint(table, r, 5, bySign(row.value(5)));
+        paint(table, r, 4, BROWN);
+        paint(table, r, 6, BROWN);
+    }
+}
+
+void fillJycyk(QTableWidget *table, const QList<QStringList> &rows)
+{
+    QList<QStringList> shown = rows;
+    for (QStringList &row : shown)
+        if (row.size() > 3)
+            row[3] = PICTURE_LINK;
+    fillTable(table, shown, JYCYK_TABLE);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString title = rows.at(r).value(0);
+        paint(table, r, 0, title.startsWith(QStringLiteral("新")) ? NEW_MARK
+                           : title.startsWith(QStringLiteral("热")) ? HOT_MARK : QColor());
+        if (QTableWidgetItem *item = table->item(r, 3)) {
+            item->setForeground(LINK_BLUE);
+            item->setData(Qt::UserRole, rows.at(r).value(3));
+        }
+    }
+}
+
+void refillYzydt(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillYzydt(table, rows);
+}
+
+void refillDcydggt(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillDcydggt(table, rows);
+}
+
+void refillJycyk(Widget &, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillJycyk(table, rows);
+}
+
+void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const QStringList &commentList,
+              const QStringList &timeList)
+{
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    // A refill starts from nothing: no span or row of the previous one stays.
+    table->clearSpans();
+    table->setRowCount(0);
+    int total = 0;
+    for (const QList<QStringList> &stocks : data)
+        total += qMax(1, stocks.size());
+    table->setRowCount(total);
+    table->setWordWrap(true);
+    const int commentColumns = table->columnCount() - 4;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    QFont commentFont(QStringLiteral("Microsoft YaHei"), 12);
+    const QFontMetrics metrics(commentFont);
+    int commentWidth = 0;
+    for (int c = 4; c < table->columnCount(); ++c)
+        commentWidth += table->columnWidth(c);
+    auto makeItem = [](const QString &text, Qt::Alignment align) {
+        auto *item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setTextAlignment(align);
+        return item;
+    };
+
+    int r = 0;
+    for (int i = 0; i < data.size(); ++i) {
+        const QList<QStringList> &stocks = data.at(i);
+        const int n = qMax(1, stocks.size());
+        if (n > 1)
+            table->setSpan(r, 3, n, 1);
+        table->setItem(r, 3, makeItem(timeList.value(i), centred));
+        if (commentColumns > 1 || n > 1)
+            table->setSpan(r, 4, n, commentColumns);
+        QTableWidgetItem *comment = makeItem(commentList.value(i), Qt::AlignLeft | Qt::AlignTop);
+        comment->setFont(commentFont);
+        comment->setForeground(COMMENT_BROWN);
+        table->setItem(r, 4, comment);
+        for (int j = 0; j < stocks.size(); ++j) {
+            const QStringList &stock = stocks.at(j);
+            for (int c = 0; c < qMin(3, stock.size()); ++c) {
+                QTableWidgetItem *item = makeItem(stock.at(c), centred);
+                if (c == 2)
+                    item->setForeground(bySign(stock.at(c)));
+                table->setItem(r + j, c, item);
+            }
+        }
+        // A long comment beside few stocks gets the height it needs.
+        const int needed =
+            metrics.boundingRect(QRect(0, 0, qMax(1, commentWidth - 8), 100000), Qt::TextWordWrap, commentList.value(i))
+                .height()
+            + 8;
+        const int perRow = (needed + n - 1) / n;
+        for (int j = 0; j < n; ++j)
+            table->setRowHeight(r + j, qMax(table->verticalHeader()->defaultSectionSize(), perRow));
+        r += n;
+    }
+    table->setUpdatesEnabled(updates);
+    table->viewport()->update();
+}
+
+void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap)
+{
+    for (const QStringList &row : fresh) {
+        kept.removeAll(row);
+        kept.append(row);
+    }
+    while (kept.size() > cap)
+        kept.removeFirst();
+}
+
+QString newsPage(const QList<QStringList> &kept)
+{
+    QString page = NEWS_HEAD;
+    for (int i = 0; i < kept.size(); ++i) {
+        const QStringList &row = kept.at(i);
+        page += NEWS_ITEM.arg(escaped(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
+                              escaped(row.value(0)), escaped(row.value(1)));
+    }
+    page += QStringLiteral("</div></body></html>");
+    return page;
+}
+
+QString calendarHtml(const QJsonArray &data, const QDate &newest)
+{
+    QString html = QStringLiteral("<div style='font-family: Microsoft YaHei, SimHei; padding: 10px;'>");
+    for (const QJsonValue &value : data) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject entry = value.toObject();
+        const QDate day = QDate::fromString(entry.value(QStringLiteral("date")).toString(), QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid() || day < newest)
+            continue;
+        html += QStringLiteral("<br><div style='color: #FF4500; font-weight: 900; margin-bottom: 8px;'>%1 %2</div>")
+                    .arg(day.toString(QStringLiteral("MM月dd日")), weekDayName(day));
+        const QJsonValue list = entry.value(QStringLiteral("list"));
+        if (!list.isArray())
+            continue;
+        const QJsonArray events = list.toArray();
+        const int n = events.size();
+        for (int j = n - 1; j >= 0; --j) {
+            const QJsonObject event = events.at(j).toObject();
+            html += QStringLiteral("<div style='margin-bottom: 15px;font-size:40'>")
+                    + QStringLiteral("<span style='color: #FF8800; font-weight: 800;'>")
+                    + QStringLiteral("【%1】</span>").arg(n - j)
+                    + QStringLiteral("<span style='color: #FF8800; font-weight: bold;'>%1</span><br>")
+                          .arg(event.value(QStringLiteral("title")).toString())
+                    + QStringLiteral("<span style='color: white;  line-height: 1.4; display: block; "
+                                     "margin-left: 30px;'>%1</span></div>")
+                          .arg(event.value(QStringLiteral("content")).toString());
+        }
+    }
+    html += QStringLiteral("</div>");
+    return html;
+}
+
+}
