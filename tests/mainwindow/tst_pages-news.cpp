@@ -1,0 +1,355 @@
+#include <memory>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+#include "mainwindow/news/newstables.h"
+#include "workers/news/tzrl.h"
+
+using testsupport::column;
+using testsupport::foreground;
+using Rows = QList<QStringList>;
+
+namespace {
+const QString VRN_PATH = QStringLiteral("/w1/api/index.php");
+const QColor GREEN(0, 180, 0);
+const QColor RED(255, 0, 0);
+const QColor ORANGE(254, 69, 0);
+const QColor BROWN(194, 129, 83);
+
+QStringList flash(int i)
+{
+    return {QStringLiteral("标题%1").arg(i), QStringLiteral("内容%1").arg(i), QStringLiteral("2024-12-16 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))};
+}
+
+Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
+{
+    return {{code, "股", change, day, days, "1", "2", "3", "详情", hit}};
+}
+}
+
+class TestPagesNews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void newsKeepsTheLastAndEscapes();
+    void newsSourcesAndCaps();
+    void newsScrollPositionKept();
+    void commentarySpansAndRefill();
+    void calendarFromTheNewestTradingDay();
+    void radarPageRequestsAndColours();
+    void deviationSortColoursAndKeptOrder();
+    void industryMarksAndClick();
+    void commentaryPageOnANonTradingDay();
+
+private:
+    void choose(QRadioButton *radio, const QString &date);
+    FakeService service;
+    QTemporaryDir folder;
+    QString previousFolder;
+    std::unique_ptr<Widget> window;
+    testsupport::LogCapture *log = nullptr;
+};
+
+void TestPagesNews::initTestCase()
+{
+    qputenv("TZ", "America/New_York");
+    QVERIFY(service.start());
+    QVERIFY(folder.isValid());
+    previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    Clock::setNow(QDateTime(QDate(2024, 12, 16), QTime(2, 0), Qt::UTC));
+    log = new testsupport::LogCapture;
+    window.reset(new Widget);
+}
+
+void TestPagesNews::cleanupTestCase()
+{
+    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    window.reset();
+    delete log;
+    Clock::reset();
+    QDir::setCurrent(previousFolder);
+}
+
+void TestPagesNews::init()
+{
+    window->historyDates = QStringList{"2024-12-13", "2024-12-12"};
+    window->recentDates = QStringList{"2024-12-12", "2024-12-13", "2024-12-16"};
+    service.clearRoutes();
+    service.clearRequests();
+    testsupport::closeTimedMessages();
+}
+
+void TestPagesNews::choose(QRadioButton *radio, const QString &date)
+{
+    window->ui->radioButton_jx->blockSignals(true);
+    window->ui->radioButton_jx->setChecked(true);
+    window->ui->radioButton_jx->blockSignals(false);
+    window->ui->dateEdit->blockSignals(true);
+    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
+    window->ui->dateEdit->blockSignals(false);
+    radio->setChecked(true);
+}
+
+void TestPagesNews::newsKeepsTheLastAndEscapes()
+{
+    window->thsNews.clear();
+    for (int i = 0; i < 25; ++i)
+        window->getttxwFinished({flash(i)}, "ths");
+    QCOMPARE(window->thsNews.size(), 20);
+    QCOMPARE(window->thsNews.first(), flash(5));
+    QCOMPARE(window->thsNews.last(), flash(24));
+    const QString html = window->thsNewsBrowser->toPlainText();
+    QVERIFY(html.indexOf("标题5") < html.indexOf("标题24"));
+    QVERIFY(!html.contains("标题4\n"));
+
+    window->getttxwFinished({{"<b>涨停</b>", "a & b", "10:00"}}, "ths");
+    const QString text = window->thsNewsBrowser->toPlainText();
+    QVERIFY2(text.contains("<b>涨停</b>"), "markup in a flash shows as text");
+    QVERIFY(text.contains("a & b"));
+
+    // The first five listed carry the new mark.
+    const QString page = newstables::newsPage(window->thsNews);
+    QCOMPARE(page.count("<span class='new-indicator'></span>"), 5);
+}
+
+void TestPagesNews::newsSourcesAndCaps()
+{
+    window->vrnNews.clear();
+    window->dfcfNews.clear();
+    Rows first, second;
+    for (int i = 0; i < 20; ++i) {
+        first << flash(i);
+        second << flash(100 + i);
+    }
+    window->getttxwFinished(first, "vrn");
+    window->getttxwFinished(second, "vrn");
+    QCOMPARE(window->vrnNews, second);
+    // A flash received again is kept once, at its latest arrival.
+    window->getttxwFinished({flash(105)}, "vrn");
+    QCOMPARE(window->vrnNews.size(), 20);
+    QCOMPARE(window->vrnNews.count(flash(105)), 1);
+    QCOMPARE(window->vrnNews.last(), flash(105));
+    // Any other tag goes to East Money's view, which keeps 50.
+    for (int i = 0; i < 60; ++i)
+        window->getttxwFinished({flash(i)}, i % 2 ? "dc" : "");
+    QCOMPARE(window->dfcfNews.size(), 50);
+    QCOMPARE(window->dfcfNews.first(), flash(10));
+    QVERIFY(window->dcNewsBrowser->toPlainText().contains("标题59"));
+    window->getttxwFinished({}, "ths");
+    QCOMPARE(window->thsNews.isEmpty(), window->thsNewsBrowser->toPlainText().trimmed().isEmpty());
+}
+
+void TestPagesNews::newsScrollPositionKept()
+{
+    window->resize(1600, 900);
+    window->show();
+    window->runPage(52, false);
+    window->dfcfNews.clear();
+    Rows rows;
+    for (int i = 0; i < 40; ++i)
+        rows << flash(i);
+    window->getttxwFinished(rows, "dc");
+    QApplication::processEvents();
+    QScrollBar *bar = window->dcNewsBrowser->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int position = bar->value();
+    window->getttxwFinished({flash(40)}, "dc");
+    QApplication::processEvents();
+    QCOMPARE(bar->value(), position);
+    window->hide();
+}
+
+void TestPagesNews::commentarySpansAndRefill()
+{
+    QTableWidget *table = window->dpzbTable;
+    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->horizontalHeaderItem(5)->text(), QString());
+    window->getdpzbFinished({{{"300024", "机器人", "10.02"}, {"002527", "新时达", "-1.5"}, {"603728", "鸣志", "0"}},
+                             {{"600030", "中信证券", "3.1"}, {"601688", "华泰证券", ""}}},
+                            {"机器人走强", "券商拉升"}, {"09:30", "12:00"});
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->rowSpan(0, 3), 3);
+    QCOMPARE(table->rowSpan(0, 4), 3);
+    QCOMPARE(table->columnSpan(0, 4), 6);
+    QCOMPARE(table->rowSpan(3, 3), 2);
+    QCOMPARE(table->item(3, 4)->text(), QString("券商拉升"));
+    QCOMPARE(table->item(0, 3)->text(), QString("09:30"));
+    QCOMPARE(column(table, 0), (QStringList{"300024", "002527", "603728", "600030", "601688"}));
+    QCOMPARE(foreground(table, 0, 2), RED);
+    QCOMPARE(foreground(table, 1, 2), GREEN);
+    QCOMPARE(foreground(table, 2, 2), GREEN);
+    QCOMPARE(foreground(table, 0, 4), QColor(192, 132, 58));
+
+    // A comment without stocks gets a row of its own; nothing of the first fill stays.
+    window->getdpzbFinished({{}, {{"600030", "中信证券", "3.1"}}}, {"早盘震荡", "券商拉升"}, {"09:30", "12:00"});
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->rowSpan(0, 3), 1);
+    QCOMPARE(table->rowSpan(1, 4), 1);
+    QCOMPARE(table->item(0, 4)->text(), QString("早盘震荡"));
+    QVERIFY(!table->item(0, 0));
+    QCOMPARE(table->item(1, 0)->text(), QString("600030"));
+    window->getdpzbFinished({}, {}, {});
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void TestPagesNews::calendarFromTheNewestTradingDay()
+{
+    const QJsonArray december = QJsonDocument::fromJson(FakeService::fixture("news/tzrl_2024-12.json")).object()
+                                    .value("data").toArray();
+    window->gettzrlFinished(tzrl::sortedByDate(december));
+    QCOMPARE(window->tzrlLabel->text(), QString("重大事件 (更新时间: 12-16 10:00:00)"));
+    const QString text = window->tzrlBrowser->toPlainText();
+    QVERIFY(!text.contains("12月10日"));
+    QVERIFY(text.indexOf("12月16日 星期一") < text.indexOf("12月20日 星期五"));
+    // Events newest-listed first, numbered from 1.
+    QVERIFY(text.indexOf("【1】C") < text.indexOf("【2】B"));
+    QVERIFY(text.indexOf("【2】B") < text.indexOf("【3】A"));
+    QVERIFY(window->tzrlBrowser->toHtml().contains("font-weight:600") || window->tzrlBrowser->toHtml().contains("font-weight:700"));
+}
+
+void TestPagesNews::radarPageRequestsAndColours()
+{
+    service.routeFile(VRN_PATH, {{"a", "Radar"}}, "news/pzld_radar.json");
+    service.routeFile(VRN_PATH, {{"a", "GetPianLiZhi_Index"}}, "news/yzyd_index.json");
+    service.routeFile(VRN_PATH, {{"a", "GetPianLiZhi_Many"}}, "news/yzyd_many.json");
+    choose(window->ui->radioButton_pzld, "2024-12-14");
+    QTRY_COMPARE(window->pzldtTable->rowCount(), 3);
+    QTRY_COMPARE(window->dcydggtTable->rowCount(), 2);
+    QStringList targets;
+    for (const RecordedRequest &r : service.requestsTo(VRN_PATH))
+        targets << QString::fromUtf8(r.target);
+    QVERIFY(targets.contains("/w1/api/index.php?st=30&a=Radar&Index=0&c=HomeDingPan&VerSion=5.13.0.2&"));
+    QTableWidget *radar = window->pzldtTable;
+    QCOMPARE(column(radar, 2), (QStringList{"10:00:00", "10:10:00", "08:00:00"}));
+    QCOMPARE(foreground(radar, 0, 1), ORANGE);
+    QCOMPARE(foreground(radar, 1, 1), QColor());
+    QCOMPARE(foreground(radar, 0, 3), RED);
+    QCOMPARE(foreground(radar, 1, 3), GREEN);
+    QCOMPARE(foreground(radar, 2, 3), RED);
+    QCOMPARE(window->pzldGroupBox->title(), QString("盘中雷达"));
+    QCOMPARE(window->yzydGroupBox->title(), QString("严重异动"));
+    QCOMPARE(window->dcydGroupBox->title(), QString("多次异动"));
+}
+
+void TestPagesNews::deviationSortColoursAndKeptOrder()
+{
+    window->yzydSortColumn = 2;
+    window->yzydtTable->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
+    Rows index = yzydRow("300024", "9.98", "次日", "2", "是") + yzydRow("600519", "-2.1", "当日", "10", "否")
+                 + yzydRow("688012", "10.02", "当日", "3", "是") + yzydRow("301001", "0", "次日", "1", "否");
+    Rows many{{"600001", "甲", "第10日", "18.5", "12.5 | 3.1%", "15.2 | -0.5%", "临近"},
+              {"300002", "乙", "第2日", "-3", "9.8 | -1.2%", "15.2 | 0.5%", "已异动"},
+              {"600003", "丙", "第3日", "0", "10 | 1%", "9 | 1%", "x"}};
+    window->getyzydFinished(index, many);
+    QTableWidget *t = window->yzydtTable;
+    QCOMPARE(column(t, 2), (QStringList{"10.02", "9.98", "0", "-2.1"}));
+    QCOMPARE(foreground(t, 0, 2), RED);
+    QCOMPARE(foreground(t, 2, 2), GREEN);
+    QCOMPARE(foreground(t, 3, 2), GREEN);
+    QCOMPARE(foreground(t, 1, 3), QColor(133, 185, 230));
+    QCOMPARE(foreground(t, 0, 3), QColor(245, 154, 35));
+    QCOMPARE(foreground(t, 0, 9), RED);
+    QCOMPARE(foreground(t, 2, 9), BROWN);
+    QCOMPARE(foreground(t, 1, 1), ORANGE);
+    QCOMPARE(foreground(t, 2, 1), ORANGE);
+    QCOMPARE(foreground(t, 0, 1), QColor());
+    QCOMPARE(foreground(t, 0, 6), BROWN);
+    QTableWidget *d = window->dcydggtTable;
+    QCOMPARE(column(d, 3), (QStringList{"18.5", "0", "-3"}));
+    QCOMPARE(foreground(d, 2, 3), GREEN);
+    QCOMPARE(foreground(d, 0, 5), GREEN);
+    QCOMPARE(foreground(d, 2, 5), RED);
+    QCOMPARE(foreground(d, 0, 4), BROWN);
+    QCOMPARE(foreground(d, 2, 1), ORANGE);
+
+    // Day numbers, not texts; then the price before "|".
+    d->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
+    window->sortTableByColumnDCYD(2);
+    QCOMPARE(column(d, 2), (QStringList{"第10日", "第3日", "第2日"}));
+    d->horizontalHeader()->setSortIndicator(4, Qt::DescendingOrder);
+    window->sortTableByColumnDCYD(4);
+    QCOMPARE(column(d, 4), (QStringList{"12.5 | 3.1%", "10 | 1%", "9.8 | -1.2%"}));
+
+    // The chosen order survives the next refresh.
+    t->horizontalHeader()->setSortIndicator(4, Qt::DescendingOrder);
+    window->sortTableByColumnYZYD(4);
+    window->getyzydFinished(index, many);
+    QCOMPARE(column(t, 4), (QStringList{"10", "3", "2", "1"}));
+    QCOMPARE(column(d, 4), (QStringList{"12.5 | 3.1%", "10 | 1%", "9.8 | -1.2%"}));
+}
+
+void TestPagesNews::industryMarksAndClick()
+{
+    const Rows rows{{"新 人形机器人", "2024-12-15 09:30:00", "特斯拉发布", "[\"https://img.example.cn/a.png\"]"},
+                    {"热 固态电池", "2024-12-16 10:00:00", "政策<b>支持</b>", "[]"},
+                    {"新型储能", "2024-12-14 08:00:00", "储能", "[]"},
+                    {"低空经济", "bad", "试点", "[]"}};
+    window->getjycykFinished(rows);
+    QTableWidget *t = window->jycykTable;
+    QCOMPARE(t->rowCount(), 4);
+    QCOMPARE(window->ui->lineEdit_num->text(), QString("4"));
+    QCOMPARE(foreground(t, 0, 0), QColor(249, 53, 52));
+    QCOMPARE(foreground(t, 1, 0), QColor(255, 111, 0));
+    QCOMPARE(foreground(t, 2, 0), QColor(249, 53, 52));
+    QCOMPARE(foreground(t, 3, 0), QColor());
+    QCOMPARE(t->item(0, 3)->text(), QString("点击查看详情"));
+    QCOMPARE(foreground(t, 0, 3), QColor(68, 138, 255));
+    QCOMPARE(t->item(0, 3)->data(Qt::UserRole).toString(), rows.at(0).at(3));
+    QVERIFY(!t->horizontalHeader()->isSortIndicatorShown());
+
+    // Only the creation time sorts, newest first; another column draws the same rows.
+    window->sortTableByColumnJYCYK(0);
+    QCOMPARE(column(t, 0), (QStringList{"新 人形机器人", "热 固态电池", "新型储能", "低空经济"}));
+    window->sortTableByColumnJYCYK(1);
+    QCOMPARE(column(t, 1).first(), QString("2024-12-16 10:00:00"));
+    QCOMPARE(t->item(0, 3)->data(Qt::UserRole).toString(), QString("[]"));
+
+    emit t->itemClicked(t->item(0, 0));
+    QCOMPARE(window->ui->label_my->text(), QString("政策<b>支持</b>"));
+    QCOMPARE(window->ui->label_my->textFormat(), Qt::PlainText);
+}
+
+void TestPagesNews::commentaryPageOnANonTradingDay()
+{
+    service.routeFile(VRN_PATH, {{"a", "ZhiBoContent"}}, "news/dpzb_comments.json");
+    window->getdpzbFinished({{{"600030", "中信证券", "3.1"}}}, {"旧的"}, {"09:30"});
+    choose(window->ui->radioButton_dpzb, "2024-12-14");
+    QCOMPARE(testsupport::timedMessages().contains("周末和节假日为非开盘时间!"), true);
+    QCOMPARE(window->dpzbTable->rowCount(), 1);
+    choose(window->ui->radioButton_dpzb, "2024-12-13");
+    QTRY_COMPARE(window->dpzbTable->rowCount(), 5);
+    bool history = false;
+    for (const RecordedRequest &r : service.requestsTo(VRN_PATH))
+        history = history || r.target.endsWith("c=HisConceptionPoint&PhoneOSNew=1&index=0&Date=2024-12-13");
+    QVERIFY(history);
+}
+
+QTEST_MAIN(TestPagesNews)
+#include "tst_pages-news.moc"
