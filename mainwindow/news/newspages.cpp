@@ -80,6 +80,8 @@ void Widget::buildTzrlPage(QWidget *page)
     tzrlBrowser = new InertTextBrowser;
     tzrlBrowser->setObjectName(QStringLiteral("tzrlBrowser"));
     tzrlBrowser->setFont(QFont(QStringLiteral("Microsoft YaHei"), 16));
+    // The event texts are white: they need a dark ground under the light styles too.
+    tzrlBrowser->setStyleSheet(QStringLiteral("QTextBrowser { background-color: rgb(30, 30, 36); }"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tzrlLabel, 0);
