@@ -96,10 +96,9 @@ void Widget::buildJycykPage(QWidget *page)
     jycykTable->horizontalHeader()->setSortIndicatorShown(false);
     if (keyPressFilter)
         jycykTable->installEventFilter(keyPressFilter);
-    // The picture dialog comes with the picture viewer; the catalyst text shows in the bottom bar.
-    if (metaObject()->indexOfSlot("showImg(QTableWidgetItem*)") >= 0)
-        connect(jycykTable, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(showImg(QTableWidgetItem*)));
-    connect(jycykTable, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(jycykClicked(QTableWidgetItem*)));
+    // A click opens the pictures and shows the catalyst text; it reaches no terminal.
+    wire(jycykTable, "itemClicked(QTableWidgetItem*)", "showImg(QTableWidgetItem*)");
+    wire(jycykTable, "itemClicked(QTableWidgetItem*)", "jycykClicked(QTableWidgetItem*)");
     connect(jycykTable->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(sortTableByColumnJYCYK(int)));
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(jycykTable);

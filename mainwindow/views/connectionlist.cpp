@@ -75,6 +75,9 @@ QVector<Connection> makeConnections()
     addTableRows(r, 16, "jcydTable", "jcyd", Links::All);
     // ---- pages 17 to 22 ----
     call(r, 17, "on_radioButton_qjtj_toggled(bool)");
+    addTableRows(r, 22, "pzldtTable", "pzldt", Links::All);
+    addTableRows(r, 22, "yzydtTable", "yzydt", Links::All);
+    addTableRows(r, 22, "dcydggtTable", "dcydggt", Links::All);
     call(r, 22, "on_radioButton_pzld_toggled(bool)");
     // ---- page 23 ----
     addTableRows(r, 23, "yzydjxTable", "yzydjx", Links::All);
@@ -124,6 +127,9 @@ QVector<Connection> makeConnections()
     addTableRows(r, 47, "ltjjmore_Table", "ltjjmore_", Links::All);
     call(r, 47, "on_radioButton_ltjj_toggled(bool)");
     // ---- pages 48 to 53 ----
+    // The picture dialog first, then the catalyst text.
+    add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "showImg(QTableWidgetItem*)");
+    add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "jycykClicked(QTableWidgetItem*)");
     call(r, 52, "on_radioButton_ttxw_toggled(bool)");
     call(r, 53, "on_radioButton_zxg_toggled(bool)");
     // ---- page 54 ----
@@ -133,6 +139,7 @@ QVector<Connection> makeConnections()
     call(r, 55, "on_radioButton_jjfd_toggled(bool)");
     call(r, 56, "thswcxgData()");
     call(r, 56, "addThswcxgHistory()");
+    addTableRows(r, 57, "dpzbTable", "dpzb", Links::All);
     call(r, 57, "on_radioButton_dpzb_toggled(bool)");
     return r;
 }
@@ -160,10 +167,17 @@ QVector<ToCome> makeToCome()
         // ---- page 46 ----
         {46, "dcznxgData()"},
         {46, "addDcznxgHistory()"},
+        // ---- page 51 ----
+        {51, "showImg(QTableWidgetItem*)"},
         // ---- page 56 ----
         {56, "thswcxgData()"},
         {56, "addThswcxgHistory()"},
     };
+    // The terminal links of the radar and commentary tables, to come with their link slots.
+    addLinksToCome(r, 22, "pzldt", Links::All);
+    addLinksToCome(r, 22, "yzydt", Links::All);
+    addLinksToCome(r, 22, "dcydggt", Links::All);
+    addLinksToCome(r, 57, "dpzb", Links::All);
     return r;
 }
 }
