@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -173,6 +174,10 @@ void TestStartup::startupRequestsAndLists()
         if (r.path != "/update.json")
             own.append(r);
     QCOMPARE(own.size(), 2);
+    // Sent together under one deadline: they may arrive in either order.
+    std::sort(own.begin(), own.end(), [](const RecordedRequest &a, const RecordedRequest &b) {
+        return a.target > b.target;
+    });
     const QByteArray paths[] = {"/vrnGetCode/", "/jcydCookies/"};
     for (int i = 0; i < 2; ++i) {
         const RecordedRequest &r = own.at(i);
