@@ -30,6 +30,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     readStartupSettings();
     fetchStartupData();
     readDataFiles();
+    setupSearchHistories();
     buildTradingDays();
     setWindowTexts();
     styleHeaderButtons();
@@ -37,6 +38,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     connectStarts();
     connectResults();
     connectFormWidgets();
+    connectSettingsControls();
     buildPages();
     assemblePages();
     connectTimeWindowButtons();

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -1032,6 +1033,119 @@ private:
     void showLinkDetail(QTableWidget *table, int row, int column);
 public:
     // ==== end linkage ====
+    // ==== Settings menu, filters and search histories (settings/) ====
+public:
+    // The auction-pick filters and the amount radios are made with the first page widgets, before the settings
+    // are read; the pages that show them take jjxgFilterBar and jjjesxRadioBar into their layouts and show them.
+    void createAuctionFilters();
+    void createAmountRadios();
+    // After the settings are read, so restoring them neither saves nor fetches.
+    void connectSettingsControls();
+    // Loads both histories and makes their models and completers; a page attaches its completer to its edit.
+    void setupSearchHistories();
+    // False, with a message, while no export folder is set; every export asks before it writes.
+    bool exportFolderReady();
+    // The settings menu, built anew each time; the caller shows and deletes it.
+    class QMenu *buildSettingsMenu();
+    static QStringList settingsMenuToCome();
+    // The limit of the checked amount radio in yuan; 0 for none.
+    double jjjesxLimit() const;
+    // jjjesxRows into jjjesxTable, line per row: a row below the limit leaves its line empty.
+    void refillJjjesxTable();
+    // A board filter changed: the page on show fetches again when its start carries that filter.
+    void rerunForBoardFilter(unsigned filter);
+
+public slots:
+    void onCheckBox_ST_StateChanged(int state);
+    void onCheckBox_KC_StateChanged(int state);
+    void onCheckBox_BJ_StateChanged(int state);
+    void onCheckBox_CY_StateChanged(int state);
+    void onCheckBox_zhuban_StateChanged(int state);
+    void saveJjxgSettings();
+    void onCheckBox_gjFlter_StateChanged(int status);
+    void onCheckBox_jjzfFlter_StateChanged(int status);
+    void onCheckBox_ztwmFlter_StateChanged(int status);
+    void onCheckBox_ztwm20Flter_StateChanged(int status);
+    void onCheckBox_jjjeFlter_StateChanged(int status);
+    void onCheckBox_jjcjeFlter_StateChanged(int status);
+    void onCheckBox_ltszFlter_StateChanged(int status);
+    void onCheckBox_jjhslFlter_StateChanged(int status);
+    void oneWanRadioClikcked(bool checked);
+    void threeWanRadioClikcked(bool checked);
+    void eightWanRadioClikcked(bool checked);
+    void ssddxg();
+    void loadDcznxgHistory();
+    void saveDcznxgHistory();
+    void addDcznxgHistory();
+    void loadThswcxgHistory();
+    void saveThswcxgHistory();
+    void addThswcxgHistory();
+    void on_pushButton_settings_clicked();
+    void handleOptionKJJ();
+    void SaveHideKjjSettings();
+    void handleOptionFont();
+    void applyFontSize(int size);
+    void handleOptionYS1();
+    void handleOptionYS2();
+    void handleOptionBJYS();
+    void handleOptionZXGcolor();
+    void on_pushButton_path_clicked();
+    void on_pushButton_fileName_clicked();
+    void on_pushButton_nameSave_clicked();
+
+signals:
+    void startJingjia(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+
+public:
+    // The auction-pick filters, in the order they are saved and applied.
+    class QCheckBox *checkBox_gj = nullptr;
+    class QCheckBox *checkBox_jjzf = nullptr;
+    class QCheckBox *checkBox_ztwm = nullptr;
+    class QCheckBox *checkBox_ztwm20 = nullptr;
+    class QCheckBox *checkBox_jjje = nullptr;
+    class QCheckBox *checkBox_jjcje = nullptr;
+    class QCheckBox *checkBox_ltsz = nullptr;
+    class QCheckBox *checkBox_jjhsl = nullptr;
+    class QDoubleSpinBox *gjSpinBox = nullptr;
+    class QDoubleSpinBox *jjzf1SpinBox = nullptr;
+    class QDoubleSpinBox *jjzf2SpinBox = nullptr;
+    class QSpinBox *ztwmSpinBox = nullptr;
+    class QSpinBox *ztwm20SpinBox = nullptr;
+    class QSpinBox *jjjeSpinBox = nullptr;
+    class QSpinBox *jjcjeSpinBox = nullptr;
+    class QSpinBox *ltszSpinBox = nullptr;
+    class QDoubleSpinBox *jjhsl1SpinBox = nullptr;
+    class QDoubleSpinBox *jjhsl2SpinBox = nullptr;
+    QWidget *jjxgFilterBar = nullptr;
+    // Made by the auction-pick page with its worker.
+    QTableWidget *jjxgTable = nullptr;
+    QThread *jingjiaThread = nullptr;
+    // The amount radios of the auction-rush page, with their label.
+    class QRadioButton *oneWanRadio = nullptr;
+    class QRadioButton *threeWanRadio = nullptr;
+    class QRadioButton *eightWanRadio = nullptr;
+    QWidget *jjjesxRadioBar = nullptr;
+    // Made by the auction-rush, big-order and screening pages.
+    QTableWidget *jjjesxTable = nullptr;
+    class QLineEdit *ssddCodeEdit = nullptr;
+    class QLineEdit *dcznxgEdit = nullptr;
+    class QLineEdit *thswcxgEdit = nullptr;
+    class QStringListModel *dcznxgHistoryModel = nullptr;
+    class QStringListModel *thswcxgHistoryModel = nullptr;
+    class QCompleter *dcznxgCompleter = nullptr;
+    class QCompleter *thswcxgCompleter = nullptr;
+    // The widgets of the hot-key dialog now open; each dialog owns its own.
+    QPointer<class QLabel> hideKeyLabel;
+    QPointer<class QComboBox> kjjCombo;
+    QPointer<QPushButton> kjjSaveButton;
+
+private:
+    void auctionFilterToggled(bool &flag, int status);
+    void amountRadioToggled(bool &flag, bool checked);
+    void chooseColour(QString &member, const QString &key, const QString &title);
+    void applyStyle(int index);
+public:
+    // ==== end settings ====
 
 private:
     void setWindowTexts();        // phases 10 and 16

@@ -1,9 +1,14 @@
 #include "settingsfiles.h"
 
 #include <QCheckBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSpinBox>
+
+#include "common/validate.h"
 
 #include "mainwindow/widget.h"
 #include "mainwindow/ui_widget.h"
@@ -32,6 +37,13 @@ int flag(bool value)
 bool readFlag(const QSettings &ini, const QString &key)
 {
     return ini.value(key).toBool();
+}
+
+// The framework writes on sync; only then does its status tell whether the file was written.
+bool written(QSettings &ini)
+{
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 struct SeriesKey
@@ -69,7 +81,7 @@ SelectSettings readSelect()
     return s;
 }
 
-void writeSelect(const SelectSettings &s)
+bool writeSelect(const SelectSettings &s)
 {
     QSettings ini(SELECT_INI, QSettings::IniFormat);
     ini.setValue(QStringLiteral("checkBox_st"), flag(s.st));
@@ -84,34 +96,47 @@ void writeSelect(const SelectSettings &s)
     ini.setValue(QStringLiteral("otherCode"), s.otherCode);
     for (const SeriesKey &series : SERIES_KEYS)
         ini.setValue(QLatin1String(series.key), flag(s.*series.member));
+    return written(ini);
 }
 
-void writeSpinBK(int value)
+bool writeSpinBK(int value)
 {
-    QSettings(SELECT_INI, QSettings::IniFormat).setValue(QStringLiteral("spinBK"), value);
+    QSettings ini(SELECT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("spinBK"), value);
+    return written(ini);
 }
 
-void writeSpinGG(int value)
+bool writeSpinGG(int value)
 {
-    QSettings(SELECT_INI, QSettings::IniFormat).setValue(QStringLiteral("spinGG"), value);
+    QSettings ini(SELECT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("spinGG"), value);
+    return written(ini);
 }
 
 ExportSettings readExport()
 {
     const QSettings ini(EXPORT_INI, QSettings::IniFormat);
-    return {ini.value(QStringLiteral("folder")).toString(), ini.value(QStringLiteral("name")).toString()};
+    ExportSettings s{ini.value(QStringLiteral("folder")).toString(), ini.value(QStringLiteral("name")).toString()};
+    if (!s.folder.isEmpty() && !QFileInfo(s.folder).isDir()) {
+        qWarning() << "export folder of" << EXPORT_INI << "does not exist; no folder set";
+        s.folder.clear();
+    }
+    s.name = validate::plainFileName(s.name);
+    return s;
 }
 
-void writeExportFolder(const QString &folder)
+bool writeExportFolder(const QString &folder)
 {
     QSettings ini(EXPORT_INI, QSettings::IniFormat);
     ini.setValue(QStringLiteral("folder"), folder);
-    ini.setValue(QStringLiteral("name"), DEFAULT_EXPORT_NAME);
+    return written(ini);
 }
 
-void writeExportName(const QString &name)
+bool writeExportName(const QString &name)
 {
-    QSettings(EXPORT_INI, QSettings::IniFormat).setValue(QStringLiteral("name"), name);
+    QSettings ini(EXPORT_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("name"), name);
+    return written(ini);
 }
 
 ContactSettings readContact()
@@ -125,13 +150,14 @@ ContactSettings readContact()
     return s;
 }
 
-void writeContact(const ContactSettings &s)
+bool writeContact(const ContactSettings &s)
 {
     QSettings ini(CONTACT_INI, QSettings::IniFormat);
     ini.setValue(QStringLiteral("contactTdxFlag"), flag(s.tdx));
     ini.setValue(QStringLiteral("contactThsFlag"), flag(s.ths));
     ini.setValue(QStringLiteral("contactZnzFlag"), flag(s.znz));
     ini.setValue(QStringLiteral("contactDfcfFlag"), flag(s.dfcf));
+    return written(ini);
 }
 
 QString readHideKey()
@@ -139,9 +165,11 @@ QString readHideKey()
     return QSettings(HOT_KEY_INI, QSettings::IniFormat).value(QStringLiteral("hide")).toString();
 }
 
-void writeHideKey(const QString &keyName)
+bool writeHideKey(const QString &keyName)
 {
-    QSettings(HOT_KEY_INI, QSettings::IniFormat).setValue(QStringLiteral("hide"), keyName);
+    QSettings ini(HOT_KEY_INI, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("hide"), keyName);
+    return written(ini);
 }
 
 AuctionFilterSettings readAuctionFilters()
@@ -155,13 +183,14 @@ AuctionFilterSettings readAuctionFilters()
     return s;
 }
 
-void writeAuctionFilters(const AuctionFilterSettings &s)
+bool writeAuctionFilters(const AuctionFilterSettings &s)
 {
     QSettings ini(AUCTION_INI, QSettings::IniFormat);
     for (int i = 0; i < 8; ++i)
         ini.setValue(QLatin1String(AUCTION_FLAG_KEYS[i]), flag(s.enabled[i]));
     for (int i = 0; i < 10; ++i)
         ini.setValue(QLatin1String(AUCTION_VALUE_KEYS[i]), s.values[i]);
+    return written(ini);
 }
 
 QColor unpackColor(const QString &packed)
@@ -246,6 +275,24 @@ void Widget::readJjxgIniData()
         *flags[i] = s.enabled[i];
     for (int i = 0; i < 10; ++i)
         *values[i] = s.values[i];
+    if (!checkBox_gj)
+        return;
+    // The boxes' slots are connected later, so restoring them neither saves nor fetches.
+    QCheckBox *const boxes[8] = {checkBox_gj,   checkBox_jjzf,  checkBox_ztwm, checkBox_ztwm20,
+                                 checkBox_jjje, checkBox_jjcje, checkBox_ltsz, checkBox_jjhsl};
+    for (int i = 0; i < 8; ++i)
+        boxes[i]->setChecked(*flags[i]);
+    // A text that is no number sets 0; a number out of range is clamped by its field.
+    gjSpinBox->setValue(gjValue.toDouble());
+    jjzf1SpinBox->setValue(jjzf1Value.toDouble());
+    jjzf2SpinBox->setValue(jjzf2Value.toDouble());
+    ztwmSpinBox->setValue(ztwmValue.toInt());
+    ztwm20SpinBox->setValue(ztwm20Value.toInt());
+    jjjeSpinBox->setValue(jjjeValue.toInt());
+    jjcjeSpinBox->setValue(jjcjeValue.toInt());
+    ltszSpinBox->setValue(ltszValue.toInt());
+    jjhsl1SpinBox->setValue(jjhsl1Value.toDouble());
+    jjhsl2SpinBox->setValue(jjhsl2Value.toDouble());
 }
 
 void Widget::applyStyleSheet()

@@ -4,14 +4,14 @@
 #include <QString>
 
 // The settings files in the working folder, opened by bare name, all keys at the top level. Flags are written as
-// 1 and 0; a missing key reads as false, 0 or the empty text.
+// 1 and 0; a missing key reads as false, 0 or the empty text. Every writer returns whether the file was written.
 namespace settingsfiles {
 extern const QString SELECT_INI;
 extern const QString EXPORT_INI;
 extern const QString CONTACT_INI;
 extern const QString HOT_KEY_INI;
 extern const QString AUCTION_INI;
-// The file name that choosing an export folder stores with it.
+// The export file name used when none is set.
 extern const QString DEFAULT_EXPORT_NAME;
 
 struct SelectSettings
@@ -41,19 +41,19 @@ struct SelectSettings
 };
 SelectSettings readSelect();
 // Every key except the two export counts, which their spin boxes write on their own.
-void writeSelect(const SelectSettings &settings);
-void writeSpinBK(int value);
-void writeSpinGG(int value);
+bool writeSelect(const SelectSettings &settings);
+bool writeSpinBK(int value);
+bool writeSpinGG(int value);
 
 struct ExportSettings
 {
     QString folder;
     QString name;
 };
+// A folder that does not exist reads as not set (empty); a name is reduced to a plain file name.
 ExportSettings readExport();
-// A chosen folder is stored with the default file name.
-void writeExportFolder(const QString &folder);
-void writeExportName(const QString &name);
+bool writeExportFolder(const QString &folder);
+bool writeExportName(const QString &name);
 
 struct ContactSettings
 {
@@ -63,11 +63,11 @@ struct ContactSettings
     bool dfcf = false;
 };
 ContactSettings readContact();
-void writeContact(const ContactSettings &settings);
+bool writeContact(const ContactSettings &settings);
 
 // Empty when missing; the caller keeps its own default then.
 QString readHideKey();
-void writeHideKey(const QString &keyName);
+bool writeHideKey(const QString &keyName);
 
 struct AuctionFilterSettings
 {
@@ -79,7 +79,7 @@ struct AuctionFilterSettings
 extern const char *const AUCTION_FLAG_KEYS[8];
 extern const char *const AUCTION_VALUE_KEYS[10];
 AuctionFilterSettings readAuctionFilters();
-void writeAuctionFilters(const AuctionFilterSettings &settings);
+bool writeAuctionFilters(const AuctionFilterSettings &settings);
 
 // Colours are kept as red + 256 * green + 65536 * blue in decimal text; a text that is no number is black.
 QColor unpackColor(const QString &packed);

@@ -85,8 +85,12 @@ void Widget::setupForm()
     }
 }
 
-// The auction filter spin boxes belong to the auction pick page, which sets their ranges with its widgets.
-void Widget::setAuctionRanges() {}
+// The auction-pick filters and the amount radios exist before their settings are read.
+void Widget::setAuctionRanges()
+{
+    createAuctionFilters();
+    createAmountRadios();
+}
 
 void Widget::styleHeaderButtons()
 {
@@ -271,11 +275,15 @@ void Widget::connectFormWidgets()
     ui->lineEdit_find->setPlaceholderText(QStringLiteral("输入代码或者名称"));
     ui->checkBox_qbk->setChecked(true);
     ui->checkBox_qgg->setChecked(true);
-    // The link boxes' slots are connected already, so each box that turns on stores the switches again.
-    ui->checkBox_tdx->setChecked(contactTdxFlag);
-    ui->checkBox_ths->setChecked(contactThsFlag);
-    ui->checkBox_dfcf->setChecked(contactDfcfFlag);
-    ui->checkBox_znz->setChecked(contactZnzFlag);
+    // Restored without their signals, so contact.ini is not rewritten from half-restored boxes.
+    const QPair<QCheckBox *, bool> links[] = {{ui->checkBox_tdx, contactTdxFlag},
+                                              {ui->checkBox_ths, contactThsFlag},
+                                              {ui->checkBox_dfcf, contactDfcfFlag},
+                                              {ui->checkBox_znz, contactZnzFlag}};
+    for (const auto &link : links) {
+        const QSignalBlocker blocker(link.first);
+        link.first->setChecked(link.second);
+    }
     ui->lineEdit_num->setReadOnly(true);
 
     setupDateControls();

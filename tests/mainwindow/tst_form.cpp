@@ -365,7 +365,7 @@ void TestForm::pageStackHoldsEveryPage()
 void TestForm::opensOnFirstPageWithNothingChecked()
 {
     QCOMPARE(window->pageStack->currentIndex(), 0);
-    for (QRadioButton *button : window->findChildren<QRadioButton *>())
+    for (QRadioButton *button : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
     // The three form tables sit on page 0.
     QVERIFY(window->pageWidget(0)->isAncestorOf(window->ui->tableWidget1));
@@ -390,7 +390,7 @@ void TestForm::radioButtonSelectsItsPage()
     button->setChecked(true);
     QCOMPARE(window->pageStack->currentIndex(), page);
     int checked = 0;
-    for (QRadioButton *other : window->findChildren<QRadioButton *>())
+    for (QRadioButton *other : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
         checked += other->isChecked();
     QCOMPARE(checked, 1);
 }
@@ -400,7 +400,7 @@ void TestForm::toolTipsShowCaptions()
     const QStringList none {"radioButton_jx",   "radioButton_clszt",   "radioButton_dpzb",
                             "radioButton_jjfd", "radioButton_jycyk",   "radioButton_thswcxg",
                             "radioButton_ttxw", "radioButton_tzrl",    "radioButton_zxg"};
-    for (QRadioButton *button : window->findChildren<QRadioButton *>()) {
+    for (QRadioButton *button : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         const QString expected = none.contains(button->objectName()) ? QString() : button->text();
         QVERIFY2(button->toolTip() == expected, qPrintable(button->objectName()));
     }

@@ -29,6 +29,9 @@ private slots:
     void storedFlagForms_data();
     void storedFlagForms();
     void exportRoundTrip();
+    void exportCheckedWhenRead_data();
+    void exportCheckedWhenRead();
+    void writeFailureReported();
     void contactRoundTrip();
     void hideKeyRoundTrip();
     void auctionFiltersRoundTrip();
@@ -160,14 +163,56 @@ void TestSettingsFiles::storedFlagForms()
 
 void TestSettingsFiles::exportRoundTrip()
 {
-    writeExportName("复盘");
+    QVERIFY(QDir().mkpath("导出/股票"));
+    const QString folder = QDir::current().absoluteFilePath("导出/股票");
+    QVERIFY(writeExportName("复盘"));
     QCOMPARE(readExport().name, QStringLiteral("复盘"));
-    // Choosing a folder stores the default name with it.
-    writeExportFolder("D:/导出/股票");
+    // Choosing a folder leaves the name alone.
+    QVERIFY(writeExportFolder(folder));
     const ExportSettings e = readExport();
-    QCOMPARE(e.folder, QStringLiteral("D:/导出/股票"));
-    QCOMPARE(e.name, DEFAULT_EXPORT_NAME);
-    QVERIFY(QFile::exists(EXPORT_INI));
+    QCOMPARE(e.folder, folder);
+    QCOMPARE(e.name, QStringLiteral("复盘"));
+}
+
+void TestSettingsFiles::exportCheckedWhenRead_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to the working folder, made when "made" is set
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderKept");
+    QTest::addColumn<QString>("readName");
+    QTest::newRow("existing folder") << "out" << true << "ZXG" << true << "ZXG";
+    QTest::newRow("missing folder is not set") << "gone" << false << "ZXG" << false << "ZXG";
+    QTest::newRow("path in the name") << "out" << true << "../../etc/passwd" << true << ".etcpasswd";
+    QTest::newRow("backslashes and drive") << "out" << true << "C:\\Windows\\x" << true << "CWindowsx";
+    QTest::newRow("control characters") << "out" << true << QString("a\tb") + QChar(1) + "c" << true << "abc";
+}
+
+void TestSettingsFiles::exportCheckedWhenRead()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, made);
+    QFETCH(QString, name);
+    if (made)
+        QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir::current().absoluteFilePath(folder);
+    QVERIFY(writeExportFolder(path));
+    QVERIFY(writeExportName(name));
+    const ExportSettings e = readExport();
+    QFETCH(bool, folderKept);
+    QCOMPARE(e.folder, folderKept ? path : QString());
+    QTEST(e.name, "readName");
+}
+
+void TestSettingsFiles::writeFailureReported()
+{
+    // A folder where the file should be: the framework cannot write it.
+    for (const QString &name : {HOT_KEY_INI, SELECT_INI, AUCTION_INI, EXPORT_INI})
+        QVERIFY(QDir().mkdir(name));
+    QVERIFY(!writeHideKey("F9"));
+    QVERIFY(!writeSelect(SelectSettings{}));
+    QVERIFY(!writeAuctionFilters(AuctionFilterSettings{}));
+    QVERIFY(!writeExportName("x"));
 }
 
 void TestSettingsFiles::contactRoundTrip()

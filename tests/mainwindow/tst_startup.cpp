@@ -298,7 +298,9 @@ void TestStartup::settingsReadAtStart()
                             "checkBox_zhuban=1\nstyle=1\ndefaultBJYS=255\ndefaultZXGColor=65280\nzbkCode=801085\n"
                             "otherCode=801002\nspinBK=7\nspinGG=5000\n");
     writeFile("contact.ini", "[General]\ncontactZnzFlag=1\n");
-    writeFile("配置.ini", "[General]\nfolder=/tmp/out\nname=mine\n");
+    QVERIFY(QDir().mkdir("out"));
+    const QString out = QDir::current().absoluteFilePath("out");
+    writeFile("配置.ini", "[General]\nfolder=" + out.toUtf8() + "\nname=mine\n");
     writeFile("jjxg.ini", "[General]\ncheckBox_gj=1\ncheckBox_jjhsl=1\ngj=12.5\njjhsl2=20\n");
     auto window = openWindow();
     QVERIFY(window->stFlag && !window->kcFlag && window->bjFlag && window->cyFlag && window->zhubanFlag);
@@ -313,7 +315,7 @@ void TestStartup::settingsReadAtStart()
     QCOMPARE(window->zxgColor, QStringLiteral("65280"));
     QCOMPARE(window->otherCode, QStringLiteral("801002"));
     QVERIFY(!window->contactTdxFlag && !window->contactThsFlag && window->contactZnzFlag && !window->contactDfcfFlag);
-    QCOMPARE(window->exportFolder, QStringLiteral("/tmp/out"));
+    QCOMPARE(window->exportFolder, out);
     QCOMPARE(window->exportName, QStringLiteral("mine"));
     QVERIFY(window->gjEnabled && window->jjhslEnabled && !window->ztwmEnabled);
     QCOMPARE(window->gjValue, QStringLiteral("12.5"));

@@ -1,0 +1,24 @@
+#include "filterreruns.h"
+
+// In page-number order.
+const QVector<FilterRerun> &filterReruns()
+{
+    static const QVector<FilterRerun> rows {
+        {2, STOCK_LIST_FILTERS},  // startZrZt
+        {9, STOCK_LIST_FILTERS},  // startZhaBan
+        {10, STOCK_LIST_FILTERS}, // startDtb
+        {15, STOCK_LIST_FILTERS}, // startthsztjj
+        {24, STOCK_LIST_FILTERS}, // startvrnzt
+        {29, STOCK_LIST_FILTERS}, // startxgbzt
+        {54, STOCK_LIST_FILTERS}, // startclszt
+    };
+    return rows;
+}
+
+const FilterRerun *filterRerunOf(int page)
+{
+    for (const FilterRerun &row : filterReruns())
+        if (row.page == page)
+            return &row;
+    return nullptr;
+}
