@@ -12,6 +12,8 @@ void showTimedMessage(const QString &message, int ms)
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
     box->setObjectName(QStringLiteral("timedMessageBox"));
+    // Lets tests see how long the box stays.
+    box->setProperty("closeAfterMs", ms);
     box->show();
     QTimer::singleShot(ms, box, &QMessageBox::close);
 }
