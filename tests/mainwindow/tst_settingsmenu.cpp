@@ -12,6 +12,8 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -109,6 +111,8 @@ private slots:
     void fontDialog_data();
     void fontDialog();
     void darkStyleStoredBeforeApplied();
+    void styleSheetPictures_data();
+    void styleSheetPictures();
     void watchListColour_data();
     void watchListColour();
     void auctionFilterBoxes_data();
@@ -427,6 +431,47 @@ void TestSettingsMenu::darkStyleStoredBeforeApplied()
     next->handleOptionYS1();
     QCOMPARE(next->styleSheet(), resourceText(":/silvery.css"));
     QCOMPARE(QSettings("select.ini", QSettings::IniFormat).value("style").toInt(), 0);
+}
+
+void TestSettingsMenu::styleSheetPictures_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("ownFolder");
+    QTest::addColumn<QString>("arrowFolder");
+    QTest::newRow("bright") << ":/silvery.css" << "silvery" << "darkblack";
+    QTest::newRow("dark") << ":/darkblack.css" << "darkblack" << "silvery";
+}
+
+void TestSettingsMenu::styleSheetPictures()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, ownFolder);
+    QFETCH(QString, arrowFolder);
+    auto window = openWindow(); // makes the resources available
+    const QString text = resourceText(sheet);
+    QVERIFY(!text.isEmpty());
+    QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+    QSet<QString> named;
+    for (auto it = url.globalMatch(text); it.hasNext();)
+        named.insert(it.next().captured(1));
+    QVERIFY(named.size() >= 18);
+    for (const QString &path : named) {
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), QSize(20, 20));
+        QVERIFY2(image.hasAlphaChannel(), qPrintable(path));
+        // Indicators come from the sheet's own folder, the spin and drop-down arrows from the other one.
+        if (path.contains("checkbox_") || path.contains("radiobutton_"))
+            QVERIFY2(path.startsWith(":/qss/" + ownFolder + "/"), qPrintable(path));
+    }
+    QVERIFY(named.contains(":/qss/" + arrowFolder + "/add_top.png"));
+    QVERIFY(named.contains(":/qss/" + arrowFolder + "/add_bottom.png"));
+    QVERIFY(text.contains("QHeaderView::down-arrow") == (ownFolder == "darkblack"));
+    // Every picture of both folders is there, drawn at 20 x 20.
+    for (const QString &folder : {QStringLiteral("silvery"), QStringLiteral("darkblack")})
+        QCOMPARE(QDir(":/qss/" + folder).entryList(QDir::Files).size(), 18);
+    QCOMPARE(QImage(":/add_top.png").size(), QSize(20, 20));
+    QCOMPARE(QImage(":/add_bottom.png").size(), QSize(20, 20));
 }
 
 void TestSettingsMenu::watchListColour_data()
