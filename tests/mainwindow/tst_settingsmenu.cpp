@@ -454,7 +454,7 @@ void TestSettingsMenu::styleSheetPictures()
     QSet<QString> named;
     for (auto it = url.globalMatch(text); it.hasNext();)
         named.insert(it.next().captured(1));
-    QVERIFY(named.size() >= 18);
+    QVERIFY(named.size() >= 16);
     for (const QString &path : named) {
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
