@@ -5,6 +5,7 @@ const QVector<FilterRerun> &filterReruns()
 {
     static const QVector<FilterRerun> rows {
         {2, STOCK_LIST_FILTERS},  // startZrZt
+        {4, STOCK_LIST_FILTERS},  // startFengKou
         {9, STOCK_LIST_FILTERS},  // startZhaBan
         {10, STOCK_LIST_FILTERS}, // startDtb
         {15, STOCK_LIST_FILTERS}, // startthsztjj
