@@ -148,12 +148,7 @@ QVector<ToCome> makeToCome()
 {
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
-        {BARS, "onCheckBox_ST_StateChanged(int)"},
-        {BARS, "onCheckBox_KC_StateChanged(int)"},
-        {BARS, "onCheckBox_BJ_StateChanged(int)"},
-        {BARS, "onCheckBox_CY_StateChanged(int)"},
         {BARS, "onCheckBox_ShowK_StateChanged(int)"},
-        {BARS, "onCheckBox_zhuban_StateChanged(int)"},
         {BARS, "onCheckBox_DS_StateChanged(int)"},
         {BARS, "onRefreshIntervalChanged(QString)"},
         // The menu of every result table.
@@ -166,12 +161,10 @@ QVector<ToCome> makeToCome()
         {44, "ssddData()"},
         // ---- page 46 ----
         {46, "dcznxgData()"},
-        {46, "addDcznxgHistory()"},
         // ---- page 51 ----
         {51, "showImg(QTableWidgetItem*)"},
         // ---- page 56 ----
         {56, "thswcxgData()"},
-        {56, "addThswcxgHistory()"},
     };
     // The terminal links of the radar and commentary tables, to come with their link slots.
     addLinksToCome(r, 22, "pzldt", Links::All);
