@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <Qt>
 
@@ -56,4 +58,6 @@ struct TableDesc
     int codeColumn = 0;           // the six-digit code; -1: none
     int nameColumn = 1;           // shown orange for ChiNext codes; -1: none
     int fontPointSize = 0;        // 0: the window's font
+    // Set: decides the colour of every cell (an invalid colour: the default) in place of the column rules.
+    QColor (*colourRule)(const QStringList &row, int column) = nullptr;
 };

@@ -50,6 +50,8 @@ void setupTable(QTableWidget *table, const TableDesc &desc)
 
 QColor cellColour(const QStringList &row, int column, const TableDesc &desc)
 {
+    if (desc.colourRule)
+        return desc.colourRule(row, column);
     const QString text = row.value(column);
     if (column == desc.nameColumn) {
         if (desc.codeColumn >= 0 && isChiNext(row.value(desc.codeColumn)))

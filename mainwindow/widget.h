@@ -18,6 +18,10 @@
 #include "mainwindow/linkage/terminallinker.h"
 
 class AGZTYY;
+class HXLH;
+class LHXW;
+class THSLHB;
+class YZLH;
 class BRXG;
 class BRXGXZ;
 class FengKou;
@@ -1000,6 +1004,30 @@ public slots:
     void on_rqbtdxtWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_rqbtdxtWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_rqbtdxtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzlhWidgetItemClicked(QTableWidgetItem *item);
+    void on_yzlhWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzlhWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzlhWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_hxlhbkWidgetItemClicked(QTableWidgetItem *item);
+    void on_hxlhbkWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_hxlhbkWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_hxlhbkWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_hxlhscdxWidgetItemClicked(QTableWidgetItem *item);
+    void on_hxlhscdxWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_hxlhscdxWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_hxlhscdxWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_hxlhWidgetItemClicked(QTableWidgetItem *item);
+    void on_hxlhWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_hxlhWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_hxlhWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_lhxwtWidgetItemClicked(QTableWidgetItem *item);
+    void on_lhxwtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_lhxwtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_lhxwtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_thslhbWidgetItemClicked(QTableWidgetItem *item);
+    void on_thslhbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_thslhbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_thslhbWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClicked(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_brxgxz2WidgetItemClicked(QTableWidgetItem *item);
@@ -1146,6 +1174,49 @@ private:
     void applyStyle(int index);
 public:
     // ==== end settings ====
+
+    // ==== Dragon-tiger pages 5, 18, 19 and 43 (dragontiger/dailypages.cpp) ====
+public:
+    void buildYzlhPage(QWidget *page);
+    void buildHxlhPage(QWidget *page);
+    void buildLhxwPage(QWidget *page);
+    void buildThslhbPage(QWidget *page);
+
+    QTableWidget *yzlhTable = nullptr;
+    QTableWidget *hxlhbkTable = nullptr;
+    QTableWidget *hxlhscdxTable = nullptr;
+    QTableWidget *hxlhTable = nullptr;
+    QTableWidget *lhxwtTable = nullptr;
+    QTableWidget *thslhbTable = nullptr;
+
+    LHXW *lhxwWorker = nullptr;
+    QThread *lhxwThread = nullptr;
+    YZLH *yzlhWorker = nullptr;
+    QThread *yzlhThread = nullptr;
+    THSLHB *thslhbWorker = nullptr;
+    QThread *thslhbThread = nullptr;
+    HXLH *hxlhWorker = nullptr;
+    QThread *hxlhThread = nullptr;
+    // Set by the seat list's failure signal, read by the result that follows it.
+    bool lhxwFailedRun = false;
+
+signals:
+    void startlhxw(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startYzlh(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startthslhb(QString dates);
+    void starthxlh(QString dates, bool jxNew);
+
+public slots:
+    void getlhxwFinished(QList<QStringList> data);
+    void getlhxwFailed();
+    void getYzlhFinished(QList<QStringList> YzlhData);
+    void getthslhbFinished(QList<QStringList> allData);
+    void gethxlhFinished(QList<QStringList> data, QList<QStringList> DataLHB, QJsonObject endObj);
+    void sortTableByColumnLHXW(int column);
+    void sortTableByColumnYZLH(int column);
+    void sortTableByColumnTHSLHB(int column);
+public:
+    // ==== end pages 5, 18, 19 and 43 ====
 
 private:
     void setWindowTexts();        // phases 10 and 16

@@ -53,7 +53,9 @@ QVector<Connection> makeConnections()
     // ---- page 4 ----
     addTableRows(r, 4, "zqfktTable", "zqfkt", Links::All);
     call(r, 4, "on_radioButton_fk_toggled(bool)");
-    // ---- pages 5 to 7 ----
+    // ---- page 5 ----
+    addTableRows(r, 5, "yzlhTable", "yzlh", Links::All);
+    // ---- pages 6 and 7 ----
     call(r, 6, "on_radioButton_bkld_toggled(bool)");
     call(r, 7, "on_radioButton_todayLy_toggled(bool)");
     // ---- page 8 ----
@@ -73,8 +75,16 @@ QVector<Connection> makeConnections()
     call(r, 15, "on_radioButton_thszt_toggled(bool)");
     // ---- page 16 ----
     addTableRows(r, 16, "jcydTable", "jcyd", Links::All);
-    // ---- pages 17 to 22 ----
+    // ---- page 17 ----
     call(r, 17, "on_radioButton_qjtj_toggled(bool)");
+    // ---- page 18 ----
+    addTableRows(r, 18, "hxlhbkTable", "hxlhbk", Links::All);
+    addTableRows(r, 18, "hxlhscdxTable", "hxlhscdx", Links::All);
+    addTableRows(r, 18, "hxlhTable", "hxlh", Links::All);
+    add(r, 18, "hxlhTable", "itemClicked(QTableWidgetItem*)", "highlightSameTextHxlh(QTableWidgetItem*)");
+    // ---- page 19 ----
+    addTableRows(r, 19, "lhxwtTable", "lhxwt", Links::All);
+    // ---- pages 20 to 22 ----
     addTableRows(r, 22, "pzldtTable", "pzldt", Links::All);
     addTableRows(r, 22, "yzydtTable", "yzydt", Links::All);
     addTableRows(r, 22, "dcydggtTable", "dcydggt", Links::All);
@@ -108,8 +118,11 @@ QVector<Connection> makeConnections()
     call(r, 38, "bkdjData()");
     // ---- page 39 ----
     addTableRows(r, 39, "fplztyyTable", "fplztyy", Links::All);
-    // ---- pages 40 to 46 ----
+    // ---- pages 40 to 42 ----
     call(r, 41, "on_radioButton_fxb_toggled(bool)");
+    // ---- page 43 ----
+    addTableRows(r, 43, "thslhbTable", "thslhb", Links::All);
+    // ---- pages 44 to 46 ----
     call(r, 44, "on_radioButton_ssdd_toggled(bool)");
     call(r, 44, "ssddData()");
     call(r, 46, "dcznxgData()");

@@ -155,6 +155,43 @@ const QVector<PageProtocol> &protocols()
              emit w.startdpzb(c.date, c.jxNew);
              w.dpzbThread->start();
          }},
+        // ---- pages 5, 18, 19 and 43 ----
+        // A day without a list also drops the kept rows, so an export cannot write an earlier day's.
+        {5, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("yzlhTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startYzlh(c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.yzlhThread->start();
+         },
+         nullptr, nullptr,
+         [](Widget &w, const PageCall &c) {
+             if (!w.isTradingDay(c.date))
+                 w.yzlhRows.clear();
+         }},
+        // Today can be a trading day only as the newest one, so the closing rule holds for the newest day alone.
+        {18, Prelude::P1, Unchecked::Return, true, JxNew::Set,
+         {QStringLiteral("hxlhbkTable"), QStringLiteral("hxlhscdxTable"), QStringLiteral("hxlhTable")}, NOT_OPEN,
+         QStringLiteral("未到收盘时间16:00左右！"),
+         [](Widget &w, const PageCall &c) {
+             emit w.starthxlh(c.date, c.jxNew);
+             w.hxlhThread->start();
+         }},
+        {19, Prelude::P1, Unchecked::Return, true, JxNew::None, {QStringLiteral("lhxwtTable")}, NOT_OPEN,
+         QStringLiteral("未到收盘时间16:30左右！"),
+         [](Widget &w, const PageCall &c) {
+             emit w.startlhxw(c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.lhxwThread->start();
+         },
+         nullptr, nullptr,
+         [](Widget &w, const PageCall &c) {
+             if (!w.isTradingDay(c.date))
+                 w.lhxwRows.clear();
+         }},
+        // Any day is sent: the service answers an empty list for a day without one.
+        {43, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startthslhb(c.date);
+             w.thslhbThread->start();
+         }},
     };
     return rows;
 }

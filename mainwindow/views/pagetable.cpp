@@ -108,6 +108,10 @@ const QVector<PageBuild> &pageBuilders()
         {51, &Widget::buildJycykPage},
         {52, &Widget::buildTtxwPage},
         {57, &Widget::buildDpzbPage},
+        {5, &Widget::buildYzlhPage},
+        {18, &Widget::buildHxlhPage},
+        {19, &Widget::buildLhxwPage},
+        {43, &Widget::buildThslhbPage},
     };
     return builders;
 }

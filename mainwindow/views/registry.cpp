@@ -28,6 +28,10 @@
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
+#include "workers/dragontiger/lhxw.h"
+#include "workers/dragontiger/yzlh.h"
+#include "workers/dragontiger/thslhb.h"
+#include "workers/dragontiger/hxlh.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -73,6 +77,10 @@ void Widget::createWorkers()
     addWorker(jycykWorker, jycykThread);
     addWorker(ttxwWorker, ttxwThread);
     addWorker(dpzbWorker, dpzbThread);
+    addWorker(lhxwWorker, lhxwThread);
+    addWorker(yzlhWorker, yzlhThread);
+    addWorker(thslhbWorker, thslhbThread);
+    addWorker(hxlhWorker, hxlhThread);
 }
 
 void Widget::connectStarts()
@@ -105,6 +113,10 @@ void Widget::connectStarts()
     connect(this, &Widget::startjycyk, jycykWorker, &JYCYK::run);
     connect(this, &Widget::startttxw, ttxwWorker, &TTXW::run);
     connect(this, &Widget::startdpzb, dpzbWorker, &DPZB::run);
+    connect(this, &Widget::startlhxw, lhxwWorker, &LHXW::run);
+    connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
+    connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
+    connect(this, &Widget::starthxlh, hxlhWorker, &HXLH::run);
 }
 
 void Widget::connectResults()
@@ -139,6 +151,11 @@ void Widget::connectResults()
     connect(jycykWorker, &JYCYK::jycykFinished, this, &Widget::getjycykFinished);
     connect(ttxwWorker, &TTXW::ttxwFinished, this, &Widget::getttxwFinished);
     connect(dpzbWorker, &DPZB::dpzbFinished, this, &Widget::getdpzbFinished);
+    connect(lhxwWorker, &LHXW::lhxwFailed, this, &Widget::getlhxwFailed);
+    connect(lhxwWorker, &LHXW::lhxwFinished, this, &Widget::getlhxwFinished);
+    connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);
+    connect(thslhbWorker, &THSLHB::thslhbFinished, this, &Widget::getthslhbFinished);
+    connect(hxlhWorker, &HXLH::hxlhFinished, this, &Widget::gethxlhFinished);
 }
 
 void Widget::stopWorkerThreads()
