@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include <QEventLoop>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 #include "common/amount.h"
-#include "common/failurenotifier.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -188,18 +185,33 @@ ApiRequest subPlatesRequest(bool jxNew, bool jxBegin, const QString &plate, cons
     return vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST, query);
 }
 
-bool readObject(QNetworkReply *reply, QJsonObject *object)
+namespace {
+// A 200 reply of another shape: an error page or a changed service, not an empty day.
+bool listOf(const QJsonObject &object, const QString &key, QJsonArray *list)
 {
-    const QByteArray body = readReplyBody(reply);
-    *object = QJsonObject();
-    if (replyFailed(reply))
-        return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (!doc.isObject()) {
-        FailureNotifier::notify();
+    const QJsonValue value = object.value(key);
+    if (!value.isArray()) {
+        failCurrentRun("plate reply without its list");
         return false;
     }
-    *object = doc.object();
+    *list = value.toArray();
+    return true;
+}
+}
+
+bool readObject(QNetworkReply *reply, QJsonObject *object)
+{
+    *object = QJsonObject();
+    const QByteArray body = readReplyBody(reply);
+    if (replyFailed(reply))
+        return false;
+    bool ok = false;
+    const QJsonObject parsed = parseJsonReply(body, &ok);
+    if (!ok) {
+        failCurrentRun("plate reply that is no JSON object");
+        return false;
+    }
+    *object = parsed;
     return true;
 }
 
@@ -207,44 +219,21 @@ bool readList(QNetworkReply *reply, const QString &key, QJsonArray *list)
 {
     QJsonObject object;
     *list = QJsonArray();
-    if (!readObject(reply, &object))
-        return false;
-    const QJsonValue value = object.value(key);
-    if (!value.isArray()) {
-        FailureNotifier::notify();
-        return false;
-    }
-    *list = value.toArray();
-    return true;
-}
-
-namespace {
-QNetworkReply *sendAndWait(QNetworkAccessManager *manager, const ApiRequest &request)
-{
-    QNetworkReply *reply = sendRequest(manager, request);
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return reply;
-}
+    return readObject(reply, &object) && listOf(object, key, list);
 }
 
 bool fetchList(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key, QJsonArray *list)
 {
-    QNetworkReply *reply = sendAndWait(manager, request);
-    const bool ok = readList(reply, key, list);
-    reply->deleteLater();
-    return ok;
+    QJsonObject object;
+    *list = QJsonArray();
+    return fetchObject(manager, request, &object) && listOf(object, key, list);
 }
 
 bool fetchObject(QNetworkAccessManager *manager, const ApiRequest &request, QJsonObject *object)
 {
-    QNetworkReply *reply = sendAndWait(manager, request);
-    const bool ok = readObject(reply, object);
-    reply->deleteLater();
-    return ok;
+    bool failed = false;
+    *object = fetchJson(manager, request, &failed);
+    return !failed;
 }
 
 QString valueText(const QJsonValue &value)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QCoreApplication>
 #include <QThread>
 
 class FakeService;
@@ -48,10 +49,13 @@ public:
         QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
         thread.start();
     }
-    ~OnThread()
+    // Also delivers what the run posted as it ended: a run notifies its failure after its result.
+    ~OnThread() { join(); }
+    void join()
     {
         thread.quit();
         thread.wait(20000);
+        QCoreApplication::processEvents();
     }
     T *operator->() const { return worker; }
     T *get() const { return worker; }

@@ -71,6 +71,7 @@ Result TestDpzb::runWorker(const QString &date, bool jxNew)
     result.data = spy.at(0).at(0).value<QList<Rows>>();
     result.comments = spy.at(0).at(1).toStringList();
     result.times = spy.at(0).at(2).toStringList();
+    worker.join();
     return result;
 }
 

@@ -92,7 +92,9 @@ Rows runPzld(QString *date = nullptr)
         return {{"no signal"}};
     if (date)
         *date = spy.at(0).at(1).toString();
-    return spy.at(0).at(0).value<Rows>();
+    const Rows rows = spy.at(0).at(0).value<Rows>();
+    worker.join();
+    return rows;
 }
 
 void TestRadar::radarRequestAndRows()

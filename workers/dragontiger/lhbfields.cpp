@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QStringList>
 
-#include "common/failurenotifier.h"
 #include "common/request.h"
 
 namespace lhb {
@@ -108,8 +107,7 @@ QJsonObject fetchWithArray(QNetworkAccessManager *manager, const ApiRequest &req
             level = level.value(path.at(i)).toObject();
         if (!level.value(path.value(path.size() - 1)).isArray()) {
             // A 200 reply that is not the list: an error page or a changed service, not an empty day.
-            qWarning().noquote() << "reply without its list:" << redactUrl(requestUrl(request));
-            FailureNotifier::notify();
+            failCurrentRun("dragon-tiger reply without its list");
             bad = true;
             reply = QJsonObject();
         }

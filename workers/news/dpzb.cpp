@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -74,15 +73,14 @@ void DPZB::run(QString dates, bool jxNew)
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, request, &failed);
         if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
-            qWarning("commentary: the reply holds no list");
-            FailureNotifier::notify();
+            failCurrentRun("commentary: the reply holds no list");
         }
         dpzb::Comments comments = dpzb::parseComments(reply);
         data = comments.data;
         commentList = comments.commentList;
         timeList = comments.timeList;
     } else {
-        FailureNotifier::notify();
+        failCurrentRun("commentary: the day is no date");
     }
     emit dpzbFinished(data, commentList, timeList);
     runs.end();

@@ -6,7 +6,6 @@
 
 #include "common/clock.h"
 #include "common/community.h"
-#include "common/failurenotifier.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -69,8 +68,7 @@ void JYCYK::run()
         const QJsonObject reply =
             fetchJson(&manager, jycyk::listRequest(cookie, Clock::now().toMSecsSinceEpoch()), &failed);
         if (!failed && !reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("result")).isArray()) {
-            qWarning("industry library: the reply holds no list");
-            FailureNotifier::notify();
+            failCurrentRun("industry library: the reply holds no list");
         }
         data = jycyk::parseIndustryList(reply);
     }

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -45,8 +44,7 @@ void PZLD::run()
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST2, pzld::QUERY), &failed);
     if (!failed && !reply.value(QStringLiteral("list")).isArray()) {
-        qWarning("radar: the reply holds no list");
-        FailureNotifier::notify();
+        failCurrentRun("radar: the reply holds no list");
     }
     nowDates = reply.value(QStringLiteral("date")).toVariant().toString();
     allData = pzld::parseRadar(reply);

@@ -5,7 +5,6 @@
 #include <QNetworkReply>
 
 #include "common/clock.h"
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -38,7 +37,7 @@ void reportWrongShape(QNetworkReply *reply)
     if (replyFailed(reply))
         return;
     qWarning().noquote() << "unexpected reply:" << redactUrl(reply->url().toString(QUrl::FullyEncoded));
-    FailureNotifier::notify();
+    failCurrentRun("news: a reply of another shape");
 }
 }
 

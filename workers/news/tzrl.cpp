@@ -10,7 +10,6 @@
 
 #include "common/clock.h"
 #include "common/community.h"
-#include "common/failurenotifier.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -101,12 +100,9 @@ void TZRL::_requestFinished()
     // A failed reply is logged by the request layer; it adds nothing but counts, so the other month shows alone.
     const QByteArray body = readReplyBody(reply);
     if (!replyFailed(reply)) {
-        const QJsonDocument document = QJsonDocument::fromJson(body);
-        const QJsonValue entries = document.object().value(QStringLiteral("data"));
-        if (!document.isObject() || !entries.isArray()) {
-            qWarning("calendar: a month's reply holds no entries");
-            FailureNotifier::notify();
-        }
+        const QJsonValue entries = parseJsonReply(body).value(QStringLiteral("data"));
+        if (!entries.isArray())
+            failCurrentRun("calendar: a month's reply holds no entries");
         for (const QJsonValue &entry : entries.toArray())
             data.append(entry);
     }

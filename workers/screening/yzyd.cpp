@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
-#include "common/failurenotifier.h"
 #include "common/jsonvalues.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -36,8 +35,7 @@ QJsonObject fetchList(QNetworkAccessManager *manager, const QString &query)
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST, query), &failed);
     if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
-        qWarning("deviation radar: the reply holds no list");
-        FailureNotifier::notify();
+        failCurrentRun("deviation radar: the reply holds no list");
     }
     return reply;
 }

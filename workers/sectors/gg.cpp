@@ -3,7 +3,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "common/failurenotifier.h"
 #include "common/services.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
@@ -48,6 +47,7 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
         finish();
         return;
     }
+    pages.next();
     requestPage(0);
 }
 
@@ -69,21 +69,14 @@ void GG::parsePage(QNetworkReply *reply, int page)
         return;
     }
     // A service that ignores the offset sends the same page again: what arrived is shown, as a failure.
-    if (page > 0 && !list.isEmpty() && list == previousPage) {
-        FailureNotifier::notify();
+    if (!pages.take(list)) {
         finish();
         return;
     }
-    previousPage = list;
-    if (list.size() < vrnapi::STOCKS_LAST_BELOW)
-        lastPage = true;
     rows += gg::parsePage(list, request.flags);
-    if (lastPage) {
-        finish();
-        return;
-    }
-    if (page + 1 >= vrnapi::STOCKS_MAX_PAGES) {
-        FailureNotifier::notify();
+    if (list.size() < vrnapi::STOCKS_LAST_BELOW)
+        pages.last();
+    if (!pages.next()) {
         finish();
         return;
     }

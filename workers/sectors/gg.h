@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "common/boardflags.h"
+#include "common/paging.h"
+#include "common/vrnapi.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -46,9 +48,8 @@ private:
     void finish();
 
     QList<QStringList> rows;
-    bool lastPage = false;
+    PageGuard pages{vrnapi::STOCKS_MAX_PAGES};
     QNetworkAccessManager *manager = nullptr;
     Request request;
-    QJsonArray previousPage;
     bool started = false;
 };

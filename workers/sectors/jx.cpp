@@ -4,7 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "common/failurenotifier.h"
+#include "common/paging.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
@@ -46,30 +46,19 @@ bool JX::requestRanking(bool sx, bool ST, bool BJ, bool jxNew, const QString &da
         return true;
     if (!jxNew && !validate::isDate(dates))
         return true;
-    QJsonArray previous;
-    for (int index = 0; index < vrnapi::RANKING_MAX_INDEX; index += vrnapi::RANKING_PAGE) {
-        if (lastPage)
-            return true;
+    PageGuard pages(vrnapi::RANKING_MAX_INDEX / vrnapi::RANKING_PAGE);
+    for (int index = 0; pages.next(); index += vrnapi::RANKING_PAGE) {
         QJsonArray list;
         if (!vrnapi::fetchList(manager, vrnapi::rankingRequest(jxNew, jxBegin, index, dates, start, end),
                                vrnapi::LIST, &list))
             return false;
-        if (list.isEmpty()) {
-            lastPage = true;
-            continue;
-        }
-        // A service that ignores the offset sends the same page again.
-        if (index > 0 && list == previous) {
-            FailureNotifier::notify();
-            return false;
-        }
-        previous = list;
+        // An empty page ends the ranking; a repeated one (a service that ignores the offset) ends it as partial.
+        if (!pages.take(list))
+            break;
         parseRanking(list, sx, ST, BJ, jxNew, dates, jxBegin, rsatrt, rend);
     }
-    if (lastPage)
-        return true;
-    FailureNotifier::notify();
-    return false;
+    lastPage = !pages.partial();
+    return lastPage;
 }
 
 void JX::parseRanking(const QJsonArray &list, bool sx, bool ST, bool BJ, bool jxNew, const QString &dates,
