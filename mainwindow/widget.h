@@ -13,6 +13,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
+#include "common/markfile.h"
 #include "common/tabledesc.h"
 #include "mainwindow/views/connections.h"
 #include "mainwindow/linkage/terminallinker.h"
@@ -58,6 +61,13 @@ class JYCYK;
 class PZLD;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class ThsMarkInput;
+namespace marklists {
+enum class Kind;
+struct MarkLists;
+}
 class QTextBrowser;
 class TTXW;
 class TZRL;
@@ -1217,6 +1227,61 @@ public slots:
     void sortTableByColumnTHSLHB(int column);
 public:
     // ==== end pages 5, 18, 19 and 43 ====
+
+    // ==== Stock marks (marks/): the Tongdaxin mark file, the mark menus, the Tonghuashun mark input ====
+public:
+    QMenu *buildTdxMarkMenu();
+    QMenu *buildThsMarkMenu();
+    // Mark menu entries whose slot another feature builds: greyed until then.
+    static QStringList markMenuToCome();
+    // A menu entry connected to a slot of the window; greyed when the slot is on toCome.
+    void addMenuEntry(QMenu *menu, const QString &caption, const char *slot, const QStringList &toCome = {});
+    // Runs the menu with its top-left corner at the button's bottom-left corner, then deletes it.
+    void execMenuBelow(QMenu *menu, QWidget *button);
+    marklists::MarkLists collectLimitUpMarks(marklists::Kind kind) const;
+    marklists::MarkLists collectAllLimitUpMarks() const;
+    static QString boardCountLabel(const QString &text);
+    static QString replaceCircledNumbers(const QString &text, const QJsonObject &numbers);
+    // The mark file of the running Tongdaxin terminal, or the empty text after a message: the window's program
+    // must be the terminal's, its T0002 a real folder, the file no link.
+    QString locateMarkFile();
+    // A copy of the file beside it (mark.dat.bak) before it is replaced or deleted.
+    bool backUpMarkFile(const QString &path);
+    bool confirmMarkAction(const QString &question);
+    ThsMarkInput *thsMarkRunner();
+
+    // The mark file as last read, with its full keys and every other line, for an "over" write.
+    markfile::Document markDatDocument;
+    // Answers the confirmation of "A股涨停标记" and "清空标记"; unset: a question box. Tests set it.
+    std::function<bool(const QString &)> confirmMarks;
+    ThsMarkInput *thsMarkInput = nullptr;
+    QLineEdit *thsXEdit = nullptr;
+    QLineEdit *thsYEdit = nullptr;
+    QPushButton *thsSaveButton = nullptr;
+
+public slots:
+    void on_pushButton_bjtdx_clicked();
+    void on_pushButton_bjths_clicked();
+    // False when the file could not be found or read: the action stops.
+    bool readMarkDatFile();
+    // status "clear" writes only the given codes, "over" keeps the marks read before; false when nothing was written.
+    bool writeMarkDatFile(QStringList codeList, QStringList reasonList, QStringList detailReasonList, QString status);
+    void handleOptionCLEAR();
+    void handleOptionFGBJ();
+    void handleOptionFGBJ_LY();
+    void handleOptionFGBJ_NORMAL();
+    void handleOptionALL();
+    void handleOptionthsLBBJ();
+    void handleOptionthsLYBJ();
+    void handleOptionthsNORMAL();
+    void handleOptionCLEARTHS();
+    void saveThsClickPoints();
+    void writeMarkTHSFile(QStringList codeList, QStringList reasonList, QStringList detailReasonList);
+private:
+    void markTdx(marklists::Kind kind);
+    void markThs(marklists::Kind kind);
+public:
+    // ==== end stock marks ====
 
 private:
     void setWindowTexts();        // phases 10 and 16

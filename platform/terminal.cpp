@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include <QTimer>
+
 #include "platform/linux/x11terminal.h"
 
 namespace {
@@ -15,4 +17,9 @@ TerminalPlatform &Platform::terminal()
 void Platform::setTerminal(TerminalPlatform *terminal)
 {
     installed = terminal;
+}
+
+void TerminalPlatform::sleepThen(int ms, QObject *context, std::function<void()> next)
+{
+    QTimer::singleShot(ms, context, std::move(next));
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QObject;
+
 // What the terminal links need of the desktop: top-level windows and processes, window messages, typed keys, mouse,
 // clipboard and the memory of another process. Shaped like the Windows calls; a platform that lacks one reports
 // failure (null, false, empty) instead of emulating it.
@@ -62,6 +64,8 @@ public:
     virtual void moveCursor(const QPoint &screenPoint) = 0;
     virtual void sendLeftButton(bool buttonUp) = 0;
     virtual void setClipboardText(const QString &text) = 0;
+    // The clipboard's text, so an input sequence that pastes can put the user's text back.
+    virtual QString clipboardText() = 0;
 
     // The full path of the process's main image, empty when unknown.
     virtual QString processImagePath(ProcessId process) = 0;
@@ -76,6 +80,9 @@ public:
 
     // Blocks the calling thread, as the typing must pause between keys.
     virtual void sleep(int ms) = 0;
+    // Waits without blocking: next runs on context's thread after ms, unless context is gone by then. For input
+    // sequences long enough that the window must stay responsive.
+    virtual void sleepThen(int ms, QObject *context, std::function<void()> next);
 };
 
 namespace Platform {

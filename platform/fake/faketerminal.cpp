@@ -1,5 +1,7 @@
 #include "faketerminal.h"
 
+#include <QTimer>
+
 namespace {
 QString hex(quintptr value)
 {
@@ -127,6 +129,11 @@ void FakeTerminal::setClipboardText(const QString &text)
     clipboard = text;
 }
 
+QString FakeTerminal::clipboardText()
+{
+    return clipboard;
+}
+
 QString FakeTerminal::processImagePath(ProcessId process)
 {
     log(QStringLiteral("processImagePath %1").arg(process));
@@ -189,6 +196,12 @@ void FakeTerminal::closeProcess(ProcessHandle process)
 void FakeTerminal::sleep(int ms)
 {
     log(QStringLiteral("sleep %1").arg(ms));
+}
+
+void FakeTerminal::sleepThen(int ms, QObject *context, std::function<void()> next)
+{
+    log(QStringLiteral("sleep %1").arg(ms));
+    QTimer::singleShot(0, context, std::move(next));
 }
 
 void FakeTerminal::closeWindow(WindowId window)

@@ -34,6 +34,7 @@ public:
     void moveCursor(const QPoint &screenPoint) override;
     void sendLeftButton(bool buttonUp) override;
     void setClipboardText(const QString &text) override;
+    QString clipboardText() override;
     QString processImagePath(ProcessId process) override;
     QList<ProcessEntry> processSnapshot() override;
     ProcessHandle openProcess(ProcessId process, quint32 access) override;
@@ -42,6 +43,8 @@ public:
     void freeMemory(ProcessHandle process, RemoteAddress address) override;
     void closeProcess(ProcessHandle process) override;
     void sleep(int ms) override;
+    // Logged as "sleep <ms>" like a blocking sleep; next runs from the event loop at once.
+    void sleepThen(int ms, QObject *context, std::function<void()> next) override;
 
     // Closes a scripted window: it no longer enumerates and isWindow answers false.
     void closeWindow(WindowId window);

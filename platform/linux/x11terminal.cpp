@@ -338,6 +338,13 @@ void X11Terminal::setClipboardText(const QString &text)
         QGuiApplication::clipboard()->setText(text);
 }
 
+QString X11Terminal::clipboardText()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QGuiApplication::clipboard()->text();
+    return QString();
+}
+
 QString X11Terminal::processImagePath(ProcessId process)
 {
     if (process <= 0)

@@ -30,6 +30,7 @@ public:
     void moveCursor(const QPoint &screenPoint) override;
     void sendLeftButton(bool buttonUp) override;
     void setClipboardText(const QString &text) override;
+    QString clipboardText() override;
     QString processImagePath(ProcessId process) override;
     QList<ProcessEntry> processSnapshot() override;
     ProcessHandle openProcess(ProcessId process, quint32 access) override;
