@@ -37,7 +37,7 @@ void say(const QString &text)
 
 QStringList Widget::markMenuToCome()
 {
-    return {QStringLiteral("handleOptionBJYS()"), QStringLiteral("handleOptionthsbjjc()")};
+    return {QStringLiteral("handleOptionthsbjjc()")};
 }
 
 void Widget::addMenuEntry(QMenu *menu, const QString &caption, const char *slot, const QStringList &toCome)
@@ -71,7 +71,7 @@ QMenu *Widget::buildTdxMarkMenu()
     addMenuEntry(over, QStringLiteral("正常标记"), "handleOptionFGBJ_NORMAL()");
     addMenuEntry(menu, QStringLiteral("清空标记"), "handleOptionCLEAR()");
     addMenuEntry(menu, QStringLiteral("A股涨停标记"), "handleOptionALL()");
-    addMenuEntry(menu, QStringLiteral("标记颜色设置"), "handleOptionBJYS()", markMenuToCome());
+    addMenuEntry(menu, QStringLiteral("标记颜色设置"), "handleOptionBJYS()");
     return menu;
 }
 
