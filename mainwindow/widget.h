@@ -29,6 +29,11 @@ class BRXG;
 class BRXGXZ;
 class FengKou;
 class RQB;
+class BFYY;
+class JX;
+class QLineEdit;
+class QVBoxLayout;
+class ZBK;
 class CustomCalendar;
 class FPLZTYY;
 class QCheckBox;
@@ -878,6 +883,60 @@ public slots:
     void brxgxzhlightSameText(QTableWidgetItem *item);
 public:
     // ==== end pages 3, 4 and 34 ====
+    // ==== Selection page 0 (sectors/jxpage.cpp) ====
+public:
+    void buildJxPage(QWidget *page);
+    // The six-digit codes of myZxg.txt ("000000" left out); empty when the file cannot be read.
+    QStringList loadWatchList();
+    // A fresh GG worker on a fresh thread for one plate's stocks; both are deleted when it is done.
+    void startPlateStocks(const QString &code);
+    void clearJxTables();
+
+    JX *jxWorker = nullptr;
+    QThread *jxThread = nullptr;
+    BFYY *bfyyWorker = nullptr;
+    QThread *bfyyThread = nullptr;
+    ZBK *zbkWorker = nullptr;
+    QThread *zbkThread = nullptr;
+    QLineEdit *jxStartTimeEdit = nullptr;
+    QLineEdit *jxEndTimeEdit = nullptr;
+    QPushButton *jxTimeRangeButton = nullptr;
+    QPushButton *jxRestoreButton = nullptr;
+    QVBoxLayout *jxTimeLayout = nullptr;
+    // Set by the ranking worker's failure signal, read by the result that follows it.
+    bool jxFailedRun = false;
+    // The latest plate-stock request; per-request workers still alive.
+    quint64 ggRequest = 0;
+    int ggWorkersAlive = 0;
+
+signals:
+    void startJx(bool sx, bool ST, bool BJ, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend);
+    void startbfyy(QString bkcode, QString dates, bool jxNew);
+    void startZbk(QString code, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend);
+    void startGg(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool jxNew, QString dates,
+                 bool jxBegin, QString rsatrt, QString rend);
+
+public slots:
+    void getJXdata(QList<QStringList> data, QStringList codeDataList, QJsonObject valueObj);
+    void getjxFailed();
+    void getjxNumTJFinished(QMap<QString, int> jsonObj);
+    void getZBKdata(bool flag);
+    void getZBKdata(QList<QStringList> dataAll, QStringList codeDataList);
+    void getbfyyFinished(QString bfReason, QString ztNum);
+    void getGGdata(QList<QStringList> GGData);
+    void sortTableByColumnJX(int column);
+    void sortTableByColumnZBK(int column);
+    void sortTableByColumnGG(int column);
+    void on_tableWidgetItemClicked(QTableWidgetItem *item);
+    void onSelectionChanged();
+    void onPageRefreshTimer();
+    void jxbegin_endStartButton();
+    void jxDelete_OnButton();
+private:
+    void connectJxTables();
+    void connectPageSlot(QObject *sender, const char *signal, const char *slot);
+public:
+    // ==== end page 0 ====
 
     // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
 public:

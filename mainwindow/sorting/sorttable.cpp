@@ -8,11 +8,19 @@
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/dragontiger/dragontigertables.h"
+#include "mainwindow/sectors/jxpage.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
 {
     static const QList<SortTableRow> rows = {
+        // The plate tables keep their rows in arrival order; the stock table keeps the service order on column 5
+        // when fresh rows arrive.
+        {"tableWidget1", &Widget::jxRows, &Widget::jxSortColumn, &jxpage::JX_TABLE, false, false, {}, jxpage::fillJx},
+        {"tableWidget2", &Widget::zbkRows, &Widget::zbkSortColumn, &jxpage::ZBK_TABLE, false, false, {},
+         jxpage::fillZbk},
+        {"tableWidget3", &Widget::ggRows, &Widget::ggSortColumn, &jxpage::GG_TABLE, false, false,
+         {{5, SortKind::None}}, jxpage::fillGg},
         {"zrztTable", &Widget::zrztRows, &Widget::zrztSortColumn, &ZRZT_TABLE},
         // The kept limit-down rows stay in the order they arrived in; a click only reorders the cells.
         {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},

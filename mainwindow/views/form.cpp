@@ -315,13 +315,6 @@ void Widget::buildPages()
     for (const PageBuild &entry : pageBuilders())
         if (QWidget *page = pageWidget(entry.page))
             (this->*entry.build)(page);
-    // Until the selection page has its builder, its three form tables still need a home.
-    if (!pageContainers.isEmpty() && !pageContainers.first()->layout()) {
-        auto *layout = new QHBoxLayout(pageContainers.first());
-        layout->addWidget(ui->tableWidget1);
-        layout->addWidget(ui->tableWidget2);
-        layout->addWidget(ui->tableWidget3);
-    }
 }
 
 void Widget::applyWidthLimits()
@@ -451,6 +444,3 @@ void Widget::assemblePages()
         resize(qMax(wide, width()), height());
     }
 }
-
-// The selection page connects its window buttons with its own controls.
-void Widget::connectTimeWindowButtons() {}

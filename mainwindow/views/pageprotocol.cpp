@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFrame>
+#include <QLineEdit>
 #include <QThread>
 
 #include "common/clock.h"
@@ -21,6 +22,24 @@ const QString NOT_OPEN = QStringLiteral("时间不在开盘日期内!");
 const QVector<PageProtocol> &protocols()
 {
     static const QVector<PageProtocol> rows {
+        // ---- page 0 ----
+        // The window controls show with the page; the ranking always starts for the whole day, the window button
+        // alone asks for a window.
+        {0, Prelude::P6, Unchecked::Header, true, JxNew::Set,
+         {QStringLiteral("tableWidget1"), QStringLiteral("tableWidget2"), QStringLiteral("tableWidget3")}, NOT_OPEN, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startJx(w.sxFlag, w.stFlag, w.bjFlag, c.jxNew, c.date, w.jxBegin, w.jxStartTimeEdit->text(),
+                            w.jxEndTimeEdit->text());
+             w.jxThread->start();
+         },
+         [](Widget &w) {
+             w.jxBegin = false;
+             w.zxgCodes = w.loadWatchList();
+         },
+         [](Widget &w) {
+             if (w.ui && w.ui->frame)
+                 w.ui->frame->show();
+         }},
         // ---- pages 24 and 54 ----
         {24, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, QStringLiteral("时间不在开盘期内!"), {},
          [](Widget &w, const PageCall &c) {

@@ -18,6 +18,7 @@ enum class Prelude {
     P3, // hide the four controls, set the page; the frame only when checked
     P4, // hide the four controls; set the page only when checked; the frame stays
     P5, // hide the five panels; set the page only when checked
+    P6, // show the four controls, set the page; the frame only when checked (page 0)
 };
 
 enum class Unchecked {

@@ -63,6 +63,13 @@ void hideControls(Widget &w)
             control->hide();
 }
 
+void showControls(Widget &w)
+{
+    for (const char *name : TIME_CONTROLS)
+        if (QWidget *control = w.findChild<QWidget *>(QLatin1String(name)))
+            control->show();
+}
+
 void hideFrame(Widget &w)
 {
     if (w.ui && w.ui->frame)
@@ -97,6 +104,7 @@ void runRow(Widget &w, const PageProtocol &row, bool checked)
     case Prelude::P3: hideControls(w); setPage(w, page); break;
     case Prelude::P4: hideControls(w); break;
     case Prelude::P5: hideFrame(w); hideControls(w); break;
+    case Prelude::P6: showControls(w); setPage(w, page); break;
     }
     if (row.shown)
         row.shown(w);

@@ -86,6 +86,7 @@ const PageRow *pageRowAt(int page)
 const QVector<PageBuild> &pageBuilders()
 {
     static const QVector<PageBuild> builders {
+        {0, &Widget::buildJxPage},
         {16, &Widget::buildJcydPage},
         {36, &Widget::buildAgztyyPage},
         {39, &Widget::buildFplztyyPage},

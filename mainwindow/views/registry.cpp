@@ -32,6 +32,9 @@
 #include "workers/dragontiger/yzlh.h"
 #include "workers/dragontiger/thslhb.h"
 #include "workers/dragontiger/hxlh.h"
+#include "workers/sectors/bfyy.h"
+#include "workers/sectors/jx.h"
+#include "workers/sectors/zbk.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -81,6 +84,9 @@ void Widget::createWorkers()
     addWorker(yzlhWorker, yzlhThread);
     addWorker(thslhbWorker, thslhbThread);
     addWorker(hxlhWorker, hxlhThread);
+    addWorker(jxWorker, jxThread);
+    addWorker(bfyyWorker, bfyyThread);
+    addWorker(zbkWorker, zbkThread);
 }
 
 void Widget::connectStarts()
@@ -117,6 +123,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
     connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
     connect(this, &Widget::starthxlh, hxlhWorker, &HXLH::run);
+    connect(this, &Widget::startJx, jxWorker, &JX::run);
+    connect(this, &Widget::startbfyy, bfyyWorker, &BFYY::run);
+    connect(this, &Widget::startZbk, zbkWorker, &ZBK::run);
 }
 
 void Widget::connectResults()
@@ -156,6 +165,14 @@ void Widget::connectResults()
     connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);
     connect(thslhbWorker, &THSLHB::thslhbFinished, this, &Widget::getthslhbFinished);
     connect(hxlhWorker, &HXLH::hxlhFinished, this, &Widget::gethxlhFinished);
+    connect(jxWorker, &JX::jxFailed, this, &Widget::getjxFailed);
+    connect(jxWorker, &JX::scrapyFinished, this, &Widget::getJXdata);
+    connect(jxWorker, SIGNAL(ScrapyJxNumTJfFinished(QMap<QString,int>)), this,
+            SLOT(getjxNumTJFinished(QMap<QString,int>)));
+    connect(bfyyWorker, &BFYY::bfyyFinished, this, &Widget::getbfyyFinished);
+    connect(zbkWorker, SIGNAL(zbkFinished(QList<QStringList>,QStringList)), this,
+            SLOT(getZBKdata(QList<QStringList>,QStringList)));
+    connect(zbkWorker, SIGNAL(zbkFinished(bool)), this, SLOT(getZBKdata(bool)));
 }
 
 void Widget::stopWorkerThreads()

@@ -347,7 +347,8 @@ void TestPageProtocol::uncheckedRun()
     QCOMPARE(starts.total(), 0);
     QVERIFY(runningPageThreads(*window).isEmpty());
     QCOMPARE(header.count(), row->unchecked == Unchecked::Header ? 1 : 0);
-    const bool setsPage = row->prelude == Prelude::P1 || row->prelude == Prelude::P2 || row->prelude == Prelude::P3;
+    const bool setsPage = row->prelude == Prelude::P1 || row->prelude == Prelude::P2 || row->prelude == Prelude::P3
+                          || row->prelude == Prelude::P6;
     QCOMPARE(window->pageStack->currentIndex(), setsPage ? page : EMPTY_PAGE);
 }
 

@@ -1,0 +1,576 @@
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/vrn.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+#include "workers/sectors/jx.h"
+
+using testsupport::column;
+using testsupport::foreground;
+using testsupport::closeTimedMessages;
+
+using Rows = QList<QStringList>;
+using Counts = QMap<QString, int>;
+
+namespace {
+const QColor RED(255, 0, 0);
+const QColor GREEN(0, 180, 0);
+const QColor ORANGE(254, 69, 0);
+const QColor PINK(254, 0, 254);
+const QString BAD_WINDOW = QStringLiteral("时间错误!,必须为5的倍数:格式:09:25");
+
+// A plate row: name, strength, change, count, speed, 3M net, turnover, main net, buy, sell, ratio, float, code.
+QStringList plate(const QString &code, const QString &name, const QString &strength, const QString &turnover,
+                  const QString &change = "1.02", const QString &net = "0")
+{
+    return {name, strength, change, "0", "0.10", "100万", turnover, net, "2.00亿", "-1.50亿", "1.10", "300亿", code};
+}
+
+QStringList stock(const QString &code, const QString &name, const QString &leader, const QString &change = "1.5")
+{
+    QStringList row;
+    for (int c = 0; c < 27; ++c)
+        row << "1";
+    row[0] = code;
+    row[1] = name;
+    row[2] = change;
+    row[5] = leader;
+    row[11] = "0.35";
+    row[12] = "-120万";
+    row[15] = "2.00亿";
+    return row;
+}
+
+QStringList userCodes(const QTableWidget *table)
+{
+    QStringList codes;
+    for (int r = 0; r < table->rowCount(); ++r)
+        codes << (table->item(r, 0) ? table->item(r, 0)->data(Qt::UserRole).toString() : QString());
+    return codes;
+}
+
+int shown(const QString &text)
+{
+    return testsupport::timedMessages().count(text);
+}
+}
+
+class TestPagesJx : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void pageConstruction();
+    void pageFillsFromService_data();
+    void pageFillsFromService();
+    void nonTradingDayClearsAndStartsNothing();
+    void rankingSortsAndColours();
+    void countsLandOnTheirPlateAfterAResort();
+    void emptyRankingMessageOnlyWithoutFailure();
+    void burstReason();
+    void plateClickFillsSubPlatesReasonAndStocks();
+    void stockTableColoursAndOrder();
+    void stockTableSortPastTheRowKeepsOrder();
+    void quickPlateClicksNeverMix();
+    void subPlateClickAsksForItsStocks();
+    void windowButtons_data();
+    void windowButtons();
+    void refreshTickFetchesTheLastPlateAgainAndLeaksNothing();
+
+private:
+    void chooseDay(const QString &day);
+    void routeRanking();
+    void routePlate();
+    void clickCell(QTableWidget *table, int row, int column);
+
+    FakeService service;
+    QTemporaryDir *folder = nullptr;
+    QString previousFolder;
+    std::unique_ptr<Widget> window;
+    testsupport::LogCapture *log = nullptr;
+    int failures = 0;
+};
+
+void TestPagesJx::initTestCase()
+{
+    QVERIFY(service.start());
+    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
+    // 10:32 in China, within trading hours.
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600));
+    previousFolder = QDir::currentPath();
+    folder = new QTemporaryDir;
+    QVERIFY(QDir::setCurrent(folder->path()));
+    testsupport::useFakeHosts(service);
+    log = new testsupport::LogCapture;
+    window.reset(new Widget);
+    window->historyDates = QStringList{"2024-05-16", "2024-05-15"};
+    window->recentDates = QStringList{"2024-05-15", "2024-05-16", "2024-05-17"};
+    window->stFlag = false;
+    window->resize(1600, 900);
+    window->show();
+}
+
+void TestPagesJx::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+    FailureNotifier::resetThrottle();
+    failures = 0;
+    window->sxFlag = false;
+    window->jxBegin = false;
+    window->jxSortColumn = 1;
+    window->ggSortColumn = 5;
+    window->ui->tableWidget1->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    window->ui->tableWidget3->horizontalHeader()->setSortIndicator(5, Qt::DescendingOrder);
+    window->ggSectorCode.clear();
+}
+
+void TestPagesJx::cleanup()
+{
+    closeTimedMessages();
+    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+}
+
+void TestPagesJx::cleanupTestCase()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    window.reset();
+    delete log;
+    Clock::reset();
+    QDir::setCurrent(previousFolder);
+    delete folder;
+}
+
+void TestPagesJx::chooseDay(const QString &day)
+{
+    const QSignalBlocker blocker(window->ui->dateEdit);
+    window->ui->dateEdit->setDate(QDate::fromString(day, "yyyy-MM-dd"));
+}
+
+void TestPagesJx::routeRanking()
+{
+    service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}}, "sectors/ranking_empty.json");
+    service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}, {"Index", "0"}}, "sectors/ranking_p1.json");
+    for (const char *code : {"801001", "801002", "801004"})
+        service.routeFile(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", code}, {"Index", "0"}, {"st", "40"}},
+                          QStringLiteral("sectors/count_%1.json").arg(code));
+    for (const char *code : {"801001", "801002", "801004"})
+        service.routeFile(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", code}, {"Index", "0"}, {"Isst", "1"},
+                                      {"RStart", "0925"}},
+                          QStringLiteral("sectors/count_%1.json").arg(code));
+}
+
+void TestPagesJx::routePlate()
+{
+    service.routeFile(vrn::PATH, {{"a", "GetDayBaseFaceListZDEvnArt"}}, "sectors/bfyy_history.json");
+    service.routeFile(vrn::PATH, {{"a", "GetBaseFaceListZDEvnArtNew"}}, "sectors/bfyy_live.json");
+    service.routeFile(vrn::PATH, {{"a", "SonPlate_Info"}}, "sectors/zbk.json");
+    service.routeFile(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"UserID", "1000001"}}, "sectors/gg_filters.json");
+}
+
+void TestPagesJx::clickCell(QTableWidget *table, int row, int col)
+{
+    const QRect rect = table->visualItemRect(table->item(row, col));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestPagesJx::pageConstruction()
+{
+    Ui_Widget *ui = window->ui;
+    QWidget *page = window->pageWidget(0);
+    for (QTableWidget *t : {ui->tableWidget1, ui->tableWidget2, ui->tableWidget3})
+        QVERIFY(page->isAncestorOf(t));
+    QCOMPARE(ui->tableWidget1->columnCount(), 13);
+    QCOMPARE(ui->tableWidget1->horizontalHeaderItem(3)->text(), QStringLiteral("总涨\n停数"));
+    QCOMPARE(ui->tableWidget1->columnWidth(9), 71);
+    QCOMPARE(ui->tableWidget2->columnCount(), 2);
+    QVERIFY(!ui->tableWidget2->horizontalHeader()->sectionsMovable());
+    QCOMPARE(ui->tableWidget3->columnCount(), 27);
+    QCOMPARE(ui->tableWidget3->horizontalHeaderItem(17)->text(), QStringLiteral(">3百万\n大单净额"));
+    QCOMPARE(ui->tableWidget3->columnWidth(24), 135);
+    const QList<QPair<QTableWidget *, int>> indicators{{ui->tableWidget1, 1}, {ui->tableWidget2, 1},
+                                                      {ui->tableWidget3, 5}};
+    for (const auto &i : indicators) {
+        QCOMPARE(i.first->horizontalHeader()->sortIndicatorSection(), i.second);
+        QCOMPARE(i.first->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(i.first->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+    auto *layout = qobject_cast<QHBoxLayout *>(page->layout());
+    QVERIFY(layout);
+    QCOMPARE((QList<int>{layout->stretch(0), layout->stretch(1), layout->stretch(2)}), (QList<int>{5, 1, 8}));
+    QCOMPARE(window->jxStartTimeEdit->placeholderText(), QStringLiteral("精选09:25"));
+    QCOMPARE(window->jxEndTimeEdit->placeholderText(), QStringLiteral("精选15:00"));
+    QCOMPARE(window->jxTimeRangeButton->text(), QStringLiteral("获取精选时刻段数据"));
+    QCOMPARE(window->jxRestoreButton->text(), QStringLiteral("还原精选时刻"));
+    QCOMPARE(window->jxStartTimeEdit->width(), int(window->screenWidth * 0.1 / 2.1));
+    QCOMPARE(window->jxTimeRangeButton->width(), int(window->screenWidth * 0.1));
+    QVERIFY(window->bottomTimeSlot->isAncestorOf(window->jxRestoreButton));
+}
+
+void TestPagesJx::pageFillsFromService_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QByteArray>("firstQuery");
+    QTest::newRow("live") << "2024-05-17"
+                          << QByteArray("Order=1&a=RealRankingInfo&st=60&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0"
+                                        "&ZSType=7");
+    QTest::newRow("history") << "2024-05-16"
+                             << QByteArray("Order=1&a=RealRankingInfo&st=60&Type=1&c=ZhiShuRanking&PhoneOSNew=1"
+                                           "&Index=0&ZSType=7&Date=2024-05-16");
+}
+
+void TestPagesJx::pageFillsFromService()
+{
+    QFETCH(QString, day);
+    QFETCH(QByteArray, firstQuery);
+    routeRanking();
+    window->ui->tableWidget1->setRowCount(0);
+    window->jxStartTimeEdit->setText("09:30");
+    window->jxEndTimeEdit->setText("10:00");
+    window->jxBegin = true;
+    chooseDay(day);
+    QSignalSpy starts(window.get(), &Widget::startJx);
+    if (window->ui->radioButton_jx->isChecked())
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    else
+        window->ui->radioButton_jx->setChecked(true);
+    QCOMPARE(starts.size(), 1);
+    // The radio always asks for the whole day; the typed window goes along as typed.
+    QCOMPARE(starts.at(0).at(5).toBool(), false);
+    QCOMPARE(starts.at(0).at(6).toString(), QStringLiteral("09:30"));
+    QCOMPARE(starts.at(0).at(7).toString(), QStringLiteral("10:00"));
+    QCOMPARE(window->pageStack->currentIndex(), 0);
+    QVERIFY(!window->jxTimeRangeButton->isHidden());
+
+    QTableWidget *table = window->ui->tableWidget1;
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 4, 20000);
+    // Strength descending.
+    QCOMPARE(column(table, 12), (QStringList{"801001", "801002", "801003", "801004"}));
+    QCOMPARE(userCodes(table), column(table, 12));
+    QCOMPARE(window->jxCodes, (QStringList{"801001", "801002", "801003", "801004"}));
+    QCOMPARE(window->ui->spinBox1->maximum(), 4);
+    // The counts come in after the ranking, each on its own plate.
+    QTRY_COMPARE_WITH_TIMEOUT(column(table, 3), (QStringList{"1", "0", "0", "2"}), 20000);
+    QCOMPARE(window->jxRows.at(3).at(3), QStringLiteral("2"));
+    QList<QByteArray> ranking;
+    for (const RecordedRequest &r : service.requests())
+        if (r.queryValue("a") == "RealRankingInfo")
+            ranking << r.query;
+    QCOMPARE(ranking.value(0), firstQuery);
+    QCOMPARE(ranking.size(), 2);
+}
+
+void TestPagesJx::nonTradingDayClearsAndStartsNothing()
+{
+    routeRanking();
+    Ui_Widget *ui = window->ui;
+    window->getJXdata({plate("801001", "甲", "5", "1亿")}, {"801001"}, {});
+    chooseDay("2024-05-18");
+    QSignalSpy starts(window.get(), &Widget::startJx);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    QCOMPARE(starts.size(), 0);
+    QCOMPARE(ui->tableWidget1->item(0, 0), nullptr);
+    // The header's own check says the same.
+    QVERIFY(shown(QStringLiteral("时间不在开盘日期内!")) >= 1);
+    // The window button on such a day clears the same tables and sends nothing.
+    window->jxStartTimeEdit->setText("09:30");
+    window->jxEndTimeEdit->setText("10:00");
+    window->jxTimeRangeButton->click();
+    QCOMPARE(starts.size(), 0);
+    QVERIFY(window->jxBegin);
+}
+
+void TestPagesJx::rankingSortsAndColours()
+{
+    QTableWidget *table = window->ui->tableWidget1;
+    table->horizontalHeader()->setSortIndicator(6, Qt::DescendingOrder);
+    window->jxSortColumn = 6;
+    const Rows rows{plate("801001", "甲", "9.5", "9800万", "-0.35"), plate("801002", "乙", "10.25", "1.25亿", "1.02"),
+                    plate("801003", "甲", "3", "0", "0", "-1")};
+    window->getJXdata(rows, {"801001", "801002", "801003"}, {{"甲", "801003"}, {"乙", "801002"}});
+    QCOMPARE(column(table, 6), (QStringList{"1.25亿", "9800万", "0"}));
+    QCOMPARE(foreground(table, 0, 2), RED);
+    QCOMPARE(foreground(table, 1, 2), GREEN);
+    QCOMPARE(foreground(table, 2, 2), GREEN);
+    QCOMPARE(foreground(table, 2, 7), GREEN);
+    QCOMPARE(foreground(table, 0, 9), GREEN);
+    QVERIFY(!foreground(table, 0, 1).isValid());
+    // Kept in the order shown.
+    QCOMPARE(window->jxRows.at(0).at(12), QStringLiteral("801002"));
+
+    // Ascending strength: 9.5 before 10.25. Two plates named alike keep their own codes.
+    table->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    window->jxSortColumn = 1;
+    window->getJXdata(rows, {}, {});
+    QCOMPARE(column(table, 1), (QStringList{"3", "9.5", "10.25"}));
+    emit table->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(userCodes(table), column(table, 12));
+    QCOMPARE(foreground(table, column(table, 12).indexOf("801001"), 2), GREEN);
+    // A header click sorts a copy: the kept rows stay as they were.
+    QCOMPARE(window->jxRows.at(0).at(1), QStringLiteral("3"));
+}
+
+void TestPagesJx::countsLandOnTheirPlateAfterAResort()
+{
+    QTableWidget *table = window->ui->tableWidget1;
+    window->getJXdata({plate("801001", "甲", "9", "1亿"), plate("801002", "乙", "8", "2亿"),
+                       plate("801003", "丙", "7", "3亿")},
+                      {}, {});
+    emit table->horizontalHeader()->sectionClicked(6); // turnover, descending
+    QCOMPARE(column(table, 12), (QStringList{"801003", "801002", "801001"}));
+    window->getjxNumTJFinished({{"801001", 5}, {"801003", 1}, {"999999", 7}});
+    QCOMPARE(column(table, 3), (QStringList{"1", "0", "5"}));
+    // A second arrival rewrites the column; a later sort shows each plate with its count.
+    window->getjxNumTJFinished({{"801001", 6}, {"801002", 2}, {"801003", 1}});
+    emit table->horizontalHeader()->sectionClicked(3);
+    QCOMPARE(column(table, 12), (QStringList{"801001", "801002", "801003"}));
+    QCOMPARE(column(table, 3), (QStringList{"6", "2", "1"}));
+}
+
+void TestPagesJx::emptyRankingMessageOnlyWithoutFailure()
+{
+    window->getJXdata({}, {}, {});
+    QCOMPARE(shown(BAD_WINDOW), 1);
+    QCOMPARE(window->ui->tableWidget1->rowCount(), 0);
+    QCOMPARE(window->ui->spinBox1->maximum(), 1);
+    closeTimedMessages();
+    // A failed ranking is no time error: the failure notice tells, the table shows what arrived.
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, "busy", 503);
+    chooseDay("2024-05-17");
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    QTRY_VERIFY_WITH_TIMEOUT(failures > 0, 20000);
+    QTest::qWait(200);
+    QCOMPARE(shown(BAD_WINDOW), 0);
+    QVERIFY(!window->jxFailedRun);
+}
+
+void TestPagesJx::burstReason()
+{
+    QLabel *label = window->ui->label_my;
+    window->getbfyyFinished("<b>订单</b>", "5");
+    QCOMPARE(label->text(), QStringLiteral("爆发原因:<b>订单</b>"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(label->wordWrap());
+    QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    window->getbfyyFinished("", "5");
+    QVERIFY(label->text().isEmpty());
+}
+
+void TestPagesJx::plateClickFillsSubPlatesReasonAndStocks()
+{
+    routePlate();
+    chooseDay("2024-05-16");
+    window->getJXdata({plate("801001", "甲", "9", "1亿"), plate("801002", "乙", "8", "2亿")}, {}, {});
+    window->ui->tableWidget3->setRowCount(0);
+    QSignalSpy bfyy(window.get(), &Widget::startbfyy);
+    QSignalSpy zbk(window.get(), &Widget::startZbk);
+    QSignalSpy gg(window.get(), &Widget::startGg);
+    clickCell(window->ui->tableWidget1, 1, 0);
+    QCOMPARE(bfyy.size(), 1);
+    QCOMPARE(bfyy.at(0), (QList<QVariant>{"801002", "2024-05-16", false}));
+    QCOMPARE(zbk.size(), 1);
+    QCOMPARE(gg.size(), 1);
+    QCOMPARE(gg.at(0).at(0).toString(), QStringLiteral("801002"));
+    QCOMPARE(window->zbkSectorCode, QStringLiteral("801002"));
+    QCOMPARE(window->ggSectorCode, QStringLiteral("801002"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->label_my->text(), QStringLiteral("爆发原因:前一日"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget2->rowCount(), 3, 20000);
+    QCOMPARE(userCodes(window->ui->tableWidget2), (QStringList{"801100", "801101", "801102"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget3->rowCount(), 9, 20000);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("9"));
+    QCOMPARE(window->ui->lineEdit_num->styleSheet(), QStringLiteral("color:red"));
+    // A past day's stock list: history host paging by 45.
+    bool history = false;
+    for (const RecordedRequest &r : service.requests())
+        if (r.queryValue("UserID") == "1000001")
+            history = r.queryValue("st") == "45" && r.queryValue("Date") == "2024-05-16";
+    QVERIFY(history);
+}
+
+void TestPagesJx::stockTableColoursAndOrder()
+{
+    QTableWidget *table = window->ui->tableWidget3;
+    window->zxgCodes = QStringList{"300002"};
+    window->zxgColor = QString::number(10 + 256 * 20 + 65536 * 30);
+    window->getGGdata({stock("300001", "甲", "龙二", "-1.2"), stock("300002", "乙", ""), stock("600001", "丙", "龙一", "0.35")});
+    // Column 5 keeps the service's order.
+    QCOMPARE(column(table, 0), (QStringList{"300001", "300002", "600001"}));
+    QCOMPARE(foreground(table, 0, 1), ORANGE);
+    QCOMPARE(foreground(table, 1, 1), QColor(10, 20, 30));
+    QVERIFY(!foreground(table, 2, 1).isValid());
+    QCOMPARE(foreground(table, 0, 2), GREEN);
+    QCOMPARE(foreground(table, 2, 2), GREEN); // 0.35 begins with 0
+    QCOMPARE(foreground(table, 1, 2), RED);
+    QCOMPARE(foreground(table, 0, 11), GREEN);
+    QCOMPARE(foreground(table, 0, 12), GREEN);
+    QCOMPARE(foreground(table, 0, 15), RED);
+    QCOMPARE(foreground(table, 0, 5), PINK);
+    QVERIFY(!foreground(table, 0, 3).isValid());
+    // A click on 领涨 ranks the leaders, empty labels last.
+    emit table->horizontalHeader()->sectionClicked(5);
+    QCOMPARE(column(table, 5), (QStringList{"龙一", "龙二", ""}));
+    emit table->horizontalHeader()->sectionClicked(2);
+    QCOMPARE(column(table, 0), (QStringList{"300002", "600001", "300001"}));
+    // The remembered column orders the next result.
+    window->getGGdata({stock("000001", "丁", "", "3"), stock("000002", "戊", "", "9")});
+    QCOMPARE(column(table, 0), (QStringList{"000002", "000001"}));
+    window->getGGdata({});
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
+}
+
+void TestPagesJx::stockTableSortPastTheRowKeepsOrder()
+{
+    window->ggSortColumn = 40;
+    window->getGGdata({stock("000002", "b", ""), stock("000001", "a", "")});
+    QCOMPARE(column(window->ui->tableWidget3, 0), (QStringList{"000002", "000001"}));
+    window->jxSortColumn = 20;
+    window->getJXdata({plate("801002", "b", "1", "1"), plate("801001", "a", "2", "2")}, {}, {});
+    QCOMPARE(column(window->ui->tableWidget1, 12), (QStringList{"801002", "801001"}));
+}
+
+void TestPagesJx::quickPlateClicksNeverMix()
+{
+    // The first plate's stocks are slow to come; they must not replace the second plate's.
+    service.hang(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", "801001"}});
+    service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", "801002"}},
+                  "{\"list\":[[\"600519\",\"贵州茅台\"]]}");
+    chooseDay("2024-05-17");
+    const int before = window->ggWorkersAlive;
+    window->startPlateStocks("801001");
+    window->startPlateStocks("801002");
+    QTRY_COMPARE_WITH_TIMEOUT(column(window->ui->tableWidget3, 0), QStringList{"600519"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, before + 1, 20000);
+    // The slow reply ends when the service goes away; its stocks are dropped and its worker goes too.
+    const quint16 port = service.port();
+    service.stop();
+    QVERIFY(service.start(port));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, before, 20000);
+    QTest::qWait(100);
+    QCOMPARE(column(window->ui->tableWidget3, 0), QStringList{"600519"});
+}
+
+void TestPagesJx::subPlateClickAsksForItsStocks()
+{
+    routePlate();
+    chooseDay("2024-05-17");
+    window->getZBKdata(Rows{{"子A", "13"}, {"子B", "-12"}}, QStringList{"801100", "801101"});
+    QTableWidget *subPlates = window->ui->tableWidget2;
+    QCOMPARE(subPlates->horizontalHeader()->sortIndicatorSection(), 1);
+    // The header has turned its indicator before it reports the click.
+    subPlates->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
+    emit subPlates->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(subPlates, 0), (QStringList{"子B", "子A"}));
+    // Column 0 does not sort.
+    emit subPlates->horizontalHeader()->sectionClicked(0);
+    QCOMPARE(column(subPlates, 0), (QStringList{"子B", "子A"}));
+    QSignalSpy gg(window.get(), &Widget::startGg);
+    QSignalSpy bfyy(window.get(), &Widget::startbfyy);
+    clickCell(subPlates, 0, 0);
+    QCOMPARE(gg.size(), 1);
+    QCOMPARE(gg.at(0).at(0).toString(), QStringLiteral("801101"));
+    QCOMPARE(bfyy.size(), 0);
+    window->getZBKdata(false);
+    QCOMPARE(subPlates->rowCount(), 0);
+    QCOMPARE(subPlates->horizontalHeader()->sortIndicatorSection(), 1);
+}
+
+void TestPagesJx::windowButtons_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("window") << u8"09：25" << "10:30" << "获取成功!" << true;
+    QTest::newRow("empty end") << "09:25" << "" << "输入不能为空!" << false;
+    QTest::newRow("not a time") << "09:25" << "10:3" << BAD_WINDOW << false;
+    QTest::newRow("text in the time") << "09:25" << "1030&Index=0" << BAD_WINDOW << false;
+}
+
+void TestPagesJx::windowButtons()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    QFETCH(bool, sent);
+    routeRanking();
+    chooseDay("2024-05-17");
+    window->jxStartTimeEdit->setText(start);
+    window->jxEndTimeEdit->setText(end);
+    QSignalSpy starts(window.get(), &Widget::startJx);
+    QSignalSpy done(window->jxWorker, &JX::scrapyFinished);
+    window->jxTimeRangeButton->click();
+    QCOMPARE(shown(message), 1);
+    QCOMPARE(starts.size(), sent ? 1 : 0);
+    QCOMPARE(window->jxBegin, sent);
+    if (sent) {
+        QCOMPARE(starts.at(0), (QList<QVariant>{false, false, false, true, "2024-05-17", true, start, end}));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+        QByteArrayList windows;
+        for (const RecordedRequest &r : service.requests())
+            if (r.queryValue("a") == "RealRankingInfo")
+                windows << r.queryValue("RStart") + "-" + r.queryValue("REnd");
+        QCOMPARE(windows.value(0), QByteArray("0925-1030"));
+    }
+    closeTimedMessages();
+    window->sxFlag = true;
+    window->jxRestoreButton->click();
+    QCOMPARE(shown(QStringLiteral("还原成功!")), 1);
+    QVERIFY(window->jxStartTimeEdit->text().isEmpty());
+    QVERIFY(!window->jxBegin);
+    QCOMPARE(starts.last(), (QList<QVariant>{true, false, false, true, "2024-05-17", false, "", ""}));
+    window->sxFlag = false;
+    window->stopPageTimers(false);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), starts.size(), 20000);
+}
+
+void TestPagesJx::refreshTickFetchesTheLastPlateAgainAndLeaksNothing()
+{
+    routeRanking();
+    routePlate();
+    chooseDay("2024-05-17");
+    window->ggSectorCode = "801009";
+    QSignalSpy starts(window.get(), &Widget::startJx);
+    QSignalSpy gg(window.get(), &Widget::startGg);
+    const int before = window->ggWorkersAlive;
+    for (int tick = 0; tick < 5; ++tick)
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
+    QCOMPARE(starts.size(), 5);
+    QCOMPARE(gg.size(), 5);
+    for (const QList<QVariant> &args : gg)
+        QCOMPARE(args.at(0).toString(), QStringLiteral("801009"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, before, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget3->rowCount(), 9, 20000);
+    // A tick before any plate was picked only runs the page.
+    window->ggSectorCode.clear();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
+    QCOMPARE(gg.size(), 5);
+}
+
+QTEST_MAIN(TestPagesJx)
+#include "tst_pages-jx.moc"
