@@ -934,7 +934,6 @@ public slots:
     void jxDelete_OnButton();
 private:
     void connectJxTables();
-    void connectPageSlot(QObject *sender, const char *signal, const char *slot);
 public:
     // ==== end page 0 ====
 

@@ -18,6 +18,7 @@
 #include "common/timedmessage.h"
 #include "common/vrnapi.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/connections.h"
 #include "mainwindow/widget.h"
 #include "workers/sectors/gg.h"
 
@@ -322,26 +323,16 @@ void Widget::connectJxTables()
     connect(subPlates->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(sortTableByColumnZBK(int)));
     connect(stocks->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(sortTableByColumnGG(int)));
     // A plate click asks for its burst reason and sub-plates first, then for its stocks.
-    connect(plates, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(on_tableWidgetItemClicked(QTableWidgetItem*)));
+    wire(plates, "itemClicked(QTableWidgetItem*)", "on_tableWidgetItemClicked(QTableWidgetItem*)");
     connect(plates, &QTableWidget::itemClicked, this, &Widget::onSelectionChanged);
     const QPair<QTableWidget *, const char *> menus[] = {
         {plates, "showContextMenu(QPoint)"}, {subPlates, "showContextMenu2(QPoint)"}, {stocks, "showContextMenu3(QPoint)"}};
     for (const auto &menu : menus) {
         menu.first->setContextMenuPolicy(Qt::CustomContextMenu);
-        connectPageSlot(menu.first, SIGNAL(customContextMenuRequested(QPoint)), menu.second);
+        wire(menu.first, "customContextMenuRequested(QPoint)", menu.second);
     }
-    for (const char *link : {"on_table3WidgetItemClicked(QTableWidgetItem*)", "on_table3WidgetItemClickedTHS(QTableWidgetItem*)",
-                             "on_table3WidgetItemClickedZNZ(QTableWidgetItem*)",
-                             "on_table3WidgetItemClickedDFCF(QTableWidgetItem*)"})
-        connectPageSlot(stocks, SIGNAL(itemClicked(QTableWidgetItem*)), link);
-}
-
-// The menu and link slots come with their own features; until then the table goes without.
-void Widget::connectPageSlot(QObject *sender, const char *signal, const char *slot)
-{
-    if (metaObject()->indexOfSlot(slot) < 0)
-        return;
-    connect(sender, signal, this, QByteArray(QByteArray("1") + slot).constData());
+    for (const QByteArray &link : wiring::linkSlots(QStringLiteral("table3"), GG_TABLE.links))
+        wire(stocks, "itemClicked(QTableWidgetItem*)", link);
 }
 
 // ---- display slots ----

@@ -37,6 +37,10 @@ QVector<Connection> makeConnections()
     add(r, BARS, "comboBox_time", "currentTextChanged(QString)", "onRefreshIntervalChanged(QString)");
 
     // ---- page 0 ----
+    add(r, 0, "tableWidget1", "itemClicked(QTableWidgetItem*)", "on_tableWidgetItemClicked(QTableWidgetItem*)");
+    add(r, 0, "tableWidget1", "customContextMenuRequested(QPoint)", "showContextMenu(QPoint)");
+    add(r, 0, "tableWidget2", "customContextMenuRequested(QPoint)", "showContextMenu2(QPoint)");
+    addTableRows(r, 0, "tableWidget3", "table3", Links::All);
     call(r, 0, "onPageRefreshTimer()");
     call(r, 0, "on_radioButton_jx_toggled(bool)");
     // ---- page 1 ----
@@ -167,7 +171,8 @@ QVector<ToCome> makeToCome()
         // The menu of every result table.
         {BARS, "showContextMenu3(QPoint)"},
         // ---- page 0 ----
-        {0, "onPageRefreshTimer()"},
+        {0, "showContextMenu(QPoint)"},
+        {0, "showContextMenu2(QPoint)"},
         // ---- page 38 ----
         {38, "bkdjData()"},
         // ---- page 44 ----
@@ -180,6 +185,7 @@ QVector<ToCome> makeToCome()
         {56, "thswcxgData()"},
     };
     // The terminal links of the radar and commentary tables, to come with their link slots.
+    addLinksToCome(r, 0, "table3", Links::All);
     addLinksToCome(r, 22, "pzldt", Links::All);
     addLinksToCome(r, 22, "yzydt", Links::All);
     addLinksToCome(r, 22, "dcydggt", Links::All);

@@ -461,7 +461,8 @@ void TestPagesJx::quickPlateClicksNeverMix()
     service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", "801002"}},
                   "{\"list\":[[\"600519\",\"贵州茅台\"]]}");
     chooseDay("2024-05-17");
-    const int before = window->ggWorkersAlive;
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 30000);
+    const int before = 0;
     window->startPlateStocks("801001");
     window->startPlateStocks("801002");
     QTRY_COMPARE_WITH_TIMEOUT(column(window->ui->tableWidget3, 0), QStringList{"600519"}, 20000);
@@ -557,7 +558,8 @@ void TestPagesJx::refreshTickFetchesTheLastPlateAgainAndLeaksNothing()
     window->ggSectorCode = "801009";
     QSignalSpy starts(window.get(), &Widget::startJx);
     QSignalSpy gg(window.get(), &Widget::startGg);
-    const int before = window->ggWorkersAlive;
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 30000);
+    const int before = 0;
     for (int tick = 0; tick < 5; ++tick)
         QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
     QCOMPARE(starts.size(), 5);
