@@ -952,6 +952,10 @@ public:
 public slots:
     void broadcast_stock_code(QString message_type, QString stock_code);
     QString getProcessPathFromHWND(quintptr window);
+    void on_table3WidgetItemClicked(QTableWidgetItem *item);
+    void on_table3WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_table3WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_table3WidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_ltjj1WidgetItemClicked(QTableWidgetItem *item);
     void on_ltjj1WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_ltjj1WidgetItemClickedZNZ(QTableWidgetItem *item);

@@ -117,6 +117,7 @@ QString Widget::getProcessPathFromHWND(quintptr window)
         linkItemClicked(Terminal::Ths, "brxgxz" #n "WidgetItemClicked2", item);                                        \
     }
 
+LINK_SLOTS(table3)
 LINK_SLOTS(ltjj1)
 LINK_SLOTS(ltjj1_)
 LINK_SLOTS(ltjj2)

@@ -185,7 +185,6 @@ QVector<ToCome> makeToCome()
         {56, "thswcxgData()"},
     };
     // The terminal links of the radar and commentary tables, to come with their link slots.
-    addLinksToCome(r, 0, "table3", Links::All);
     addLinksToCome(r, 22, "pzldt", Links::All);
     addLinksToCome(r, 22, "yzydt", Links::All);
     addLinksToCome(r, 22, "dcydggt", Links::All);

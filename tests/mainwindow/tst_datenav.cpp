@@ -233,10 +233,11 @@ void TestDateNav::refreshAllOnSameDayRestartsNothing()
     service.clearRequests();
     restart.calls.clear();
     window->on_pushButton_sxAll_clicked();
-    // The header's market figures of earlier date changes may still be on their way.
+    // The header's market figures of earlier date changes may still be on their way, and the selection page's
+    // plate ranking asks the same action (st=60) when the refresh runs the page again.
     QList<RecordedRequest> sent;
     for (const RecordedRequest &r : service.requestsTo(QStringLiteral("/w1/api/index.php")))
-        if (r.queryValue("a") == "RealRankingInfo")
+        if (r.queryValue("a") == "RealRankingInfo" && r.queryValue("st") == "1")
             sent.append(r);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).method, QByteArray("GET"));

@@ -45,8 +45,8 @@ QString codeCellText(const CodeRule &rule)
     return QStringLiteral("sh600519");
 }
 
-// The jx page's stock table is a form table; its links come with its page.
-const QStringList LINKS_WITH_PAGE {"tableWidget3"};
+// The selection page's plate click starts its workers; it sends no code to a terminal.
+const QByteArray PLATE_CLICK = "on_tableWidgetItemClicked(QTableWidgetItem*)";
 
 QString postOf(int wParam)
 {
@@ -155,7 +155,7 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
             ruled.insert(signature);
             QTableWidget *table = window->tableNamed(row.table);
             const bool declared = meta->indexOfSlot(signature.constData()) >= 0;
-            if (!table || LINKS_WITH_PAGE.contains(row.table) || wiring::isToCome(signature)) {
+            if (!table || wiring::isToCome(signature)) {
                 QVERIFY2(!declared, signature + " has no table " + row.table.toLatin1());
                 continue;
             }
@@ -206,7 +206,7 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
     // No link slot without a row.
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QByteArray signature = meta->method(i).methodSignature();
-        if (signature.startsWith("on_") && signature.contains("WidgetItemClicked"))
+        if (signature.startsWith("on_") && signature.contains("WidgetItemClicked") && signature != PLATE_CLICK)
             QVERIFY2(ruled.contains(signature), signature.constData());
     }
 }
