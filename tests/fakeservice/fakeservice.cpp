@@ -90,6 +90,9 @@ private:
         while (QTcpSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            // A client that goes away mid-request (a window closed with a POST on its way) leaves part of it
+            // behind; the next socket at the same address must not start with it.
+            connect(socket, &QObject::destroyed, this, [this, socket] { buffers.remove(socket); });
         }
     }
 

@@ -1,6 +1,7 @@
 #include <QNetworkAccessManager>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void settingsCheckedWhenRead();
     void refusedSettingSkipsItsRequests();
     void redactionWorksOnTheParsedQuery();
+    void requestCutOffByItsClientLeavesNothingBehind();
 
 private:
     FakeService service;
@@ -483,6 +485,33 @@ void TestRequest::redactionWorksOnTheParsedQuery()
     // A secret of the settings is hidden also where no key names it.
     const QString token = testsupport::testToken(2);
     QVERIFY(!redactUrl("https://h/p/" + token + "?a=" + token).contains(token));
+}
+
+void TestRequest::requestCutOffByItsClientLeavesNothingBehind()
+{
+    // A window closed while its POST is on its way leaves a header without its body. The sockets that follow
+    // often take the freed socket's address; each must be read from its own first byte.
+    service.route(QStringLiteral("/ok"), {}, R"({"ok":1})");
+    for (int i = 0; i < 20; ++i) {
+        {
+            QTcpSocket cut;
+            cut.connectToHost(QHostAddress::LocalHost, service.port());
+            QVERIFY(cut.waitForConnected(2000));
+            cut.write("POST /cut HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n\r\n{\"a\"");
+            QVERIFY(cut.waitForBytesWritten(2000));
+            QTest::qWait(5);
+            cut.abort();
+        }
+        QTest::qWait(5);
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, service.port());
+        QVERIFY(next.waitForConnected(2000));
+        next.write("GET /ok HTTP/1.1\r\nHost: x\r\n\r\n");
+        QByteArray reply;
+        while (!reply.contains("{\"ok\":1}") && next.waitForReadyRead(2000))
+            reply += next.readAll();
+        QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
+    }
 }
 
 QTEST_MAIN(TestRequest)
