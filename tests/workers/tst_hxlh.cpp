@@ -1,16 +1,12 @@
-#include <QSignalSpy>
-#include <QtTest>
-
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
-#include "fakeservice.h"
-#include "support/testsupport.h"
+#include "dragontigertest.h"
 #include "workers/dragontiger/hxlh.h"
 
-using Rows = QList<QStringList>;
+using dragontigertest::fixture;
+using dragontigertest::Rows;
 
 namespace {
 struct Result
@@ -20,11 +16,6 @@ struct Result
     QJsonObject ladder;
     int emissions = 0;
 };
-
-QJsonObject fixture(const QString &name)
-{
-    return QJsonDocument::fromJson(FakeService::fixture(name)).object();
-}
 
 QStringList targets(const FakeService &service)
 {
@@ -242,15 +233,11 @@ void TestHxlh::dateThatIsNoDateIsNotSent()
 
 void TestHxlh::onlyTheNewerOfTwoStartsIsShown()
 {
-    testsupport::OnThread<HXLH> worker;
-    QSignalSpy spy(worker.get(), &HXLH::hxlhFinished);
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "2024-05-15"),
-                              Q_ARG(bool, false));
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "2024-05-16"),
-                              Q_ARG(bool, true));
-    QVERIFY(spy.wait(20000));
-    QTest::qWait(300);
-    QCOMPARE(spy.size(), 1);
+    using Start = std::function<void(HXLH &)>;
+    const QList<Rows> emitted = dragontigertest::runStarts<HXLH>(
+        &HXLH::hxlhFinished,
+        QList<Start>{[](HXLH &w) { w.run("2024-05-15", false); }, [](HXLH &w) { w.run("2024-05-16", true); }});
+    QCOMPARE(emitted.size(), 1);
     QCOMPARE(live.requests().size(), 3);
 }
 

@@ -1,14 +1,10 @@
-#include <QSignalSpy>
-#include <QtTest>
-
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/vrn.h"
-#include "fakeservice.h"
-#include "support/testsupport.h"
+#include "dragontigertest.h"
 #include "workers/dragontiger/lhxw.h"
 
-using Rows = QList<QStringList>;
+using dragontigertest::fixture;
+using dragontigertest::Rows;
 
 namespace {
 QString listTarget(const QString &date)
@@ -16,11 +12,6 @@ QString listTarget(const QString &date)
     return QStringLiteral("/w1/api/index.php?a=GetStockList&st=500&c=LongHuBang&PhoneOSNew=1&UserID=1000001"
                           "&Token=%1&Time=%2&Index=0&Type=2")
         .arg(testsupport::testToken(1), date);
-}
-
-QJsonObject fixture(const QString &name)
-{
-    return QJsonDocument::fromJson(FakeService::fixture(name)).object();
 }
 }
 
@@ -44,24 +35,19 @@ private slots:
 
 private:
     Rows runWorker(const QString &date, BoardFlags flags = BoardFlags(), bool *failed = nullptr);
-    FakeService service;
-    int notices = 0;
+    dragontigertest::Service fake;
+    FakeService &service = fake.fake;
+    int &notices = fake.notices;
 };
 
 void TestLhxw::initTestCase()
 {
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([this](const QString &, int) { ++notices; });
+    QVERIFY(fake.start());
 }
 
 void TestLhxw::init()
 {
-    service.clearRoutes();
-    service.clearRequests();
-    service.route(vrn::PATH, {}, "{\"list\":[]}");
-    FailureNotifier::resetThrottle();
-    notices = 0;
+    fake.reset(vrn::PATH, "{\"list\":[]}");
 }
 
 Rows TestLhxw::runWorker(const QString &date, BoardFlags flags, bool *failed)
@@ -215,15 +201,13 @@ void TestLhxw::onlyTheNewerOfTwoStartsIsShown()
 {
     service.routeFile(vrn::PATH, {{"Time", "2024-05-15"}}, "dragontiger/lhxw_filters.json");
     service.routeFile(vrn::PATH, {{"Time", "2024-05-16"}}, "dragontiger/lhxw_list.json");
-    testsupport::OnThread<LHXW> worker;
-    QSignalSpy spy(worker.get(), &LHXW::lhxwFinished);
+    using Start = std::function<void(LHXW &)>;
+    QList<Start> starts;
     for (const QString &date : {QStringLiteral("2024-05-15"), QStringLiteral("2024-05-16")})
-        QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, false),
-                                  Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
-    QVERIFY(spy.wait(20000));
-    QTest::qWait(300);
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(testsupport::codesOf(spy.at(0).at(0).value<Rows>()), (QStringList{"600001", "300002", "000003"}));
+        starts << [date](LHXW &w) { w.run(date, false, false, false, false); };
+    const QList<Rows> emitted = dragontigertest::runStarts<LHXW>(&LHXW::lhxwFinished, starts);
+    QCOMPARE(emitted.size(), 1);
+    QCOMPARE(testsupport::codesOf(emitted.first()), (QStringList{"600001", "300002", "000003"}));
     QCOMPARE(service.requests().size(), 2);
 }
 

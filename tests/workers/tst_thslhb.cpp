@@ -1,13 +1,8 @@
-#include <QSignalSpy>
-#include <QtTest>
-
-#include "common/failurenotifier.h"
 #include "common/request.h"
-#include "fakeservice.h"
-#include "support/testsupport.h"
+#include "dragontigertest.h"
 #include "workers/dragontiger/thslhb.h"
 
-using Rows = QList<QStringList>;
+using dragontigertest::Rows;
 
 class TestThslhb : public QObject
 {
@@ -26,42 +21,30 @@ private slots:
 
 private:
     QList<Rows> runWorker(const QString &date);
-    FakeService service;
-    int notices = 0;
+    dragontigertest::Service fake;
+    FakeService &service = fake.fake;
+    int &notices = fake.notices;
 };
 
 void TestThslhb::initTestCase()
 {
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([this](const QString &, int) { ++notices; });
+    QVERIFY(fake.start());
 }
 
 void TestThslhb::init()
 {
-    service.clearRoutes();
-    service.clearRequests();
-    service.route(thslhb::PATH, {}, "{\"data\":{\"items\":[]}}");
-    FailureNotifier::resetThrottle();
-    notices = 0;
+    fake.reset(thslhb::PATH, "{\"data\":{\"items\":[]}}");
 }
 
 QList<Rows> TestThslhb::runWorker(const QString &date)
 {
-    testsupport::OnThread<THSLHB> worker;
-    QSignalSpy spy(worker.get(), &THSLHB::thslhbFinished);
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date));
-    spy.wait(20000);
-    QList<Rows> out;
-    for (const QList<QVariant> &emission : spy)
-        out << emission.at(0).value<Rows>();
-    return out;
+    return dragontigertest::run<THSLHB>(&THSLHB::thslhbFinished, [date](THSLHB &w) { w.run(date); });
 }
 
 void TestThslhb::rowsOfTheList()
 {
     const QJsonArray items =
-        thslhb::items(QJsonDocument::fromJson(FakeService::fixture("dragontiger/thslhb_list.json")).object());
+        thslhb::items(dragontigertest::fixture("dragontiger/thslhb_list.json"));
     QCOMPARE(items.size(), 3);
     // Only the hot-money tags, in order; amounts read as numbers or numeric texts.
     QCOMPARE(thslhb::row(items.at(0).toObject()),
@@ -149,14 +132,12 @@ void TestThslhb::onlyTheNewerOfTwoStartsIsShown()
 {
     service.route(thslhb::PATH, {{"date", "2024-05-15"}}, "{\"data\":{\"items\":[{\"stock_code\":\"600009\"}]}}");
     service.routeFile(thslhb::PATH, {{"date", "2024-05-16"}}, "dragontiger/thslhb_list.json");
-    testsupport::OnThread<THSLHB> worker;
-    QSignalSpy spy(worker.get(), &THSLHB::thslhbFinished);
-    for (const QString &date : {QStringLiteral("2024-05-15"), QStringLiteral("2024-05-16")})
-        QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date));
-    QVERIFY(spy.wait(20000));
-    QTest::qWait(300);
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy.at(0).at(0).value<Rows>().size(), 3);
+    using Start = std::function<void(THSLHB &)>;
+    const QList<Rows> emitted = dragontigertest::runStarts<THSLHB>(
+        &THSLHB::thslhbFinished, QList<Start>{[](THSLHB &w) { w.run("2024-05-15"); },
+                                               [](THSLHB &w) { w.run("2024-05-16"); }});
+    QCOMPARE(emitted.size(), 1);
+    QCOMPARE(emitted.first().size(), 3);
 }
 
 QTEST_MAIN(TestThslhb)

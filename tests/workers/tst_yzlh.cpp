@@ -1,14 +1,9 @@
-#include <QSignalSpy>
-#include <QtTest>
-
-#include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/vrn.h"
-#include "fakeservice.h"
-#include "support/testsupport.h"
+#include "dragontigertest.h"
 #include "workers/dragontiger/yzlh.h"
 
-using Rows = QList<QStringList>;
+using dragontigertest::Rows;
 Q_DECLARE_METATYPE(BoardFlags)
 
 namespace {
@@ -39,43 +34,31 @@ private slots:
 
 private:
     QList<Rows> runWorker(const QString &date, bool jxNew, BoardFlags flags = BoardFlags());
-    FakeService service;
-    int notices = 0;
+    dragontigertest::Service fake;
+    FakeService &service = fake.fake;
+    int &notices = fake.notices;
 };
 
 void TestYzlh::initTestCase()
 {
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([this](const QString &, int) { ++notices; });
+    QVERIFY(fake.start());
 }
 
 void TestYzlh::init()
 {
-    service.clearRoutes();
-    service.clearRequests();
-    service.route(vrn::PATH, {}, "{\"list\":[]}");
-    FailureNotifier::resetThrottle();
-    notices = 0;
+    fake.reset(vrn::PATH, "{\"list\":[]}");
 }
 
 QList<Rows> TestYzlh::runWorker(const QString &date, bool jxNew, BoardFlags flags)
 {
-    testsupport::OnThread<YZLH> worker;
-    QSignalSpy spy(worker.get(), &YZLH::yzLhFinished);
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew),
-                              Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy),
-                              Q_ARG(bool, flags.zhuban));
-    spy.wait(20000);
-    QList<Rows> out;
-    for (const QList<QVariant> &emission : spy)
-        out << emission.at(0).value<Rows>();
-    return out;
+    return dragontigertest::run<YZLH>(&YZLH::yzLhFinished, [=](YZLH &w) {
+        w.run(date, jxNew, flags.st, flags.kc, flags.cy, flags.zhuban);
+    });
 }
 
 void TestYzlh::rowsOfTheList()
 {
-    const Rows rows = yzlh::parseList(QJsonDocument::fromJson(FakeService::fixture("dragontiger/yzlh_list.json")).object(),
+    const Rows rows = yzlh::parseList(dragontigertest::fixture("dragontiger/yzlh_list.json"),
                                       BoardFlags());
     QCOMPARE(rows.size(), 3);
     // Concepts in key order, one separator between them; a net buy cut toward zero.
@@ -184,16 +167,13 @@ void TestYzlh::onlyTheNewerOfTwoStartsIsShown()
 {
     service.route(vrn::PATH, {{"Time", ""}}, "{\"list\":[{\"ID\":\"600009\"}]}");
     service.routeFile(vrn::PATH, {{"Time", "2024-05-15"}}, "dragontiger/yzlh_list.json");
-    testsupport::OnThread<YZLH> worker;
-    QSignalSpy spy(worker.get(), &YZLH::yzLhFinished);
+    using Start = std::function<void(YZLH &)>;
+    QList<Start> starts;
     for (const bool live : {true, false})
-        QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "2024-05-15"),
-                                  Q_ARG(bool, live), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false),
-                                  Q_ARG(bool, false));
-    QVERIFY(spy.wait(20000));
-    QTest::qWait(300);
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(testsupport::codesOf(spy.at(0).at(0).value<Rows>()), (QStringList{"600001", "300002", "000003"}));
+        starts << [live](YZLH &w) { w.run("2024-05-15", live, false, false, false, false); };
+    const QList<Rows> emitted = dragontigertest::runStarts<YZLH>(&YZLH::yzLhFinished, starts);
+    QCOMPARE(emitted.size(), 1);
+    QCOMPARE(testsupport::codesOf(emitted.first()), (QStringList{"600001", "300002", "000003"}));
 }
 
 QTEST_MAIN(TestYzlh)
