@@ -132,6 +132,8 @@ void Widget::gethxlhFinished(QList<QStringList> data, QList<QStringList> DataLHB
     fillTable(hxlhTable, DataLHB, HXLH_DEALS_TABLE);
     hxlhTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     hxlhbkTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The ladder's stock names are cut at the default width.
+    hxlhscdxTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void Widget::sortTableByColumnLHXW(int column)

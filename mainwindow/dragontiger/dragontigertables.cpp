@@ -97,8 +97,9 @@ const TableDesc LHXW_TABLE = [] {
         {QStringLiteral("名称"), 81, K::None, PLAIN},
         {QStringLiteral("涨幅"), 81, K::Number, PLAIN},
         {QStringLiteral("几板"), 81, K::None, PLAIN},
-        {QStringLiteral("买入席位"), 202, K::None, PLAIN},
-        {QStringLiteral("卖出席位"), 202, K::None, PLAIN},
+        // Wide enough for three seat names: the seats are what the list is read for.
+        {QStringLiteral("买入席位"), 300, K::None, PLAIN},
+        {QStringLiteral("卖出席位"), 300, K::None, PLAIN},
         {QStringLiteral("席位T"), 81, K::None, PLAIN},
         {QStringLiteral("涨停原因"), 81, K::None, PLAIN},
         {QStringLiteral("所属板块"), 81, K::None, PLAIN},

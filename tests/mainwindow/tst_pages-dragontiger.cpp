@@ -179,7 +179,7 @@ void TestPagesDragonTiger::tablesAtStart_data()
         << "lhxwtTable" << 19
         << QStringList{"代码", "名称", "涨幅", "几板", "买入席位", "卖出席位", "席位T", "涨停原因", "所属板块",
                        "净买入", "成交额", "总市值", "流通市值", "振幅", "换手率"}
-        << QList<int>{81, 81, 81, 81, 202, 202, 81, 81, 81, 94, 94, 94, 94, 81, 81} << 9;
+        << QList<int>{81, 81, 81, 81, 300, 300, 81, 81, 81, 94, 94, 94, 94, 81, 81} << 9;
     QTest::newRow("tonghuashun list")
         << "thslhbTable" << 43
         << QStringList{"代码", "名称", "席位", "涨幅", "机构净买入", "游资净买入", "所属概念", "同花顺人气",
@@ -485,6 +485,7 @@ void TestPagesDragonTiger::reviewPageFills()
     QCOMPARE(column(window->hxlhscdxTable, 0), (QStringList{"2板", "7板以上", "1板", "反包"}));
     QCOMPARE(deals->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     QCOMPARE(plates->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(window->hxlhscdxTable->horizontalHeader()->sectionResizeMode(1), QHeaderView::ResizeToContents);
 }
 
 void TestPagesDragonTiger::reviewLadderLabels()
