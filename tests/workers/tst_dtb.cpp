@@ -51,8 +51,8 @@ private slots:
     void rowColumns();
     void rowFieldForms_data();
     void rowFieldForms();
-    void unwrapJsonp_data();
-    void unwrapJsonp();
+    void jsonpForms_data();
+    void jsonpForms();
     void pagesUntilAnEmptyPage();
     void emptyDaySendsOneRequest();
     void boardFilters_data();
@@ -61,6 +61,7 @@ private slots:
     void dateThatIsNoDateIsNotSent();
     void sameDayTwiceGivesSameRows();
     void pagingStopsAtTheCap();
+    void repeatedPageEndsThePass();
 
 private:
     Rows runWorker(const QString &date, BoardFlags flags = BoardFlags(), bool *failed = nullptr);
@@ -98,7 +99,7 @@ Rows TestDtb::runWorker(const QString &date, BoardFlags flags, bool *failed)
 
 void TestDtb::rowColumns()
 {
-    const QJsonObject reply = dtb::unwrapJsonp(FakeService::fixture("dtb/pool_filters.jsonp"));
+    const QJsonObject reply = parseJsonReply(FakeService::fixture("dtb/pool_filters.jsonp"));
     const QJsonArray pool = dtb::pool(reply);
     QCOMPARE(pool.size(), 5);
     QCOMPARE(dtb::row(pool.at(0).toObject()),
@@ -142,26 +143,26 @@ void TestDtb::rowFieldForms()
     QCOMPARE(dtb::row(QJsonObject{{field, value}}).at(column), text);
 }
 
-void TestDtb::unwrapJsonp_data()
+void TestDtb::jsonpForms_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("poolSize");
     QTest::newRow("wrapped") << QByteArray("callbackdata5474025({\"data\":{\"pool\":[{\"c\":\"1\"},{\"c\":\"2\"}]}});") << 2;
     QTest::newRow("other callback number") << QByteArray("callbackdata1({\"data\":{\"pool\":[{}]}});") << 1;
-    QTest::newRow("bare json") << QByteArray("{\"data\":{\"pool\":[{}]}}") << 0;
+    QTest::newRow("bare json") << QByteArray("{\"data\":{\"pool\":[{}]}}") << 1;
     QTest::newRow("no json inside") << QByteArray("callbackdata5474025(<html>);") << 0;
     QTest::newRow("no pool") << QByteArray("callbackdata5474025({\"data\":null});") << 0;
     QTest::newRow("cut at nul") << QByteArray("callbackdata5474025({\"data\":{\"pool\":[{}]}});") + '\0' + "x);" << 1;
     QTest::newRow("nul inside") << QByteArray("callbackdata5474025({\"data\":{\"pool\"") + '\0' + ":[{}]}});" << 0;
-    QTest::newRow("line break inside") << QByteArray("callbackdata5474025({\"data\":\n{\"pool\":[{}]}});") << 0;
+    QTest::newRow("line break inside") << QByteArray("callbackdata5474025({\"data\":\n{\"pool\":[{}]}});") << 1;
     QTest::newRow("empty") << QByteArray() << 0;
 }
 
-void TestDtb::unwrapJsonp()
+void TestDtb::jsonpForms()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, poolSize);
-    QCOMPARE(dtb::pool(dtb::unwrapJsonp(body)).size(), poolSize);
+    QCOMPARE(dtb::pool(parseJsonReply(body)).size(), poolSize);
 }
 
 void TestDtb::pagesUntilAnEmptyPage()
@@ -268,14 +269,29 @@ void TestDtb::sameDayTwiceGivesSameRows()
 
 void TestDtb::pagingStopsAtTheCap()
 {
-    // A service that never sends an empty page.
+    // A service that never sends an empty page, each page different: the cap ends the pass, as a partial result.
     service.clearRoutes();
-    service.route(PATH, {}, page(1, 1), 200, "application/javascript");
-    const Rows rows = runWorker("2024-03-15");
+    for (int n = 0; n < dtb::MAX_PAGES + 1; ++n)
+        service.route(PATH, {{"Pageindex", QString::number(n)}}, page(n, 1), 200, "application/javascript");
+    bool failed = false;
+    const Rows rows = runWorker("2024-03-15", BoardFlags(), &failed);
     const QList<RecordedRequest> sent = service.requests();
     QCOMPARE(sent.size(), dtb::MAX_PAGES);
     QCOMPARE(sent.last().target, target(dtb::MAX_PAGES - 1, "20240315"));
     QCOMPARE(rows.size(), dtb::MAX_PAGES);
+    QVERIFY(failed);
+}
+
+void TestDtb::repeatedPageEndsThePass()
+{
+    // A service that ignores the page number sends the first page again: its rows once, as a partial result.
+    service.clearRoutes();
+    service.route(PATH, {}, page(1, 3), 200, "application/javascript");
+    bool failed = false;
+    const Rows rows = runWorker("2024-03-15", BoardFlags(), &failed);
+    QCOMPARE(service.requests().size(), 2);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(failed);
 }
 
 QTEST_MAIN(TestDtb)

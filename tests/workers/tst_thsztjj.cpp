@@ -199,12 +199,24 @@ void TestThsztjj::boardFilters()
 
 void TestThsztjj::nineFullPagesAtMost()
 {
-    // A service that ignores the page number answers every page with stocks.
+    // A service that ignores the page number: the first page's rows once, as a partial result.
     service.routeFile(POOL, {}, "thsztjj/page2.json");
-    const Result result = runWorker("2024-03-15");
+    Result result = runWorker("2024-03-15");
+    QCOMPARE(service.requests().size(), 2);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.failures, 1);
+
+    // Pages that differ and never end: the cap.
+    service.clearRequests();
+    for (int n = 1; n <= thsztjj::MAX_PAGES + 1; ++n)
+        service.route(POOL, {{"page", QString::number(n)}},
+                      QStringLiteral(R"({"data":{"info":[{"code":"%1","name":"甲"}]}})")
+                          .arg(n, 6, 10, QLatin1Char('0')).toUtf8());
+    result = runWorker("2024-03-15");
     QCOMPARE(service.requests().size(), thsztjj::MAX_PAGES);
     QCOMPARE(service.requests().last().target, poolTarget(9, "20240315").toUtf8());
     QCOMPARE(result.rows.size(), thsztjj::MAX_PAGES);
+    QCOMPARE(result.failures, 1);
 }
 
 void TestThsztjj::failedPages_data()

@@ -23,7 +23,7 @@ private slots:
     void livePassBoardFilters_data();
     void livePassBoardFilters();
     void historyPassPagesWithReasons();
-    void historyPassStopsAtCap();
+    void historyPassStopsAtARepeatedPage();
     void failedHistoryPageEmitsWhatWasGathered();
     void startsDuringARunDoNotMix();
 
@@ -210,13 +210,20 @@ void TestVrnzt::historyPassPagesWithReasons()
     QVERIFY(!log.contains(token));
 }
 
-void TestVrnzt::historyPassStopsAtCap()
+void TestVrnzt::historyPassStopsAtARepeatedPage()
 {
+    // A service that ignores the index: the first page's rows once, and the user is told.
+    int failures = 0;
+    FailureNotifier::setPresenter([&failures](const QString &, int) { ++failures; });
+    FailureNotifier::resetThrottle();
     service.routeFile(vrn::PATH, {{"a", "HisDaBanList"}}, "vrnzt/history_page1.json");
     service.route(vrn::PATH, {}, "{}");
     const Rows rows = runWorker("2024-03-15", false, BoardFlags());
-    QCOMPARE(service.requestsTo(vrn::PATH).size(), 1 + vrnzt::MAX_HISTORY_PAGES * 3);
-    QCOMPARE(rows.size(), vrnzt::MAX_HISTORY_PAGES * 2);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    // The plates, two pages and the reasons of the first page's two stocks.
+    QCOMPARE(service.requestsTo(vrn::PATH).size(), 1 + 2 + 2);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(failures, 1);
 }
 
 void TestVrnzt::failedHistoryPageEmitsWhatWasGathered()

@@ -278,13 +278,25 @@ void TestZrzt::historyDateThatIsNoDateIsNotSent()
 
 void TestZrzt::pagingStopsAtTheCap()
 {
-    // A service that ignores the index and always sends a full page.
+    // A service that ignores the index and always sends the same full page: its rows once, as a partial result.
     service.clearRoutes();
     service.route(vrn::PATH, {}, page(0, 30));
-    const Rows rows = runWorker("2024-03-15", false);
+    bool failed = false;
+    Rows rows = runWorker("2024-03-15", false, BoardFlags(), &failed);
+    QCOMPARE(service.requests().size(), 2);
+    QCOMPARE(rows.size(), 30);
+    QVERIFY(failed);
+
+    // Full pages that differ and never end: the cap.
+    service.clearRequests();
+    for (int n = 0; n <= zrzt::MAX_PAGES; ++n)
+        service.route(vrn::PATH, {{"Index", QString::number(n * 30)}}, page(n * 30, 30));
+    failed = false;
+    rows = runWorker("2024-03-15", false, BoardFlags(), &failed);
     QCOMPARE(service.requests().size(), zrzt::MAX_PAGES);
     QCOMPARE(QString::fromUtf8(service.requests().last().target), historyTarget((zrzt::MAX_PAGES - 1) * 30));
     QCOMPARE(rows.size(), zrzt::MAX_PAGES * 30);
+    QVERIFY(failed);
 }
 
 void TestZrzt::startsDuringARunDoNotMix()

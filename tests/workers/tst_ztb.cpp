@@ -58,7 +58,7 @@ private slots:
     void failuresStillGiveRows();
     void refusedValuesAreNotSent();
     void duplicateCodesKeepOneLeader();
-    void pageCapStopsAServiceThatIgnoresPages();
+    void pagingStopsAtARepeatedPageAndAtTheCap();
     void startsDuringARunDoNotMix();
 
 private:
@@ -342,14 +342,27 @@ void TestZtb::duplicateCodesKeepOneLeader()
     QCOMPARE(result.leaders, (QJsonObject{{"000001", "龙头"}}));
 }
 
-void TestZtb::pageCapStopsAServiceThatIgnoresPages()
+void TestZtb::pagingStopsAtARepeatedPageAndAtTheCap()
 {
+    // A service that ignores the page number: the first page's rows once, as a partial result.
     service.routeFile(POOL, {}, "ztb/pool_one.json");
     service.route(vrn::PATH, {}, "{}");
-    const Result result = runWorker("2024-03-15", true);
+    Result result = runWorker("2024-03-15", true);
+    QCOMPARE(service.requestsTo(POOL).size(), 2);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.failures, 1);
+
+    // Pages that differ and never end: the cap.
+    service.clearRequests();
+    for (int n = 1; n <= ztb::MAX_POOL_PAGES + 1; ++n)
+        service.route(POOL, {{"page", QString::number(n)}},
+                      QStringLiteral(R"({"data":{"info":[{"code":"%1","name":"甲"}]}})")
+                          .arg(n, 6, 10, QLatin1Char('0')).toUtf8());
+    result = runWorker("2024-03-15", true);
     QCOMPARE(service.requestsTo(POOL).size(), ztb::MAX_POOL_PAGES);
     QCOMPARE(service.requestsTo(POOL).last().queryValue("page"), QByteArray::number(ztb::MAX_POOL_PAGES));
     QCOMPARE(result.rows.size(), ztb::MAX_POOL_PAGES);
+    QCOMPARE(result.failures, 1);
 }
 
 void TestZtb::startsDuringARunDoNotMix()

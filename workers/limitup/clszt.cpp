@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -19,10 +20,8 @@ const QString PATH = QStringLiteral("/v2/quote/a/plate/up_down_analysis");
 
 int wholeNumber(const QJsonValue &value)
 {
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return 0;
-    return int(qint64(d));
+    const qint64 n = jsonvalues::wholeNumber(value);
+    return n >= -2147483647 && n <= 2147483647 ? int(n) : 0;
 }
 
 QJsonArray plates(const QJsonObject &reply)
@@ -73,10 +72,10 @@ QStringList stockRow(const QJsonObject &stock)
     const bool split = reason.size() >= 2;
     return {plainCode(stock.value(QStringLiteral("secu_code")).toString()),
             stock.value(QStringLiteral("secu_name")).toString(),
-            QString::number(stock.value(QStringLiteral("last_px")).toDouble(), 'g', 6),
-            QString::number(stock.value(QStringLiteral("change")).toDouble() * 100, 'g', 6),
+            QString::number(jsonvalues::numberOnly(stock.value(QStringLiteral("last_px"))), 'g', 6),
+            QString::number(jsonvalues::numberOnly(stock.value(QStringLiteral("change"))) * 100, 'g', 6),
             stock.value(QStringLiteral("time")).toString().right(8),
-            formatAmount(stock.value(QStringLiteral("cmc")).toVariant().toLongLong()),
+            formatAmount(jsonvalues::toInt64(stock.value(QStringLiteral("cmc")))),
             stock.value(QStringLiteral("up_num")).toString(),
             split ? reason.at(0) : QString(),
             split ? reason.at(1) : QString()};

@@ -1,10 +1,10 @@
 #include "dtb.h"
 
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/paging.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -15,7 +15,12 @@ namespace dtb {
 namespace {
 qint64 wholeNumber(const QJsonValue &value)
 {
-    return qRound64(value.toDouble());
+    return jsonvalues::roundedInt64(jsonvalues::numberOnly(value));
+}
+
+double number(const QJsonValue &value)
+{
+    return jsonvalues::numberOnly(value);
 }
 }
 
@@ -32,17 +37,6 @@ QString pageQuery(int page, const QString &date)
         .add(QStringLiteral("sort"), QStringLiteral("zdp%3Adesc"))
         .add(QStringLiteral("date"), day)
         .text();
-}
-
-QJsonObject unwrapJsonp(const QByteArray &body)
-{
-    const int nul = body.indexOf('\0');
-    const QString text = QString::fromUtf8(nul < 0 ? body : body.left(nul));
-    static const QRegularExpression wrapper(QStringLiteral("callbackdata\\d+\\((.*)\\);"));
-    const QRegularExpressionMatch match = wrapper.match(text);
-    if (!match.hasMatch())
-        return {};
-    return QJsonDocument::fromJson(match.captured(1).toUtf8()).object();
 }
 
 QJsonArray pool(const QJsonObject &reply)
@@ -63,9 +57,9 @@ QStringList row(const QJsonObject &e)
     // Prices come in thousandths of a yuan.
     return {e.value(QStringLiteral("c")).toString(),
             e.value(QStringLiteral("n")).toString(),
-            QString::number(e.value(QStringLiteral("p")).toDouble() / 1000.0, 'g', 6),
-            QString::number(e.value(QStringLiteral("zdp")).toDouble(), 'f', 2),
-            QString::number(e.value(QStringLiteral("hs")).toDouble(), 'f', 2),
+            QString::number(number(e.value(QStringLiteral("p"))) / 1000.0, 'g', 6),
+            QString::number(number(e.value(QStringLiteral("zdp"))), 'f', 2),
+            QString::number(number(e.value(QStringLiteral("hs"))), 'f', 2),
             formatAmount(wholeNumber(e.value(QStringLiteral("fund")))),
             sealTime(wholeNumber(e.value(QStringLiteral("lbt")))),
             formatAmount(wholeNumber(e.value(QStringLiteral("amount")))),
@@ -91,24 +85,32 @@ void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
     bool failed = false;
     if (!validate::isDate(dates))
         stopped = true;
-    for (int page = 0; !stopped && page < dtb::MAX_PAGES; ++page) {
+    PageGuard pages(dtb::MAX_PAGES);
+    for (int page = 0; !stopped && pages.next(); ++page) {
         ApiRequest request;
         request.hostKey = Keys::EASTMONEY_PUSH_HOST;
         request.path = QStringLiteral("/getTopicDTPool");
         request.query = dtb::pageQuery(page, dates);
         request.headers = Headers::AgentOnly;
         bool pageFailed = false;
-        const QByteArray body = fetchBody(manager, request, &pageFailed);
+        const QJsonObject reply = fetchJson(manager, request, &pageFailed);
+        // A day without stocks sends "data":null; a pool of another type is no such day.
+        const QJsonValue poolValue = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("pool"));
+        if (!pageFailed && !poolValue.isArray() && !poolValue.isUndefined() && !poolValue.isNull()) {
+            runs.fail();
+            pageFailed = true;
+        }
         failed = failed || pageFailed;
-        const QJsonArray pool = pageFailed ? QJsonArray() : dtb::pool(dtb::unwrapJsonp(body));
-        if (pool.isEmpty())
-            stopped = true;
+        const QJsonArray pool = pageFailed ? QJsonArray() : poolValue.toArray();
+        if (!pages.take(pool))
+            break;
         for (const QJsonValue &value : pool) {
             const QStringList row = dtb::row(value.toObject());
             if (!flags.drops(row.at(0), row.at(1)))
                 allData.append(row);
         }
     }
+    failed = failed || pages.partial();
     if (failed)
         emit dtbFailed();
     emit dtbFinished(allData);

@@ -14,14 +14,12 @@ class QNetworkAccessManager;
 namespace dtb {
 // Pure: one reply in, rows out. Tests call these directly.
 QString pageQuery(int page, const QString &date);
-// The JSON object between the callback's parentheses; empty when the body holds no callback wrapper.
-QJsonObject unwrapJsonp(const QByteArray &body);
 QJsonArray pool(const QJsonObject &reply);
 QStringList row(const QJsonObject &element);
 QString sealTime(qint64 hhmmss);
 
 constexpr int PAGE_SIZE = 100;
-// A service whose pages never come back empty cannot keep a pass going for ever.
+// A service whose pages never come back empty (nor repeat) cannot keep a pass going for ever.
 constexpr int MAX_PAGES = 1000;
 }
 

@@ -50,7 +50,7 @@ QStringList stockRow(const QJsonArray &stock)
             stock.at(9).toString(),
             formatAmount(jsonvalues::toInt64(stock.at(12))),
             formatAmount(jsonvalues::toInt64(stock.at(13))),
-            QString::number(stock.at(14).toDouble(), 'g', 6),
+            QString::number(jsonvalues::numberOnly(stock.at(14)), 'g', 6),
             formatAmount(jsonvalues::toInt64(stock.at(15))),
             stock.at(16).toString(),
             stock.at(11).toString(),

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 
+#include "common/jsonvalues.h"
 #include "common/clock.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -21,10 +22,7 @@ const QByteArray BROWSER_BRANDS =
 // Hundredths as sent by the service; a value with a fraction is no such count and reads as 0.
 qint64 wholeNumber(const QJsonValue &value)
 {
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
-        return 0;
-    return qint64(d);
+    return jsonvalues::wholeNumber(value);
 }
 
 QString hundredths(const QJsonValue &value)

@@ -4,7 +4,9 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/paging.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -22,9 +24,7 @@ QString boardText(const QString &text)
 
 double realOf(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString().trimmed().toDouble();
-    return value.toDouble();
+    return jsonvalues::toDouble(value);
 }
 }
 
@@ -49,8 +49,8 @@ QStringList row(const QJsonObject &stock)
     const double rate = realOf(stock.value(QStringLiteral("limit_up_suc_rate"))) * 100;
     return {stock.value(QStringLiteral("code")).toString(),
             stock.value(QStringLiteral("name")).toString(),
-            fixed2(stock.value(QStringLiteral("change_rate")).toDouble()),
-            price(stock.value(QStringLiteral("latest")).toDouble()),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("change_rate")))),
+            price(jsonvalues::numberOnly(stock.value(QStringLiteral("latest")))),
             stock.value(QStringLiteral("reason_type")).toString(),
             QString::number(int64Of(stock.value(QStringLiteral("first_limit_up_time")))),
             QString::number(int64Of(stock.value(QStringLiteral("last_limit_up_time")))),
@@ -59,7 +59,7 @@ QStringList row(const QJsonObject &stock)
             boardText(stock.value(QStringLiteral("high_days")).toString()),
             formatAmount(int64Of(stock.value(QStringLiteral("order_volume")))),
             formatAmount(int64Of(stock.value(QStringLiteral("order_amount")))),
-            fixed2(stock.value(QStringLiteral("turnover_rate")).toDouble()),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("turnover_rate")))),
             formatAmount(int64Of(stock.value(QStringLiteral("currency_value")))),
             // "-0" would read as a change of sign.
             QString::number(std::round(rate) == 0 ? 0.0 : rate, 'f', 0)};
@@ -90,18 +90,26 @@ void THSZTJJ::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
     const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     bool failed = !validate::isDate(dates);
     done = failed;
-    for (int page = 1; !done && page <= thsztjj::MAX_PAGES; ++page) {
+    PageGuard pages(thsztjj::MAX_PAGES);
+    for (int page = 1; !done && pages.next(); ++page) {
         ApiRequest request;
         request.hostKey = Keys::THS_DATA_HOST;
         request.path = QStringLiteral("/dataapi/limit_up/limit_up_pool");
         request.query = thsztjj::poolQuery(page, dates);
-        const QJsonObject reply = fetchJsonNoting(manager, request, &failed);
+        bool pageFailed = false;
+        const QJsonObject reply = fetchJson(manager, request, &pageFailed);
         // An empty page ends the pool; a body without one (an error page, no JSON) is a failure.
         const QJsonValue info = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info"));
-        failed = failed || !info.isArray();
-        done = thsztjj::poolStocks(reply).isEmpty();
+        if (!pageFailed && !info.isArray()) {
+            runs.fail();
+            pageFailed = true;
+        }
+        failed = failed || pageFailed;
+        if (!pages.take(thsztjj::poolStocks(reply)))
+            break;
         allData.append(thsztjj::parsePool(reply, flags));
     }
+    failed = failed || pages.partial();
     if (failed)
         emit thsztFailed();
     emit thsztFinished(allData);

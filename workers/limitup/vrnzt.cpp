@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/paging.h"
 #include "common/jsonvalues.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -97,7 +98,7 @@ QStringList liveRow(const QJsonArray &element, const QJsonObject &pool)
             QString::number(element.at(15).toVariant().toInt()),
             amount(element.at(8)),
             amount(element.at(11)),
-            QString::number(element.at(14).toDouble(), 'g', 6),
+            QString::number(jsonvalues::numberOnly(element.at(14)), 'g', 6),
             amount(element.at(13)),
             amount(element.at(6)),
             amount(element.at(7)),
@@ -114,7 +115,7 @@ QStringList historyRow(const QJsonArray &element, const QString &reason)
             element.at(9).toString(),
             amount(element.at(12)),
             amount(element.at(13)),
-            QString::number(element.at(14).toDouble(), 'g', 6),
+            QString::number(jsonvalues::numberOnly(element.at(14)), 'g', 6),
             amount(element.at(15)),
             amount(element.at(8)),
             amount(element.at(23)),
@@ -235,11 +236,17 @@ void VRNZT::historyPass(const QString &date, const BoardFlags &flags)
         return;
     }
     requestPlateInfo(date);
-    for (int page = 1; page <= vrnzt::MAX_HISTORY_PAGES; ++page) {
-        const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_HISTORY_HOST, vrnzt::historyPageQuery(page, date)));
-        const QJsonArray list = reply.value(QStringLiteral("list")).toArray();
-        if (list.isEmpty())
+    PageGuard pages(vrnzt::MAX_HISTORY_PAGES);
+    for (int page = 1; pages.next(); ++page) {
+        bool failed = false;
+        const QJsonObject reply =
+            fetchJson(manager, vrn::get(Keys::VRN_HISTORY_HOST, vrnzt::historyPageQuery(page, date)), &failed);
+        const QJsonValue listValue = reply.value(QStringLiteral("list"));
+        if (!failed && !listValue.isArray() && !listValue.isUndefined() && !listValue.isNull())
+            runs.fail();
+        if (!pages.take(listValue.toArray()))
             break;
+        const QJsonArray list = listValue.toArray();
         for (const QJsonValue &value : list) {
             const QJsonArray element = value.toArray();
             const QString code = element.at(0).toString();

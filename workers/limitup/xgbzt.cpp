@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/request.h"
@@ -57,13 +58,13 @@ QStringList stockRow(const QJsonObject &stock)
             stock.value(QStringLiteral("stock_chi_name")).toString(),
             QString::number(wholeOf(stock.value(QStringLiteral("limit_up_days")))),
             plateNames(surge),
-            price(stock.value(QStringLiteral("price")).toDouble()),
-            fixed2(stock.value(QStringLiteral("change_percent")).toDouble() * 100),
-            fixed2(stock.value(QStringLiteral("buy_lock_volume_ratio")).toDouble() * 100),
-            fixed2(stock.value(QStringLiteral("turnover_ratio")).toDouble() * 100),
+            price(jsonvalues::numberOnly(stock.value(QStringLiteral("price")))),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("change_percent"))) * 100),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("buy_lock_volume_ratio"))) * 100),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("turnover_ratio"))) * 100),
             formatAmount(int64Of(stock.value(QStringLiteral("non_restricted_capital")))),
             // Cut toward zero to the whole yuan, unlike the circulating value.
-            formatAmount(static_cast<qint64>(stock.value(QStringLiteral("total_capital")).toDouble())),
+            formatAmount(jsonvalues::truncatedInt64(jsonvalues::numberOnly(stock.value(QStringLiteral("total_capital"))))),
             QString::number(int64Of(stock.value(QStringLiteral("first_limit_up")))),
             QString::number(int64Of(stock.value(QStringLiteral("last_limit_up")))),
             QString::number(wholeOf(stock.value(QStringLiteral("break_limit_up_times")))),

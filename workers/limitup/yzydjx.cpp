@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 
+#include "common/jsonvalues.h"
 #include "common/clock.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -21,10 +22,9 @@ const QByteArray BROWSER_HINTS = QByteArrayLiteral(R"("Google Chrome";v="117", "
 // Prices and changes come in hundredths; a value that is no whole number counts as 0.
 QString hundredths(const QJsonValue &value)
 {
-    const double d = value.toDouble();
-    if (!value.isDouble() || d != double(qint64(d)))
+    if (!value.isDouble() || jsonvalues::wholeNumber(value) != value.toDouble())
         return QStringLiteral("0");
-    return QString::number(d / 100.0, 'g', 6);
+    return QString::number(value.toDouble() / 100.0, 'g', 6);
 }
 
 QByteArray hostName(const QString &hostKey)

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -24,9 +25,9 @@ QStringList row(const QJsonObject &stock)
     const QJsonObject surge = stock.value(QStringLiteral("surge_reason")).toObject();
     return {stock.value(QStringLiteral("symbol")).toString().left(6),
             stock.value(QStringLiteral("stock_chi_name")).toString(),
-            price(stock.value(QStringLiteral("price")).toDouble()),
-            fixed2(stock.value(QStringLiteral("change_percent")).toDouble() * 100),
-            fixed2(stock.value(QStringLiteral("turnover_ratio")).toDouble() * 100),
+            price(jsonvalues::numberOnly(stock.value(QStringLiteral("price")))),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("change_percent"))) * 100),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("turnover_ratio"))) * 100),
             formatAmount(int64Of(stock.value(QStringLiteral("non_restricted_capital")))),
             formatAmount(int64Of(stock.value(QStringLiteral("total_capital")))),
             QString::number(int64Of(stock.value(QStringLiteral("first_limit_up")))),

@@ -2,7 +2,9 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/paging.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -23,25 +25,17 @@ QString text(const QJsonArray &a, int i)
 
 double number(const QJsonArray &a, int i)
 {
-    return a.at(i).toDouble();
+    return jsonvalues::numberOnly(a.at(i));
 }
 
 double numberOrNumericText(const QJsonArray &a, int i)
 {
-    const QJsonValue v = a.at(i);
-    if (v.isString())
-        return v.toString().toDouble();
-    return v.toDouble();
+    return jsonvalues::toDouble(a.at(i));
 }
 
 qint64 wholeYuan(const QJsonArray &a, int i)
 {
-    const QJsonValue v = a.at(i);
-    if (v.isDouble())
-        return qRound64(v.toDouble());
-    if (v.isString())
-        return v.toString().toLongLong();
-    return 0;
+    return jsonvalues::toInt64(a.at(i));
 }
 
 QString general(double value)
@@ -123,22 +117,31 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
     // The history list is asked for 30 entries a page, so it moves on by 30 and a shorter page is its last.
     const int step = jxNew ? zrzt::LIVE_PAGE_SIZE : zrzt::HISTORY_PAGE_SIZE;
     const int lastBelow = jxNew ? zrzt::LIVE_LAST_PAGE_BELOW : zrzt::HISTORY_PAGE_SIZE;
-    for (int page = 0; !stopped && page < zrzt::MAX_PAGES; ++page) {
+    PageGuard pages(zrzt::MAX_PAGES);
+    for (int page = 0; !stopped && pages.next(); ++page) {
         const int index = page * step;
         const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, zrzt::liveQuery(index, dates))
                                          : vrn::get(Keys::VRN_HISTORY_HOST, zrzt::historyQuery(index, dates));
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);
+        const QJsonValue listValue = reply.value(QStringLiteral("list"));
+        if (!pageFailed && !listValue.isArray() && !listValue.isUndefined() && !listValue.isNull()) {
+            runs.fail();
+            pageFailed = true;
+        }
         failed = failed || pageFailed;
-        const QJsonArray list = pageFailed ? QJsonArray() : zrzt::list(reply);
+        const QJsonArray list = pageFailed ? QJsonArray() : listValue.toArray();
+        if (!pages.take(list))
+            break;
         if (list.size() < lastBelow)
-            stopped = true;
+            pages.last();
         for (const QJsonValue &value : list) {
             const QStringList row = zrzt::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 data.append(row);
         }
     }
+    failed = failed || pages.partial();
     if (failed)
         emit ZrZtFailed();
     emit ZrZtFinished(data);

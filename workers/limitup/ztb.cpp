@@ -2,7 +2,9 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/paging.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -96,9 +98,9 @@ QStringList row(const QJsonObject &stock, const Reason &reason)
     return {stock.value(QStringLiteral("code")).toString(),
             stock.value(QStringLiteral("name")).toString(),
             reason.reason,
-            price(stock.value(QStringLiteral("latest")).toDouble()),
-            fixed2(stock.value(QStringLiteral("change_rate")).toDouble()),
-            fixed2(stock.value(QStringLiteral("turnover_rate")).toDouble()),
+            price(jsonvalues::numberOnly(stock.value(QStringLiteral("latest")))),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("change_rate")))),
+            fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("turnover_rate")))),
             formatAmount(int64Of(stock.value(QStringLiteral("order_amount")))),
             formatAmount(int64Of(stock.value(QStringLiteral("currency_value")))),
             QString::number(int64Of(stock.value(QStringLiteral("first_limit_up_time")))),
@@ -126,29 +128,35 @@ void ZTB::run(QString dates, bool jxNew)
     data.clear();
     ltgData = QJsonObject();
     bool failed = !validate::isDate(dates);
-    if (!failed)
-        for (int page = 1; page <= ztb::MAX_POOL_PAGES; ++page)
-            if (!requestPoolPage(dates, jxNew, page, &failed))
+    if (!failed) {
+        PageGuard pages(ztb::MAX_POOL_PAGES);
+        for (int page = 1; pages.next(); ++page)
+            if (!requestPoolPage(dates, jxNew, page, &pages, &failed))
                 break;
+        failed = failed || pages.partial();
+    }
     if (failed)
         emit ztbFailed();
     emit ztbFinished(data, ltgData);
     runs.end();
 }
 
-// False at the first empty (or failed) page: the pool has no more stocks.
-bool ZTB::requestPoolPage(const QString &date, bool jxNew, int page, bool *failed)
+// False at the first empty (or failed) page, or one that repeats the page before: the pool has no more stocks.
+bool ZTB::requestPoolPage(const QString &date, bool jxNew, int page, PageGuard *pages, bool *failed)
 {
     ApiRequest request;
     request.hostKey = Keys::THS_DATA_HOST;
     request.path = QStringLiteral("/dataapi/limit_up/limit_up_pool");
     request.query = ztb::poolQuery(page, date);
-    const QJsonObject reply = fetchJsonNoting(manager, request, failed);
+    bool pageFailed = false;
+    const QJsonObject reply = fetchJson(manager, request, &pageFailed);
     const QJsonValue info = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("info"));
     // An empty page ends the pool; a body without one (an error page, no JSON) is a failure.
-    *failed = *failed || !info.isArray();
+    if (!pageFailed && !info.isArray())
+        runs.fail();
+    *failed = *failed || pageFailed || !info.isArray();
     const QJsonArray stocks = info.toArray();
-    if (stocks.isEmpty())
+    if (!pages->take(stocks))
         return false;
     // One stock after the other, as the reason services expect.
     for (const QJsonValue &value : stocks) {

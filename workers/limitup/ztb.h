@@ -8,6 +8,7 @@
 
 #include "common/serialruns.h"
 
+class PageGuard;
 class QNetworkAccessManager;
 
 namespace ztb {
@@ -52,7 +53,7 @@ signals:
     void ztbFailed();
 
 private:
-    bool requestPoolPage(const QString &date, bool jxNew, int page, bool *failed);
+    bool requestPoolPage(const QString &date, bool jxNew, int page, PageGuard *pages, bool *failed);
     ztb::Reason requestReason(const QString &date, bool jxNew, const QString &code, bool *failed);
 
     QList<QStringList> data;

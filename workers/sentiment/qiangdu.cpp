@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -14,14 +15,12 @@ namespace {
 // A JSON number or a numeric text; anything else is 0.
 double numeric(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString().toDouble();
-    return value.toDouble();
+    return jsonvalues::toDouble(value);
 }
 
 int whole(const QJsonValue &value)
 {
-    return int(qRound64(numeric(value)));
+    return jsonvalues::toInt(value);
 }
 
 int lastWhole(const QJsonObject &series, const QString &name)
@@ -32,7 +31,7 @@ int lastWhole(const QJsonObject &series, const QString &name)
 
 double sealRate(const QJsonArray &row)
 {
-    return 100.0 - row.at(4).toDouble();
+    return 100.0 - jsonvalues::numberOnly(row.at(4));
 }
 }
 
@@ -57,7 +56,7 @@ double indexVolume(const QJsonObject &reply, const QString &code)
         return 0;
     // "hhmm price volume turnover": the turnover in yuan is the last field.
     const QStringList fields = minutes.last().toString().split(QLatin1Char(' '), Qt::KeepEmptyParts);
-    return fields.last().toDouble() / 10000.0;
+    return jsonvalues::toDouble(fields.last()) / 10000.0;
 }
 
 LiveStrength liveStrength(const QJsonObject &reply)
@@ -177,8 +176,8 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
         zt = qiangdu::whole(info.value(QStringLiteral("SJZT")));
         dt = qiangdu::whole(info.value(QStringLiteral("SJDT")));
         const QJsonValue qscln = info.value(QStringLiteral("qscln"));
-        const double turnover = qscln.toDouble();
-        liangNeng = qscln.isDouble() && turnover == double(qint64(turnover)) ? int(turnover) : 0;
+        const qint64 turnover = jsonvalues::wholeNumber(qscln);
+        liangNeng = turnover >= -2147483647 && turnover <= 2147483647 ? int(turnover) : 0;
         return;
     }
     ApiRequest live;
