@@ -31,6 +31,8 @@ const QString EASTMONEY_RANK_HOST = QStringLiteral("eastmoneyRankHost");
 const QString EASTMONEY_QUOTE_HOST = QStringLiteral("eastmoneyQuoteHost");
 const QString THS_NEWS_HOST = QStringLiteral("thsNewsHost");
 const QString EASTMONEY_NEWS_HOST = QStringLiteral("eastmoneyNewsHost");
+// The Tongdaxin call service of the market mood series and its outside page (no TLS, port 7615).
+const QString TDX_SENTIMENT_HOST = QStringLiteral("tdxSentimentHost");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);

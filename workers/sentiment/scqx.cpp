@@ -1,0 +1,88 @@
+#include "scqx.h"
+
+#include <cmath>
+
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include "common/jsonvalues.h"
+#include "common/settingkeys.h"
+
+namespace scqx {
+
+namespace {
+QString dayText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (!value.isDouble())
+        return QString();
+    const double d = jsonvalues::finite(value.toDouble());
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+// Halves round upward: 2.5 gives 3, -2.5 gives -2.
+QString rounded(const QJsonValue &value)
+{
+    return QString::number(jsonvalues::roundedInt64(std::floor(jsonvalues::numberOnly(value) + 0.5)));
+}
+
+// Only a whole JSON number counts; a text or a fraction gives 0.
+QString whole(const QJsonValue &value)
+{
+    return QString::number(jsonvalues::wholeNumber(value));
+}
+}
+
+ApiRequest request()
+{
+    ApiRequest r;
+    r.hostKey = Keys::TDX_SENTIMENT_HOST;
+    r.path = QStringLiteral("/TQLEX");
+    r.query = QStringLiteral("Entry=CWServ.cfg_tk_scqx&RI=");
+    r.headers = Headers::JsonAgent;
+    r.method = "POST";
+    // The service takes the document writer's indented form.
+    r.body = QJsonDocument(QJsonObject{{QStringLiteral("Params"), QJsonArray()}}).toJson(QJsonDocument::Indented);
+    return r;
+}
+
+QStringList row(const QJsonArray &day)
+{
+    return {dayText(day.at(0)), rounded(day.at(1)), whole(day.at(2)),
+            day.at(3).isString() ? day.at(3).toString() : QString(),
+            whole(day.at(4)), whole(day.at(5)), whole(day.at(6)), whole(day.at(7)), rounded(day.at(8)),
+            whole(day.at(9))};
+}
+
+bool readRows(const QJsonObject &reply, QList<QStringList> *rows)
+{
+    rows->clear();
+    const QJsonValue sets = reply.value(QStringLiteral("ResultSets"));
+    const QJsonValue content = sets.toArray().at(0).toObject().value(QStringLiteral("Content"));
+    if (!content.isArray())
+        return false;
+    for (const QJsonValue &day : content.toArray())
+        rows->append(row(day.toArray()));
+    return true;
+}
+
+}
+
+SCQX::SCQX(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void SCQX::run(QString dates, bool jxNew)
+{
+    if (!runs.begin(this, [=] { run(dates, jxNew); }))
+        return;
+    allData.clear();
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, scqx::request(), &failed);
+    if (!scqx::readRows(reply, &allData) && !failed)
+        runs.fail();
+    emit scqxFinished(allData);
+    runs.end();
+}
