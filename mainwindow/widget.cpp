@@ -47,6 +47,8 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 Widget::~Widget()
 {
     stopWorkerThreads();
+    delete ui;
+    ui = nullptr;
 }
 
 QString Widget::windowTitleText()

@@ -35,6 +35,7 @@
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
+#include "common/request.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -68,7 +69,7 @@ void Widget::createWorkers()
     addWorker(thsztjjWorker, thsztjjThread);
     addWorker(ztbWorker, ztbThread);
     addWorker(lbttWorker, lbttThread);
-    addWorker(ltjjWorker, ltjjThread, Home::GuiThread);
+    addWorker(ltjjWorker, ltjjThread);
     addWorker(qiangDuWorker, qiangDuThread);
     addWorker(rqbWorker, rqbThread);
     addWorker(fengKouWorker, fengKouThread);
@@ -177,11 +178,20 @@ void Widget::connectResults()
 
 void Widget::stopWorkerThreads()
 {
+    // Quitting a thread also ends a run's wait on a reply: the reply is aborted and every later wait of that run
+    // returns at once, so a run ends within its request deadline at the latest.
     for (const WorkerEntry &entry : qAsConst(workerEntries))
         entry.thread->quit();
     for (const WorkerEntry &entry : qAsConst(workerEntries)) {
-        // A thread that never ran has nothing to finish: its worker goes with it.
-        if (!entry.thread->isRunning() || !entry.thread->wait(2000))
+        if (entry.thread->isRunning() && !entry.thread->wait(requestlimits::workerDeadlineMs() + 2000)) {
+            // Deleting a thread that still runs would end the process; it goes with the process instead.
+            qWarning("a worker thread did not end in time");
             continue;
+        }
+        // A thread that ran deleted its worker as it finished; a worker that never ran there goes now.
+        if (!entry.ownThread || !entry.thread->isFinished())
+            delete entry.worker;
+        delete entry.thread;
     }
+    workerEntries.clear();
 }

@@ -434,7 +434,7 @@ void TestPagesLadder::performancePageEndToEnd()
     else
         setDays({"2024-05-20", TODAY, PREVIOUS}, {PREVIOUS, TODAY, "2024-05-20"}, TODAY);
 
-    // The worker stays on the GUI thread: the page is filled when the radio button's handler returns.
+    // The worker runs on its own thread: the click returns at once, the page fills when the lists arrive.
     window->ui->radioButton_ltjj->setChecked(true);
     QCOMPARE(window->pageStack->currentIndex(), 47);
     QVERIFY(window->ltjjThread->isRunning());
@@ -454,6 +454,7 @@ void TestPagesLadder::performancePageEndToEnd()
                                        "&PhoneOSNew=1&Index=0&Type=4&PidType=%1&Day=%2").arg(n).arg(TODAY);
         }
     }
+    QTRY_COMPARE_WITH_TIMEOUT(window->ltjjData1.size(), 5, 20000);
     QCOMPARE(actionTargets(), expected);
 
     const QStringList levelTitles{"一板:(1)", "二板:(1)", "三板:(2)", "四板:(1)", "四板以上:(1)"};
@@ -476,7 +477,7 @@ void TestPagesLadder::failedRunsAreMarked()
     service.route(vrn::PATH, {}, "busy", 500);
     setDays({TODAY, PREVIOUS}, {PREVIOUS, TODAY, "2024-05-20"}, TODAY);
     window->ui->radioButton_ltjj->setChecked(true);
-    QVERIFY(window->ltjjFailed);
+    QTRY_VERIFY_WITH_TIMEOUT(window->ltjjFailed, 20000);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(window->ltjjTables1.at(i)->rowCount(), 0);
     QCOMPARE(window->ltjj1GroupBox->title(), QStringLiteral("一板:(0)"));

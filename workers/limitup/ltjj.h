@@ -31,7 +31,8 @@ QList<QStringList> performance2Rows(const QJsonObject &reply);
 constexpr int PID_TYPES = 5;
 }
 
-// The limit-up performance lists by board height. It stays on the GUI thread: run returns after the page is filled.
+// The limit-up performance lists by board height, on a thread of its own like the other workers: its page fills when
+// ltjjFinished arrives.
 class LTJJ final : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
     explicit LTJJ(QObject *parent = nullptr);
     ~LTJJ() override;
 
-    // Each of the ten waits ends after this long; a service that never answers holds the window no longer.
+    // Each of the ten requests ends after this long; 0 is the workers' deadline.
     void setTimeoutMs(int ms) { timeoutMs = ms; }
 
 public slots:
@@ -58,7 +59,7 @@ private:
     QNetworkAccessManager *manager = nullptr;
     RowTableVector data1;
     RowTableVector data2;
-    int timeoutMs = WORKER_TIMEOUT_MS;
+    int timeoutMs = 0;
     bool failed = false;
     SerialRuns runs;
 };
