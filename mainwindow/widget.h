@@ -423,6 +423,9 @@ public slots:
     // The auto-refresh scheduler (views/autorefresh.cpp).
     void onPageChanged(int index);
     void onCheckBox_SX_StateChanged(int state);
+    // The interval chosen in comboBox_time, in seconds (0 for a text that is no number); running timers take it
+    // when the scheduler next arms them.
+    void onRefreshIntervalChanged(const QString &text);
     void bkdjxg();
     void getQdFinished(QString strong, QString ycln, int sz, int xd, int zt, int dt, int zb, int liangNeng,
                        long long int bxzj, double fbl);

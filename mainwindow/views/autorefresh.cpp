@@ -135,6 +135,11 @@ void Widget::onCheckBox_SX_StateChanged(int state)
     stopPageTimers(false);
 }
 
+void Widget::onRefreshIntervalChanged(const QString &text)
+{
+    refreshInterval = text.toInt();
+}
+
 void Widget::bkdjxg()
 {
     if (QTimer *timer = pageTimers.value(QStringLiteral("bkdjRefreshTimer")))

@@ -167,7 +167,6 @@ QVector<ToCome> makeToCome()
         // ---- the header and bottom bars ----
         {BARS, "onCheckBox_ShowK_StateChanged(int)"},
         {BARS, "onCheckBox_DS_StateChanged(int)"},
-        {BARS, "onRefreshIntervalChanged(QString)"},
         // The menu of every result table.
         {BARS, "showContextMenu3(QPoint)"},
         // ---- page 0 ----

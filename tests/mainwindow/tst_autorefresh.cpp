@@ -53,12 +53,14 @@ private slots:
     void tickOfAQueryNotInTheWindowDoesNothing();
     void intervalNeverBelowThreeSeconds();
     void pageSlotRearmsItsTimer();
+    void chosenIntervalTakesEffectAtTheNextArming();
 
 private:
     void setNow(const QDate &date, const QTime &time);
     QList<QTimer *> activeTimers() const;
     FakeService service;
     Widget *window = nullptr;
+    int startInterval = -1;
 };
 
 void TestAutoRefresh::initTestCase()
@@ -70,6 +72,7 @@ void TestAutoRefresh::initTestCase()
     Clock::setNow(QDateTime(TODAY, QTime(10, 0)));
     testsupport::LogCapture log;
     window = new Widget;
+    startInterval = window->refreshInterval;
     QVERIFY2(log.connectWarnings().isEmpty(), qPrintable(log.connectWarnings().join('\n')));
 }
 
@@ -298,6 +301,39 @@ void TestAutoRefresh::pageSlotRearmsItsTimer()
     QCOMPARE(active.at(0)->objectName(), QStringLiteral("ztbRefreshTimer"));
     QVERIFY(QMetaObject::invokeMethod(window, "on_radioButton_lhb_toggled", Q_ARG(bool, true)));
     QVERIFY(activeTimers().isEmpty());
+}
+
+void TestAutoRefresh::chosenIntervalTakesEffectAtTheNextArming()
+{
+    // The combo box's first item set the interval while the window was built.
+    QCOMPARE(startInterval, 3);
+    auto interval = [this](const char *timer) {
+        QTimer *t = window->pageTimers.value(QLatin1String(timer));
+        return t && t->isActive() ? t->interval() : -1;
+    };
+    QComboBox *combo = window->ui->comboBox_time;
+    combo->setCurrentText(QStringLiteral("30"));
+    QCOMPARE(window->refreshInterval, 30);
+    window->pageStack->setCurrentIndex(8);
+    window->onCheckBox_SX_StateChanged(Qt::Checked);
+    QCOMPARE(interval("ztbRefreshTimer"), 30000);
+
+    // A new choice leaves the running timer alone until its tick re-runs the page.
+    combo->setCurrentText(QStringLiteral("180"));
+    QCOMPARE(window->refreshInterval, 180);
+    QCOMPARE(interval("ztbRefreshTimer"), 30000);
+    QVERIFY(QMetaObject::invokeMethod(window->pageTimers.value(QStringLiteral("ztbRefreshTimer")), "timeout",
+                                      Qt::DirectConnection));
+    QCOMPARE(interval("ztbRefreshTimer"), 180000);
+
+    // Another page takes the interval with it, and the old page's timer stops.
+    combo->setCurrentText(QStringLiteral("10"));
+    QVERIFY(QMetaObject::invokeMethod(window, "on_radioButton_zb_toggled", Q_ARG(bool, true)));
+    QCOMPARE(interval("zhabanRefreshTimer"), 10000);
+    QCOMPARE(interval("ztbRefreshTimer"), -1);
+    QCOMPARE(activeTimers().size(), 1);
+    combo->setCurrentIndex(0);
+    QCOMPARE(window->refreshInterval, 3);
 }
 
 QTEST_MAIN(TestAutoRefresh)
