@@ -70,8 +70,8 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
     table->setSortingEnabled(false);
-    // Dropping the old rows first keeps setRowCount from touching every old item one by one.
-    table->setRowCount(0);
+    // Refills reuse the items they find (auto refresh every few seconds, every re-sort): only new rows get new
+    // items and only surplus rows are removed.
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -79,14 +79,30 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
         const QStringList &row = rows.at(r);
         const int n = qMin(columns, row.size());
         for (int c = 0; c < n; ++c) {
-            auto *item = new QTableWidgetItem(row.at(c));
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            item->setTextAlignment(align);
             const QColor colour = cellColour(row, c, desc);
+            QTableWidgetItem *item = table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem(row.at(c));
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                item->setTextAlignment(align);
+                if (colour.isValid())
+                    item->setForeground(colour);
+                table->setItem(r, c, item);
+                continue;
+            }
+            item->setText(row.at(c));
             if (colour.isValid())
                 item->setForeground(colour);
-            table->setItem(r, c, item);
+            else if (item->data(Qt::ForegroundRole).isValid())
+                item->setData(Qt::ForegroundRole, QVariant());
+            // Marks of the row that stood here before (highlights) do not carry over.
+            if (item->data(Qt::BackgroundRole).isValid())
+                item->setData(Qt::BackgroundRole, QVariant());
         }
+        // A shorter row leaves no cells of the row that stood there before.
+        for (int c = n; c < columns; ++c)
+            if (table->item(r, c))
+                delete table->takeItem(r, c);
     }
     table->setUpdatesEnabled(updates);
 }
