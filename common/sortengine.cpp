@@ -199,18 +199,15 @@ void refillTable(const SortTarget &target, const RowTable &rows)
 {
     if (!target.table)
         return;
-    if (target.refill) {
-        target.refill(target.table, rows);
-        return;
-    }
-    const TableDesc &desc = descOrPlain(target.desc);
-    if (!target.keepRowCount) {
-        fillTable(target.table, rows, desc);
-        return;
-    }
+    // A table that keeps its row count shows the top rows again, also through a page's own refill.
     const int count = target.table->rowCount();
-    fillTable(target.table, rows.mid(0, count), desc);
-    target.table->setRowCount(count);
+    const RowTable shown = target.keepRowCount ? rows.mid(0, count) : rows;
+    if (target.refill)
+        target.refill(target.table, shown);
+    else
+        fillTable(target.table, shown, descOrPlain(target.desc));
+    if (target.keepRowCount)
+        target.table->setRowCount(count);
 }
 
 bool sortGroupOnHeaderClick(SortGroupTarget &target, QTableWidget *clicked, int column, const QCollator &collator)

@@ -26,8 +26,8 @@ const QList<SortTableRow> &sortTableRows()
         {"dtbTable", &Widget::dtbRows, &Widget::dtbSortColumn, &DTB_TABLE, false},
         {"vrnztTable", &Widget::vrnztRows, &Widget::vrnztSortColumn, &vrnpages::VRNZT_TABLE, true, false, {},
          vrnpages::fillVrnzt},
-        {"clsztTable", &Widget::clsztRows, &Widget::clsztSortColumn, &vrnpages::CLSZT_TABLE, true, false, {},
-         vrnpages::fillClszt},
+        // The kept Cailianshe rows stay in the order they arrived in; a click refills the rows the table shows.
+        {"clsztTable", &Widget::clsztRows, &Widget::clsztSortColumn, &vrnpages::CLSZT_TABLE, false, true},
         {"ztbTable", &Widget::ztbRows, &Widget::ztbSortColumn, &poolpages::ZTB_TABLE, true, false, {},
          poolpages::refillZtb},
         // The kept broken-board rows keep the order they arrived in; a click only reorders the cells.
@@ -41,9 +41,9 @@ const QList<SortTableRow> &sortTableRows()
         {"zqfktTable", &Widget::fengKouRows, &Widget::fengKouSortColumn, &sentimenttables::ZQFK_TABLE, true, false, {},
          sentimenttables::fillZqfk},
         // The kept radar and industry rows stay in the order they were shown in; a click only reorders the cells.
-        {"yzydtTable", &Widget::yzydRows, &Widget::yzydSortColumn, &newstables::YZYDT_TABLE, false, false, {},
+        {"yzydtTable", &Widget::yzydRows, &Widget::yzydSortColumn, &newstables::YZYDT_TABLE, false, true, {},
          newstables::refillYzydt},
-        {"dcydggtTable", &Widget::dcydRows, &Widget::dcydSortColumn, &newstables::DCYDGGT_TABLE, false, false, {},
+        {"dcydggtTable", &Widget::dcydRows, &Widget::dcydSortColumn, &newstables::DCYDGGT_TABLE, false, true, {},
          newstables::refillDcydggt},
         {"jycykTable", &Widget::jycykRows, &Widget::jycykSortColumn, &newstables::JYCYK_TABLE, false, true, {},
          newstables::refillJycyk},

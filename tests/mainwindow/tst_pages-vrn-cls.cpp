@@ -476,7 +476,9 @@ void TestPagesVrnCls::clsBoardCountSortsAsNumbers()
     window->sortTableByColumnCLSZT(6);
     QCOMPARE(column(window->clsztTable, 6), (QStringList{"10连板", "9连板", "首板"}));
     QCOMPARE(window->clsztSortColumn, 6);
-    QCOMPARE(window->clsztRows.at(0).at(0), QStringLiteral("600002"));
+    // The kept rows stay as the display slot ordered them; exports and the plate list do not follow the click.
+    QCOMPARE(window->clsztRows.at(0).at(0), QStringLiteral("600003"));
+    QCOMPARE(window->clsztRows.at(2).at(0), QStringLiteral("600001"));
     window->clsztSortColumn = 3;
     window->clsztTable->horizontalHeader()->setSortIndicator(3, Qt::DescendingOrder);
 }

@@ -32,6 +32,8 @@ private slots:
     void groupClickSortsEveryGroup();
     void displayKindOverridesTheClickKind();
     void everySortTableRowNamesARealTable();
+    void keptRowsAndRowCountFollowTheTableMarks_data();
+    void keptRowsAndRowCountFollowTheTableMarks();
 
 private:
     void clickHeader(QTableWidget *table, int column);
@@ -327,6 +329,87 @@ void TestSorting::everySortTableRowNamesARealTable()
         for (const QString &name : row.tables)
             QVERIFY2(window.tableNamed(name), qPrintable(name));
     }
+}
+
+void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("rowCountKept");
+    QTest::addColumn<bool>("listed");
+    // Kept rows: "replaced" tables take the clicked order (exports and plate lists follow it), "kept" ones stay in
+    // the order they arrived in. Row count: "kept" tables refill only the rows they show (a plate view).
+    const struct { const char *table; bool replaced; bool rowCountKept; } marks[] = {
+        {"zrztTable", true, false},   {"dtbTable", false, false},    {"vrnztTable", true, false},
+        {"clsztTable", false, true},  {"ztbTable", true, false},     {"zhabanTable", false, false},
+        {"thsztTable", true, true},   {"xgbztTable", true, true},    {"zqfktTable", true, false},
+        {"yzydtTable", false, true},  {"dcydggtTable", false, true}, {"jycykTable", false, true},
+    };
+    QStringList listed;
+    for (const auto &m : marks) {
+        QTest::newRow(m.table) << QString::fromLatin1(m.table) << m.replaced << m.rowCountKept << true;
+        listed << QLatin1String(m.table);
+    }
+    // A table added to the sort list gets its marks here.
+    for (const SortTableRow &row : sortTableRows())
+        if (!listed.contains(QLatin1String(row.table)))
+            QTest::newRow(row.table) << QString::fromLatin1(row.table) << false << false << false;
+}
+
+void TestSorting::keptRowsAndRowCountFollowTheTableMarks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, replaced);
+    QFETCH(bool, rowCountKept);
+    QFETCH(bool, listed);
+    QVERIFY2(listed, qPrintable(name + ": give its kept-rows and row-count marks in the list of this test"));
+    const SortTableRow *row = findSortTableRow(name);
+    QVERIFY(row);
+    FakeService service;
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    Widget window;
+    QTableWidget *shown = window.tableNamed(name);
+    QVERIFY(shown);
+
+    // A column that orders plain digits, other than the remembered one.
+    const int columns = shown->columnCount();
+    int column = -1;
+    for (int c = 2; c < columns && column < 0; ++c) {
+        const SortKind kind = columnSortKind(*row->desc, c);
+        if (c != window.*row->sortColumn
+            && (kind == SortKind::Number || kind == SortKind::Integer || kind == SortKind::Collated
+                || kind == SortKind::PlainText || kind == SortKind::BoardCount))
+            column = c;
+    }
+    if (column < 0) // only its remembered column orders digits: click another one first
+        for (int c = 1; c < columns && column < 0; ++c)
+            if (columnSortKind(*row->desc, c) == SortKind::DateTime)
+                column = c;
+    QVERIFY2(column >= 0, qPrintable(name));
+    const SortKind kind = columnSortKind(*row->desc, column);
+    const QStringList values = kind == SortKind::DateTime
+        ? QStringList{"2024-05-02 09:00:00", "2024-05-05 09:00:00", "2024-05-01 09:00:00", "2024-05-04 09:00:00"}
+        : QStringList{"2", "5", "1", "4"};
+    QList<QStringList> received;
+    for (int r = 0; r < values.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << (c == 0 ? QStringLiteral("60000%1").arg(r + 1) : values.at(r));
+        received << cells;
+    }
+    window.*row->rows = received;
+    fillTable(shown, received, *row->desc);
+    // A plate view left two rows on show.
+    shown->setRowCount(2);
+
+    QVERIFY(QMetaObject::invokeMethod(shown->horizontalHeader(), "sectionClicked", Q_ARG(int, column)));
+
+    const QStringList clicked = {"600002", "600004", "600001", "600003"};
+    QCOMPARE(codesOf(window.*row->rows), replaced ? clicked : codesOf(received));
+    QCOMPARE(shown->rowCount(), rowCountKept ? 2 : values.size());
+    QCOMPARE(codesShown(shown), clicked.mid(0, shown->rowCount()));
 }
 
 QTEST_MAIN(TestSorting)
