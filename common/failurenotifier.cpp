@@ -13,12 +13,18 @@ namespace {
 QMutex mutex;
 QDateTime lastShown;
 std::function<void(const QString &, int)> presenterFn;
+bool held = false;
+bool waiting = false;
 
 void present()
 {
     std::function<void(const QString &, int)> fn;
     {
         QMutexLocker lock(&mutex);
+        if (held) {
+            waiting = true;
+            return;
+        }
         const QDateTime now = Clock::now();
         if (lastShown.isValid() && lastShown.msecsTo(now) < FailureNotifier::MIN_INTERVAL_MS
             && lastShown.msecsTo(now) >= 0)
@@ -46,6 +52,35 @@ void FailureNotifier::setPresenter(std::function<void(const QString &, int)> pre
 {
     QMutexLocker lock(&mutex);
     presenterFn = std::move(presenter);
+}
+
+void FailureNotifier::holdUntilWindowShown()
+{
+    QMutexLocker lock(&mutex);
+    held = true;
+}
+
+void FailureNotifier::windowShown()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (!held)
+            return;
+        held = false;
+        if (!waiting)
+            return;
+        waiting = false;
+    }
+    // Queued: the window is on screen before the box.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &present, Qt::QueuedConnection);
+}
+
+void FailureNotifier::windowGone()
+{
+    QMutexLocker lock(&mutex);
+    held = false;
+    waiting = false;
 }
 
 void FailureNotifier::resetThrottle()

@@ -14,6 +14,11 @@ public:
     static void setPresenter(std::function<void(const QString &, int)> presenter);
     // Forgets when the message was last shown.
     static void resetThrottle();
+    // From the main window's construction until it is shown, a failure waits and is shown once the window is up:
+    // a box shown before the window would end up beneath it. A window closed unshown drops what waits.
+    static void holdUntilWindowShown();
+    static void windowShown();
+    static void windowGone();
 
     static constexpr int SHOW_MS = 2000;
     static constexpr int MIN_INTERVAL_MS = 10000;

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 
+#include "common/failurenotifier.h"
 #include "common/helpers.h"
 #include "common/pinyin.h"
 
@@ -18,6 +19,7 @@ static void initResources()
 Widget::Widget(QWidget *parent) : QWidget(parent)
 {
     initResources();
+    FailureNotifier::holdUntilWindowShown();
     // Each phase may rely on what the earlier ones built.
     setupHideKey();
     qApp->installEventFilter(this);
@@ -46,6 +48,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 
 Widget::~Widget()
 {
+    FailureNotifier::windowGone();
     stopWorkerThreads();
     delete ui;
     ui = nullptr;
@@ -64,6 +67,8 @@ void Widget::setWindowTexts()
 
 bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Show)
+        FailureNotifier::windowShown();
     return QWidget::eventFilter(watched, event);
 }
 

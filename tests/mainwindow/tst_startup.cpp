@@ -58,6 +58,7 @@ private slots:
     void communityCookie();
     void hungServiceDoesNotKeepTheWindowShut_data();
     void hungServiceDoesNotKeepTheWindowShut();
+    void startupFailureShowsOnceTheWindowIsUp();
     void hideKeyRegistration_data();
     void hideKeyRegistration();
     void hotKeyHidesAndShows();
@@ -246,6 +247,30 @@ void TestStartup::hungServiceDoesNotKeepTheWindowShut()
     QCOMPARE(window->toDayDate, QString());
     QCOMPARE(window->recentDates, QStringList{QString()});
     QCOMPARE(window->jcydCookies, QString());
+}
+
+// The review index fails while the window is built: the notice waits for the window, then shows once above it.
+void TestStartup::startupFailureShowsOnceTheWindowIsUp()
+{
+    service.route(QStringLiteral("/jcydCookies/"), {}, "{}");
+    Widget *window = nullptr;
+    QList<bool> shownOverWindow;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&](const QString &text, int ms) {
+        QCOMPARE(text, QStringLiteral("网络请求失败"));
+        QCOMPARE(ms, FailureNotifier::SHOW_MS);
+        shownOverWindow << (window && window->isVisible());
+    });
+    std::unique_ptr<Widget> owned(new Widget);
+    window = owned.get();
+    QTest::qWait(200);
+    QCOMPARE(shownOverWindow, QList<bool>{});
+    window->show();
+    QTRY_COMPARE(shownOverWindow, QList<bool>{true});
+    QTest::qWait(100);
+    QCOMPARE(shownOverWindow, QList<bool>{true});
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    FailureNotifier::resetThrottle();
 }
 
 void TestStartup::hideKeyRegistration_data()
