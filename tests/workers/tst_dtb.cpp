@@ -57,7 +57,9 @@ private slots:
     void emptyDaySendsOneRequest();
     void boardFilters_data();
     void boardFilters();
+    void failedPageEndsThePassAndSaysSo_data();
     void failedPageEndsThePassAndSaysSo();
+    void realRepliesGiveRows();
     void dateThatIsNoDateIsNotSent();
     void sameDayTwiceGivesSameRows();
     void pagingStopsAtTheCap();
@@ -149,6 +151,8 @@ void TestDtb::jsonpForms_data()
     QTest::addColumn<int>("poolSize");
     QTest::newRow("wrapped") << QByteArray("callbackdata5474025({\"data\":{\"pool\":[{\"c\":\"1\"},{\"c\":\"2\"}]}});") << 2;
     QTest::newRow("other callback number") << QByteArray("callbackdata1({\"data\":{\"pool\":[{}]}});") << 1;
+    // What the real service sends: no final ";", and plain JSON when asked without a callback.
+    QTest::newRow("no final semicolon") << QByteArray("callbackdata5474025({\"data\":{\"pool\":[{},{}]}})") << 2;
     QTest::newRow("bare json") << QByteArray("{\"data\":{\"pool\":[{}]}}") << 1;
     QTest::newRow("no json inside") << QByteArray("callbackdata5474025(<html>);") << 0;
     QTest::newRow("no pool") << QByteArray("callbackdata5474025({\"data\":null});") << 0;
@@ -231,15 +235,40 @@ void TestDtb::boardFilters()
     QCOMPARE(service.requests().size(), 2);
 }
 
+void TestDtb::failedPageEndsThePassAndSaysSo_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("error status") << 503;
+    QTest::newRow("200 with a page that is no JSON") << 200;
+}
+
 void TestDtb::failedPageEndsThePassAndSaysSo()
 {
+    QFETCH(int, status);
     service.route(PATH, {{"Pageindex", "0"}}, page(0, 100), 200, "application/javascript");
-    service.route(PATH, {{"Pageindex", "1"}}, "<html>busy</html>", 503, "text/html");
+    service.route(PATH, {{"Pageindex", "1"}}, "<html>busy</html>", status, "text/html");
     bool failed = false;
     const Rows rows = runWorker("2024-03-15", BoardFlags(), &failed);
     QCOMPARE(service.requests().size(), 2);
     QCOMPARE(rows.size(), 100);
     QVERIFY(failed);
+}
+
+// The real service ends its wrapper without ";" and may answer plain JSON: the rows still come.
+void TestDtb::realRepliesGiveRows()
+{
+    QByteArray first = page(0, 100);
+    first.chop(1);
+    const QByteArray wrapped = page(100, 20);
+    const QByteArray plain = wrapped.mid(wrapped.indexOf('(') + 1, wrapped.size() - wrapped.indexOf('(') - 3);
+    service.route(PATH, {{"Pageindex", "0"}}, first, 200, "application/javascript");
+    service.route(PATH, {{"Pageindex", "1"}}, plain, 200, "application/json");
+    bool failed = true;
+    const Rows rows = runWorker("2024-03-15", BoardFlags(), &failed);
+    QCOMPARE(service.requests().size(), 3);
+    QCOMPARE(rows.size(), 120);
+    QCOMPARE(rows.at(119).at(0), QStringLiteral("000119"));
+    QVERIFY(!failed);
 }
 
 void TestDtb::dateThatIsNoDateIsNotSent()
