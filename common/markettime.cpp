@@ -26,8 +26,33 @@ QDateTime toMarket(const QDateTime &moment)
     return moment.toOffsetFromUtc(OFFSET_S);
 }
 
+namespace {
+// The clock time of a whole day's seconds: the offset has no daylight saving, so no date is needed. Time columns
+// of thousands of rows are shown on every refill, and a formatted date-time costs many times more.
+QString clockText(qint64 secs, bool withSeconds)
+{
+    constexpr qint64 DAY = 24 * 3600;
+    const qint64 local = ((secs + OFFSET_S) % DAY + DAY) % DAY;
+    const int h = int(local / 3600), m = int(local / 60 % 60), s = int(local % 60);
+    QChar out[8];
+    out[0] = QLatin1Char(char('0' + h / 10));
+    out[1] = QLatin1Char(char('0' + h % 10));
+    out[2] = QLatin1Char(':');
+    out[3] = QLatin1Char(char('0' + m / 10));
+    out[4] = QLatin1Char(char('0' + m % 10));
+    out[5] = QLatin1Char(':');
+    out[6] = QLatin1Char(char('0' + s / 10));
+    out[7] = QLatin1Char(char('0' + s % 10));
+    return QString(out, withSeconds ? 8 : 5);
+}
+}
+
 QString secsText(qint64 secs, const QString &format)
 {
+    if (format == QLatin1String("hh:mm:ss"))
+        return clockText(secs, true);
+    if (format == QLatin1String("hh:mm"))
+        return clockText(secs, false);
     return fromSecs(secs).toString(format);
 }
 

@@ -65,44 +65,53 @@ QColor cellColour(const QStringList &row, int column, const TableDesc &desc)
     return bySign(text);
 }
 
+QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QString &text, const QColor &colour)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (colour.isValid())
+            item->setForeground(colour);
+        table->setItem(row, column, item);
+        return item;
+    }
+    // Unchanged values cost no update: the item compares before it stores.
+    item->setText(text);
+    if (colour.isValid())
+        item->setForeground(colour);
+    else if (item->data(Qt::ForegroundRole).isValid())
+        item->setData(Qt::ForegroundRole, QVariant());
+    if (item->data(Qt::BackgroundRole).isValid())
+        item->setData(Qt::BackgroundRole, QVariant());
+    if (item->data(Qt::UserRole).isValid())
+        item->setData(Qt::UserRole, QVariant());
+    return item;
+}
+
+void trimRow(QTableWidget *table, int row, int columns)
+{
+    for (int c = columns; c < table->columnCount(); ++c)
+        if (table->item(row, c))
+            delete table->takeItem(row, c);
+}
+
 void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableDesc &desc)
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
     table->setSortingEnabled(false);
-    // Refills reuse the items they find (auto refresh every few seconds, every re-sort): only new rows get new
-    // items and only surplus rows are removed.
+    // Only new rows get new items and only surplus rows are removed.
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
-    const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const int n = qMin(columns, row.size());
-        for (int c = 0; c < n; ++c) {
-            const QColor colour = cellColour(row, c, desc);
-            QTableWidgetItem *item = table->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(row.at(c));
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                item->setTextAlignment(align);
-                if (colour.isValid())
-                    item->setForeground(colour);
-                table->setItem(r, c, item);
-                continue;
-            }
-            item->setText(row.at(c));
-            if (colour.isValid())
-                item->setForeground(colour);
-            else if (item->data(Qt::ForegroundRole).isValid())
-                item->setData(Qt::ForegroundRole, QVariant());
-            // Marks of the row that stood here before (highlights) do not carry over.
-            if (item->data(Qt::BackgroundRole).isValid())
-                item->setData(Qt::BackgroundRole, QVariant());
-        }
+        for (int c = 0; c < n; ++c)
+            placeItem(table, r, c, row.at(c), cellColour(row, c, desc));
         // A shorter row leaves no cells of the row that stood there before.
-        for (int c = n; c < columns; ++c)
-            if (table->item(r, c))
-                delete table->takeItem(r, c);
+        trimRow(table, r, n);
     }
     table->setUpdatesEnabled(updates);
 }

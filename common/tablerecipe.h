@@ -8,6 +8,7 @@
 #include "common/tabledesc.h"
 
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace tablecolours {
 const QColor RISE(255, 0, 0);
@@ -19,9 +20,18 @@ const QColor CHINEXT(254, 69, 0);
 // The page makes its click, header and menu connections through the window.
 void setupTable(QTableWidget *table, const TableDesc &desc);
 
-// Replaces the table's rows in one pass: row count set once, items complete before they go in, painting held
-// back while filling. Never turns the table's own sorting on: the caller sorts the rows it keeps.
+// Replaces the table's rows in one pass: row count set once, the items there reused, painting held back while
+// filling. Never turns the table's own sorting on: the caller sorts the rows it keeps.
 void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableDesc &desc);
+
+// Puts text into the cell (row, column), not editable, aligned left and centred vertically, in colour (an invalid
+// colour: the table's default). The item already there is reused, its marks of the row that stood there before
+// (background, item data) cleared; only an empty cell gets a new item. Refills run every few seconds under auto
+// refresh, and creating and deleting items costs more than the rest of a refill.
+QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QString &text,
+                            const QColor &colour = QColor());
+// Empties the cells of one row from column `columns` on.
+void trimRow(QTableWidget *table, int row, int columns);
 
 // The colour of one cell by the shared rule; an invalid colour means the table's default.
 QColor cellColour(const QStringList &row, int column, const TableDesc &desc);

@@ -68,45 +68,47 @@ QTableWidgetItem *makeItem(const QString &text)
     return item;
 }
 
-QTableWidgetItem *makeCell(const QStringList &row, int column, Cell style)
+QColor poolColour(const QStringList &row, int column, Cell style)
 {
     const QString text = row.value(column);
-    QTableWidgetItem *item = makeItem(style == Cell::Time ? poolpages::localTimeOfSeconds(text) : text);
     switch (style) {
     case Cell::Plain:
     case Cell::Time:
         break;
     case Cell::Name:
         if (row.value(0).startsWith(QLatin1String("30")))
-            item->setForeground(tablecolours::CHINEXT);
+            return tablecolours::CHINEXT;
         break;
     case Cell::RiseFall:
-        item->setForeground(text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL
-                                                                                        : tablecolours::RISE);
-        break;
+        return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
     case Cell::Red:
-        item->setForeground(tablecolours::RISE);
-        break;
+        return tablecolours::RISE;
     }
-    return item;
+    return QColor();
 }
 
 // setRows: the table takes one row per given row; otherwise the row count stays and rows beyond it are not shown.
+// The items there are reused (see placeItem).
 void fillPool(QTableWidget *table, const QList<QStringList> &rows, const Styles &cells, bool setRows)
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
-    if (setRows) {
-        table->setRowCount(0);
+    if (setRows)
         table->setRowCount(rows.size());
-    } else {
-        table->clearContents();
-    }
     const int shown = qMin(rows.size(), table->rowCount());
     const int columns = qMin(table->columnCount(), cells.size());
-    for (int r = 0; r < shown; ++r)
-        for (int c = 0; c < columns; ++c)
-            table->setItem(r, c, makeCell(rows.at(r), c, cells.at(c)));
+    for (int r = 0; r < shown; ++r) {
+        const QStringList &row = rows.at(r);
+        for (int c = 0; c < columns; ++c) {
+            const Cell style = cells.at(c);
+            const QString text = row.value(c);
+            placeItem(table, r, c, style == Cell::Time ? poolpages::localTimeOfSeconds(text) : text,
+                      poolColour(row, c, style));
+        }
+    }
+    // The rows below stay empty.
+    for (int r = shown; r < table->rowCount(); ++r)
+        trimRow(table, r, 0);
     table->setUpdatesEnabled(updates);
 }
 

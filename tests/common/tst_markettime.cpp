@@ -31,6 +31,9 @@ void TestMarketTime::epochSecondsAsText_data()
     QTest::newRow("midnight starts the exchange's day") << qint64(1710086400) << "yyyy-MM-dd hh:mm" << "2024-03-11 00:00";
     QTest::newRow("a second before it") << qint64(1710086399) << "yyyy-MM-dd" << "2024-03-10";
     QTest::newRow("summer in New York changes nothing") << qint64(1720575000) << "hh:mm" << "09:30";
+    QTest::newRow("the last second of the exchange's day") << qint64(1710086399) << "hh:mm:ss" << "23:59:59";
+    QTest::newRow("before the epoch") << qint64(-1) << "hh:mm:ss" << "07:59:59";
+    QTest::newRow("the close") << qint64(1710140400) << "hh:mm" << "15:00";
 }
 
 void TestMarketTime::epochSecondsAsText()
