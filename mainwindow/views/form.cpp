@@ -29,6 +29,9 @@ const char *const NO_TOOLTIP[] = {"radioButton_jx",      "radioButton_clszt", "r
                                   "radioButton_ttxw",    "radioButton_tzrl",  "radioButton_zxg"};
 
 constexpr int MIN_RADIO_WIDTH = 40;
+constexpr int MIN_CHECK_WIDTH = 52;
+// The form's width; the bars are laid out for it.
+constexpr int FORM_WIDTH = 1669;
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
@@ -320,10 +323,29 @@ void Widget::buildPages()
 void Widget::applyWidthLimits()
 {
     const int u = static_cast<int>(width() * 0.12);
+    // A window narrower than the form (a small screen) closes the header's gaps, sets its figures smaller and lets
+    // its check boxes narrow, their captions then in tool tips, so that the refresh controls at its end stay on the
+    // screen; the interval box keeps room for its text.
+    const bool narrow = width() < FORM_WIDTH;
+    if (narrow && headerBar) {
+        headerBar->setSpacing(1);
+        ui->label_qingxu->setFont(headerFont(12, 75));
+        ui->label_qiangdu->setFont(headerFont(18, 20));
+        for (QLabel *label : {ui->label_szNum, ui->label_xd, ui->label_xdNum, ui->label_sz, ui->label_zt,
+                              ui->label_ztNum, ui->label_dt, ui->label_dtNum, ui->label_zb, ui->label_zbNum,
+                              ui->label_ln, ui->label_lnNum, ui->label_ycln, ui->label_yclnData, ui->label_fbl,
+                              ui->label_fblNum})
+            label->setFont(headerFont(9, 75));
+        for (QCheckBox *box : {ui->checkBox_tdx, ui->checkBox_ths, ui->checkBox_znz, ui->checkBox_dfcf,
+                               ui->checkBox_ckzd, ui->checkBox_showK, ui->checkBox_sx}) {
+            box->setToolTip(box->text());
+            box->setMinimumWidth(qMin(MIN_CHECK_WIDTH, box->sizeHint().width()));
+        }
+    }
     ui->label->setMaximumWidth(u / 4);
     ui->lineEdit_num->setMaximumWidth(u / 6);
     ui->pushButton_find->setMaximumWidth(u / 6);
-    ui->comboBox_time->setMaximumWidth(u / 6);
+    ui->comboBox_time->setMaximumWidth(narrow ? qMax(u / 6, ui->comboBox_time->minimumSizeHint().width()) : u / 6);
     ui->frame->setMaximumWidth(u);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths,
                                                        ui->pushButton_name, ui->pushButton_excel,
@@ -426,6 +448,12 @@ void Widget::assemblePages()
     for (QWidget *page : qAsConst(pageContainers))
         pageStack->addWidget(page);
 
+    // The widths below follow the window's width: on a screen narrower than the form they follow the screen, so
+    // every control of the header and bottom bars stays on it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(qMin(width(), available.width()), qMin(height(), available.height()));
+    }
     applyWidthLimits();
     applyExportPlaceholders();
     buildBottomBar();
@@ -440,7 +468,7 @@ void Widget::assemblePages()
 
     // Open as wide as the rows want, within the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const int wide = qMin(sizeHint().width(), screen->availableGeometry().width());
-        resize(qMax(wide, width()), height());
+        const QRect available = screen->availableGeometry();
+        resize(qMin(qMax(sizeHint().width(), width()), available.width()), qMin(height(), available.height()));
     }
 }

@@ -260,6 +260,7 @@ private slots:
     void toolTipsShowCaptions();
     void bottomBarWidths_data();
     void bottomBarWidths();
+    void narrowScreenKeepsTheBarsOnScreen();
     void bottomBarStartingState();
     void refreshIntervalChoices();
     void headerButtonsStyled();
@@ -406,28 +407,37 @@ void TestForm::toolTipsShowCaptions()
     }
 }
 
+namespace {
+// The widths follow the window's width when the bars are laid out: the form's 1669 pixels (unit 200, so every export
+// button is 200 wide and label_wexme 600), or a narrower screen's width, as the offscreen test screen is.
+int unitWidth()
+{
+    const int width = qMin(1669, QGuiApplication::primaryScreen()->availableGeometry().width());
+    return static_cast<int>(width * 0.12);
+}
+}
+
 void TestForm::bottomBarWidths_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
-    const int fixed = 200;
+    const int u = unitWidth();
     for (const char *name : {"pushButton_zxg", "pushButton_dzh", "pushButton_ths", "pushButton_name",
                              "pushButton_excel", "pushButton_bkName", "pushButton_rqsjd", "label_waring"})
-        QTest::newRow(name) << name << fixed << fixed;
-    QTest::newRow("label_wexme") << "label_wexme" << 600 << 600;
-    QTest::newRow("label_path") << "label_path" << 0 << 125;
-    QTest::newRow("label_fileName") << "label_fileName" << 0 << 125;
-    QTest::newRow("lineEdit_path") << "lineEdit_path" << 0 << 400;
-    QTest::newRow("pushButton_path") << "pushButton_path" << 0 << 50;
-    QTest::newRow("lineEdit_fileName") << "lineEdit_fileName" << 0 << 300;
-    QTest::newRow("pushButton_fileName") << "pushButton_fileName" << 0 << 66;
-    QTest::newRow("pushButton_nameSave") << "pushButton_nameSave" << 0 << 66;
-    QTest::newRow("frame") << "frame" << 0 << 200;
-    QTest::newRow("label") << "label" << 0 << 50;
-    QTest::newRow("lineEdit_num") << "lineEdit_num" << 0 << 33;
-    QTest::newRow("pushButton_find") << "pushButton_find" << 0 << 33;
-    QTest::newRow("comboBox_time") << "comboBox_time" << 0 << 33;
+        QTest::newRow(name) << name << u << u;
+    QTest::newRow("label_wexme") << "label_wexme" << 3 * u << 3 * u;
+    QTest::newRow("label_path") << "label_path" << 0 << int(u / 1.6);
+    QTest::newRow("label_fileName") << "label_fileName" << 0 << int(u / 1.6);
+    QTest::newRow("lineEdit_path") << "lineEdit_path" << 0 << 2 * u;
+    QTest::newRow("pushButton_path") << "pushButton_path" << 0 << u / 4;
+    QTest::newRow("lineEdit_fileName") << "lineEdit_fileName" << 0 << int(u * 1.5);
+    QTest::newRow("pushButton_fileName") << "pushButton_fileName" << 0 << u / 3;
+    QTest::newRow("pushButton_nameSave") << "pushButton_nameSave" << 0 << u / 3;
+    QTest::newRow("frame") << "frame" << 0 << u;
+    QTest::newRow("label") << "label" << 0 << u / 4;
+    QTest::newRow("lineEdit_num") << "lineEdit_num" << 0 << u / 6;
+    QTest::newRow("pushButton_find") << "pushButton_find" << 0 << u / 6;
 }
 
 void TestForm::bottomBarWidths()
@@ -442,6 +452,29 @@ void TestForm::bottomBarWidths()
         QCOMPARE(widget->minimumWidth(), minimum);
         QCOMPARE(widget->width(), minimum);
     }
+}
+
+// On a screen narrower than the form every control of the header and bottom bars stays on a 1366-pixel screen, also
+// once the market figures are shown; the interval box keeps room for its "180".
+void TestForm::narrowScreenKeepsTheBarsOnScreen()
+{
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().width() < 1669);
+    Ui_Widget *ui = window->ui;
+    ui->label_qiangdu->setText(QStringLiteral("62"));
+    ui->label_szNum->setText(QStringLiteral("2345"));
+    ui->label_xdNum->setText(QStringLiteral("2500"));
+    ui->label_ztNum->setText(QStringLiteral("45"));
+    ui->label_dtNum->setText(QStringLiteral("3"));
+    ui->label_zbNum->setText(QStringLiteral("6"));
+    ui->label_lnNum->setText(QStringLiteral("1.2347亿"));
+    ui->label_fblNum->setText(QStringLiteral("77.50%"));
+    ui->label_yclnData->setText(QStringLiteral("11000亿(10.00%,增量1000亿)"));
+    ui->lineEdit_num->setText(QStringLiteral("1234"));
+    window->layout()->activate();
+    QVERIFY2(window->minimumSizeHint().width() <= 1366, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY(ui->comboBox_time->maximumWidth() >= ui->comboBox_time->minimumSizeHint().width());
+    for (QCheckBox *box : {ui->checkBox_tdx, ui->checkBox_ths, ui->checkBox_sx})
+        QCOMPARE(box->toolTip(), box->text());
 }
 
 void TestForm::bottomBarStartingState()
@@ -486,8 +519,10 @@ void TestForm::headerButtonsStyled()
     QCOMPARE(ui->pushButton_dashangme->maximumWidth(), static_cast<int>(screenWide * 0.12 * 0.25));
     QCOMPARE(ui->pushButton_bjths->maximumWidth(), static_cast<int>(screenWide * 0.12 / 3.5));
     QCOMPARE(ui->pushButton_sxAll->maximumWidth(), QWIDGETSIZE_MAX);
-    QCOMPARE(ui->label_qingxu->font().pointSize(), 15);
-    QCOMPARE(ui->label_qiangdu->font().pointSize(), 25);
+    // The form's sizes; a screen narrower than the form (as the test screen) sets the figures smaller.
+    const bool narrow = QGuiApplication::primaryScreen()->availableGeometry().width() < 1669;
+    QCOMPARE(ui->label_qingxu->font().pointSize(), narrow ? 12 : 15);
+    QCOMPARE(ui->label_qiangdu->font().pointSize(), narrow ? 18 : 25);
     QCOMPARE(ui->label_ztNum->font().weight(), 75);
     QCOMPARE(ui->label_dtNum->styleSheet(), QStringLiteral("color:green"));
 }
