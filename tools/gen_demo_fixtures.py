@@ -71,7 +71,9 @@ def entry_code_name(entry):
 
 
 def is_stock_list(value):
-    return isinstance(value, list) and value and all(entry_code_name(e)[0] for e in value)
+    # Edge-case entries of a fixture (a missing code) do not make a list of stocks anything else.
+    return (isinstance(value, list) and value and all(isinstance(e, (list, dict)) for e in value)
+            and sum(1 for e in value if entry_code_name(e)[0]) * 2 >= len(value))
 
 
 def vary(value, rng, key=''):
@@ -104,11 +106,11 @@ def with_stock(template, stock, rng):
                 m = CODE.match(v)
                 prefix = m.group(1) or ''
                 suffix = m.group(3) or ''
+                shanghai = code.startswith('6')
                 if suffix:
-                    suffix = '.SS' if code.startswith('6') and suffix in ('.SS', '.SH') else suffix
-                    suffix = '.SZ' if not code.startswith('6') and suffix in ('.SS', '.SH', '.SZ') else suffix
+                    suffix = ('.SH' if m.group(4) == 'SH' else '.SS') if shanghai else '.SZ'
                 if prefix:
-                    prefix = ('sh' if code.startswith('6') else 'sz')
+                    prefix = 'sh' if shanghai else 'sz'
                 return prefix + code + suffix
             if old_name and old_name in v:
                 return v.replace(old_name, name)
@@ -127,10 +129,15 @@ def grow(value, rng, target):
         return value
     if not is_stock_list(value):
         return [grow(v, rng, target) for v in value]
+    # The fuller half of the entries without empty texts: the others are a test's edge cases (no plates, no name).
+    templates = [e for e in value if entry_code_name(e)[0]]
+    templates = [e for e in templates if '""' not in json.dumps(e)] or templates
+    templates.sort(key=lambda e: -len(json.dumps(e, ensure_ascii=False)))
+    templates = templates[:max(1, (len(templates) + 1) // 2)]
     stocks = rng.sample(STOCKS, min(len(STOCKS), max(target, len(value))))
     out = []
-    for i, stock in enumerate(stocks[:max(target, len(value))]):
-        out.append(with_stock(value[i % len(value)], stock, rng))
+    for i, stock in enumerate(stocks):
+        out.append(with_stock(templates[i % len(templates)], stock, rng))
     return out
 
 

@@ -344,6 +344,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"clsztTable", false, true},  {"ztbTable", true, false},     {"zhabanTable", false, false},
         {"thsztTable", true, true},   {"xgbztTable", true, true},    {"zqfktTable", true, false},
         {"yzydtTable", false, true},  {"dcydggtTable", false, true}, {"jycykTable", false, true},
+        {"yzlhTable", true, true},    {"lhxwtTable", true, false},   {"thslhbTable", true, true},
     };
     QStringList listed;
     for (const auto &m : marks) {
