@@ -345,6 +345,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"thsztTable", true, true},   {"xgbztTable", true, true},    {"zqfktTable", true, false},
         {"yzydtTable", false, true},  {"dcydggtTable", false, true}, {"jycykTable", false, true},
         {"yzlhTable", true, true},    {"lhxwtTable", true, false},   {"thslhbTable", true, true},
+        {"tableWidget1", false, false}, {"tableWidget2", false, false}, {"tableWidget3", false, false},
     };
     QStringList listed;
     for (const auto &m : marks) {
@@ -388,6 +389,10 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks()
         for (int c = 1; c < columns && column < 0; ++c)
             if (columnSortKind(*row->desc, c) == SortKind::DateTime)
                 column = c;
+    // A table whose only such column is the remembered one sorts it again in the order its header shows.
+    if (column < 0 && window.*row->sortColumn > 0
+        && columnSortKind(*row->desc, window.*row->sortColumn) == SortKind::Number)
+        column = window.*row->sortColumn;
     QVERIFY2(column >= 0, qPrintable(name));
     const SortKind kind = columnSortKind(*row->desc, column);
     const QStringList values = kind == SortKind::DateTime
