@@ -1249,6 +1249,19 @@ private:
     void applyStyle(int index);
 public:
     // ==== end settings ====
+    // ==== Exports (export/, rows per page in views/exportlist.cpp) ====
+public:
+    void storeTimedExportInterval();
+
+public slots:
+    void on_pushButton_excel_clicked();
+    void on_pushButton_name_clicked();
+    void on_pushButton_zxg_clicked();
+    // The plate table's "当前表格全部板块excelt导出".
+    void handleOption6();
+    // The theme library's details, fetched for the page CSV.
+    void gettckloadFinished(QList<QStringList> data);
+    // ==== end exports ====
 
     // ==== Dragon-tiger pages 5, 18, 19 and 43 (dragontiger/dailypages.cpp) ====
 public:

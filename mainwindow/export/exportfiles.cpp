@@ -1,0 +1,235 @@
+#include "exportfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+
+#include "common/markettime.h"
+#include "common/validate.h"
+
+namespace exportfiles {
+
+namespace {
+const QByteArray CRLF = QByteArrayLiteral("\r\n");
+
+// Terminals and spreadsheets on Chinese systems read these files as GBK; the codec is local to the write.
+QByteArray gbk(const QString &text)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    return codec ? codec->fromUnicode(text) : text.toLocal8Bit();
+}
+
+bool commit(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?%?$"));
+    return number.match(text).hasMatch();
+}
+
+// A cell can neither shift the columns nor be run by a spreadsheet.
+QString csvCell(QString cell, bool first)
+{
+    cell.remove(QLatin1Char('\n'));
+    cell.remove(QLatin1Char('\r'));
+    if (!cell.isEmpty() && QStringLiteral("=+-@").contains(cell.at(0)) && !isNumber(cell))
+        cell.prepend(QLatin1Char('\''));
+    const QString tab = first ? QStringLiteral("\t") : QString();
+    if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))) {
+        cell.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + tab + cell + QLatin1Char('"');
+    }
+    return tab + cell;
+}
+
+QString dzhPrefix(const QString &code)
+{
+    const QString digit = marketDigit(code);
+    return digit == QLatin1String("1") ? QStringLiteral("SH") : digit == QLatin1String("0") ? QStringLiteral("SZ")
+                                                                                             : QStringLiteral("BJ");
+}
+
+QString valueField(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('|'), QLatin1Char(' '));
+    return text;
+}
+
+QString dayKey(const QString &line)
+{
+    const int open = line.indexOf(QLatin1String("[{"));
+    const int close = line.indexOf(QLatin1String("}]"));
+    if (open < 0 || close < 0)
+        return QString();
+    return line.mid(open + 2, close - open - 2);
+}
+}
+
+QString marketDigit(const QString &code)
+{
+    if (code.startsWith(QLatin1Char('6')))
+        return QStringLiteral("1");
+    if (code.startsWith(QLatin1Char('0')) || code.startsWith(QLatin1String("30")))
+        return QStringLiteral("0");
+    return QStringLiteral("2");
+}
+
+QByteArray csvBytes(const QList<QStringList> &rows, const QStringList &header)
+{
+    QString text;
+    if (!header.isEmpty()) {
+        QStringList names;
+        for (const QString &name : header)
+            names << csvCell(name, false);
+        text += names.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (int c = 0; c < row.size(); ++c)
+            cells << csvCell(row.at(c), c == 0);
+        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return gbk(text);
+}
+
+bool writeCsv(const QString &path, const QList<QStringList> &rows, const QStringList &header)
+{
+    return commit(path, csvBytes(rows, header));
+}
+
+QByteArray tdxBlkBytes(const QStringList &codes)
+{
+    QByteArray bytes;
+    for (const QString &code : codes)
+        bytes += (marketDigit(code) + code).toUtf8() + '\n';
+    return bytes;
+}
+
+bool writeTdxBlk(const QString &path, const QStringList &codes)
+{
+    return commit(path, tdxBlkBytes(codes));
+}
+
+QByteArray dzhBlkBytes(const QStringList &codes)
+{
+    QByteArray bytes;
+    for (const QString &code : codes)
+        bytes += (dzhPrefix(code) + code).toUtf8() + '\n';
+    return bytes;
+}
+
+bool writeDzhBlk(const QString &path, const QStringList &codes)
+{
+    return commit(path, dzhBlkBytes(codes));
+}
+
+QByteArray znzBlkBytes(const QStringList &codes)
+{
+    QByteArray bytes;
+    for (const QString &code : codes) {
+        const QString digit = marketDigit(code);
+        if (digit == QLatin1String("1"))
+            bytes += ("**ZNZ**SHHQ" + code + ",").toUtf8() + '\n';
+        else if (digit == QLatin1String("0"))
+            bytes += ("**ZNZ**SZHQ" + code + ",").toUtf8() + '\n';
+    }
+    return bytes;
+}
+
+bool writeZnzBlk(const QString &path, const QStringList &codes)
+{
+    return commit(path, znzBlkBytes(codes));
+}
+
+QByteArray codeListBytes(const QList<QStringList> &lines)
+{
+    QString text;
+    for (const QStringList &line : lines) {
+        const QString code = line.value(0);
+        if (line.size() < 3)
+            text += code;
+        else
+            text += marketDigit(code) + QLatin1Char('|') + valueField(code) + QLatin1Char('|') +
+                    valueField(line.at(1)) + QLatin1Char('|') + valueField(line.at(2));
+        text += QStringLiteral("\r\n");
+    }
+    return gbk(text);
+}
+
+bool writeCodeList(const QString &path, const QList<QStringList> &lines)
+{
+    return commit(path, codeListBytes(lines));
+}
+
+DayRecord writeDayRecord(const QString &path, const QString &key, const QJsonObject &record)
+{
+    QByteArray kept;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return DayRecord::Failed;
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return DayRecord::Failed;
+        file.close();
+        QList<QByteArray> lines = content.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QByteArray line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (dayKey(QString::fromUtf8(line)) == key && !key.isEmpty())
+                return DayRecord::AlreadyThere;
+            kept += line + CRLF;
+        }
+    }
+    const QByteArray entry =
+        "[{" + key.toUtf8() + "}]" + QJsonDocument(record).toJson(QJsonDocument::Compact) + CRLF;
+    return commit(path, entry + kept) ? DayRecord::Added : DayRecord::Failed;
+}
+
+QList<QStringList> formatExportRows(QList<QStringList> rows, int column, const QString &kind)
+{
+    const bool zhaban = kind == QLatin1String("zhaban");
+    const bool tck = !zhaban && kind == QLatin1String("tck");
+    const bool fpl = !zhaban && !tck && kind == QLatin1String("fpl");
+    const int last = zhaban ? column + 2 : (tck || fpl) ? column : column + 1;
+    for (QStringList &row : rows) {
+        for (int c = column; c <= last && c < row.size(); ++c) {
+            QString &cell = row[c];
+            if (fpl && cell.isEmpty())
+                continue;
+            if (!zhaban && !tck && !fpl && cell.contains(QLatin1String("--")))
+                continue;
+            bool whole = false;
+            qint64 secs = cell.toLongLong(&whole);
+            if (!whole)
+                secs = 0;
+            cell = markettime::secsText(secs, tck ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("hh:mm:ss"));
+        }
+    }
+    return rows;
+}
+
+QString exportPath(const QString &folder, const QString &name)
+{
+    return QDir::cleanPath(folder + QLatin1Char('/') + validate::plainFileName(name));
+}
+
+}

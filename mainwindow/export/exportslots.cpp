@@ -1,0 +1,168 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTableWidget>
+
+#include "common/timedmessage.h"
+#include "mainwindow/export/exportfiles.h"
+#include "mainwindow/export/exportsources.h"
+#include "mainwindow/export/exporttable.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+
+using namespace exportfiles;
+using namespace exporttable;
+
+namespace {
+const int MESSAGE_MS = 2000;
+
+// Collects the files that failed since the last message; a success message shows only when none did.
+class Report
+{
+public:
+    void wrote(const QString &path, bool ok)
+    {
+        if (!ok)
+            failed << QFileInfo(path).fileName();
+    }
+    void done(const char *message)
+    {
+        if (!failed.isEmpty())
+            showTimedMessage(QStringLiteral("导出失败:") + failed.join(QStringLiteral("、")), MESSAGE_MS);
+        else if (message)
+            showTimedMessage(QString::fromUtf8(message), MESSAGE_MS);
+        failed.clear();
+    }
+
+private:
+    QStringList failed;
+};
+
+template <typename Row>
+QVector<Row> rowsOfPage(const QVector<Row> &table, int page)
+{
+    QVector<Row> out;
+    for (const Row &row : table)
+        if (row.page == page)
+            out << row;
+    return out;
+}
+}
+
+void Widget::storeTimedExportInterval()
+{
+    timedExportInterval = ui->comboBox_ds->currentText().toInt();
+}
+
+void Widget::on_pushButton_excel_clicked()
+{
+    storeTimedExportInterval();
+    const QVector<CsvFile> files = rowsOfPage(csvFiles(), pageStack->currentIndex());
+    if (files.isEmpty() || !exportFolderReady())
+        return;
+    const QString date = ui->dateEdit->text();
+    Report report;
+    for (const CsvFile &file : files) {
+        if (file.emptyTest && file.emptyTest(*this).isEmpty()) {
+            if (file.emptyMessage)
+                showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
+            continue;
+        }
+        const QString name = file.name ? file.name(*this) : date;
+        const QString path = exportPath(exportFolder, QString::fromUtf8(file.title) + name + QStringLiteral(".csv"));
+        QList<QStringList> rows = file.rows(*this);
+        if (file.timeColumn >= 0)
+            rows = formatExportRows(rows, file.timeColumn, QString::fromUtf8(file.timeKind));
+        report.wrote(path, writeCsv(path, rows, file.header));
+        report.done(file.done);
+    }
+}
+
+void Widget::on_pushButton_name_clicked()
+{
+    storeTimedExportInterval();
+    const int page = pageStack->currentIndex();
+    const QString date = ui->dateEdit->text();
+    QString digits = date;
+    digits.remove(QLatin1Char('-'));
+    if (writesDayRecords(page)) {
+        if (!exportFolderReady())
+            return;
+        Report report;
+        for (const exportsources::StockNote &note : exportsources::anomalyNotes(jcydjxRows, jcydjxReasons, date)) {
+            const QString path = exportPath(exportFolder, note.code + QStringLiteral(".txt"));
+            report.wrote(path, writeDayRecord(path, digits, note.record) != DayRecord::Failed);
+        }
+        report.done("导出成功!");
+        return;
+    }
+    const QVector<CodeListFile> files = rowsOfPage(codeListFiles(), page);
+    if (files.isEmpty())
+        return;
+    for (const CodeListFile &file : files) {
+        if (file.rows(*this).isEmpty()) {
+            if (file.emptyMessage)
+                showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
+            return;
+        }
+    }
+    if (!exportFolderReady())
+        return;
+    Report report;
+    for (const CodeListFile &file : files) {
+        const QList<QStringList> rows = file.rows(*this);
+        QList<QStringList> lines;
+        for (int i = 0; i < rows.size(); ++i)
+            lines << file.line(rows.at(i), i + 1, digits);
+        const QString path = exportPath(exportFolder, QString::fromUtf8(file.prefix) +
+                                                          (file.dateDigits ? digits : date) + QStringLiteral(".txt"));
+        report.wrote(path, writeCodeList(path, lines));
+        report.done(file.done);
+    }
+}
+
+void Widget::on_pushButton_zxg_clicked()
+{
+    storeTimedExportInterval();
+    const QVector<BlockFile> files = rowsOfPage(blockFiles(), pageStack->currentIndex());
+    if (files.isEmpty() || !exportFolderReady())
+        return;
+    Report report;
+    for (const BlockFile &file : files) {
+        const QString path = exportPath(exportFolder, QString::fromUtf8(file.fileName));
+        report.wrote(path, writeTdxBlk(path, file.codes(*this)));
+        report.done(file.done);
+    }
+}
+
+void Widget::handleOption6()
+{
+    if (!exportFolderReady())
+        return;
+    static const QStringList header{"名称", "强度", "涨幅", "总涨停数", "涨速", "300万大单净额", "成交额",
+                                    "主力净额", "主力买", "主力卖", "量比", "流通市值", "代码"};
+    const QString path = exportPath(exportFolder, QStringLiteral("板块") + ui->dateEdit->text() + QStringLiteral(".csv"));
+    Report report;
+    report.wrote(path, writeCsv(path, exportsources::tableTexts(ui->tableWidget1), header));
+    report.done("导出成功!");
+}
+
+void Widget::gettckloadFinished(QList<QStringList> data)
+{
+    ui->pushButton_excel->setEnabled(true);
+    if (data.isEmpty()) {
+        showTimedMessage(QStringLiteral("导出失败!"), MESSAGE_MS);
+        return;
+    }
+    if (!exportFolderReady())
+        return;
+    static const QStringList header{"名称", "热度", "涨停数量", "人气值", "题材生成时间", "题材细分",
+                                    "个股代码", "个股名称", "个股人气值", "个股介绍", "个股简介"};
+    const QString path =
+        exportPath(exportFolder, QStringLiteral("全部题材库数据") + ui->dateEdit->text() + QStringLiteral(".csv"));
+    Report report;
+    report.wrote(path, writeCsv(path, formatExportRows(data, 4, QStringLiteral("tck")), header));
+    report.done("导出成功!");
+}

@@ -1,0 +1,244 @@
+#include "mainwindow/export/exporttable.h"
+
+#include <QGroupBox>
+#include <QTableWidget>
+
+#include "mainwindow/export/exportsources.h"
+#include "mainwindow/widget.h"
+
+// The export rows of every built page, in page order, one block per page. A page that is built adds its block.
+
+namespace exporttable {
+
+namespace {
+using namespace exportsources;
+
+template <QList<QStringList> Widget::*Rows>
+QList<QStringList> kept(const Widget &w)
+{
+    return w.*Rows;
+}
+
+template <QList<QStringList> Widget::*Rows, int Column>
+QStringList codes(const Widget &w)
+{
+    return column(w.*Rows, Column);
+}
+
+// The first six characters of a column; the rest (a name, a suffix) is not part of the code.
+QString code6(const QStringList &row, int c)
+{
+    return row.value(c).left(6);
+}
+
+template <int Column>
+QStringList codeLine(const QStringList &row, int, const QString &)
+{
+    return {code6(row, Column)};
+}
+
+QStringList popularityLine(const QStringList &row, int position, const QString &dateDigits)
+{
+    return {code6(row, 1), dateDigits, QString::number(position)};
+}
+
+template <int Column>
+QStringList textValueLine(const QStringList &row, int, const QString &)
+{
+    return {code6(row, 0), row.value(Column), QStringLiteral("0.0")};
+}
+
+QStringList reasonLine(const QStringList &row, int, const QString &)
+{
+    return {row.value(0), row.value(2), QString()};
+}
+
+QList<QStringList> lbtt1Texts(const Widget &w)
+{
+    return tableTexts(w.lbtt1Table);
+}
+
+QList<QStringList> lbtt2Texts(const Widget &w)
+{
+    return tableTexts(w.lbtt2Table);
+}
+
+QString lbtt2Date(const Widget &w)
+{
+    const QTableWidgetItem *item = w.lbtt2Table ? w.lbtt2Table->item(0, 7) : nullptr;
+    return item ? item->text() : QString();
+}
+
+QList<QStringList> jcydTexts(const Widget &w)
+{
+    return tableTexts(w.jcydTable);
+}
+
+QString vrnztTitle(const Widget &w)
+{
+    return w.vrnztGroupBox ? w.vrnztGroupBox->title() : QString();
+}
+
+QList<QStringList> ltjjTexts(const Widget &w)
+{
+    return ladderTexts(w.ltjjTables1, w.ltjjGroupBoxes1);
+}
+
+template <int Title>
+QStringList lbttGroup(const Widget &w)
+{
+    return ladderGroups(w.lbtt1Table).value(QString::fromUtf8(LADDER_TITLES[Title]));
+}
+
+QStringList jcydCodes(const Widget &w)
+{
+    QStringList out;
+    // Group rows stand between the stocks: only the rows with a market prefix hold a code.
+    for (const QStringList &row : w.jcydjxRows)
+        if (isPrefixedStock(row.value(0)))
+            out << row.value(0).right(6);
+    return out;
+}
+
+QStringList ltjjCodes(const Widget &w)
+{
+    QStringList out;
+    for (const QList<QStringList> &group : w.ltjjData1)
+        out << column(group, 0);
+    return out;
+}
+}
+
+const QVector<CsvFile> &csvFiles()
+{
+    static const QVector<CsvFile> rows {
+        // ---- page 1 ----
+        {1, "连板天梯数据", lbtt1Texts, {}, -1, "", nullptr, nullptr, nullptr, nullptr},
+        {1, "连板天梯数据", lbtt2Texts, {}, -1, "", nullptr, nullptr, lbtt2Date},
+        // ---- page 2 ----
+        {2, "昨日涨停表现数据", kept<&Widget::zrztRows>,
+         {"代码", "名称", "连板", "价格", "涨幅", "竞价量比", "竞价金额", "竞价涨幅", "换手率", "流通市值", "总市值",
+          "主力净额", "主力", "300万大单净额", "量比", "主力买", "主力卖", "成交额", "所属板块"}},
+        // ---- page 3 ----
+        {3, "VRN人气榜", kept<&Widget::rqbVrnRows>, {}, -1, "", nullptr, nullptr, nullptr, nullptr},
+        {3, "东财人气榜", kept<&Widget::rqbDcRows>, {}, -1, "", nullptr, nullptr, nullptr, nullptr},
+        {3, "同花顺人气榜", kept<&Widget::rqbThsRows>, {}, -1, "", nullptr, nullptr, nullptr, nullptr},
+        {3, "淘股吧人气榜", kept<&Widget::rqbTgbRows>, {}, -1, "", nullptr, nullptr, nullptr, nullptr},
+        {3, "通达信人气榜", kept<&Widget::rqbTdxRows>, {}},
+        // ---- page 4 ----
+        {4, "最强风口", kept<&Widget::fengKouRows>,
+         {"代码", "名称", "强度", "涨跌幅%", "主力净额", "主力买", "主力卖", "时间", "所属板块"}, -1, "",
+         kept<&Widget::fengKouRows>, "数据为空!"},
+        // ---- page 8 ----
+        {8, "涨停板数据", kept<&Widget::ztbRows>,
+         {"代码", "名称", "涨停原因", "涨停价", "涨幅", "换手率", "封单额", "流通市值", "首封", "封住", "开板",
+          "几天几板", "涨停分析"},
+         8, ""},
+        // ---- page 9 ----
+        {9, "炸板数据", kept<&Widget::zhabanRows>,
+         {"代码", "名称", "最新价", "涨幅", "换手率", "流通市值", "总市值", "首次封板", "最后封板", "最后炸板", "开板",
+          "连板", "涨停原因", "理由分析"},
+         7, "zhaban"},
+        // ---- page 10 ----
+        {10, "跌停板数据", kept<&Widget::dtbRows>,
+         {"代码", "名称", "最新价", "涨幅", "换手率", "封板资金", "封板时间", "成交额", "流通市值", "总市值", "开板数",
+          "连板数", "所属行业"}},
+        // ---- page 15 ----
+        {15, "同花顺涨停数据", kept<&Widget::thsztjjRows>,
+         {"代码", "名称", "涨幅", "最新价", "涨停原因", "开始涨停", "最后涨停", "涨停形态", "开板次数", "几天几板",
+          "封单量", "封单额", "换手率", "流通市值", "近一年涨停封板率"},
+         5, "", kept<&Widget::thsztjjRows>, "暂无数据!"},
+        // ---- page 16 ----
+        {16, "韭菜异动解析数据", jcydTexts, {}},
+        // ---- page 24 ----
+        {24, "VRN涨停数据", kept<&Widget::vrnztRows>,
+         {"代码", "名称", "涨停原因", "涨停时间", "最后涨停时间", "连板", "主力净额", "成交额", "实际换手", "实际流通",
+          "封单", "最大封单", "涨停分析"},
+         3, "", kept<&Widget::vrnztRows>, "暂无数据!", vrnztTitle},
+        // ---- page 29 ----
+        {29, "选股宝涨停数据", kept<&Widget::xgbztRows>,
+         {"代码", "名称", "连板", "涨停原因", "涨停价", "涨幅", "封单比", "换手率", "流通市值", "总市值", "首封", "封住",
+          "开板", "涨停分析"},
+         10, "", kept<&Widget::xgbztRows>, "暂无数据!"},
+        // ---- page 36 ----
+        {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
+         kept<&Widget::agztyyRows>, "暂无数据!"},
+        // ---- page 39 ----
+        {39, "复盘啦涨停原因", kept<&Widget::fplztyyRows>,
+         {"代码", "名称", "涨停时间", "几板", "主力净额", "成交额", "实际换手率", "实际流通", "涨停原因", "所属板块",
+          "涨停分析"},
+         2, "fpl", kept<&Widget::fplztyyRows>, nullptr},
+        // ---- page 47 ----
+        {47, "连板天梯-", ltjjTexts, {}},
+        // ---- page 54 ----
+        {54, "财联社涨停-", kept<&Widget::clsztRows>,
+         {"代码", "名称", "现价", "涨幅", "涨停时间", "流通市值", "连板", "涨停原因", "原因分析"}},
+    };
+    return rows;
+}
+
+const QVector<CodeListFile> &codeListFiles()
+{
+    static const QVector<CodeListFile> rows {
+        // ---- page 3 ----
+        {3, "淘股吧人气", true, kept<&Widget::rqbTgbRows>, popularityLine, "数据为空!", nullptr},
+        {3, "通达信人气", true, kept<&Widget::rqbTdxRows>, popularityLine, "数据为空!", nullptr},
+        {3, "VRN人气", true, kept<&Widget::rqbVrnRows>, popularityLine, "数据为空!", nullptr},
+        {3, "同花顺人气", true, kept<&Widget::rqbThsRows>, popularityLine, "数据为空!", nullptr},
+        {3, "东财人气", true, kept<&Widget::rqbDcRows>, popularityLine, "数据为空!"},
+        // ---- page 9 ----
+        {9, "炸板", false, kept<&Widget::zhabanRows>, codeLine<0>, nullptr},
+        // ---- page 24 ----
+        {24, "VRN涨停", false, kept<&Widget::vrnztRows>, textValueLine<2>, "暂无数据"},
+        // ---- page 36 ----
+        {36, "A股VRN涨停原因", false, kept<&Widget::agztyyRows>, reasonLine, "暂无数据"},
+    };
+    return rows;
+}
+
+bool writesDayRecords(int page)
+{
+    return page == 16;
+}
+
+const QVector<BlockFile> &blockFiles()
+{
+    static const QVector<BlockFile> rows {
+        // ---- page 1 ----
+        {1, "SBZT.blk", lbttGroup<0>, nullptr},
+        {1, "ZTEB.blk", lbttGroup<1>, nullptr},
+        {1, "ZTSB.blk", lbttGroup<2>, nullptr},
+        {1, "SLB.blk", lbttGroup<3>, nullptr},
+        {1, "WLB.blk", lbttGroup<4>, nullptr},
+        {1, "LTB.blk", lbttGroup<5>},
+        // ---- page 2 ----
+        {2, "ZRZTBX.blk", codes<&Widget::zrztRows, 0>},
+        // ---- page 3 ----
+        {3, "VRNRQB.blk", codes<&Widget::rqbVrnRows, 1>, nullptr},
+        {3, "TGBRQB.blk", codes<&Widget::rqbTgbRows, 1>, nullptr},
+        {3, "THSRQB.blk", codes<&Widget::rqbThsRows, 1>, nullptr},
+        {3, "DCRQB.blk", codes<&Widget::rqbDcRows, 1>, nullptr},
+        {3, "TDXRQB.blk", codes<&Widget::rqbTdxRows, 1>},
+        // ---- page 4 ----
+        {4, "ZQFK.blk", codes<&Widget::fengKouRows, 0>},
+        // ---- page 8 ----
+        {8, "ZTB.blk", codes<&Widget::ztbRows, 0>},
+        // ---- page 9 ----
+        {9, "ZB.blk", codes<&Widget::zhabanRows, 0>},
+        // ---- page 10 ----
+        {10, "DTB.blk", codes<&Widget::dtbRows, 0>},
+        // ---- page 15 ----
+        {15, "THSZT.blk", codes<&Widget::thsztjjRows, 0>},
+        // ---- page 16 ----
+        {16, "JCGSYD.blk", jcydCodes},
+        // ---- page 24 ----
+        {24, "VRNZT.blk", codes<&Widget::vrnztRows, 0>},
+        // ---- page 29 ----
+        {29, "XGBZT.blk", codes<&Widget::xgbztRows, 0>},
+        // ---- page 47 ----
+        {47, "LBTT.blk", ltjjCodes},
+    };
+    return rows;
+}
+
+}

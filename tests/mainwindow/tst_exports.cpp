@@ -1,0 +1,498 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+#include "common/failurenotifier.h"
+#include "fakeservice.h"
+#include "mainwindow/export/exporttable.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakehotkey.h"
+#include "support/testsupport.h"
+
+using testsupport::closeTimedMessages;
+using testsupport::timedMessages;
+
+namespace {
+const QString DATE = QStringLiteral("2024-01-04");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString gbkText(const QByteArray &bytes)
+{
+    return QTextCodec::codecForName("GBK")->toUnicode(bytes);
+}
+
+QStringList sortedMessages()
+{
+    QStringList texts = timedMessages();
+    texts.sort();
+    return texts;
+}
+
+QTableWidgetItem *item(const QString &text)
+{
+    return new QTableWidgetItem(text);
+}
+
+// Pages with an export entry by design, per button; pages 0 and 11 hand the work to workers that come with them.
+const QVector<int> CSV_PAGES{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 15, 16, 17, 19, 20, 24, 25, 26, 27,
+                             28, 29, 30, 31, 33, 35, 36, 37, 38, 39, 41, 43, 44, 45, 46, 47, 53, 54, 56};
+const QVector<int> CODE_LIST_PAGES{3, 9, 16, 19, 24, 26, 33, 35, 36};
+const QVector<int> BLOCK_PAGES{1, 2, 3, 4, 7, 8, 9, 10, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
+}
+
+class TestExports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyBuiltPageHasItsRows();
+    void csvPages_data();
+    void csvPages();
+    void csvTimeColumnsInACopy();
+    void csvFromTables();
+    void codeListPages_data();
+    void codeListPages();
+    void popularityLists();
+    void anomalyNotes();
+    void ladderBlockSet();
+    void blockPages();
+    void failedWriteNamesTheFile();
+    void readOnlyFolderKeepsThePreviousFile();
+    void folderNotSet();
+    void plateTable();
+    void themeLibrary();
+    void pageWithoutEntry();
+
+private:
+    std::unique_ptr<Widget> openWindow(int page);
+    QString out(const QString &name) const { return exportDir->filePath(name); }
+    FakeService service;
+    FakeHotKey hotKey;
+    QTemporaryDir *folder = nullptr;
+    QTemporaryDir *exportDir = nullptr;
+    QString previous;
+    testsupport::LogCapture *log = nullptr;
+};
+
+void TestExports::initTestCase()
+{
+    QVERIFY(service.start());
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    Platform::setHotKey(&hotKey);
+}
+
+void TestExports::init()
+{
+    previous = QDir::currentPath();
+    folder = new QTemporaryDir;
+    exportDir = new QTemporaryDir;
+    QVERIFY(folder->isValid() && exportDir->isValid());
+    QVERIFY(QDir::setCurrent(folder->path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->path());
+    testsupport::useFakeHosts(service);
+    service.clearRoutes();
+    log = new testsupport::LogCapture;
+}
+
+void TestExports::cleanup()
+{
+    closeTimedMessages();
+    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    delete log;
+    log = nullptr;
+    QDir::setCurrent(previous);
+    delete exportDir;
+    delete folder;
+    exportDir = folder = nullptr;
+}
+
+std::unique_ptr<Widget> TestExports::openWindow(int page)
+{
+    std::unique_ptr<Widget> w(new Widget);
+    w->show();
+    closeTimedMessages();
+    w->exportFolder = exportDir->path();
+    {
+        const QSignalBlocker blocker(w->ui->dateEdit);
+        w->ui->dateEdit->setDateRange(QDate(2023, 1, 1), QDate(2024, 12, 31));
+        w->ui->dateEdit->setDate(QDate::fromString(DATE, Qt::ISODate));
+    }
+    w->pageStack->setCurrentIndex(page);
+    return w;
+}
+
+void TestExports::everyBuiltPageHasItsRows()
+{
+    auto has = [](const auto &table, int page) {
+        return std::any_of(table.begin(), table.end(), [page](const auto &row) { return row.page == page; });
+    };
+    for (const PageBuild &build : pageBuilders()) {
+        const int p = build.page;
+        QVERIFY2(has(exporttable::csvFiles(), p) == CSV_PAGES.contains(p),
+                 qPrintable(QString("page %1: CSV rows in views/exportlist.cpp").arg(p)));
+        QVERIFY2((has(exporttable::codeListFiles(), p) || exporttable::writesDayRecords(p)) ==
+                     CODE_LIST_PAGES.contains(p),
+                 qPrintable(QString("page %1: code-list rows in views/exportlist.cpp").arg(p)));
+        QVERIFY2(has(exporttable::blockFiles(), p) == BLOCK_PAGES.contains(p),
+                 qPrintable(QString("page %1: block rows in views/exportlist.cpp").arg(p)));
+    }
+}
+
+void TestExports::csvPages_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("messages");
+    const QString zrzt = QString::fromUtf8(u8"昨日涨停表现数据2024-01-04.csv");
+    const QString zrztHead = QString::fromUtf8(u8"代码,名称,连板,价格,涨幅,竞价量比,竞价金额,竞价涨幅,换手率,流通市值,"
+                                               u8"总市值,主力净额,主力,300万大单净额,量比,主力买,主力卖,成交额,所属板块");
+    QTest::newRow("2 empty: header only") << 2 << false << zrzt << zrztHead << QStringList{u8"导出成功!"};
+    QTest::newRow("2 rows") << 2 << true << zrzt << zrztHead << QStringList{u8"导出成功!"};
+    QTest::newRow("4 empty") << 4 << false << QString() << QString() << QStringList{u8"数据为空!"};
+    QTest::newRow("4 rows") << 4 << true << QString::fromUtf8(u8"最强风口2024-01-04.csv")
+                            << QString::fromUtf8(u8"代码,名称,强度,涨跌幅%,主力净额,主力买,主力卖,时间,所属板块")
+                            << QStringList{u8"导出成功!"};
+    QTest::newRow("10 empty: header only") << 10 << false << QString::fromUtf8(u8"跌停板数据2024-01-04.csv")
+                                           << QString::fromUtf8(u8"代码,名称,最新价,涨幅,换手率,封板资金,封板时间,"
+                                                                u8"成交额,流通市值,总市值,开板数,连板数,所属行业")
+                                           << QStringList{u8"导出成功!"};
+    for (int page : {15, 24, 29, 36})
+        QTest::newRow(qPrintable(QString("%1 empty").arg(page)))
+            << page << false << QString() << QString() << QStringList{u8"暂无数据!"};
+    QTest::newRow("39 empty: nothing") << 39 << false << QString() << QString() << QStringList{};
+    QTest::newRow("54 empty: header only") << 54 << false << QString::fromUtf8(u8"财联社涨停-2024-01-04.csv")
+                                           << QString::fromUtf8(u8"代码,名称,现价,涨幅,涨停时间,流通市值,连板,涨停原因,"
+                                                                u8"原因分析")
+                                           << QStringList{u8"导出成功!"};
+    QTest::newRow("36 rows") << 36 << true << QString::fromUtf8(u8"A股VRN涨停原因数据2024-01-04.csv")
+                             << QString::fromUtf8(u8"代码,名称,涨停原因,涨停解析") << QStringList{u8"导出成功!"};
+}
+
+void TestExports::csvPages()
+{
+    QFETCH(int, page);
+    QFETCH(bool, withRows);
+    QFETCH(QString, file);
+    QFETCH(QString, firstLine);
+    QFETCH(QStringList, messages);
+    auto w = openWindow(page);
+    const QList<QStringList> rows = withRows ? QList<QStringList>{{"000001", u8"平安银行", "1"}} : QList<QStringList>{};
+    w->zrztRows = w->fengKouRows = w->dtbRows = w->thsztjjRows = w->vrnztRows = w->xgbztRows = w->agztyyRows =
+        w->fplztyyRows = w->clsztRows = rows;
+    w->ui->comboBox_ds->setCurrentText("10");
+    w->ui->pushButton_excel->click();
+    QCOMPARE(w->timedExportInterval, w->ui->comboBox_ds->currentText().toInt());
+    QCOMPARE(sortedMessages(), messages);
+    const QStringList files = QDir(exportDir->path()).entryList(QDir::Files);
+    if (file.isEmpty()) {
+        QCOMPARE(files, QStringList());
+        return;
+    }
+    QCOMPARE(files, QStringList{file});
+    const QStringList lines = gbkText(readAll(out(file))).split("\r\n");
+    QCOMPARE(lines.first(), firstLine);
+    const QStringList data = withRows ? QStringList{QString::fromUtf8(u8"\t000001,平安银行,1"), ""} : QStringList{""};
+    QCOMPARE(lines.mid(1), data);
+}
+
+void TestExports::csvTimeColumnsInACopy()
+{
+    auto w = openWindow(8);
+    // 1704332400 is 09:40:00 on the exchange's clock.
+    const QStringList row{"000001", "a", "b", "c", "d", "e", "f", "g", "1704332400", "1704332460", "1", "2", "h"};
+    w->ztbRows = {row};
+    w->ui->pushButton_excel->click();
+    const QString text = gbkText(readAll(out(QString::fromUtf8(u8"涨停板数据2024-01-04.csv"))));
+    QCOMPARE(text.split("\r\n").value(1), QStringLiteral("\t000001,a,b,c,d,e,f,g,09:40:00,09:41:00,1,2,h"));
+    QCOMPARE(w->ztbRows.first(), row);
+
+    // Page 24 names its file after the day its group box shows.
+    w->vrnztGroupBox->setTitle("2024-01-03");
+    w->vrnztRows = {{"600000", "x", "y", "--", "1704332400"}};
+    w->pageStack->setCurrentIndex(24);
+    w->ui->pushButton_excel->click();
+    const QString vrn = gbkText(readAll(out(QString::fromUtf8(u8"VRN涨停数据2024-01-03.csv"))));
+    QCOMPARE(vrn.split("\r\n").value(1), QStringLiteral("\t600000,x,y,'--,09:40:00"));
+}
+
+void TestExports::csvFromTables()
+{
+    auto w = openWindow(1);
+    w->lbtt1Table->setRowCount(2);
+    w->lbtt1Table->setColumnCount(3);
+    w->lbtt1Table->setItem(0, 0, item(u8"1连板"));
+    w->lbtt1Table->setItem(1, 0, item("600000"));
+    w->lbtt1Table->setItem(1, 2, item("x"));
+    w->lbtt2Table->setRowCount(1);
+    w->lbtt2Table->setColumnCount(8);
+    w->lbtt2Table->setItem(0, 7, item("2024-01-02"));
+    w->ui->pushButton_excel->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    // A cell without an item is an empty field, so the columns stay in place.
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"连板天梯数据2024-01-04.csv")))),
+             QString::fromUtf8(u8"\t1连板,,\r\n\t600000,,x\r\n"));
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"连板天梯数据2024-01-02.csv"))), QByteArray("\t,,,,,,,2024-01-02\r\n"));
+}
+
+void TestExports::codeListPages_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("9 empty: nothing") << 9 << false << QString() << QByteArray() << QStringList{};
+    QTest::newRow("9 rows: first six characters")
+        << 9 << true << QString::fromUtf8(u8"炸板2024-01-04.txt") << QByteArray("000001\r\n300750\r\n")
+        << QStringList{u8"导出成功!"};
+    QTest::newRow("24 empty") << 24 << false << QString() << QByteArray() << QStringList{u8"暂无数据"};
+    QTest::newRow("24 rows") << 24 << true << QString::fromUtf8(u8"VRN涨停2024-01-04.txt")
+                             << QByteArray("0|000001|r1|0.0\r\n0|300750|r2|0.0\r\n") << QStringList{u8"导出成功!"};
+    QTest::newRow("36 empty") << 36 << false << QString() << QByteArray() << QStringList{u8"暂无数据"};
+    QTest::newRow("36 rows: column 0 unchanged, an empty last field")
+        << 36 << true << QString::fromUtf8(u8"A股VRN涨停原因2024-01-04.txt")
+        << QByteArray("0|000001xx|r1|\r\n0|300750|r2|\r\n") << QStringList{u8"导出成功!"};
+}
+
+void TestExports::codeListPages()
+{
+    QFETCH(int, page);
+    QFETCH(bool, withRows);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, messages);
+    auto w = openWindow(page);
+    const QList<QStringList> rows =
+        withRows ? QList<QStringList>{{"000001xx", "n1", "r1"}, {"300750", "n2", "r2"}} : QList<QStringList>{};
+    w->zhabanRows = w->vrnztRows = w->agztyyRows = rows;
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), messages);
+    const QStringList files = QDir(exportDir->path()).entryList(QDir::Files);
+    QCOMPARE(files, file.isEmpty() ? QStringList() : QStringList{file});
+    if (!file.isEmpty())
+        QCOMPARE(readAll(out(file)), content);
+}
+
+void TestExports::popularityLists()
+{
+    auto w = openWindow(3);
+    const QList<QStringList> three{{"1", u8"600000浦发银行"}, {"2", u8"300750宁德时代"}, {"3", u8"830799艾融软件"}};
+    w->rqbTgbRows = w->rqbTdxRows = w->rqbVrnRows = w->rqbThsRows = three;
+
+    // One source not loaded yet: nothing at all.
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"数据为空!"});
+    QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), QStringList());
+    closeTimedMessages();
+
+    w->rqbDcRows = three;
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    for (const char *name : {u8"淘股吧人气", u8"通达信人气", u8"VRN人气", u8"同花顺人气", u8"东财人气"})
+        QCOMPARE(readAll(out(QString::fromUtf8(name) + "20240104.txt")),
+                 QByteArray("1|600000|20240104|1\r\n0|300750|20240104|2\r\n2|830799|20240104|3\r\n"));
+    closeTimedMessages();
+
+    // Block files: the five lists with the VRN list alone loaded.
+    w->rqbTgbRows.clear();
+    w->rqbTdxRows.clear();
+    w->rqbThsRows.clear();
+    w->rqbDcRows.clear();
+    w->rqbVrnRows = {{"1", "600000"}};
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QCOMPARE(readAll(out("VRNRQB.blk")), QByteArray("1600000\n"));
+    for (const char *name : {"TGBRQB.blk", "THSRQB.blk", "DCRQB.blk", "TDXRQB.blk"})
+        QCOMPARE(readAll(out(name)), QByteArray());
+
+    // The page CSV: five files without header lines.
+    w->ui->pushButton_excel->click();
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"VRN人气榜2024-01-04.csv")))), QStringLiteral("\t1,600000\r\n"));
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"东财人气榜2024-01-04.csv"))), QByteArray());
+}
+
+void TestExports::anomalyNotes()
+{
+    auto w = openWindow(16);
+    w->jcydjxRows = {{"sz000001", u8"平安银行", "", u8"首板", "", "", "", "a<br>b"},
+                     {u8"机器人(5)"},
+                     {"sh600000", u8"浦发银行", "", u8"2天2板", "", "", "", "c"},
+                     {u8"芯片(2)"},
+                     {"other"}};
+    w->jcydjxReasons = QStringList{QString::fromUtf8(u8"政策")};
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), (QStringList{"000001.txt", "600000.txt"}));
+    QCOMPARE(QString::fromUtf8(readAll(out("000001.txt"))),
+             QString::fromUtf8(u8"[{20240104}]{\"bkmc\":\"\",\"code\":\"000001\",\"date\":\"2024-01-04\","
+                               u8"\"expound\":\"a\\nb\",\"lb\":\"首板\",\"name\":\"平安银行\",\"reason\":\"\"}\r\n"));
+    // The second group row finds no reason left: the stock stays under the first group.
+    QCOMPARE(QString::fromUtf8(readAll(out("600000.txt"))),
+             QString::fromUtf8(u8"[{20240104}]{\"bkmc\":\"机器人5\",\"code\":\"600000\",\"date\":\"2024-01-04\","
+                               u8"\"expound\":\"c\",\"lb\":\"2天2板\",\"name\":\"浦发银行\",\"reason\":\"政策\"}\r\n"));
+    const QByteArray before = readAll(out("600000.txt"));
+    w->ui->pushButton_name->click();
+    QCOMPARE(readAll(out("600000.txt")), before);
+
+    // Its block file holds the stock rows only.
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("JCGSYD.blk")), QByteArray("0000001\n1600000\n"));
+}
+
+void TestExports::ladderBlockSet()
+{
+    auto w = openWindow(1);
+    const QStringList column0{u8"1连板", "600001", u8"代码", "600002", u8"高度板", "600003"};
+    w->lbtt1Table->setRowCount(column0.size() + 2);
+    w->lbtt1Table->setItem(0, 0, item("600009"));
+    for (int r = 0; r < column0.size(); ++r)
+        w->lbtt1Table->setItem(r + 1, 0, item(column0.at(r)));
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QCOMPARE(readAll(out("SBZT.blk")), QByteArray("1600001\n1600002\n"));
+    QCOMPARE(readAll(out("LTB.blk")), QByteArray("1600003\n"));
+    for (const char *name : {"ZTEB.blk", "ZTSB.blk", "SLB.blk", "WLB.blk"})
+        QCOMPARE(readAll(out(name)), QByteArray());
+}
+
+void TestExports::blockPages()
+{
+    auto w = openWindow(8);
+    w->ztbRows = {{"600000", "a"}, {"300750", "b"}, {"600000", "a"}};
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("ZTB.blk")), QByteArray("1600000\n0300750\n1600000\n"));
+    closeTimedMessages();
+
+    // Empty lists still write their file.
+    w->pageStack->setCurrentIndex(47);
+    w->ltjjData1 = {{{"600001"}, {"600002"}}, {}, {{"000003"}}};
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("LBTT.blk")), QByteArray("1600001\n1600002\n0000003\n"));
+    w->pageStack->setCurrentIndex(10);
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("DTB.blk")), QByteArray());
+    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!"}));
+}
+
+void TestExports::failedWriteNamesTheFile()
+{
+    auto w = openWindow(8);
+    w->ztbRows = {{"600000"}};
+    // A directory where the file should go cannot be replaced.
+    const QString blocked = QString::fromUtf8(u8"涨停板数据2024-01-04.csv");
+    QVERIFY(QDir(exportDir->path()).mkdir(blocked));
+    w->ui->pushButton_excel->click();
+    QCOMPARE(sortedMessages(), QStringList{QString::fromUtf8(u8"导出失败:") + blocked});
+    QVERIFY(QFileInfo(out(blocked)).isDir());
+}
+
+void TestExports::readOnlyFolderKeepsThePreviousFile()
+{
+    auto w = openWindow(8);
+    w->ztbRows = {{"600000"}};
+    QFile previous(out("ZTB.blk"));
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("1600001\n");
+    previous.close();
+    QFile::setPermissions(exportDir->path(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(out("probe"));
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    if (!writable) {
+        w->ui->pushButton_zxg->click();
+        QCOMPARE(sortedMessages(), QStringList{u8"导出失败:ZTB.blk"});
+        QCOMPARE(readAll(out("ZTB.blk")), QByteArray("1600001\n"));
+    }
+    probe.close();
+    QFile::setPermissions(exportDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writable)
+        QSKIP("the folder stays writable for this user (root)");
+}
+
+void TestExports::folderNotSet()
+{
+    auto w = openWindow(8);
+    w->ztbRows = {{"600000"}};
+    w->exportFolder.clear();
+    w->ui->pushButton_excel->click();
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(sortedMessages(), (QStringList{u8"请先设置导出文件夹!", u8"请先设置导出文件夹!"}));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestExports::plateTable()
+{
+    auto w = openWindow(0);
+    QTableWidget *table = w->ui->tableWidget1;
+    table->setRowCount(0);
+    w->handleOption6();
+    const QString file = out(QString::fromUtf8(u8"板块2024-01-04.csv"));
+    const QString head = QString::fromUtf8(u8"名称,强度,涨幅,总涨停数,涨速,300万大单净额,成交额,主力净额,主力买,主力卖,"
+                                           u8"量比,流通市值,代码\r\n");
+    QCOMPARE(gbkText(readAll(file)), head);
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+
+    table->setColumnCount(3);
+    table->setRowCount(1);
+    table->setItem(0, 0, item(u8"机器人"));
+    table->setItem(0, 2, item("801001"));
+    w->handleOption6();
+    QCOMPARE(gbkText(readAll(file)), head + QString::fromUtf8(u8"\t机器人,,801001\r\n"));
+}
+
+void TestExports::themeLibrary()
+{
+    auto w = openWindow(11);
+    w->ui->pushButton_excel->setEnabled(false);
+    w->gettckloadFinished({});
+    QVERIFY(w->ui->pushButton_excel->isEnabled());
+    QCOMPARE(sortedMessages(), QStringList{u8"导出失败!"});
+    QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), QStringList());
+    closeTimedMessages();
+
+    // 1704384000 is midnight of 2024-01-05 on the exchange's clock.
+    w->gettckloadFinished({{u8"机器人", "90", "3", "100", "1704384000", "x", "600000", "a", "1", "b", "c"}});
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    const QStringList lines =
+        gbkText(readAll(out(QString::fromUtf8(u8"全部题材库数据2024-01-04.csv")))).split("\r\n");
+    QCOMPARE(lines.value(0), QString::fromUtf8(u8"名称,热度,涨停数量,人气值,题材生成时间,题材细分,个股代码,个股名称,"
+                                               u8"个股人气值,个股介绍,个股简介"));
+    QCOMPARE(lines.value(1), QString::fromUtf8(u8"\t机器人,90,3,100,2024-01-05,x,600000,a,1,b,c"));
+}
+
+void TestExports::pageWithoutEntry()
+{
+    auto w = openWindow(34);
+    w->ui->comboBox_ds->setCurrentIndex(w->ui->comboBox_ds->count() - 1);
+    w->ui->pushButton_excel->click();
+    w->ui->pushButton_name->click();
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(w->timedExportInterval, w->ui->comboBox_ds->currentText().toInt());
+    QCOMPARE(sortedMessages(), QStringList());
+    QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(TestExports)
+#include "tst_exports.moc"
