@@ -129,6 +129,9 @@ const QVector<CsvFile> &csvFiles()
         {4, "最强风口", kept<&Widget::fengKouRows>,
          {"代码", "名称", "强度", "涨跌幅%", "主力净额", "主力买", "主力卖", "时间", "所属板块"}, -1, "",
          kept<&Widget::fengKouRows>, "数据为空!"},
+        // ---- page 5 ----
+        {5, "游资龙虎榜", kept<&Widget::yzlhRows>,
+         {"代码", "名称", "涨幅", "净买入", "关联数", "成交额", "总市值", "流通市值", "振幅", "换手率", "风口概念"}},
         // ---- page 8 ----
         {8, "涨停板数据", kept<&Widget::ztbRows>,
          {"代码", "名称", "涨停原因", "涨停价", "涨幅", "换手率", "封单额", "流通市值", "首封", "封住", "开板",
@@ -150,6 +153,11 @@ const QVector<CsvFile> &csvFiles()
          5, "", kept<&Widget::thsztjjRows>, "暂无数据!"},
         // ---- page 16 ----
         {16, "韭菜异动解析数据", jcydTexts, {}},
+        // ---- page 19 ----
+        {19, "龙虎席位数据", kept<&Widget::lhxwRows>,
+         {"代码", "名称", "涨幅", "几板", "买入席位", "卖出席位", "席位T", "涨停原因", "所属板块", "净买入", "成交额",
+          "总市值", "流通市值", "振幅", "换手率"},
+         -1, "", kept<&Widget::lhxwRows>, "暂无数据!"},
         // ---- page 24 ----
         {24, "VRN涨停数据", kept<&Widget::vrnztRows>,
          {"代码", "名称", "涨停原因", "涨停时间", "最后涨停时间", "连板", "主力净额", "成交额", "实际换手", "实际流通",
@@ -168,6 +176,11 @@ const QVector<CsvFile> &csvFiles()
          {"代码", "名称", "涨停时间", "几板", "主力净额", "成交额", "实际换手率", "实际流通", "涨停原因", "所属板块",
           "涨停分析"},
          2, "fpl", kept<&Widget::fplztyyRows>, nullptr},
+        // ---- page 43 ----
+        {43, "同花顺龙虎榜", kept<&Widget::thslhbRows>,
+         {"代码", "名称", "席位", "涨幅", "机构净买入", "游资净买入", "所属概念", "同花顺人气", "买方金额", "卖方金额",
+          "净买金额", "涨跌原因"},
+         -1, "", kept<&Widget::thslhbRows>, "暂无数据!"},
         // ---- page 47 ----
         {47, "连板天梯-", ltjjTexts, {}},
         // ---- page 54 ----
@@ -188,6 +201,9 @@ const QVector<CodeListFile> &codeListFiles()
         {3, "东财人气", true, kept<&Widget::rqbDcRows>, popularityLine, "数据为空!"},
         // ---- page 9 ----
         {9, "炸板", false, kept<&Widget::zhabanRows>, codeLine<0>, nullptr},
+        // ---- page 19 ----
+        {19, "龙虎席位买入", false, kept<&Widget::lhxwRows>, textValueLine<4>, "暂无数据"},
+        {19, "龙虎席位卖出", false, kept<&Widget::lhxwRows>, textValueLine<5>, "暂无数据"},
         // ---- page 24 ----
         {24, "VRN涨停", false, kept<&Widget::vrnztRows>, textValueLine<2>, "暂无数据"},
         // ---- page 36 ----

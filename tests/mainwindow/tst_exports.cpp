@@ -73,6 +73,7 @@ private slots:
     void csvFromTables();
     void codeListPages_data();
     void codeListPages();
+    void seatLists();
     void popularityLists();
     void anomalyNotes();
     void ladderBlockSet();
@@ -179,7 +180,7 @@ void TestExports::csvPages_data()
                                            << QString::fromUtf8(u8"代码,名称,最新价,涨幅,换手率,封板资金,封板时间,"
                                                                 u8"成交额,流通市值,总市值,开板数,连板数,所属行业")
                                            << QStringList{u8"导出成功!"};
-    for (int page : {15, 24, 29, 36})
+    for (int page : {15, 19, 24, 29, 36, 43})
         QTest::newRow(qPrintable(QString("%1 empty").arg(page)))
             << page << false << QString() << QString() << QStringList{u8"暂无数据!"};
     QTest::newRow("39 empty: nothing") << 39 << false << QString() << QString() << QStringList{};
@@ -200,7 +201,7 @@ void TestExports::csvPages()
     QFETCH(QStringList, messages);
     auto w = openWindow(page);
     const QList<QStringList> rows = withRows ? QList<QStringList>{{"000001", u8"平安银行", "1"}} : QList<QStringList>{};
-    w->zrztRows = w->fengKouRows = w->dtbRows = w->thsztjjRows = w->vrnztRows = w->xgbztRows = w->agztyyRows =
+    w->lhxwRows = w->thslhbRows = w->yzlhRows = w->zrztRows = w->fengKouRows = w->dtbRows = w->thsztjjRows = w->vrnztRows = w->xgbztRows = w->agztyyRows =
         w->fplztyyRows = w->clsztRows = rows;
     w->ui->comboBox_ds->setCurrentText("10");
     w->ui->pushButton_excel->click();
@@ -272,6 +273,7 @@ void TestExports::codeListPages_data()
     QTest::newRow("24 rows") << 24 << true << QString::fromUtf8(u8"VRN涨停2024-01-04.txt")
                              << QByteArray("0|000001|r1|0.0\r\n0|300750|r2|0.0\r\n") << QStringList{u8"导出成功!"};
     QTest::newRow("36 empty") << 36 << false << QString() << QByteArray() << QStringList{u8"暂无数据"};
+    QTest::newRow("19 empty") << 19 << false << QString() << QByteArray() << QStringList{u8"暂无数据"};
     QTest::newRow("36 rows: column 0 unchanged, an empty last field")
         << 36 << true << QString::fromUtf8(u8"A股VRN涨停原因2024-01-04.txt")
         << QByteArray("0|000001xx|r1|\r\n0|300750|r2|\r\n") << QStringList{u8"导出成功!"};
@@ -287,13 +289,25 @@ void TestExports::codeListPages()
     auto w = openWindow(page);
     const QList<QStringList> rows =
         withRows ? QList<QStringList>{{"000001xx", "n1", "r1"}, {"300750", "n2", "r2"}} : QList<QStringList>{};
-    w->zhabanRows = w->vrnztRows = w->agztyyRows = rows;
+    w->zhabanRows = w->vrnztRows = w->agztyyRows = w->lhxwRows = rows;
     w->ui->pushButton_name->click();
     QCOMPARE(sortedMessages(), messages);
     const QStringList files = QDir(exportDir->path()).entryList(QDir::Files);
     QCOMPARE(files, file.isEmpty() ? QStringList() : QStringList{file});
     if (!file.isEmpty())
         QCOMPARE(readAll(out(file)), content);
+}
+
+void TestExports::seatLists()
+{
+    auto w = openWindow(19);
+    w->lhxwRows = {{"600000", "a", "1", "2", u8"机构|专用", u8"华泰\n深圳"}, {"830799", "b", "", "", "", ""}};
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!"}));
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"龙虎席位买入2024-01-04.txt")))),
+             QString::fromUtf8(u8"1|600000|机构 专用|0.0\r\n2|830799||0.0\r\n"));
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"龙虎席位卖出2024-01-04.txt")))),
+             QString::fromUtf8(u8"1|600000|华泰 深圳|0.0\r\n2|830799||0.0\r\n"));
 }
 
 void TestExports::popularityLists()
