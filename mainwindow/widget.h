@@ -28,6 +28,17 @@ class YZLH;
 class BRXG;
 class BRXGXZ;
 class FengKou;
+class FXB;
+class PMSL;
+class SCQX;
+namespace QtCharts {
+class QCategoryAxis;
+class QChart;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+}
 class RQB;
 class BFYY;
 class JX;
@@ -940,6 +951,72 @@ private:
 public:
     // ==== end page 0 ====
 
+    // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
+public:
+    void buildFxbPage(QWidget *page);
+    void buildScqxPage(QWidget *page);
+    void buildPmslPage(QWidget *page);
+    // Page 42's start: the nine series switches from select.ini, the boxes ticked to match.
+    void loadScqxSwitches();
+    // Connected to the hover of the nine point series; the sender names the series.
+    void onScqxPointHovered(const QPointF &point, bool state);
+    void switchScqxSeries(int index, int state);
+
+    QTableWidget *fxbTable = nullptr;
+    QTableWidget *pmldTable = nullptr;
+    QTableWidget *kqxyTable = nullptr;
+    QGroupBox *pmldGroupBox = nullptr;
+    QGroupBox *kqxyGroupBox = nullptr;
+    QtCharts::QChart *scqxChart = nullptr;
+    QtCharts::QChartView *scqxChartView = nullptr;
+    QtCharts::QCategoryAxis *scqxAxisX = nullptr;
+    QtCharts::QValueAxis *scqxAxisY = nullptr;
+    QCheckBox *checkBox_szbl = nullptr;
+    QCheckBox *checkBox_dbcrcgl = nullptr;
+    QCheckBox *checkBox_dmqx = nullptr;
+    QCheckBox *checkBox_drqx = nullptr;
+    QCheckBox *checkBox_lbjs = nullptr;
+    QCheckBox *checkBox_ztjs = nullptr;
+    QCheckBox *checkBox_dtjs = nullptr;
+    QCheckBox *checkBox_ylgd = nullptr;
+    QCheckBox *checkBox_zxgd = nullptr;
+    QtCharts::QLineSeries *szblSeries = nullptr, *dbcrcglSeries = nullptr, *dmqxSeries = nullptr,
+                          *drqxSeries = nullptr, *lbjsSeries = nullptr, *ztjsSeries = nullptr, *dtjsSeries = nullptr,
+                          *ylgdSeries = nullptr, *zxgdSeries = nullptr;
+    QtCharts::QScatterSeries *szblPoints = nullptr, *dbcrcglPoints = nullptr, *dmqxPoints = nullptr,
+                             *drqxPoints = nullptr, *lbjsPoints = nullptr, *ztjsPoints = nullptr,
+                             *dtjsPoints = nullptr, *ylgdPoints = nullptr, *zxgdPoints = nullptr;
+    QLabel *scqxPopupLabel = nullptr;
+
+    FXB *fxbWorker = nullptr;
+    QThread *fxbThread = nullptr;
+    SCQX *scqxWorker = nullptr;
+    QThread *scqxThread = nullptr;
+    PMSL *pmslWorker = nullptr;
+    QThread *pmslThread = nullptr;
+
+signals:
+    void startfxb(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startscqx(QString dates, bool jxNew);
+    void startpmsl(QString dates, bool jxNew);
+
+public slots:
+    void getfxbFinished(QList<QStringList> allData);
+    void sortTableByColumnFXB(int column);
+    void getscqxFinished(QList<QStringList> allData);
+    void getpmslFinished(QList<QStringList> pmlddata, QList<QStringList> kqxydata);
+    void onCheckBox_szbl_StateChanged(int state);
+    void onCheckBox_dbcrcgl_StateChanged(int state);
+    void onCheckBox_dmqx_StateChanged(int state);
+    void onCheckBox_drqx_StateChanged(int state);
+    void onCheckBox_lbjs_StateChanged(int state);
+    void onCheckBox_ztjs_StateChanged(int state);
+    void onCheckBox_dtjs_StateChanged(int state);
+    void onCheckBox_ylgd_StateChanged(int state);
+    void onCheckBox_zxgd_StateChanged(int state);
+public:
+    // ==== end pages 41, 42 and 45 ====
+
     // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
 public:
     // The body of every link slot: the slot's row in its terminal's link table (linkage/linkrules.cpp) says which
@@ -1103,6 +1180,18 @@ public slots:
     void on_thslhbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_thslhbWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_thslhbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_fxbWidgetItemClicked(QTableWidgetItem *item);
+    void on_fxbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_fxbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_fxbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_pmldWidgetItemClicked(QTableWidgetItem *item);
+    void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_pmldWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_kqxyWidgetItemClicked(QTableWidgetItem *item);
+    void on_kqxyWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_kqxyWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_kqxyWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClicked(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_brxgxz2WidgetItemClicked(QTableWidgetItem *item);

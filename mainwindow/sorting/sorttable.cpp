@@ -8,6 +8,7 @@
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/dragontiger/dragontigertables.h"
+#include "mainwindow/sentiment/reviewtables.h"
 #include "mainwindow/sectors/jxpage.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
@@ -50,6 +51,7 @@ const QList<SortTableRow> &sortTableRows()
         {"yzlhTable", &Widget::yzlhRows, &Widget::yzlhSortColumn, &dragontigertables::YZLH_TABLE, true, true},
         {"lhxwtTable", &Widget::lhxwRows, &Widget::lhxwSortColumn, &dragontigertables::LHXW_TABLE},
         {"thslhbTable", &Widget::thslhbRows, &Widget::thslhbSortColumn, &dragontigertables::THSLHB_TABLE, true, true},
+        {"fxbTable", &Widget::fxbRows, &Widget::fxbSortColumn, &reviewtables::FXB_TABLE, true, true},
     };
     return rows;
 }

@@ -122,13 +122,29 @@ QVector<Connection> makeConnections()
     call(r, 38, "bkdjData()");
     // ---- page 39 ----
     addTableRows(r, 39, "fplztyyTable", "fplztyy", Links::All);
-    // ---- pages 40 to 42 ----
+    // ---- page 40 ----
+    // ---- page 41 ----
+    addTableRows(r, 41, "fxbTable", "fxb", Links::All);
     call(r, 41, "on_radioButton_fxb_toggled(bool)");
+    // ---- page 42 ----
+    add(r, 42, "checkBox_szbl", "stateChanged(int)", "onCheckBox_szbl_StateChanged(int)");
+    add(r, 42, "checkBox_dbcrcgl", "stateChanged(int)", "onCheckBox_dbcrcgl_StateChanged(int)");
+    add(r, 42, "checkBox_dmqx", "stateChanged(int)", "onCheckBox_dmqx_StateChanged(int)");
+    add(r, 42, "checkBox_drqx", "stateChanged(int)", "onCheckBox_drqx_StateChanged(int)");
+    add(r, 42, "checkBox_lbjs", "stateChanged(int)", "onCheckBox_lbjs_StateChanged(int)");
+    add(r, 42, "checkBox_ztjs", "stateChanged(int)", "onCheckBox_ztjs_StateChanged(int)");
+    add(r, 42, "checkBox_dtjs", "stateChanged(int)", "onCheckBox_dtjs_StateChanged(int)");
+    add(r, 42, "checkBox_ylgd", "stateChanged(int)", "onCheckBox_ylgd_StateChanged(int)");
+    add(r, 42, "checkBox_zxgd", "stateChanged(int)", "onCheckBox_zxgd_StateChanged(int)");
     // ---- page 43 ----
     addTableRows(r, 43, "thslhbTable", "thslhb", Links::All);
-    // ---- pages 44 to 46 ----
+    // ---- page 44 ----
     call(r, 44, "on_radioButton_ssdd_toggled(bool)");
     call(r, 44, "ssddData()");
+    // ---- page 45 ----
+    addTableRows(r, 45, "pmldTable", "pmld", Links::All);
+    addTableRows(r, 45, "kqxyTable", "kqxy", Links::All);
+    // ---- page 46 ----
     call(r, 46, "dcznxgData()");
     call(r, 46, "addDcznxgHistory()");
     // ---- page 47 ----

@@ -11,6 +11,7 @@ const QVector<FilterRerun> &filterReruns()
         {15, STOCK_LIST_FILTERS}, // startthsztjj
         {24, STOCK_LIST_FILTERS}, // startvrnzt
         {29, STOCK_LIST_FILTERS}, // startxgbzt
+        {41, STOCK_LIST_FILTERS}, // startfxb
         {54, STOCK_LIST_FILTERS}, // startclszt
     };
     return rows;

@@ -211,6 +211,28 @@ const QVector<PageProtocol> &protocols()
              emit w.startthslhb(c.date);
              w.thslhbThread->start();
          }},
+        // ---- pages 41, 42 and 45 ----
+        {41, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startfxb(c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.fxbThread->start();
+         }},
+        // The chart is built once: afterwards the page only shows it.
+        {42, Prelude::P1, Unchecked::Header, false, JxNew::Keep, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             if (w.scqxChartBuilt)
+                 return;
+             w.loadScqxSwitches();
+             emit w.startscqx(c.date, c.jxNew);
+             w.scqxThread->start();
+         }},
+        // Live means today here, not the newest trading day.
+        {45, Prelude::P1, Unchecked::Header, false, JxNew::Set, {}, {}, QStringLiteral("还未收盘!"),
+         [](Widget &w, const PageCall &c) {
+             w.jxNew = c.date == Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+             emit w.startpmsl(c.date, w.jxNew);
+             w.pmslThread->start();
+         }},
     };
     return rows;
 }

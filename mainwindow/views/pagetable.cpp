@@ -113,6 +113,9 @@ const QVector<PageBuild> &pageBuilders()
         {18, &Widget::buildHxlhPage},
         {19, &Widget::buildLhxwPage},
         {43, &Widget::buildThslhbPage},
+        {41, &Widget::buildFxbPage},
+        {42, &Widget::buildScqxPage},
+        {45, &Widget::buildPmslPage},
     };
     return builders;
 }

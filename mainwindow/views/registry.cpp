@@ -36,6 +36,9 @@
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
 #include "common/request.h"
+#include "workers/sentiment/fxb.h"
+#include "workers/sentiment/scqx.h"
+#include "workers/sentiment/pmsl.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -88,6 +91,9 @@ void Widget::createWorkers()
     addWorker(jxWorker, jxThread);
     addWorker(bfyyWorker, bfyyThread);
     addWorker(zbkWorker, zbkThread);
+    addWorker(fxbWorker, fxbThread);
+    addWorker(scqxWorker, scqxThread);
+    addWorker(pmslWorker, pmslThread);
 }
 
 void Widget::connectStarts()
@@ -127,6 +133,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startJx, jxWorker, &JX::run);
     connect(this, &Widget::startbfyy, bfyyWorker, &BFYY::run);
     connect(this, &Widget::startZbk, zbkWorker, &ZBK::run);
+    connect(this, &Widget::startfxb, fxbWorker, &FXB::run);
+    connect(this, &Widget::startscqx, scqxWorker, &SCQX::run);
+    connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
 }
 
 void Widget::connectResults()
@@ -174,6 +183,9 @@ void Widget::connectResults()
     connect(zbkWorker, SIGNAL(zbkFinished(QList<QStringList>,QStringList)), this,
             SLOT(getZBKdata(QList<QStringList>,QStringList)));
     connect(zbkWorker, SIGNAL(zbkFinished(bool)), this, SLOT(getZBKdata(bool)));
+    connect(fxbWorker, &FXB::fxbFinished, this, &Widget::getfxbFinished);
+    connect(scqxWorker, &SCQX::scqxFinished, this, &Widget::getscqxFinished);
+    connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -1,0 +1,270 @@
+#include "mainwindow/widget.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "mainwindow/settings/settingsfiles.h"
+#include "platform/urlopener.h"
+
+using namespace QtCharts;
+
+namespace {
+// The nine indicators in the order of the check boxes, the settings keys and every step of the chart.
+struct MoodSeries
+{
+    const char *key;     // check box object name and select.ini key
+    const char *caption;
+    int column;          // of the mood row
+    QColor colour;
+    bool Widget::*visible;
+    QLineSeries *Widget::*line;
+    QScatterSeries *Widget::*points;
+    QCheckBox *Widget::*box;
+};
+
+const MoodSeries MOOD[] = {
+    {"checkBox_szbl", "上涨比例", 1, QColor(179, 154, 1), &Widget::szblVisible, &Widget::szblSeries,
+     &Widget::szblPoints, &Widget::checkBox_szbl},
+    {"checkBox_dbcrcgl", "打板次日成功率", 8, QColor(239, 185, 152), &Widget::dbcrcglVisible, &Widget::dbcrcglSeries,
+     &Widget::dbcrcglPoints, &Widget::checkBox_dbcrcgl},
+    {"checkBox_dmqx", "大面情绪", 5, QColor(118, 223, 118), &Widget::dmqxVisible, &Widget::dmqxSeries,
+     &Widget::dmqxPoints, &Widget::checkBox_dmqx},
+    {"checkBox_drqx", "大肉情绪", 6, QColor(146, 74, 74), &Widget::drqxVisible, &Widget::drqxSeries,
+     &Widget::drqxPoints, &Widget::checkBox_drqx},
+    {"checkBox_lbjs", "连板家数", 2, QColor(164, 157, 246), &Widget::lbjsVisible, &Widget::lbjsSeries,
+     &Widget::lbjsPoints, &Widget::checkBox_lbjs},
+    {"checkBox_ztjs", "涨停家数", 7, QColor(236, 19, 9), &Widget::ztjsVisible, &Widget::ztjsSeries,
+     &Widget::ztjsPoints, &Widget::checkBox_ztjs},
+    {"checkBox_dtjs", "跌停家数", 9, QColor(0, 255, 0), &Widget::dtjsVisible, &Widget::dtjsSeries,
+     &Widget::dtjsPoints, &Widget::checkBox_dtjs},
+    {"checkBox_ylgd", "压力高度", 3, QColor(64, 179, 230), &Widget::ylgdVisible, &Widget::ylgdSeries,
+     &Widget::ylgdPoints, &Widget::checkBox_ylgd},
+    {"checkBox_zxgd", "最新高度", 4, QColor(245, 132, 227), &Widget::zxgdVisible, &Widget::zxgdSeries,
+     &Widget::zxgdPoints, &Widget::checkBox_zxgd},
+};
+
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+QString boxSheet(int i)
+{
+    if (i == 0)
+        return QStringLiteral("QCheckBox { color: rgb(179, 154, 1);font:14px}QCheckBox::indicator {border: none;}"
+                              "QCheckBox::indicator:checked { background: rgb(179, 154, 1);}");
+    const QString colour = rgb(MOOD[i].colour);
+    return QStringLiteral("QCheckBox { color: %1; font:14px }QCheckBox::indicator {border: none;}"
+                          "QCheckBox::indicator:checked { background: %1;}")
+        .arg(colour);
+}
+
+QString popupSheet(int i)
+{
+    const QString sheet = QStringLiteral("color: %1;font-size: 20px;border:none;font-weight: bold; font-family: '黑体'")
+                              .arg(rgb(MOOD[i].colour));
+    return i == 0 ? sheet : sheet + QLatin1Char(' ');
+}
+
+// The outside mood page of the same service.
+QUrl outsidePage()
+{
+    return QUrl(Services::baseUrl(Keys::TDX_SENTIMENT_HOST) +
+                QStringLiteral("/site/tdx-pc-pcwebcall/page-qxzb.html?color=0&bkcolor=000000"));
+}
+
+int valueOf(const QStringList &row, int column)
+{
+    bool ok = false;
+    const int value = row.value(column).toInt(&ok);
+    return ok ? value : 0;
+}
+
+void hideLegendMarkers(QChart *chart)
+{
+    for (QLegendMarker *marker : chart->legend()->markers())
+        marker->setVisible(false);
+}
+}
+
+void Widget::buildScqxPage(QWidget *page)
+{
+    scqxChart = new QChart;
+    scqxChartView = new QChartView(scqxChart);
+    // Parented to the chart so that they go with it also when no delivery ever built the chart.
+    scqxAxisX = new QCategoryAxis(scqxChart);
+    scqxAxisY = new QValueAxis(scqxChart);
+    auto *row = new QHBoxLayout;
+    for (int i = 0; i < 9; ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(MOOD[i].caption));
+        box->setObjectName(QLatin1String(MOOD[i].key));
+        box->setStyleSheet(boxSheet(i));
+        this->*MOOD[i].box = box;
+        row->addWidget(box, 0);
+        wire(box, "stateChanged(int)", QByteArray("onCheckBox_") + (MOOD[i].key + 9) + "_StateChanged(int)");
+    }
+    row->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(row, 1);
+    layout->addWidget(scqxChartView, 50);
+}
+
+void Widget::loadScqxSwitches()
+{
+    const settingsfiles::SelectSettings s = settingsfiles::readSelect();
+    const bool flags[9] = {s.szbl, s.dbcrcgl, s.dmqx, s.drqx, s.lbjs, s.ztjs, s.dtjs, s.ylgd, s.zxgd};
+    for (int i = 0; i < 9; ++i) {
+        this->*MOOD[i].visible = flags[i];
+        QCheckBox *box = this->*MOOD[i].box;
+        const QSignalBlocker blocker(box);
+        box->setChecked(flags[i]);
+    }
+}
+
+void Widget::getscqxFinished(QList<QStringList> allData)
+{
+    // Built once. A failed or empty delivery leaves it unbuilt, so the page fetches again when chosen again.
+    if (scqxChartBuilt || allData.isEmpty() || !scqxChart)
+        return;
+    openWebPage(outsidePage());
+    for (QAbstractAxis *axis : scqxChart->axes())
+        scqxChart->removeAxis(axis);
+    for (const MoodSeries &s : MOOD) {
+        auto *line = new QLineSeries(scqxChart);
+        auto *points = new QScatterSeries(scqxChart);
+        points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        points->setMarkerSize(12);
+        points->setBorderColor(s.colour);
+        points->setBrush(QBrush(s.colour));
+        this->*s.line = line;
+        this->*s.points = points;
+    }
+    // A window of its own, deleted with the main window.
+    scqxPopupLabel = new QLabel(this, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    scqxPopupLabel->setAttribute(Qt::WA_ShowWithoutActivating);
+    for (const MoodSeries &s : MOOD)
+        connect(this->*s.points, &QScatterSeries::hovered, this, &Widget::onScqxPointHovered);
+
+    for (int i = 0; i < allData.size(); ++i) {
+        const QStringList &row = allData.at(i);
+        const QDate day = QDate::fromString(row.value(0), QStringLiteral("yyyyMMdd"));
+        scqxAxisX->append(day.isValid() ? day.toString(QStringLiteral("MM-dd")) : QString(), i);
+        for (const MoodSeries &s : MOOD)
+            (this->*s.line)->append(i, valueOf(row, s.column));
+        for (const MoodSeries &s : MOOD)
+            (this->*s.points)->append(i, valueOf(row, s.column));
+    }
+    for (const MoodSeries &s : MOOD) {
+        if (!(this->*s.visible))
+            continue;
+        scqxChart->addSeries(this->*s.line);
+        scqxChart->addSeries(this->*s.points);
+    }
+    for (const MoodSeries &s : MOOD)
+        (this->*s.line)->setColor(s.colour);
+    scqxChart->setBackgroundBrush(QBrush(QColor(44, 46, 48)));
+    // Each day's label sits under its markers; half a day of room at both ends.
+    scqxAxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    scqxAxisX->setStartValue(-0.5);
+    scqxAxisX->setRange(-0.5, allData.size() - 0.5);
+    scqxChart->addAxis(scqxAxisX, Qt::AlignBottom);
+    scqxAxisY->setRange(-20, 165);
+    scqxAxisY->setTickCount(8);
+    scqxChart->addAxis(scqxAxisY, Qt::AlignLeft);
+    for (const MoodSeries &s : MOOD) {
+        if (!(this->*s.visible))
+            continue;
+        (this->*s.line)->attachAxis(scqxAxisX);
+        (this->*s.line)->attachAxis(scqxAxisY);
+    }
+    for (const MoodSeries &s : MOOD) {
+        if (!(this->*s.visible))
+            continue;
+        (this->*s.points)->attachAxis(scqxAxisX);
+        (this->*s.points)->attachAxis(scqxAxisY);
+    }
+    hideLegendMarkers(scqxChart);
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(scqxAxisX), static_cast<QAbstractAxis *>(scqxAxisY)}) {
+        axis->setGridLineVisible(false);
+        axis->setLabelsBrush(QBrush(Qt::white));
+        axis->setTitleBrush(QBrush(Qt::white));
+    }
+    scqxChart->legend()->setLabelColor(Qt::white);
+    scqxChartView->setRenderHint(QPainter::Antialiasing);
+    scqxChartBuilt = 1;
+}
+
+void Widget::onScqxPointHovered(const QPointF &point, bool state)
+{
+    int i = 0;
+    while (i < 9 && this->*MOOD[i].points != sender())
+        ++i;
+    if (i == 9 || !scqxPopupLabel)
+        return;
+    scqxPopupLabel->setStyleSheet(popupSheet(i));
+    scqxPopupLabel->setText(QStringLiteral("● %1:").arg(QString::fromUtf8(MOOD[i].caption)) +
+                            QString::number(point.y(), 'g', 6));
+    if (!state) {
+        scqxPopupLabel->hide();
+        return;
+    }
+    scqxPopupLabel->adjustSize();
+    // Left of and below the pointer, on the screen: the popup is a window of its own.
+    const QPoint at = QCursor::pos();
+    scqxPopupLabel->move(at.x() - scqxPopupLabel->width(), at.y() + 2 * scqxPopupLabel->height());
+    scqxPopupLabel->show();
+}
+
+void Widget::switchScqxSeries(int index, int state)
+{
+    const MoodSeries &s = MOOD[index];
+    const bool on = state == Qt::Checked;
+    // Before the first data the box only sets what the chart will show: nothing is drawn or saved.
+    if (!scqxChartBuilt) {
+        this->*s.visible = on;
+        return;
+    }
+    this->*s.visible = on;
+    QLineSeries *line = this->*s.line;
+    QScatterSeries *points = this->*s.points;
+    if (on) {
+        for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
+            if (!scqxChart->series().contains(series))
+                scqxChart->addSeries(series);
+            if (!series->attachedAxes().contains(scqxAxisX))
+                series->attachAxis(scqxAxisX);
+            if (!series->attachedAxes().contains(scqxAxisY))
+                series->attachAxis(scqxAxisY);
+            series->setVisible(true);
+        }
+        hideLegendMarkers(scqxChart);
+    } else {
+        line->setVisible(false);
+        points->setVisible(false);
+    }
+    saveSettings();
+}
+
+void Widget::onCheckBox_szbl_StateChanged(int state) { switchScqxSeries(0, state); }
+void Widget::onCheckBox_dbcrcgl_StateChanged(int state) { switchScqxSeries(1, state); }
+void Widget::onCheckBox_dmqx_StateChanged(int state) { switchScqxSeries(2, state); }
+void Widget::onCheckBox_drqx_StateChanged(int state) { switchScqxSeries(3, state); }
+void Widget::onCheckBox_lbjs_StateChanged(int state) { switchScqxSeries(4, state); }
+void Widget::onCheckBox_ztjs_StateChanged(int state) { switchScqxSeries(5, state); }
+void Widget::onCheckBox_dtjs_StateChanged(int state) { switchScqxSeries(6, state); }
+void Widget::onCheckBox_ylgd_StateChanged(int state) { switchScqxSeries(7, state); }
+void Widget::onCheckBox_zxgd_StateChanged(int state) { switchScqxSeries(8, state); }

@@ -1,0 +1,79 @@
+#include "mainwindow/widget.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/tablerecipe.h"
+#include "mainwindow/sentiment/reviewtables.h"
+
+using namespace reviewtables;
+
+namespace {
+// The review tables keep the worker's order: no sorting, no moving sections.
+void setupFixedTable(QTableWidget *table, const TableDesc &desc)
+{
+    setupTable(table, desc);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSortIndicatorShown(false);
+    header->setSectionsMovable(false);
+    header->setDragEnabled(false);
+    header->setDragDropMode(QAbstractItemView::NoDragDrop);
+}
+
+QGroupBox *framed(const QString &title, QTableWidget *table)
+{
+    auto *box = new QGroupBox(title);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(table);
+    return box;
+}
+}
+
+void Widget::buildFxbPage(QWidget *page)
+{
+    fxbTable = new QTableWidget;
+    setupTable(fxbTable, FXB_TABLE);
+    fxbTable->horizontalHeader()->setSortIndicator(fxbSortColumn, Qt::DescendingOrder);
+    connectTable(fxbTable, FXB_TABLE, SLOT(sortTableByColumnFXB(int)), QStringLiteral("fxb"));
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(fxbTable);
+}
+
+void Widget::buildPmslPage(QWidget *page)
+{
+    pmldTable = new QTableWidget;
+    kqxyTable = new QTableWidget;
+    setupFixedTable(pmldTable, PMLD_TABLE);
+    setupFixedTable(kqxyTable, KQXY_TABLE);
+    connectTable(pmldTable, PMLD_TABLE, nullptr, QStringLiteral("pmld"));
+    connectTable(kqxyTable, KQXY_TABLE, nullptr, QStringLiteral("kqxy"));
+    pmldGroupBox = framed(QStringLiteral("盘面亮点"), pmldTable);
+    kqxyGroupBox = framed(QStringLiteral("亏钱效应"), kqxyTable);
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(pmldGroupBox);
+    layout->addWidget(kqxyGroupBox);
+}
+
+void Widget::getfxbFinished(QList<QStringList> allData)
+{
+    fxbRows = sortReceived(QStringLiteral("fxbTable"), allData);
+    fillTable(fxbTable, fxbRows, FXB_TABLE);
+    showRowCount(fxbRows.size());
+}
+
+void Widget::sortTableByColumnFXB(int column)
+{
+    sortAndRefill(QStringLiteral("fxbTable"), column);
+}
+
+void Widget::getpmslFinished(QList<QStringList> pmlddata, QList<QStringList> kqxydata)
+{
+    // No row count and no board filter: the review shows the day as the service tells it.
+    fillPmld(pmldTable, pmlddata);
+    fillTable(kqxyTable, kqxydata, KQXY_TABLE);
+    pmslPmldRows = pmlddata;
+    pmslKqxyRows = kqxydata;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+// The desktop's default web browser.
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const QUrl &url) = 0;
+};
+
+// The installed implementation; the platform's own one until another is installed.
+UrlOpener &urlOpener();
+// Installs an implementation (not owned); null goes back to the platform's own one.
+void setUrlOpener(UrlOpener *opener);
+// Every outside page goes through here: only an http or https address is opened.
+bool openWebPage(const QUrl &url);

@@ -1,0 +1,350 @@
+#include <memory>
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtTest>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakeurlopener.h"
+#include "support/testsupport.h"
+
+using testsupport::column;
+using testsupport::foreground;
+using namespace QtCharts;
+
+using Rows = QList<QStringList>;
+
+namespace {
+const QColor ORANGE(254, 69, 0);
+const QColor GREEN(0, 180, 0);
+const QColor RED(255, 0, 0);
+const char *const SERIES_KEYS[] = {"checkBox_szbl", "checkBox_dbcrcgl", "checkBox_dmqx", "checkBox_drqx", "checkBox_lbjs",
+                                   "checkBox_ztjs", "checkBox_dtjs", "checkBox_ylgd", "checkBox_zxgd"};
+
+QStringList fxbRow(const QString &code, const QString &name, const QString &net, const QString &boards)
+{
+    QStringList row;
+    for (int c = 0; c < 30; ++c)
+        row << QStringLiteral("1.2");
+    row[0] = code;
+    row[1] = name;
+    row[5] = QStringLiteral("0");
+    row[8] = boards;
+    row[10] = net;
+    row[24] = QStringLiteral("0");
+    return row;
+}
+
+// Thirty trading days from 2024-02-01 on, every indicator a value of its own.
+Rows moodRows()
+{
+    Rows rows;
+    for (int i = 0; i < 30; ++i) {
+        QStringList row {QDate(2024, 2, 1).addDays(i).toString(QStringLiteral("yyyyMMdd"))};
+        for (int c = 1; c < 10; ++c)
+            row << QString::number(c * 10 + i);
+        rows << row;
+    }
+    return rows;
+}
+
+void writeSwitches(const QList<int> &values)
+{
+    QSettings ini(QStringLiteral("select.ini"), QSettings::IniFormat);
+    for (int i = 0; i < 9; ++i)
+        ini.setValue(QLatin1String(SERIES_KEYS[i]), values.at(i));
+    ini.sync();
+}
+
+QList<int> savedSwitches()
+{
+    QSettings ini(QStringLiteral("select.ini"), QSettings::IniFormat);
+    QList<int> values;
+    for (const char *key : SERIES_KEYS)
+        values << (ini.contains(QLatin1String(key)) ? ini.value(QLatin1String(key)).toInt() : -1);
+    return values;
+}
+}
+
+class TestPagesReview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void pagesAtStart();
+    void bellwetherSortsAndColours();
+    void bellwetherBoardSortAndEmptyList();
+    void reviewTables();
+    void switchBeforeDataSavesNothing();
+    void failedDeliveryLeavesTheChartUnbuilt();
+    void chartWithOneSeriesOff();
+    void hoverPopup();
+
+private:
+    std::unique_ptr<Widget> newWindow();
+    FakeService service;
+    QTemporaryDir folder;
+    QString previousFolder;
+    FakeUrlOpener opener;
+    testsupport::LogCapture *log = nullptr;
+};
+
+void TestPagesReview::initTestCase()
+{
+    QVERIFY(service.start());
+    QVERIFY(folder.isValid());
+    previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    setUrlOpener(&opener);
+    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(17, 0)));
+    log = new testsupport::LogCapture;
+}
+
+void TestPagesReview::cleanupTestCase()
+{
+    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    delete log;
+    setUrlOpener(nullptr);
+    Clock::reset();
+    QDir::setCurrent(previousFolder);
+}
+
+void TestPagesReview::init()
+{
+    QFile::remove(QStringLiteral("select.ini"));
+    opener.opened.clear();
+}
+
+std::unique_ptr<Widget> TestPagesReview::newWindow()
+{
+    std::unique_ptr<Widget> window(new Widget);
+    testsupport::closeTimedMessages();
+    return window;
+}
+
+void TestPagesReview::pagesAtStart()
+{
+    auto window = newWindow();
+    QHeaderView *header = window->fxbTable->horizontalHeader();
+    QCOMPARE(window->fxbTable->columnCount(), 30);
+    QCOMPARE(header->sortIndicatorSection(), 10);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(window->fxbTable->horizontalHeaderItem(24)->text(), QStringLiteral("300w\n大单净额"));
+    QCOMPARE(window->fxbTable->columnWidth(10), 67);
+    QCOMPARE(window->pmldGroupBox->title(), QStringLiteral("盘面亮点"));
+    QCOMPARE(window->kqxyGroupBox->title(), QStringLiteral("亏钱效应"));
+    QCOMPARE(window->pmldTable->columnCount(), 6);
+    QCOMPARE(window->kqxyTable->horizontalHeaderItem(3)->text(), QStringLiteral("最大回撤"));
+    // The chart is empty and its switches unticked until the page is chosen.
+    QVERIFY(window->scqxChart->series().isEmpty());
+    QVERIFY(window->scqxChart->axes().isEmpty());
+    QCOMPARE(window->checkBox_szbl->text(), QStringLiteral("上涨比例"));
+    QCOMPARE(window->checkBox_szbl->styleSheet(),
+             QStringLiteral("QCheckBox { color: rgb(179, 154, 1);font:14px}QCheckBox::indicator {border: none;}"
+                            "QCheckBox::indicator:checked { background: rgb(179, 154, 1);}"));
+    QVERIFY(window->checkBox_ztjs->styleSheet().contains(QStringLiteral("rgb(236,19,9)")));
+    QVERIFY(!window->checkBox_ztjs->isChecked());
+    QCOMPARE(window->scqxChartBuilt, 0);
+}
+
+void TestPagesReview::bellwetherSortsAndColours()
+{
+    auto window = newWindow();
+    const Rows rows {fxbRow("600001", "甲", "9900万", "首板"), fxbRow("300001", "乙", "-500万", "2板"),
+                     fxbRow("000001", "丙", "1.05亿", "5天4板"), fxbRow("688001", "丁", "-2.1亿", "3天2板")};
+    window->getfxbFinished(rows);
+    // By the main-force net amount, largest first.
+    QCOMPARE(column(window->fxbTable, 0), (QStringList{"000001", "600001", "300001", "688001"}));
+    QCOMPARE(window->fxbRows.at(0).at(0), QStringLiteral("000001"));
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("4"));
+    QCOMPARE(foreground(window->fxbTable, 2, 1), ORANGE);
+    QVERIFY(foreground(window->fxbTable, 0, 1) != ORANGE);
+    // Signed columns: "0" green, 1.2 red, a minus green; the price keeps the default colour.
+    QCOMPARE(foreground(window->fxbTable, 0, 5), GREEN);
+    QCOMPARE(foreground(window->fxbTable, 0, 6), RED);
+    QCOMPARE(foreground(window->fxbTable, 0, 24), GREEN);
+    QCOMPARE(foreground(window->fxbTable, 3, 10), GREEN);
+    QCOMPARE(foreground(window->fxbTable, 0, 10), RED);
+    QCOMPARE(foreground(window->fxbTable, 0, 16), RED);
+    QVERIFY(!foreground(window->fxbTable, 0, 4).isValid());
+    QVERIFY(!foreground(window->fxbTable, 0, 12).isValid());
+}
+
+void TestPagesReview::bellwetherBoardSortAndEmptyList()
+{
+    auto window = newWindow();
+    window->getfxbFinished({fxbRow("600001", "甲", "1万", "首板"), fxbRow("600002", "乙", "2万", "5天4板"),
+                            fxbRow("600003", "丙", "3万", "3天2板")});
+    window->fxbTable->horizontalHeader()->setSortIndicator(8, Qt::DescendingOrder);
+    window->sortTableByColumnFXB(8);
+    QCOMPARE(column(window->fxbTable, 8), (QStringList{"5天4板", "3天2板", "首板"}));
+    // Fresh rows come in the order of the remembered column.
+    window->getfxbFinished({fxbRow("600004", "丁", "1万", "首板"), fxbRow("600005", "戊", "2万", "7天6板")});
+    QCOMPARE(column(window->fxbTable, 0), (QStringList{"600005", "600004"}));
+    window->getfxbFinished({});
+    QCOMPARE(window->fxbTable->rowCount(), 0);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
+}
+
+void TestPagesReview::reviewTables()
+{
+    auto window = newWindow();
+    const Rows highlights {{"300001", "乙", "1700000000", "涨停", "机器人", "率先涨停"},
+                           {"600001", "甲", "", "炸板", "芯片", "分歧"}};
+    const Rows losses {{"300002", "丙", "0", "-12.5", "芯片"}, {"600002", "丁", "3.2", "-0.5", "算力"},
+                       {"600003", "戊", "-1.5", "0", "汽车"}};
+    window->ui->lineEdit_num->setText(QStringLiteral("7"));
+    window->getpmslFinished(highlights, losses);
+    // Epoch seconds at the market's clock: 1,700,000,000 is 06:13, second 0 is 08:00.
+    QCOMPARE(column(window->pmldTable, 2), (QStringList{"06:13", "08:00"}));
+    QCOMPARE(column(window->pmldTable, 5), (QStringList{"率先涨停", "分歧"}));
+    QCOMPARE(foreground(window->pmldTable, 0, 1), ORANGE);
+    QVERIFY(!foreground(window->pmldTable, 0, 3).isValid());
+    QCOMPARE(foreground(window->kqxyTable, 0, 1), ORANGE);
+    QCOMPARE(foreground(window->kqxyTable, 0, 2), GREEN);
+    QCOMPARE(foreground(window->kqxyTable, 0, 3), GREEN);
+    QCOMPARE(foreground(window->kqxyTable, 1, 2), RED);
+    QCOMPARE(foreground(window->kqxyTable, 2, 3), GREEN);
+    QVERIFY(!foreground(window->kqxyTable, 1, 4).isValid());
+    // The kept rows are the worker's, for the export; the header's count is left alone.
+    QCOMPARE(window->pmslPmldRows, highlights);
+    QCOMPARE(window->pmslKqxyRows, losses);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("7"));
+    // A header click does not reorder.
+    window->kqxyTable->horizontalHeader()->sectionClicked(2);
+    QCOMPARE(column(window->kqxyTable, 0), (QStringList{"300002", "600002", "600003"}));
+    window->getpmslFinished({}, losses);
+    QCOMPARE(window->pmldTable->rowCount(), 0);
+    QCOMPARE(window->kqxyTable->rowCount(), 3);
+}
+
+void TestPagesReview::switchBeforeDataSavesNothing()
+{
+    auto window = newWindow();
+    window->checkBox_dmqx->setChecked(true);
+    window->checkBox_dmqx->setChecked(false);
+    QVERIFY(!QFile::exists(QStringLiteral("select.ini")));
+    QVERIFY(window->scqxChart->series().isEmpty());
+}
+
+void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
+{
+    auto window = newWindow();
+    QSignalSpy starts(window.get(), &Widget::startscqx);
+    window->loadScqxSwitches();
+    // No key in select.ini: every switch off.
+    QCOMPARE(window->szblVisible, false);
+    window->getscqxFinished({});
+    QCOMPARE(window->scqxChartBuilt, 0);
+    QVERIFY(opener.opened.isEmpty());
+    // Choosing the page again fetches again; once built it only shows the chart.
+    window->runPage(42, true);
+    window->runPage(42, true);
+    QCOMPARE(starts.size(), 2);
+    window->getscqxFinished(moodRows());
+    QCOMPARE(window->scqxChartBuilt, 1);
+    window->runPage(42, true);
+    QCOMPARE(starts.size(), 2);
+    // With every switch off the chart holds only its axes.
+    QVERIFY(window->scqxChart->series().isEmpty());
+    QCOMPARE(window->scqxChart->axes().size(), 2);
+    testsupport::closeTimedMessages();
+}
+
+void TestPagesReview::chartWithOneSeriesOff()
+{
+    auto window = newWindow();
+    writeSwitches({1, 1, 1, 1, 1, 0, 1, 1, 1});
+    window->loadScqxSwitches();
+    QVERIFY(window->checkBox_szbl->isChecked());
+    QVERIFY(!window->checkBox_ztjs->isChecked());
+    window->getscqxFinished(moodRows());
+    QCOMPARE(window->scqxChart->series().size(), 16);
+    QCOMPARE(opener.opened, (QList<QUrl>{QUrl(service.baseUrl() +
+                                              "/site/tdx-pc-pcwebcall/page-qxzb.html?color=0&bkcolor=000000")}));
+    QCOMPARE(window->scqxAxisX->categoriesLabels().size(), 30);
+    QCOMPARE(window->scqxAxisX->categoriesLabels().first(), QStringLiteral("02-01"));
+    QCOMPARE(window->scqxAxisY->min(), -20.0);
+    QCOMPARE(window->scqxAxisY->max(), 165.0);
+    QCOMPARE(window->lbjsSeries->count(), 30);
+    QCOMPARE(window->lbjsSeries->at(3), QPointF(3, 23));
+    QCOMPARE(window->lbjsSeries->color(), QColor(164, 157, 246));
+    QCOMPARE(window->scqxChart->backgroundBrush().color(), QColor(44, 46, 48));
+
+    window->checkBox_ztjs->setChecked(true);
+    QCOMPARE(window->scqxChart->series().size(), 18);
+    QVERIFY(window->ztjsSeries->isVisible());
+    QCOMPARE(window->ztjsPoints->count(), 30);
+    QCOMPARE(window->ztjsSeries->attachedAxes().size(), 2);
+    for (QLegendMarker *marker : window->scqxChart->legend()->markers())
+        QVERIFY(!marker->isVisible());
+    QCOMPARE(savedSwitches(), (QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    // Ticking again adds nothing twice.
+    window->onCheckBox_ztjs_StateChanged(Qt::Checked);
+    QCOMPARE(window->scqxChart->series().size(), 18);
+
+    window->checkBox_dmqx->setChecked(false);
+    QVERIFY(!window->dmqxSeries->isVisible());
+    QVERIFY(!window->dmqxPoints->isVisible());
+    QCOMPARE(window->scqxChart->series().size(), 18);
+    QCOMPARE(savedSwitches(), (QList<int>{1, 1, 0, 1, 1, 1, 1, 1, 1}));
+    QCOMPARE(QSettings(QStringLiteral("select.ini"), QSettings::IniFormat).value("checkBox_dmqx").toString(),
+             QStringLiteral("0"));
+    window->checkBox_dmqx->setChecked(true);
+    QVERIFY(window->dmqxSeries->isVisible());
+    QCOMPARE(savedSwitches().at(2), 1);
+    // A second delivery does not build again.
+    window->getscqxFinished(moodRows());
+    QCOMPARE(window->scqxChart->series().size(), 18);
+    QCOMPARE(opener.opened.size(), 1);
+}
+
+void TestPagesReview::hoverPopup()
+{
+    auto window = newWindow();
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    window->loadScqxSwitches();
+    window->getscqxFinished(moodRows());
+    QLabel *popup = window->scqxPopupLabel;
+    QVERIFY(popup);
+    QVERIFY(popup->isWindow());
+    emit window->lbjsPoints->hovered(QPointF(3, 12), true);
+    QCOMPARE(popup->text(), QStringLiteral("● 连板家数:12"));
+    QCOMPARE(popup->styleSheet(), QStringLiteral("color: rgb(164,157,246);font-size: 20px;border:none;"
+                                                 "font-weight: bold; font-family: '黑体' "));
+    QVERIFY(popup->isVisible());
+    const QPoint pointer = QCursor::pos();
+    QCOMPARE(popup->pos(), QPoint(pointer.x() - popup->width(), pointer.y() + 2 * popup->height()));
+    emit window->lbjsPoints->hovered(QPointF(3, 12), false);
+    QVERIFY(!popup->isVisible());
+    emit window->szblPoints->hovered(QPointF(0, 57.5), true);
+    QCOMPARE(popup->text(), QStringLiteral("● 上涨比例:57.5"));
+    QCOMPARE(popup->styleSheet(), QStringLiteral("color: rgb(179,154,1);font-size: 20px;border:none;"
+                                                 "font-weight: bold; font-family: '黑体'"));
+}
+
+QTEST_MAIN(TestPagesReview)
+#include "tst_pages-review.moc"
