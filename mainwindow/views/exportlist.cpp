@@ -176,11 +176,20 @@ const QVector<CsvFile> &csvFiles()
          {"代码", "名称", "涨停时间", "几板", "主力净额", "成交额", "实际换手率", "实际流通", "涨停原因", "所属板块",
           "涨停分析"},
          2, "fpl", kept<&Widget::fplztyyRows>, nullptr},
+        // ---- page 41 ----
+        {41, "风向标", kept<&Widget::fxbRows>,
+         {"代码", "名称", "竞价量比", "主力", "价格", "涨幅", "竞价涨幅", "涨速", "连板", "竞额", "主力净额", "成交额",
+          "实际换手率", "换手率", "买成占比", "卖成占比", "净成占比", "买流占比", "卖流占比", "净流占比", "量比",
+          "实际流通", "主力买", "主力卖", "300w大单净额", "收盘封单", "最大封单", "人气值排名", "排名变化", "所属板块"},
+         -1, "", kept<&Widget::fxbRows>, "暂无数据!"},
         // ---- page 43 ----
         {43, "同花顺龙虎榜", kept<&Widget::thslhbRows>,
          {"代码", "名称", "席位", "涨幅", "机构净买入", "游资净买入", "所属概念", "同花顺人气", "买方金额", "卖方金额",
           "净买金额", "涨跌原因"},
          -1, "", kept<&Widget::thslhbRows>, "暂无数据!"},
+        // ---- page 45 ----
+        {45, "盘面亮点", kept<&Widget::pmslPmldRows>, {"代码", "名称", "时间", "标签", "概念", "状态"}},
+        {45, "亏钱效应", kept<&Widget::pmslKqxyRows>, {"代码", "名称", "涨幅", "最大回撤", "所属板块"}},
         // ---- page 47 ----
         {47, "连板天梯-", ltjjTexts, {}},
         // ---- page 54 ----
@@ -251,6 +260,8 @@ const QVector<BlockFile> &blockFiles()
         {24, "VRNZT.blk", codes<&Widget::vrnztRows, 0>},
         // ---- page 29 ----
         {29, "XGBZT.blk", codes<&Widget::xgbztRows, 0>},
+        // ---- page 41 ----
+        {41, "FXB.blk", codes<&Widget::fxbRows, 0>},
         // ---- page 47 ----
         {47, "LBTT.blk", ltjjCodes},
     };

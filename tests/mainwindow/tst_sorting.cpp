@@ -346,6 +346,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"yzydtTable", false, true},  {"dcydggtTable", false, true}, {"jycykTable", false, true},
         {"yzlhTable", true, true},    {"lhxwtTable", true, false},   {"thslhbTable", true, true},
         {"tableWidget1", false, false}, {"tableWidget2", false, false}, {"tableWidget3", false, false},
+        {"fxbTable", true, true},
     };
     QStringList listed;
     for (const auto &m : marks) {
