@@ -22,6 +22,8 @@ const QString THS_DATA_HOST = QStringLiteral("thsDataHost");
 const QString XGB_POOL_HOST = QStringLiteral("xgbPoolHost");
 const QString COMMUNITY_WEB_HOST = QStringLiteral("communityWebHost");
 const QString SHORT_LINE_HOST = QStringLiteral("shortLineHost");
+// The short-line site's data host (its live auction board).
+const QString SHORT_LINE_DATA_HOST = QStringLiteral("shortLineDataHost");
 const QString TENCENT_MINUTE_HOST = QStringLiteral("tencentMinuteHost");
 const QString THS_MARKET_HOST = QStringLiteral("thsMarketHost");
 const QString TDX_HOT_HOST = QStringLiteral("tdxHotHost");

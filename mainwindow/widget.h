@@ -88,6 +88,10 @@ class QTextBrowser;
 class TTXW;
 class TZRL;
 class YZYD;
+class JINGJIA;
+class JJFD;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 // The main window: owner of every page, table, worker, thread and of the shared state. Its slots live in one
 // source file per feature family (views/, sorting/, settings/, linkage/, export/, one display file per domain).
@@ -1016,6 +1020,49 @@ public slots:
     void onCheckBox_zxgd_StateChanged(int state);
 public:
     // ==== end pages 41, 42 and 45 ====
+    // ==== Call-auction pages 14 and 55 (auction/auctionpages.cpp) ====
+public:
+    void buildJjxgPage(QWidget *page);
+    void buildJjfdPage(QWidget *page);
+    // Page 14 asks for the previous trading day's limit-up list without waiting for it; the auction result that
+    // arrives while it loads is shown once it is in.
+    void fetchHistoryLimitUpList(QString date);
+    void requestHistoryLimitUpPage(int run, const QString &day, int page);
+    void onHistoryLimitUpListReply(QNetworkReply *reply, int run, const QString &day, int page);
+    void finishHistoryLimitUpList();
+    void showJingjia(const QList<QStringList> &data, const QMap<QString, int> &frequencyMap);
+    // Page 55's start: the five newest trading days, newest first.
+    void startJjfdDays();
+
+    QTableWidget *jjxgPlateTable = nullptr;
+    QTableWidget *jjfdTable = nullptr;
+    QTableWidget *jjfd2Table = nullptr;
+    QTableWidget *jjfd3Table = nullptr;
+    QTableWidget *jjfd4Table = nullptr;
+    QTableWidget *jjfd5Table = nullptr;
+    QList<QTableWidget *> jjfdTables;
+    bool hisLimitUpLoading = false;
+    int hisLimitUpRun = 0;
+    QJsonArray hisLimitUpPrevious;
+    QNetworkAccessManager *hisLimitUpManager = nullptr;
+    bool jingjiaWaiting = false;
+    QList<QStringList> waitingJingjiaRows;
+    QMap<QString, int> waitingJingjiaCounts;
+
+    JINGJIA *jingjiaWorker = nullptr;
+    JJFD *jjfdWorker = nullptr;
+    QThread *jjfdThread = nullptr;
+
+signals:
+    void startjjfd(QStringList dateList);
+
+public slots:
+    void getjingjiaFinished(QList<QStringList> data, QMap<QString, int> frequencyMap);
+    void jjxgbkztShow(QTableWidgetItem *item);
+    void sortTableByColumnJINGJIA(int column);
+    void getjjfdFinished(QList<QList<QStringList>> allData, QList<QStringList> codeData);
+public:
+    // ==== end pages 14 and 55 ====
 
     // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
 public:
@@ -1220,6 +1267,30 @@ public slots:
     void on_brxgxz6WidgetItemClicked2THS(QTableWidgetItem *item);
     void on_brxgxz7WidgetItemClicked2(QTableWidgetItem *item);
     void on_brxgxz7WidgetItemClicked2THS(QTableWidgetItem *item);
+    void on_jjxgWidgetItemClicked(QTableWidgetItem *item);
+    void on_jjxgWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjxgWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjxgWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjfdWidgetItemClicked(QTableWidgetItem *item);
+    void on_jjfdWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjfdWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjfdWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjfd2WidgetItemClicked(QTableWidgetItem *item);
+    void on_jjfd2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjfd2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjfd2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjfd3WidgetItemClicked(QTableWidgetItem *item);
+    void on_jjfd3WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjfd3WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjfd3WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjfd4WidgetItemClicked(QTableWidgetItem *item);
+    void on_jjfd4WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjfd4WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjfd4WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjfd5WidgetItemClicked(QTableWidgetItem *item);
+    void on_jjfd5WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjfd5WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjfd5WidgetItemClickedDFCF(QTableWidgetItem *item);
 private:
     void runLink(Terminal terminal, const LinkRow &link, int row, int column);
     void showLinkDetail(QTableWidget *table, int row, int column);

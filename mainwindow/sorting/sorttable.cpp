@@ -10,6 +10,7 @@
 #include "mainwindow/dragontiger/dragontigertables.h"
 #include "mainwindow/sentiment/reviewtables.h"
 #include "mainwindow/sectors/jxpage.h"
+#include "mainwindow/auction/auctiontables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -46,6 +47,8 @@ const QList<SortTableRow> &sortTableRows()
          newstables::refillYzydt},
         {"dcydggtTable", &Widget::dcydRows, &Widget::dcydSortColumn, &newstables::DCYDGGT_TABLE, false, true, {},
          newstables::refillDcydggt},
+        {"jjxgTable", &Widget::jingjiaRows, &Widget::jingjiaSortColumn, &auctiontables::JJXG_TABLE, true, false, {},
+         auctiontables::refillJingjia},
         {"jycykTable", &Widget::jycykRows, &Widget::jycykSortColumn, &newstables::JYCYK_TABLE, false, true, {},
          newstables::refillJycyk},
         {"yzlhTable", &Widget::yzlhRows, &Widget::yzlhSortColumn, &dragontigertables::YZLH_TABLE, true, true},

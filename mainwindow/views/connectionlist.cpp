@@ -71,8 +71,11 @@ QVector<Connection> makeConnections()
     // ---- page 10 ----
     addTableRows(r, 10, "dtbTable", "dtb", Links::All);
     call(r, 10, "on_radioButton_dtb_toggled(bool)");
-    // ---- pages 11 to 14 ----
+    // ---- pages 11 to 13 ----
     call(r, 11, "on_radioButton_tck_toggled(bool)");
+    // ---- page 14 ----
+    addTableRows(r, 14, "jjxgTable", "jjxg", Links::All);
+    add(r, 14, "jjxgPlateTable", "itemClicked(QTableWidgetItem*)", "jjxgbkztShow(QTableWidgetItem*)");
     call(r, 14, "on_radioButton_jjxg_toggled(bool)");
     // ---- page 15 ----
     addTableRows(r, 15, "thsztTable", "thszt", Links::All);
@@ -168,8 +171,16 @@ QVector<Connection> makeConnections()
     // ---- page 54 ----
     addTableRows(r, 54, "clsztTable", "clszt", Links::All);
     call(r, 54, "on_radioButton_clszt_toggled(bool)");
-    // ---- pages 55 to 57 ----
+    // ---- page 55 ----
+    // Each seal-order table marks the clicked text first, then links its stock.
+    for (const char *word : {"jjfd", "jjfd2", "jjfd3", "jjfd4", "jjfd5"}) {
+        const QByteArray table = QByteArray(word) + "Table";
+        add(r, 55, table.constData(), "itemClicked(QTableWidgetItem*)", "jjfdTableCellClicked(QTableWidgetItem*)");
+        for (const QByteArray &slot : linkSlots(QLatin1String(word), Links::All))
+            r.append({55, table, "itemClicked(QTableWidgetItem*)", slot});
+    }
     call(r, 55, "on_radioButton_jjfd_toggled(bool)");
+    // ---- pages 56 and 57 ----
     call(r, 56, "thswcxgData()");
     call(r, 56, "addThswcxgHistory()");
     addTableRows(r, 57, "dpzbTable", "dpzb", Links::All);

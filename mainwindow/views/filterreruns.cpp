@@ -8,6 +8,7 @@ const QVector<FilterRerun> &filterReruns()
         {4, STOCK_LIST_FILTERS},  // startFengKou
         {9, STOCK_LIST_FILTERS},  // startZhaBan
         {10, STOCK_LIST_FILTERS}, // startDtb
+        {14, STOCK_LIST_FILTERS}, // startJingjia
         {15, STOCK_LIST_FILTERS}, // startthsztjj
         {24, STOCK_LIST_FILTERS}, // startvrnzt
         {29, STOCK_LIST_FILTERS}, // startxgbzt

@@ -1,6 +1,7 @@
 #include "pageprotocol.h"
 
 #include <QDate>
+#include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
 #include <QThread>
@@ -233,6 +234,17 @@ const QVector<PageProtocol> &protocols()
              emit w.startpmsl(c.date, w.jxNew);
              w.pmslThread->start();
          }},
+        // ---- pages 14 and 55 ----
+        // The previous day's limit-up list is asked for first, also on a closed day (where there is none to ask).
+        {14, Prelude::P1, Unchecked::Return, true, JxNew::Set, {QStringLiteral("jjxgTable")}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startJingjia(c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.jingjiaThread->start();
+         },
+         nullptr, [](Widget &w) { w.fetchHistoryLimitUpList(w.ui->dateEdit->text()); }},
+        // The seal orders are always those of the five newest days, whatever the calendar shows.
+        {55, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) { w.startJjfdDays(); }},
     };
     return rows;
 }

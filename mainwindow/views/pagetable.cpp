@@ -116,6 +116,8 @@ const QVector<PageBuild> &pageBuilders()
         {41, &Widget::buildFxbPage},
         {42, &Widget::buildScqxPage},
         {45, &Widget::buildPmslPage},
+        {14, &Widget::buildJjxgPage},
+        {55, &Widget::buildJjfdPage},
     };
     return builders;
 }

@@ -39,6 +39,8 @@
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/scqx.h"
 #include "workers/sentiment/pmsl.h"
+#include "workers/auction/jingjia.h"
+#include "workers/auction/jjfd.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -94,6 +96,8 @@ void Widget::createWorkers()
     addWorker(fxbWorker, fxbThread);
     addWorker(scqxWorker, scqxThread);
     addWorker(pmslWorker, pmslThread);
+    addWorker(jingjiaWorker, jingjiaThread);
+    addWorker(jjfdWorker, jjfdThread);
 }
 
 void Widget::connectStarts()
@@ -136,6 +140,8 @@ void Widget::connectStarts()
     connect(this, &Widget::startfxb, fxbWorker, &FXB::run);
     connect(this, &Widget::startscqx, scqxWorker, &SCQX::run);
     connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
+    connect(this, &Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
+    connect(this, &Widget::startjjfd, jjfdWorker, &JJFD::run);
 }
 
 void Widget::connectResults()
@@ -186,6 +192,8 @@ void Widget::connectResults()
     connect(fxbWorker, &FXB::fxbFinished, this, &Widget::getfxbFinished);
     connect(scqxWorker, &SCQX::scqxFinished, this, &Widget::getscqxFinished);
     connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
+    connect(jingjiaWorker, &JINGJIA::jingjiaFinished, this, &Widget::getjingjiaFinished);
+    connect(jjfdWorker, &JJFD::jjfdFinished, this, &Widget::getjjfdFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -1,0 +1,217 @@
+#include "auctiontables.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "common/amount.h"
+#include "common/tablerecipe.h"
+#include "mainwindow/widget.h"
+
+namespace auctiontables {
+
+namespace {
+using K = SortKind;
+constexpr ColumnColour PLAIN = ColumnColour::Plain;
+constexpr int YESTERDAY_AT = 5;
+const QColor SNAPSHOT_915(220, 123, 24);
+
+TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sortable, int indicator,
+               Links links, int codeColumn, int nameColumn)
+{
+    TableDesc d;
+    d.name = name;
+    d.columns = columns;
+    d.links = links;
+    d.sortable = sortable;
+    d.indicatorColumn = indicator;
+    d.codeColumn = codeColumn;
+    d.nameColumn = nameColumn;
+    return d;
+}
+
+QTableWidgetItem *makeItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+QColor bySign(const QString &text)
+{
+    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
+}
+
+// A text that is no number counts as 0.
+double number(const QStringList &row, int column)
+{
+    return row.value(column).toDouble();
+}
+
+double amountOf(const QStringList &row, int column)
+{
+    return parseAmount(row.value(column));
+}
+}
+
+const TableDesc JJXG_TABLE = desc(QStringLiteral("jjxgTable"),
+                                  {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
+                                   {QStringLiteral("名称"), 87, K::Collated, PLAIN},
+                                   {QStringLiteral("竞价涨幅"), 67, K::Number},
+                                   {QStringLiteral("实时涨幅"), 67, K::Number},
+                                   {QStringLiteral("涨停委买额"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("昨日涨停委买额"), 94, K::Amount, PLAIN},
+                                   {QStringLiteral("20分后涨停委买"), 108, K::Amount, PLAIN},
+                                   {QStringLiteral("所属板块"), 162, K::Collated, PLAIN},
+                                   {QStringLiteral("竞价净额"), 81, K::Amount},
+                                   {QStringLiteral("竞价成交额"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("竞价换手率"), 81, K::Number, PLAIN},
+                                   {QStringLiteral("实际流通"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("净流比"), 54, K::Number, PLAIN},
+                                   {QStringLiteral("连板"), 67, K::BoardCount, PLAIN},
+                                   {QStringLiteral("价格"), 54, K::Number, PLAIN},
+                                   {QStringLiteral("主力净额"), 74, K::Amount},
+                                   {QStringLiteral("主力买"), 74, K::Amount},
+                                   {QStringLiteral("主力卖"), 74, K::Amount},
+                                   {QStringLiteral("20分后委流比"), 87, K::Number, PLAIN}},
+                                  true, 4, Links::All, 0, 1);
+
+const TableDesc JJXG_PLATE_TABLE = desc(QStringLiteral("jjxgPlateTable"),
+                                        {{QStringLiteral("板块名称"), 74, K::None, PLAIN},
+                                         {QStringLiteral("数量"), 47, K::None, PLAIN}},
+                                        false, -1, Links::None, -1, -1);
+
+const TableDesc JJFD_TABLE = desc(QString(),
+                                  {{QString(), 81, K::None, PLAIN},
+                                   {QString(), 56, K::None, PLAIN},
+                                   {QString(), 56, K::None, PLAIN},
+                                   {QString(), 56, K::None, PLAIN},
+                                   {QString(), 54, K::None, PLAIN}},
+                                  false, -1, Links::All, -1, -1);
+
+QList<QStringList> withYesterdayBid(const QList<QStringList> &rows, const QJsonObject &yesterday)
+{
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    for (QStringList row : rows) {
+        if (!row.isEmpty()) {
+            while (row.size() < YESTERDAY_AT)
+                row.append(QString());
+            row.insert(YESTERDAY_AT, yesterday.value(row.at(Code)).toString());
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+QList<QStringList> picked(const QList<QStringList> &rows, const PickFilters &f)
+{
+    QList<QStringList> out;
+    for (const QStringList &row : rows) {
+        const double price = number(row, Price);
+        const double change = number(row, AuctionChange);
+        const double rate = number(row, AuctionTurnoverRate);
+        // Strict where the caption says < or >, both bounds kept in the two ranges.
+        if (f.on[0] && !(price < f.gj))
+            continue;
+        if (f.on[1] && !(f.jjzf1 <= change && change <= f.jjzf2))
+            continue;
+        if (f.on[2] && !(amountOf(row, LimitUpBid) > f.ztwm * 10000))
+            continue;
+        if (f.on[3] && !(amountOf(row, LaterBid) > f.ztwm20 * 10000))
+            continue;
+        if (f.on[4] && !(amountOf(row, AuctionNet) > f.jjje * 10000))
+            continue;
+        if (f.on[5] && !(amountOf(row, AuctionTurnover) > f.jjcje * 10000))
+            continue;
+        if (f.on[6] && !(amountOf(row, RealFloat) < f.ltsz * 10000 * 10000))
+            continue;
+        if (f.on[7] && !(f.jjhsl1 <= rate && rate <= f.jjhsl2))
+            continue;
+        out.append(row);
+    }
+    return out;
+}
+
+QColor packedColour(const QString &packed)
+{
+    const int v = packed.toInt();
+    return QColor(v & 255, v >> 8 & 255, v >> 16 & 255);
+}
+
+void fillJingjia(QTableWidget *table, const QList<QStringList> &rows, SignColumns signs,
+                 const QStringList &watchCodes, const QColor &watchColour)
+{
+    static const QList<int> received{AuctionChange, Change, AuctionNet, MainNet, MainBuy, MainSell};
+    static const QList<int> conceptClick{AuctionChange, Change, AuctionNet, Price, MainNet, MainBuy};
+    const QList<int> &coloured = signs == SignColumns::Received ? received : conceptClick;
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    table->setRowCount(0);
+    table->setRowCount(rows.size());
+    const int columns = table->columnCount();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (int c = 0; c < columns && c < row.size(); ++c) {
+            QTableWidgetItem *item = makeItem(row.at(c));
+            if (coloured.contains(c))
+                item->setForeground(bySign(row.at(c)));
+            if (c == Name) {
+                const QString code = row.value(Code);
+                if (watchCodes.contains(code))
+                    item->setForeground(watchColour);
+                else if (code.startsWith(QLatin1String("30")))
+                    item->setForeground(tablecolours::CHINEXT);
+            }
+            table->setItem(r, c, item);
+        }
+    }
+    table->setUpdatesEnabled(updates);
+}
+
+void refillJingjia(Widget &window, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillJingjia(table, rows, SignColumns::Received, window.zxgCodes, packedColour(window.zxgColor));
+}
+
+QList<QStringList> conceptRows(const QMap<QString, int> &counts)
+{
+    QList<QStringList> rows;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        rows.append({it.key(), QString::number(it.value())});
+    std::stable_sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) {
+        return a.at(1).toInt() > b.at(1).toInt();
+    });
+    return rows;
+}
+
+void fillJjfd(QTableWidget *table, const QList<QStringList> &section, const QStringList &codes)
+{
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    table->setRowCount(section.size() - 1);
+    table->setHorizontalHeaderLabels(section.first());
+    const int columns = table->columnCount();
+    for (int r = 0; r + 1 < section.size(); ++r) {
+        const QStringList &row = section.at(r + 1);
+        for (int c = 0; c < columns && c < row.size(); ++c) {
+            QTableWidgetItem *item = makeItem(row.at(c));
+            if (c == 1)
+                item->setForeground(SNAPSHOT_915);
+            if (c == 4) {
+                const QString &text = row.at(c);
+                const bool fall = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('0'));
+                item->setForeground(fall ? tablecolours::FALL : tablecolours::RISE);
+            }
+            if (c == 0 && r < codes.size())
+                item->setData(Qt::UserRole, codes.at(r));
+            table->setItem(r, c, item);
+        }
+    }
+    table->setUpdatesEnabled(updates);
+}
+
+}
