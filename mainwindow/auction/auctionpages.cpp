@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -80,9 +82,16 @@ void Widget::buildJjxgPage(QWidget *page)
 
     auto *column = new QVBoxLayout(page);
     if (jjxgFilterBar) {
-        jjxgFilterBar->setParent(page);
+        // Scrolls sideways on a screen narrower than the eight filters, so the window still fits it.
+        auto *scroll = new QScrollArea(page);
+        scroll->setObjectName(QStringLiteral("jjxgFilterScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
         jjxgFilterBar->show();
-        column->addWidget(jjxgFilterBar, 1, Qt::AlignHCenter);
+        scroll->setWidget(jjxgFilterBar);
+        scroll->setFixedHeight(jjxgFilterBar->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        column->addWidget(scroll);
     }
     auto *tables = new QHBoxLayout;
     tables->addWidget(jjxgTable, 8);

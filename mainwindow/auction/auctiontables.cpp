@@ -192,6 +192,8 @@ void fillJjfd(QTableWidget *table, const QList<QStringList> &section, const QStr
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
+    // Nothing of the former board stays behind in a cell the new one leaves empty.
+    table->clearContents();
     table->setRowCount(section.size() - 1);
     table->setHorizontalHeaderLabels(section.first());
     const int columns = table->columnCount();

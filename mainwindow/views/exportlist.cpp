@@ -146,6 +146,11 @@ const QVector<CsvFile> &csvFiles()
         {10, "跌停板数据", kept<&Widget::dtbRows>,
          {"代码", "名称", "最新价", "涨幅", "换手率", "封板资金", "封板时间", "成交额", "流通市值", "总市值", "开板数",
           "连板数", "所属行业"}},
+        // ---- page 14 ----
+        {14, "竞价选股数据", kept<&Widget::jingjiaRows>,
+         {"代码", "名称", "竞价涨幅", "实时涨幅", "涨停委买额", "昨日涨停委买额", "20分后涨停委买额", "所属板块",
+          "竞价净额", "竞价成交额", "竞价换手率", "实际流通", "净流比", "连板", "价格", "主力净额", "主力买", "主力卖",
+          "20分后委流比"}},
         // ---- page 15 ----
         {15, "同花顺涨停数据", kept<&Widget::thsztjjRows>,
          {"代码", "名称", "涨幅", "最新价", "涨停原因", "开始涨停", "最后涨停", "涨停形态", "开板次数", "几天几板",
@@ -252,6 +257,8 @@ const QVector<BlockFile> &blockFiles()
         {9, "ZB.blk", codes<&Widget::zhabanRows, 0>},
         // ---- page 10 ----
         {10, "DTB.blk", codes<&Widget::dtbRows, 0>},
+        // ---- page 14 ----
+        {14, "ZPJJ.blk", codes<&Widget::jingjiaRows, 0>},
         // ---- page 15 ----
         {15, "THSZT.blk", codes<&Widget::thsztjjRows, 0>},
         // ---- page 16 ----

@@ -346,7 +346,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"yzydtTable", false, true},  {"dcydggtTable", false, true}, {"jycykTable", false, true},
         {"yzlhTable", true, true},    {"lhxwtTable", true, false},   {"thslhbTable", true, true},
         {"tableWidget1", false, false}, {"tableWidget2", false, false}, {"tableWidget3", false, false},
-        {"fxbTable", true, true},
+        {"fxbTable", true, true},     {"jjxgTable", true, false},
     };
     QStringList listed;
     for (const auto &m : marks) {
