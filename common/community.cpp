@@ -37,6 +37,7 @@ ApiRequest post(const QString &path, const QByteArray &body, const QString &cook
     request.path = path;
     request.method = "POST";
     request.body = body;
+    request.needs = QStringList{Keys::COMMUNITY_ACCESS_TOKEN};
     request.headers = Headers::None;
     request.extraHeaders = {
         {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},

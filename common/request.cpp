@@ -85,6 +85,30 @@ bool isSkipped(const ApiRequest &request)
     return false;
 }
 
+// The reply of a request that is not sent (a setting it needs was refused): it finishes on the next turn of the
+// event loop with its outcome, so a caller waiting for finished reads it as any failed reply.
+class SkippedReply : public QNetworkReply
+{
+public:
+    SkippedReply(QObject *parent, const QNetworkRequest &request, const QByteArray &method) : QNetworkReply(parent)
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(method == "GET" ? QNetworkAccessManager::GetOperation
+                                     : method == "POST" ? QNetworkAccessManager::PostOperation
+                                                        : QNetworkAccessManager::CustomOperation);
+        setProperty(ABORTED_PROPERTY, int(Outcome::Skipped));
+        setError(QNetworkReply::OperationCanceledError, QStringLiteral("not sent"));
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+        QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
 // Waits for the replies in a local event loop. The loop also ends when the thread is asked to quit (the window
 // closes): a reply still open then is aborted.
 void waitFor(const QList<QNetworkReply *> &replies)
@@ -160,6 +184,12 @@ QString Query::text() const
     return query;
 }
 
+ApiRequest needing(ApiRequest request, const QStringList &keys)
+{
+    request.needs += keys;
+    return request;
+}
+
 QString requestUrl(const ApiRequest &request)
 {
     QString url = Services::baseUrl(request.hostKey) + request.path;
@@ -200,6 +230,8 @@ QNetworkRequest buildRequest(const ApiRequest &request)
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request)
 {
     const QNetworkRequest req = buildRequest(request);
+    if (isSkipped(request))
+        return new SkippedReply(manager, req, request.method);
     QNetworkReply *reply = nullptr;
     if (request.method == "GET")
         reply = manager->get(req);

@@ -73,6 +73,9 @@ struct ApiRequest
     QStringList needs;
 };
 
+// The request, also needing the settings of these keys (Services::accountKeys, deviceKey, a cookie's key).
+ApiRequest needing(ApiRequest request, const QStringList &keys);
+
 // Why a request failed; Ok when it did not.
 enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped };
 
@@ -80,6 +83,7 @@ enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped
 QString requestUrl(const ApiRequest &request);
 QNetworkRequest buildRequest(const ApiRequest &request);
 // Sends without waiting. The reply carries the whole-request deadline and the size cap: past either it is aborted.
+// A request whose host or needs a setting refused is not sent: its reply finishes at once, failed (Skipped).
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request);
 // Why a finished reply failed.
 Outcome replyOutcome(QNetworkReply *reply);

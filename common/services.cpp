@@ -143,13 +143,30 @@ QString Services::baseUrl(const QString &hostKey)
     return QStringLiteral("https://") + host;
 }
 
-QString Services::userId(int account)
+namespace {
+int userIdAccount(int account)
 {
     if (account == 3 || account == 5)
-        account = 4;
-    else if (account == 8)
-        account = 2;
-    return value(Keys::accountUserIdKey(account));
+        return 4;
+    if (account == 8)
+        return 2;
+    return account;
+}
+}
+
+QString Services::userId(int account)
+{
+    return value(Keys::accountUserIdKey(userIdAccount(account)));
+}
+
+QStringList Services::accountKeys(int account)
+{
+    return {Keys::accountUserIdKey(userIdAccount(account)), Keys::accountTokenKey(account)};
+}
+
+QString Services::deviceKey(int device)
+{
+    return Keys::deviceIdKey(device);
 }
 
 QString Services::token(int account)

@@ -32,4 +32,8 @@ public:
     static QString userId(int account);
     static QString token(int account);
     static QString deviceId(int device);
+    // The setting keys behind userId(account) and token(account), and behind deviceId(device), for
+    // ApiRequest::needs.
+    static QStringList accountKeys(int account);
+    static QString deviceKey(int device);
 };

@@ -101,7 +101,10 @@ ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &da
         query = head + QStringLiteral("&c=ZhiShuRanking&PhoneOSNew=1&RStart=%1&Index=%2&Date=%3&REnd=%4"
                                       "&Type=1&ZSType=7&")
                            .arg(start, QString::number(index), date, end);
-    return vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST, query);
+    ApiRequest request = vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST, query);
+    if (jxNew && jxBegin)
+        request.needs = QStringList{Services::deviceKey(PLATE_DEVICE)};
+    return request;
 }
 
 ApiRequest countRequest(bool jxNew, bool jxBegin, const QString &plate, const QString &date, const QString &start,
@@ -156,15 +159,16 @@ ApiRequest plateStocksRequest(bool jxNew, bool jxBegin, int page, const QString 
                                "&old=1&IsZZ=0&UserID=%2&Token=%3&Index=%4&Date=%5&REnd=%6&Type=6&IsKZZType=0"
                                "&PlateID=%7&TSZB_Type=0&filterType=0")
                     .arg(start, user, token, index, date, end, plate);
-    return vrn::get(jxNew ? WINDOW_HOST : HISTORY_HOST, query);
+    return needing(vrn::get(jxNew ? WINDOW_HOST : HISTORY_HOST, query), Services::accountKeys(PLATE_ACCOUNT));
 }
 
 ApiRequest burstReasonRequest(bool jxNew, const QString &plate)
 {
     if (jxNew)
-        return vrn::get(QUOTE_HOST2, QStringLiteral("a=GetBaseFaceListZDEvnArtNew&apiv=w38&c=ZhiShuL2Data&StockID=%1"
-                                                    "&PhoneOSNew=1&DeviceID=%2&VerSion=5.17.0.0&")
-                                         .arg(plate, Services::deviceId(PLATE_DEVICE)));
+        return needing(vrn::get(QUOTE_HOST2, QStringLiteral("a=GetBaseFaceListZDEvnArtNew&apiv=w38&c=ZhiShuL2Data"
+                                                            "&StockID=%1&PhoneOSNew=1&DeviceID=%2&VerSion=5.17.0.0&")
+                                                 .arg(plate, Services::deviceId(PLATE_DEVICE))),
+                       {Services::deviceKey(PLATE_DEVICE)});
     // The history query ends in "&IsBoom=0&0" as the service takes it.
     return vrn::get(HISTORY_HOST, QStringLiteral("a=GetDayBaseFaceListZDEvnArt&st=1000&c=ZhiShuKLine&PhoneOSNew=1"
                                                  "&Index=0&Type=0&StockID=%1&IsBoom=0&0")

@@ -110,7 +110,8 @@ QString Widget::fetchLatestTradingDay()
     const QString query = QStringLiteral("Order=1&a=RealRankingInfo&st=1&apiv=w35&Type=1&c=ZhiShuRanking"
                                          "&PhoneOSNew=1&DeviceID=%1&VerSion=5.13.0.2&Index=0&ZSType=7&")
                               .arg(Services::deviceId(1));
-    const QJsonObject reply = fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, query, Headers::None));
+    const QJsonObject reply = fetchJson(
+        &manager, needing(vrn::get(Keys::VRN_LIVE_HOST, query, Headers::None), {Services::deviceKey(1)}));
     const QJsonValue day = reply.value(QStringLiteral("Day")).toArray().at(0);
     return day.isString() ? day.toString() : QString();
 }

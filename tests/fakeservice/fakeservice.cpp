@@ -410,7 +410,8 @@ bool FakeService::answer(const RecordedRequest &request, Route *out) const
     QMutexLocker lock(&mutex);
     int best = -1;
     for (const Route &route : routes) {
-        if (route.path.toUtf8() != request.path)
+        // "*" answers every path no other route of more keys takes.
+        if (route.path != QLatin1String("*") && route.path.toUtf8() != request.path)
             continue;
         bool all = true;
         for (auto it = route.keys.begin(); it != route.keys.end() && all; ++it) {

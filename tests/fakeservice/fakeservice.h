@@ -48,7 +48,7 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
-    // Answers requests to path whose query (or form body) holds every given key=value pair; the key "$body" matches
+    // Answers requests to path (any path: "*") whose query (or form body) holds every given key=value pair; the key "$body" matches
     // a body that contains its value.
     void route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/json");

@@ -9,16 +9,45 @@
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "support/testsupport.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "workers/dragontiger/hxlh.h"
+#include "workers/dragontiger/lhxw.h"
+#include "workers/dragontiger/sslhb.h"
+#include "workers/dragontiger/thslhb.h"
+#include "workers/dragontiger/yzlh.h"
+#include "workers/limitup/agztyy.h"
 #include "workers/limitup/clszt.h"
 #include "workers/limitup/dtb.h"
+#include "workers/limitup/fplztyy.h"
+#include "workers/limitup/jcydjx.h"
+#include "workers/limitup/lbtt.h"
 #include "workers/limitup/ltjj.h"
 #include "workers/limitup/thsztjj.h"
+#include "workers/limitup/vrnzt.h"
 #include "workers/limitup/xgbzt.h"
+#include "workers/limitup/yzydjx.h"
+#include "workers/limitup/zhaban.h"
 #include "workers/limitup/zrzt.h"
 #include "workers/limitup/ztb.h"
 #include "workers/news/dpzb.h"
+#include "workers/news/jycyk.h"
 #include "workers/news/pzld.h"
+#include "workers/news/ttxw.h"
+#include "workers/news/tzrl.h"
 #include "workers/screening/yzyd.h"
+#include "workers/sectors/bfyy.h"
+#include "workers/sectors/gg.h"
+#include "workers/sectors/jx.h"
+#include "workers/sectors/zbk.h"
+#include "workers/sentiment/brxg.h"
+#include "workers/sentiment/brxgxz.h"
+#include "workers/sentiment/fengkou.h"
+#include "workers/sentiment/fxb.h"
+#include "workers/sentiment/pmsl.h"
+#include "workers/sentiment/qiangdu.h"
+#include "workers/sentiment/rqb.h"
+#include "workers/sentiment/scqx.h"
 
 // Every worker against a hostile service: it ends within its request deadlines, shows its (empty) result and the
 // user is told once.
@@ -27,15 +56,38 @@ constexpr int DEADLINE_MS = 400;
 const QString DAY = QStringLiteral("2024-03-15");
 const QString YESTERDAY = QStringLiteral("2024-03-14");
 
-// Starts the worker on its thread and waits for its result; false when none came.
+const QString CODE = QStringLiteral("801001");
+const QString COOKIE = QStringLiteral("SESSION=c2Vzc2lvbg==");
+int *notices = nullptr;
+
+// Starts the worker on its thread and waits for its result (each of its sources' results, where it has several);
+// false when none came.
 template <typename W, typename Signal>
-bool runs(Signal finished, std::function<void(W *)> start)
+bool runs(Signal finished, std::function<void(W *)> start, int results = 1)
 {
     testsupport::OnThread<W> worker;
     QSignalSpy spy(worker.get(), finished);
     W *w = worker.get();
     QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
-    return spy.wait(60000);
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.size() < results && timer.elapsed() < 60000)
+        spy.wait(200);
+    return spy.size() >= results;
+}
+
+// For a worker that shows nothing of a source that failed: its run ends with the notice.
+template <typename W>
+bool endsWithNotice(std::function<void(W *)> start)
+{
+    testsupport::OnThread<W> worker;
+    W *w = worker.get();
+    QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
+    QElapsedTimer timer;
+    timer.start();
+    while (*notices == 0 && timer.elapsed() < 60000)
+        QTest::qWait(50);
+    return *notices > 0;
 }
 
 struct WorkerCase
@@ -73,6 +125,78 @@ QList<WorkerCase> workerCases()
         {"DPZB", {vrn::PATH}, [] { return runs<DPZB>(&DPZB::dpzbFinished, [](DPZB *w) { w->run(DAY, false); }); }},
         {"PZLD", {vrn::PATH}, [] { return runs<PZLD>(&PZLD::pzldFinished, [](PZLD *w) { w->run(); }); }},
         {"YZYD", {vrn::PATH}, [] { return runs<YZYD>(&YZYD::yzydFinished, [](YZYD *w) { w->run(); }); }},
+        // The rest answer on any path they ask.
+        {"VRNZT live", {"*"},
+         [] {
+             return runs<VRNZT>(&VRNZT::vrnztFinished, [](VRNZT *w) { w->run(DAY, true, false, false, false, false); });
+         }},
+        {"VRNZT history", {"*"},
+         [] {
+             return runs<VRNZT>(&VRNZT::vrnztFinished,
+                                [](VRNZT *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"JCYDJX", {"*"},
+         [] { return runs<JCYDJX>(&JCYDJX::jcgsjxFinished, [](JCYDJX *w) { w->run(DAY, COOKIE); }); }},
+        {"AGZTYY", {"*"},
+         [] { return runs<AGZTYY>(&AGZTYY::agztyyFinished, [](AGZTYY *w) { w->run(QJsonObject()); }); }},
+        {"FPLZTYY", {"*"},
+         [] { return runs<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); }},
+        {"YZYDJX", {"*"}, [] { return runs<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
+        {"ZHABAN", {"*"},
+         [] {
+             return runs<ZHABAN>(&ZHABAN::zhabanFinished,
+                                 [](ZHABAN *w) { w->run(false, DAY, false, false, false, false); });
+         }},
+        {"LBTT", {"*"},
+         [] { return runs<LBTT>(&LBTT::lbTTFinished, [](LBTT *w) { w->run({DAY, YESTERDAY}, false); }); }},
+        {"QiangDu", {"*"},
+         [] { return runs<QiangDu>(&QiangDu::qdFinished, [](QiangDu *w) { w->run(DAY, false, YESTERDAY); }); }},
+        {"RQB", {"*"}, [] { return runs<RQB>(&RQB::RqbFinished, [](RQB *w) { w->run(); }, 5); }},
+        {"FengKou", {"*"},
+         [] {
+             return runs<FengKou>(&FengKou::FengKouFinished,
+                                  [](FengKou *w) { w->run(false, false, false, false, false, DAY); });
+         }},
+        {"BRXG", {"*"}, [] { return runs<BRXG>(&BRXG::brxgFinished, [](BRXG *w) { w->run({DAY}, false); }); }},
+        {"BRXGXZ", {"*"},
+         [] { return runs<BRXGXZ>(&BRXGXZ::brxgxzFinished, [](BRXGXZ *w) { w->run({DAY}, CODE); }); }},
+        {"TZRL", {"*"}, [] { return runs<TZRL>(&TZRL::tzrlFinished, [](TZRL *w) { w->run(DAY); }); }},
+        {"JYCYK", {"*"}, [] { return runs<JYCYK>(&JYCYK::jycykFinished, [](JYCYK *w) { w->run(); }); }},
+        {"TTXW", {"*"}, [] { return endsWithNotice<TTXW>([](TTXW *w) { w->run(); }); }},
+        {"LHXW", {"*"},
+         [] { return runs<LHXW>(&LHXW::lhxwFinished, [](LHXW *w) { w->run(DAY, false, false, false, false); }); }},
+        {"YZLH", {"*"},
+         [] {
+             return runs<YZLH>(&YZLH::yzLhFinished, [](YZLH *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"THSLHB", {"*"}, [] { return runs<THSLHB>(&THSLHB::thslhbFinished, [](THSLHB *w) { w->run(DAY); }); }},
+        {"HXLH", {"*"}, [] { return runs<HXLH>(&HXLH::hxlhFinished, [](HXLH *w) { w->run(DAY, false); }); }},
+        {"SSLHB", {"*"},
+         [] {
+             return runs<SSLHB>(&SSLHB::sslhFinished,
+                                [](SSLHB *w) { w->run("0930", "1500", DAY, true, false, false, false, false); });
+         }},
+        {"JX", {"*"},
+         [] {
+             return runs<JX>(&JX::scrapyFinished,
+                             [](JX *w) { w->run(false, false, false, false, DAY, false, QString(), QString()); });
+         }},
+        {"BFYY", {"*"}, [] { return runs<BFYY>(&BFYY::bfyyFinished, [](BFYY *w) { w->run(CODE, DAY, false); }); }},
+        {"ZBK", {"*"},
+         [] {
+             return runs<ZBK>(QOverload<bool>::of(&ZBK::zbkFinished),
+                              [](ZBK *w) { w->run(CODE, false, DAY, false, QString(), QString()); });
+         }},
+        {"GG", {"*"},
+         [] {
+             return runs<GG>(&GG::GGFinished, [](GG *w) {
+                 w->run(CODE, false, false, false, false, false, false, DAY, false, QString(), QString());
+             });
+         }},
+        {"FXB", {"*"},
+         [] { return runs<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); }); }},
+        {"SCQX", {"*"}, [] { return runs<SCQX>(&SCQX::scqxFinished, [](SCQX *w) { w->run(DAY, false); }); }},
+        {"PMSL", {"*"}, [] { return runs<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
     };
 }
 }
@@ -84,8 +208,11 @@ class TestFaults : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void everyWorkerEndsAndTellsOnce_data();
     void everyWorkerEndsAndTellsOnce();
+    void refusedSettingSkipsItsRequestsAsAFailure_data();
+    void refusedSettingSkipsItsRequestsAsAFailure();
 
 private:
     FakeService service;
@@ -97,10 +224,20 @@ void TestFaults::initTestCase()
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     FailureNotifier::setPresenter([this](const QString &, int) { ++shown; });
+    notices = &shown;
+    cleanup();
     requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
     requestlimits::setMaxReplyBytes(1024 * 1024);
     service.setDripIntervalMs(100);
     service.setOversizedBytes(64LL * 1024 * 1024);
+}
+
+void TestFaults::cleanup()
+{
+    testsupport::useFakeHosts(service);
+    Services::setValue(Keys::COMMUNITY_COOKIE, COOKIE);
+    Services::setValue(Keys::COMMUNITY_TIMELINE_COOKIE, COOKIE);
+    Services::setValue(Keys::COMMUNITY_ACCESS_TOKEN, QStringLiteral("0123456789abcdef"));
 }
 
 void TestFaults::cleanupTestCase()
@@ -140,6 +277,45 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     // Each request ends at its deadline at the latest; a failed page ends a paging loop.
     QVERIFY2(sent >= 1 && sent <= 12, qPrintable(QString::number(sent)));
     QVERIFY2(timer.elapsed() < sent * DEADLINE_MS + 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(shown, 1);
+}
+
+void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
+{
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<QString>("key");
+    // A text of the request that needs the key (query or body); empty: the worker sends nothing else.
+    QTest::addColumn<QByteArray>("marker");
+    QTest::newRow("plate stocks, account token") << "GG" << Keys::accountTokenKey(1) << QByteArray();
+    QTest::newRow("timeline, cookie") << "TZRL" << Keys::COMMUNITY_TIMELINE_COOKIE << QByteArray();
+    QTest::newRow("industry library, cookie") << "JYCYK" << Keys::COMMUNITY_COOKIE << QByteArray();
+    QTest::newRow("expectations, access token") << "JCYDJX" << Keys::COMMUNITY_ACCESS_TOKEN << QByteArray();
+    QTest::newRow("app news, device") << "TTXW" << Keys::deviceIdKey(4) << QByteArray("PCNewsFlash");
+    QTest::newRow("app news, user id") << "TTXW" << Keys::accountUserIdKey(9) << QByteArray("PCNewsFlash");
+    QTest::newRow("app hot list, token") << "RQB" << Keys::accountTokenKey(2) << QByteArray("GetHotPHB");
+    QTest::newRow("deviation index, token") << "YZYD" << Keys::accountTokenKey(9) << QByteArray("GetPianLiZhi_Index");
+}
+
+void TestFaults::refusedSettingSkipsItsRequestsAsAFailure()
+{
+    QFETCH(QString, worker);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, marker);
+    WorkerCase c;
+    for (const WorkerCase &each : workerCases())
+        if (worker == QLatin1String(each.name))
+            c = each;
+    QVERIFY(c.run);
+    service.clearRoutes();
+    service.clearRequests();
+    service.route("*", {}, "{}");
+    FailureNotifier::resetThrottle();
+    shown = 0;
+    Services::setValue(key, QStringLiteral("bad\r\nvalue"));
+
+    QVERIFY2(c.run(), "no result");
+    for (const RecordedRequest &r : service.requests())
+        QVERIFY2(!marker.isEmpty() && !r.target.contains(marker) && !r.body.contains(marker), r.target.constData());
     QCOMPARE(shown, 1);
 }
 

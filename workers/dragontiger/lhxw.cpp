@@ -82,7 +82,9 @@ void LHXW::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
     bool failed = true;
     if (validate::isDate(dates)) {
         const QJsonObject reply = lhb::fetchWithArray(
-            manager, vrn::get(Keys::VRN_DRAGON_TIGER_HOST, lhxw::listQuery(dates)), {QStringLiteral("list")}, &failed);
+            manager,
+            needing(vrn::get(Keys::VRN_DRAGON_TIGER_HOST, lhxw::listQuery(dates)), Services::accountKeys(lhxw::ACCOUNT)),
+            {QStringLiteral("list")}, &failed);
         data = lhxw::parseList(reply, BoardFlags::of(ST, KC, CY, ZHUBAN));
     }
     // A newer start waiting behind this run makes its rows stale: only the newer one's are shown.

@@ -81,7 +81,9 @@ void YZLH::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN
     // Only the history list names the day in its query.
     if (jxNew || validate::isDate(dates)) {
         const QJsonObject reply =
-            lhb::fetchWithArray(manager, vrn::get(Keys::VRN_DRAGON_TIGER_HOST, yzlh::listQuery(dates, jxNew)),
+            lhb::fetchWithArray(manager,
+                                needing(vrn::get(Keys::VRN_DRAGON_TIGER_HOST, yzlh::listQuery(dates, jxNew)),
+                                        Services::accountKeys(yzlh::ACCOUNT)),
                                 {QStringLiteral("list")}, nullptr);
         dataYz = yzlh::parseList(reply, BoardFlags::of(ST, KC, CY, ZHUBAN));
     }

@@ -91,6 +91,7 @@ void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
         request.hostKey = Keys::EASTMONEY_PUSH_HOST;
         request.path = QStringLiteral("/getTopicDTPool");
         request.query = dtb::pageQuery(page, dates);
+        request.needs = QStringList{Keys::EASTMONEY_UT};
         request.headers = Headers::AgentOnly;
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);

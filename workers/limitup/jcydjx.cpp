@@ -74,6 +74,7 @@ ApiRequest fieldRequest(const QString &date, const QString &cookie, qint64 times
         {QByteArrayLiteral("Host"), hostName()},
         {QByteArrayLiteral("Timestamp"), QByteArray::number(timestampMs)},
     };
+    request.needs = QStringList{Keys::COMMUNITY_ACCESS_TOKEN};
     return request;
 }
 
@@ -145,8 +146,13 @@ bool JCYDJX::requestField(const QString &datest, const QString &jyydCookies)
     const QByteArray body = fetchBody(
         &manager, jcydjx::fieldRequest(datest, jyydCookies, Clock::now().toMSecsSinceEpoch()), &failed);
     const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (failed || !document.isObject())
+    if (failed)
         return false;
+    // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
+    if (!document.isObject()) {
+        runs.fail();
+        return false;
+    }
     const jcydjx::Field field = jcydjx::parseField(document.object());
     allData = field.rows;
     num = field.num;

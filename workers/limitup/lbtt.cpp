@@ -162,7 +162,10 @@ void LBTT::requestPrevious(const QString &date, bool)
     for (int pidType = lbtt::PID_TYPES; pidType >= 1; --pidType) {
         bool replyFailed = false;
         const QJsonObject reply = fetchJson(
-            manager, vrn::get(Keys::VRN_HISTORY_HOST, lbtt::previousQuery(pidType, date, deviceId)), &replyFailed);
+            manager,
+            needing(vrn::get(Keys::VRN_HISTORY_HOST, lbtt::previousQuery(pidType, date, deviceId)),
+                    {Services::deviceKey(3)}),
+            &replyFailed);
         failed = failed || replyFailed;
         parsePrevious(reply, pidType);
     }

@@ -251,9 +251,11 @@ void VRNZT::historyPass(const QString &date, const BoardFlags &flags)
             const QJsonArray element = value.toArray();
             const QString code = element.at(0).toString();
             QString reason;
-            if (validate::isStockCode(code))
-                reason = vrnzt::reasonText(fetchJson(
-                    manager3, vrn::get(Keys::VRN_HISTORY_HOST, vrnzt::reasonQuery(date, code), Headers::AgentOnly)));
+            if (validate::isStockCode(code)) {
+                ApiRequest request = vrn::get(Keys::VRN_HISTORY_HOST, vrnzt::reasonQuery(date, code), Headers::AgentOnly);
+                request.needs = Services::accountKeys(8);
+                reason = vrnzt::reasonText(fetchJson(manager3, request));
+            }
             if (!flags.drops(code, element.at(1).toString()))
                 allData.append(vrnzt::historyRow(element, reason));
         }

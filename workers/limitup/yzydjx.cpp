@@ -115,9 +115,13 @@ void YZYDJX::run(QString dates)
         request.extraHeaders = yzydjx::headers();
         request.method = "POST";
         request.body = yzydjx::body(dates);
+        request.needs = QStringList{Keys::COMMUNITY_COOKIE, Keys::COMMUNITY_ACCESS_TOKEN};
         bool requestFailed = false;
         const QJsonDocument reply = QJsonDocument::fromJson(fetchBody(manager, request, &requestFailed));
         failed = requestFailed || !reply.isObject();
+        // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
+        if (!requestFailed && !reply.isObject())
+            runs.fail();
         if (!failed)
             allData = yzydjx::parseActions(reply.object());
     }

@@ -120,8 +120,10 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
     PageGuard pages(zrzt::MAX_PAGES);
     for (int page = 0; !stopped && pages.next(); ++page) {
         const int index = page * step;
-        const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, zrzt::liveQuery(index, dates))
-                                         : vrn::get(Keys::VRN_HISTORY_HOST, zrzt::historyQuery(index, dates));
+        const ApiRequest request =
+            needing(jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, zrzt::liveQuery(index, dates))
+                          : vrn::get(Keys::VRN_HISTORY_HOST, zrzt::historyQuery(index, dates)),
+                    Services::accountKeys(zrzt::ACCOUNT));
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);
         const QJsonValue listValue = reply.value(QStringLiteral("list"));

@@ -60,13 +60,15 @@ void JYCYK::run()
         return;
     data.clear();
     const QString cookie = Services::value(Keys::COMMUNITY_COOKIE);
-    // A cookie refused when the settings were read reads as empty: nothing to send.
-    if (!Services::isRefused(Keys::COMMUNITY_COOKIE) && community::isCookieText(cookie)) {
+    // A cookie refused when the settings were read skips the request in the request layer, as a failure.
+    if (community::isCookieText(cookie)) {
         // A manager of the run: cookies the site sets must not replace the configured one.
         QNetworkAccessManager manager;
         bool failed = false;
         const QJsonObject reply =
-            fetchJson(&manager, jycyk::listRequest(cookie, Clock::now().toMSecsSinceEpoch()), &failed);
+            fetchJson(&manager,
+                      needing(jycyk::listRequest(cookie, Clock::now().toMSecsSinceEpoch()), {Keys::COMMUNITY_COOKIE}),
+                      &failed);
         if (!failed && !reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("result")).isArray()) {
             failCurrentRun("industry library: the reply holds no list");
         }

@@ -164,6 +164,7 @@ void TTXW::requestAppNews()
     request.method = "POST";
     request.headers = Headers::Form;
     request.body = ttxw::appNewsBody();
+    request.needs = Services::accountKeys(NEWS_ACCOUNT) << Services::deviceKey(NEWS_DEVICE);
     QNetworkReply *reply = sendRequest(manager2, request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { parseAppNews(reply); });
 }

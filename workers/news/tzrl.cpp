@@ -68,7 +68,8 @@ void TZRL::run(QString dates)
     replyCount = 0;
     const QStringList months = tzrl::months(dates);
     const QString cookie = Services::value(Keys::COMMUNITY_TIMELINE_COOKIE);
-    if (months.isEmpty() || Services::isRefused(Keys::COMMUNITY_TIMELINE_COOKIE) || !community::isCookieText(cookie)) {
+    // A cookie refused when the settings were read skips the requests in the request layer, as a failure.
+    if (months.isEmpty() || !community::isCookieText(cookie)) {
         if (months.isEmpty())
             qWarning().noquote() << "Invalid date format:" << dates;
         emit tzrlFinished(data);
@@ -84,7 +85,8 @@ void TZRL::requestTimeline(const QString &month)
 {
     const QString cookie = Services::value(Keys::COMMUNITY_TIMELINE_COOKIE);
     QNetworkReply *reply =
-        sendRequest(manager, tzrl::timelineRequest(month, cookie, Clock::now().toMSecsSinceEpoch()));
+        sendRequest(manager, needing(tzrl::timelineRequest(month, cookie, Clock::now().toMSecsSinceEpoch()),
+                                     {Keys::COMMUNITY_TIMELINE_COOKIE}));
     reply->setProperty(RUN_PROPERTY, runNumber);
     connect(reply, &QNetworkReply::finished, this, &TZRL::_requestFinished);
 }

@@ -30,10 +30,12 @@ QJsonArray listOf(const QJsonObject &reply)
 }
 
 // The fetched list, with a 200 reply that holds none reported as a failure.
-QJsonObject fetchList(QNetworkAccessManager *manager, const QString &query)
+QJsonObject fetchList(QNetworkAccessManager *manager, const QString &query, int account)
 {
     bool failed = false;
-    const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST, query), &failed);
+    ApiRequest request = vrn::get(Keys::VRN_LIVE_HOST, query);
+    request.needs = Services::accountKeys(account);
+    const QJsonObject reply = fetchJson(manager, request, &failed);
     if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
         failCurrentRun("deviation radar: the reply holds no list");
     }
@@ -136,10 +138,10 @@ void YZYD::run()
 
 void YZYD::requestDeviationIndex()
 {
-    yzydData = yzyd::parseDeviationIndex(fetchList(manager, yzyd::indexQuery()));
+    yzydData = yzyd::parseDeviationIndex(fetchList(manager, yzyd::indexQuery(), INDEX_ACCOUNT));
 }
 
 void YZYD::requestDeviationMany()
 {
-    dcydData = yzyd::parseDeviationMany(fetchList(manager, yzyd::manyQuery()));
+    dcydData = yzyd::parseDeviationMany(fetchList(manager, yzyd::manyQuery(), MANY_ACCOUNT));
 }

@@ -41,8 +41,12 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
     request.jxBegin = jxBegin;
     const bool window = !jxBegin || (vrnapi::windowTime(rend, !jxNew, &request.end)
                                      && vrnapi::windowTime(rsatrt, !jxNew, &request.start));
-    const bool account = !Services::userId(vrnapi::PLATE_ACCOUNT).isEmpty()
-                         && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty();
+    // An account refused when the settings were read is sent to the request layer, which skips it as a failure;
+    // one never set asks nothing.
+    const QStringList accountKeys = Services::accountKeys(vrnapi::PLATE_ACCOUNT);
+    const bool account = (!Services::userId(vrnapi::PLATE_ACCOUNT).isEmpty()
+                          && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty())
+                         || Services::isRefused(accountKeys.at(0)) || Services::isRefused(accountKeys.at(1));
     if (!vrnapi::isPlateCode(code) || !window || !account || (!jxNew && !validate::isDate(dates))) {
         finish();
         return;

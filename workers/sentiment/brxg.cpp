@@ -78,7 +78,8 @@ void BRXG::run(QStringList dateList, bool jxNew)
 
 void BRXG::requestLive()
 {
-    rows = brxg::groupRows(fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST, brxg::liveQuery())), true);
+    rows = brxg::groupRows(fetchJson(manager, needing(vrn::get(Keys::VRN_LIVE_HOST, brxg::liveQuery()),
+                                                                {Services::deviceKey(brxg::DEVICE)})), true);
     rows2.append(rows);
     rows.clear();
 }

@@ -107,8 +107,9 @@ void FengKou::run(bool ST, bool KC, bool CY, bool ZHUBAN, bool jxNew, QString da
     // Only the history list names the day.
     if (jxNew || validate::isDate(dates)) {
         const QJsonObject reply =
-            fetchJson(manager, jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, fengkou::liveQuery())
-                                     : vrn::get(Keys::VRN_HISTORY_HOST, fengkou::historyQuery(dates)));
+            fetchJson(manager, needing(jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, fengkou::liveQuery())
+                                             : vrn::get(Keys::VRN_HISTORY_HOST, fengkou::historyQuery(dates)),
+                                       Services::accountKeys(fengkou::ACCOUNT)));
         for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
             const QStringList row = fengkou::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))

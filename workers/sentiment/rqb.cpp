@@ -302,7 +302,8 @@ void RQB::parseTdxHot(QNetworkReply *reply)
 
 void RQB::requestAppHot()
 {
-    send(vrnManager, vrn::get(Keys::VRN_LIVE_HOST, rqb::appQuery()), &RQB::parseAppHot);
+    send(vrnManager, needing(vrn::get(Keys::VRN_LIVE_HOST, rqb::appQuery()), Services::accountKeys(rqb::ACCOUNT)),
+         &RQB::parseAppHot);
 }
 
 void RQB::parseAppHot(QNetworkReply *reply)
@@ -334,6 +335,7 @@ void RQB::requestDcRank()
                                              QString());
     request.method = "POST";
     request.body = rqb::dcRankBody(Services::value(Keys::EASTMONEY_GLOBAL_ID));
+    request.needs = QStringList{Keys::EASTMONEY_GLOBAL_ID};
     send(dcRankManager, request, &RQB::onDcRankReply);
 }
 
@@ -345,6 +347,7 @@ void RQB::onDcRankReply(QNetworkReply *reply)
     request.hostKey = Keys::EASTMONEY_QUOTE_HOST;
     request.path = QStringLiteral("/api/qt/ulist.np/get");
     request.query = rqb::dcQuoteQuery(rqb::dcSecids(rankCodes));
+    request.needs = QStringList{Keys::EASTMONEY_QUOTE_UT};
     request.headers = Headers::None;
     QNetworkReply *quotes = sendRequest(dcQuoteManager, request);
     connect(quotes, &QNetworkReply::finished, this, [=] { parseDcQuotes(quotes, rankCodes); });
