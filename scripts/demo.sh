@@ -7,11 +7,17 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target dashboard fakeservice_cli
 port=${PORT:-8089}
 ini=$(mktemp --suffix=.ini)
-sed -E "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" config/services.ini > "$ini"
+# Every host is the fake service; the second live quote host sits under a path of its own, since it is asked some
+# queries the first is asked too and answers them in another shape (tests/mainwindow/tst_demo.cpp does the same).
+sed -E -e "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" \
+    -e "s#^(vrnLiveHost2)=.*#\1=http://127.0.0.1:${port}/quote2#" config/services.ini > "$ini"
 FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice tests/fixtures/demo-routes.json "$port" 600 &
 fake=$!
 trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT
 sleep 1
 work=$(mktemp -d)
 cd "$work"
+# The mood chart draws only the curves switched on; the demo starts with all nine on.
+printf '[General]\n' > select.ini
+for key in szbl dbcrcgl dmqx drqx lbjs ztjs dtjs ylgd zxgd; do echo "checkBox_$key=1" >> select.ini; done
 DASHBOARD_SERVICES="$ini" "$OLDPWD/build/dashboard"

@@ -162,6 +162,7 @@ def smallest_list(value):
 def main():
     routes = json.load(open(ROUTES, encoding='utf-8'))
     rng = random.Random(20240517)
+    made = {}
     for route in routes:
         name = route.get('file')
         if not name:
@@ -170,6 +171,14 @@ def main():
         # A copy made before is grown again from the fixture it came from.
         if name.startswith(OUT + '/gen_'):
             source = route.get('from', name)
+        # A reply written for the demo by hand stays as its author made it.
+        if source == name and name.startswith(OUT + '/'):
+            continue
+        # A reply served on two hosts' paths is grown once.
+        if source in made:
+            route['file'] = made[source]
+            route['from'] = source
+            continue
         prefix, data, suffix = load(os.path.join(ROOT, source))
         target = next((t for k, t in TARGETS.items() if k in os.path.basename(source)), TARGET)
         # Replies made for the demo stay as they are when long enough; test fixtures always get real names.
@@ -185,6 +194,7 @@ def main():
             f.write(prefix + body + suffix if prefix else body + '\n')
         route['file'] = out
         route['from'] = source
+        made[source] = out
     with open(ROUTES, 'w', encoding='utf-8') as f:
         json.dump(routes, f, ensure_ascii=False, indent=1)
         f.write('\n')

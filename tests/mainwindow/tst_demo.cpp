@@ -1,19 +1,26 @@
 #include <algorithm>
 
 #include <QDateEdit>
+#include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
 #include <QtTest>
 
 #include <memory>
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
+#include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
 
 // The demo as a user sees it: the window against the demo's routes on its newest day. Every stock page shows a
@@ -26,11 +33,13 @@ private slots:
     void cleanupTestCase();
     void stockPagesLookLikeATradingDay_data();
     void stockPagesLookLikeATradingDay();
+    void moodChartDrawsTheDemoDays();
 
 private:
     FakeService service;
     QTemporaryDir folder;
     QString previous;
+    FakeUrlOpener opener;
     std::unique_ptr<Widget> window;
 };
 
@@ -75,7 +84,10 @@ void TestDemo::initTestCase()
     QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
+    // As scripts/demo.sh sets it: the second live quote host under a path of its own.
+    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
     FailureNotifier::setPresenter([](const QString &, int) {});
+    setUrlOpener(&opener);
     // The evening of the demo's newest day: every review page fetches.
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
     window.reset(new Widget);
@@ -86,6 +98,7 @@ void TestDemo::initTestCase()
 void TestDemo::cleanupTestCase()
 {
     window.reset();
+    setUrlOpener(nullptr);
     Clock::reset();
     QDir::setCurrent(previous);
 }
@@ -97,13 +110,14 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::addColumn<QString>("date");
     const QString newest = QStringLiteral("2024-05-17");
     QTest::newRow("1 ladder") << "radioButton_lbtt" << QStringList{"lbtt1Table", "lbtt2Table"} << newest;
-    // On the newest day page 47 asks what page 24 asks, of another host, for another shape: the demo serves both
-    // from one place, so the ladder is looked at on the day before.
+    // On the newest day page 47 asks of the first live host what page 24 asks of the second, for another shape:
+    // its limit-up heights and its broken heights each show a day's rows.
+    const QStringList ltjjLimitUps{"ltjj1Table", "ltjj2Table", "ltjj3Table", "ltjj4Table", "ltjjmoreTable"};
+    const QStringList ltjjBroken{"ltjj1_Table", "ltjj2_Table", "ltjj3_Table", "ltjj4_Table", "ltjjmore_Table"};
+    QTest::newRow("47 board ladder, limit-ups") << "radioButton_ltjj" << ltjjLimitUps << newest;
+    QTest::newRow("47 board ladder, broken") << "radioButton_ltjj" << ltjjBroken << newest;
     QTest::newRow("47 board ladder, day before")
-        << "radioButton_ltjj"
-        << QStringList{"ltjj1Table", "ltjj2Table", "ltjj3Table", "ltjj4Table", "ltjjmoreTable", "ltjj1_Table",
-                       "ltjj2_Table", "ltjj3_Table", "ltjj4_Table", "ltjjmore_Table"}
-        << QStringLiteral("2024-05-16");
+        << "radioButton_ltjj" << (ltjjLimitUps + ltjjBroken) << QStringLiteral("2024-05-16");
     QTest::newRow("2 yesterday's limit-ups") << "radioButton_zrzt" << QStringList{"zrztTable"} << newest;
     QTest::newRow("8 limit-up pool") << "radioButton_ztb" << QStringList{"ztbTable"} << newest;
     QTest::newRow("9 broken boards") << "radioButton_zb" << QStringList{"zhabanTable"} << newest;
@@ -111,6 +125,11 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("24 vrn limit-ups") << "radioButton_vrnzt" << QStringList{"vrnztTable"} << newest;
     QTest::newRow("29 Xuangubao limit-ups") << "radioButton_xgbzt" << QStringList{"xgbztTable"} << newest;
     QTest::newRow("4 trend stocks") << "radioButton_fk" << QStringList{"zqfktTable"} << newest;
+    QTest::newRow("41 bellwethers") << "radioButton_fxb" << QStringList{"fxbTable"} << newest;
+    QTest::newRow("45 highlights") << "radioButton_pmsl" << QStringList{"pmldTable"} << newest;
+    QTest::newRow("45 loss effect") << "radioButton_pmsl" << QStringList{"kqxyTable"} << newest;
+    QTest::newRow("45 highlights, day before") << "radioButton_pmsl" << QStringList{"pmldTable"}
+                                               << QStringLiteral("2024-05-16");
 }
 
 void TestDemo::stockPagesLookLikeATradingDay()
@@ -118,19 +137,31 @@ void TestDemo::stockPagesLookLikeATradingDay()
     QFETCH(QString, radio);
     QFETCH(QStringList, tables);
     QFETCH(QString, date);
-    {
-        // The day is set without running the page shown: the click below runs the page.
-        const QSignalBlocker blocker(window->ui->dateEdit);
-        window->ui->dateEdit->setDate(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
-    }
-    auto *button = window->findChild<QRadioButton *>(radio);
-    QVERIFY(button);
-    button->click();
     QList<QTableWidget *> shown;
     for (const QString &name : tables) {
         auto *table = window->findChild<QTableWidget *>(name);
         QVERIFY2(table, qPrintable(name));
+        // Rows of a run before this one count for nothing.
+        table->setRowCount(0);
         shown << table;
+    }
+    auto *button = window->findChild<QRadioButton *>(radio);
+    QVERIFY(button);
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (button->isChecked()) {
+        // The page is shown already: a change of day runs it again, also to the day it shows.
+        if (window->ui->dateEdit->date() == day) {
+            const QSignalBlocker blocker(window->ui->dateEdit);
+            window->ui->dateEdit->setDate(day.addDays(-1));
+        }
+        window->ui->dateEdit->setDate(day);
+    } else {
+        // The day is set without running the page shown: the click runs the page.
+        {
+            const QSignalBlocker blocker(window->ui->dateEdit);
+            window->ui->dateEdit->setDate(day);
+        }
+        button->click();
     }
     QStringList bad;
     auto total = [&] {
@@ -145,6 +176,20 @@ void TestDemo::stockPagesLookLikeATradingDay()
     QTest::qWait(300);
     QVERIFY2(total() >= 30, qPrintable(QString::number(total())));
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 42 draws the demo's sixty days of mood; a switch ticked shows its curve over all of them.
+void TestDemo::moodChartDrawsTheDemoDays()
+{
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_scqx"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->scqxChartBuilt, 1, 20000);
+    const QStringList days = window->scqxAxisX->categoriesLabels();
+    QCOMPARE(days.size(), 60);
+    QCOMPARE(days.last(), QStringLiteral("05-17"));
+    window->findChild<QCheckBox *>(QStringLiteral("checkBox_ztjs"))->setChecked(true);
+    QVERIFY(window->scqxChart->series().contains(window->ztjsSeries));
+    QCOMPARE(window->ztjsSeries->count(), 60);
+    QVERIFY(window->ztjsSeries->isVisible());
 }
 
 QTEST_MAIN(TestDemo)
