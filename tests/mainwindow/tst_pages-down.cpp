@@ -21,6 +21,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 #include "workers/limitup/dtb.h"
 
 using testsupport::column;
@@ -28,6 +29,8 @@ using testsupport::codesOf;
 using testsupport::foreground;
 using testsupport::timedMessages;
 using testsupport::closeTimedMessages;
+using testsupport::row;
+using testsupport::hasAnyItem;
 
 using Rows = QList<QStringList>;
 
@@ -55,28 +58,9 @@ QString zrztHistoryTarget(const QString &date)
         .arg(testsupport::testToken(1), date);
 }
 
-// A row of n "0" cells with the given cells set.
-QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells)
-{
-    QStringList out;
-    for (int i = 0; i < columns; ++i)
-        out.append(QStringLiteral("0"));
-    for (const auto &cell : cells)
-        out[cell.first] = cell.second;
-    return out;
 }
 
-bool hasAnyItem(const QTableWidget *table)
-{
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (table->item(r, c))
-                return true;
-    return false;
-}
-}
-
-class TestPagesDown : public QObject
+class TestPagesDown : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -113,46 +97,25 @@ private slots:
 
 private:
     void setTradingDays();
-    void choose(QRadioButton *radio, const QString &date);
-    QStringList targetsTo(const QString &path) const;
     // The page's own list requests; the header asks the same service for its figures.
     QStringList zrztTargets() const;
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesDown::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 3, 15), QTime(10, 30))));
+    newWindow();
 }
 
 void TestPagesDown::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesDown::init()
 {
     setTradingDays();
-    window->stFlag = false;
-    window->kcFlag = false;
-    window->cyFlag = false;
-    window->zhubanFlag = false;
+    clearBoardFlags();
     service.clearRoutes();
     service.clearRequests();
     closeTimedMessages();
@@ -170,27 +133,6 @@ void TestPagesDown::setTradingDays()
 }
 
 // Leaves the page unchecked first, so every choice runs the page as a click does.
-void TestPagesDown::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    QVERIFY(!radio->isChecked());
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    QCOMPARE(window->ui->dateEdit->text(), date);
-    radio->setChecked(true);
-}
-
-QStringList TestPagesDown::targetsTo(const QString &path) const
-{
-    QStringList targets;
-    for (const RecordedRequest &r : service.requestsTo(path))
-        targets.append(QString::fromUtf8(r.target));
-    return targets;
-}
-
 QStringList TestPagesDown::zrztTargets() const
 {
     QStringList targets;

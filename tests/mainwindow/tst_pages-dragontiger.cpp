@@ -18,6 +18,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 #include "workers/dragontiger/thslhb.h"
 
 using testsupport::closeTimedMessages;
@@ -25,6 +26,7 @@ using testsupport::codesOf;
 using testsupport::column;
 using testsupport::foreground;
 using testsupport::timedMessages;
+using testsupport::hasAnyItem;
 
 using Rows = QList<QStringList>;
 
@@ -53,17 +55,9 @@ QStringList filled(int columns)
     return row;
 }
 
-bool hasAnyItem(const QTableWidget *table)
-{
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (table->item(r, c))
-                return true;
-    return false;
-}
 }
 
-class TestPagesDragonTiger : public QObject
+class TestPagesDragonTiger : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -92,47 +86,24 @@ private slots:
     void reviewPageFills();
     void reviewLadderLabels();
     void reviewDealsHighlightTheSameStock();
-
-private:
-    void choose(QRadioButton *radio, const QString &date);
-    QStringList targets(const QString &path, const QString &action = QString()) const;
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesDragonTiger::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 5)));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 5))));
+    newWindow();
 }
 
 void TestPagesDragonTiger::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesDragonTiger::init()
 {
     window->historyDates = QStringList{OLDER, "2024-05-15", "2024-05-14"};
     window->recentDates = QStringList{"2024-05-14", "2024-05-15", OLDER, NEWEST};
-    window->stFlag = false;
-    window->kcFlag = false;
-    window->cyFlag = false;
-    window->zhubanFlag = false;
+    clearBoardFlags();
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 5)));
     service.clearRoutes();
     service.clearRequests();
@@ -142,27 +113,6 @@ void TestPagesDragonTiger::init()
 }
 
 // Leaves the page unchecked first, so every choice runs the page as a click does.
-void TestPagesDragonTiger::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    QCOMPARE(window->ui->dateEdit->text(), date);
-    radio->setChecked(true);
-}
-
-QStringList TestPagesDragonTiger::targets(const QString &path, const QString &action) const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requestsTo(path))
-        if (action.isEmpty() || r.queryValue("a") == action.toUtf8())
-            out << QString::fromUtf8(r.target);
-    return out;
-}
-
 void TestPagesDragonTiger::tablesAtStart_data()
 {
     QTest::addColumn<QString>("table");
@@ -242,7 +192,7 @@ void TestPagesDragonTiger::seatListByNetBuy()
     window->lhxwtTable->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
     choose(window->ui->radioButton_lhxw, OLDER);
     QTRY_COMPARE_WITH_TIMEOUT(window->lhxwRows.size(), 4, 20000);
-    QCOMPARE(targets(vrn::PATH, "GetStockList"),
+    QCOMPARE(targetsTo(vrn::PATH, "GetStockList"),
              QStringList{"/w1/api/index.php?a=GetStockList&st=500&c=LongHuBang&PhoneOSNew=1&UserID=1000001&Token="
                          + testsupport::testToken(1) + "&Time=2024-05-16&Index=0&Type=2"});
     QCOMPARE(window->pageStack->currentIndex(), 19);
@@ -350,8 +300,8 @@ void TestPagesDragonTiger::dayWithoutAListStartsNothing()
     choose(window->findChild<QRadioButton *>(radio), date);
     QTest::qWait(200);
     QVERIFY2(timedMessages().contains(message), qPrintable(timedMessages().join(", ")));
-    QVERIFY(targets(vrn::PATH, "GetStockList").isEmpty());
-    QVERIFY(targets(vrn::PATH, "GetYTFP_BKHX").isEmpty());
+    QVERIFY(targetsTo(vrn::PATH, "GetStockList").isEmpty());
+    QVERIFY(targetsTo(vrn::PATH, "GetYTFP_BKHX").isEmpty());
     for (const QString &name : cleared) {
         QVERIFY2(!hasAnyItem(window->findChild<QTableWidget *>(name)), qPrintable(name));
         if (name == "lhxwtTable")
@@ -381,7 +331,7 @@ void TestPagesDragonTiger::hotMoneyListLiveAndHistory()
     window->jxNew = !newest;
     choose(window->ui->radioButton_lhb, date);
     QTRY_COMPARE_WITH_TIMEOUT(window->yzlhRows.size(), 3, 20000);
-    QCOMPARE(targets(vrn::PATH, "GetStockList"),
+    QCOMPARE(targetsTo(vrn::PATH, "GetStockList"),
              QStringList{"/w1/api/index.php?st=500&a=GetStockList&c=LongHuBang&PhoneOSNew=1&Token="
                          + testsupport::testToken(2) + "&Time=" + time + "&Index=0&Type=2&UserID=1000002&"});
     QCOMPARE(window->jxNew, newest);
@@ -417,7 +367,7 @@ void TestPagesDragonTiger::tonghuashunListAnyDay()
     window->thslhbTable->horizontalHeader()->setSortIndicator(3, Qt::DescendingOrder);
     choose(window->ui->radioButton_thslhb, WEEKEND_DAY);
     QTRY_COMPARE_WITH_TIMEOUT(window->thslhbRows.size(), 3, 20000);
-    QCOMPARE(targets(thslhb::PATH).size(), 1);
+    QCOMPARE(targetsTo(thslhb::PATH).size(), 1);
     QCOMPARE(service.requestsTo(thslhb::PATH).first().queryValue("date"), WEEKEND_DAY.toUtf8());
     QCOMPARE(window->pageStack->currentIndex(), 43);
     QTableWidget *t = window->thslhbTable;
@@ -459,7 +409,7 @@ void TestPagesDragonTiger::reviewPageFills()
     choose(window->ui->radioButton_hxlh, OLDER);
     QTRY_COMPARE_WITH_TIMEOUT(window->hxlhTable->rowCount(), 7, 20000);
     QStringList review;
-    for (const QString &target : targets(vrn::PATH))
+    for (const QString &target : targetsTo(vrn::PATH))
         if (target.contains("FuPanLa"))
             review << target;
     QCOMPARE(review, (QStringList{"/w1/api/index.php?a=GetYTFP_BKHX&c=FuPanLa&PhoneOSNew=1&Date=2024-05-16",

@@ -24,6 +24,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 #include "workers/sectors/jx.h"
 
 using testsupport::column;
@@ -76,7 +77,7 @@ int shown(const QString &text)
 }
 }
 
-class TestPagesJx : public QObject
+class TestPagesJx : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -103,31 +104,19 @@ private slots:
     void refreshTickFetchesTheLastPlateAgainAndLeaksNothing();
 
 private:
-    void chooseDay(const QString &day);
     void routeRanking();
     void routePlate();
     void clickCell(QTableWidget *table, int row, int column);
 
-    FakeService service;
-    QTemporaryDir *folder = nullptr;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
     int failures = 0;
 };
 
 void TestPagesJx::initTestCase()
 {
-    QVERIFY(service.start());
-    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
     // 10:32 in China, within trading hours.
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600));
-    previousFolder = QDir::currentPath();
-    folder = new QTemporaryDir;
-    QVERIFY(QDir::setCurrent(folder->path()));
-    testsupport::useFakeHosts(service);
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600)));
+    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
+    newWindow();
     window->historyDates = QStringList{"2024-05-16", "2024-05-15"};
     window->recentDates = QStringList{"2024-05-15", "2024-05-16", "2024-05-17"};
     window->stFlag = false;
@@ -153,23 +142,13 @@ void TestPagesJx::init()
 void TestPagesJx::cleanup()
 {
     closeTimedMessages();
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    checkConnections();
 }
 
 void TestPagesJx::cleanupTestCase()
 {
     QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
-    delete folder;
-}
-
-void TestPagesJx::chooseDay(const QString &day)
-{
-    const QSignalBlocker blocker(window->ui->dateEdit);
-    window->ui->dateEdit->setDate(QDate::fromString(day, "yyyy-MM-dd"));
+    leaveFixture();
 }
 
 void TestPagesJx::routeRanking()

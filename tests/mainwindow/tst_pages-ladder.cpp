@@ -22,6 +22,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::column;
 
@@ -94,7 +95,7 @@ QStringList level(const QString &code, const QString &name, const QString &secs,
 }
 } // namespace
 
-class TestPagesLadder : public QObject
+class TestPagesLadder : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -131,20 +132,13 @@ private:
     void routePerformance();
     QStringList actionTargets() const;
 
-    FakeService service;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
     int failures = 0;
 };
 
 void TestPagesLadder::initTestCase()
 {
-    // Limit-up times are shown in the machine's local time; pin it to the exchange's.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    QVERIFY(service.start());
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 20), QTime(20, 0))));
     FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
-    Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(20, 0)));
 }
 
 void TestPagesLadder::init()
@@ -153,7 +147,6 @@ void TestPagesLadder::init()
     service.clearRoutes();
     service.clearRequests();
     failures = 0;
-    log = new testsupport::LogCapture;
     openWindow();
 }
 
@@ -161,21 +154,18 @@ void TestPagesLadder::cleanup()
 {
     closeTimedBoxes();
     window.reset();
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    delete log;
-    log = nullptr;
+    checkConnections();
 }
 
 void TestPagesLadder::cleanupTestCase()
 {
-    Clock::reset();
+    leaveFixture();
 }
 
 void TestPagesLadder::openWindow()
 {
-    window.reset(new Widget);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    newWindow();
+    showWindow();
 }
 
 void TestPagesLadder::setDays(const QStringList &history, const QStringList &recent, const QString &chosen)

@@ -21,6 +21,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 #include "mainwindow/news/newstables.h"
 #include "workers/news/tzrl.h"
 
@@ -46,7 +47,7 @@ Rows yzydRow(const QString &code, const QString &change, const QString &day, con
 }
 }
 
-class TestPagesNews : public QObject
+class TestPagesNews : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -63,37 +64,18 @@ private slots:
     void deviationSortColoursAndKeptOrder();
     void industryMarksAndClick();
     void commentaryPageOnANonTradingDay();
-
-private:
-    void choose(QRadioButton *radio, const QString &date);
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesNews::initTestCase()
 {
     qputenv("TZ", "America/New_York");
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 12, 16), QTime(2, 0), Qt::UTC));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 12, 16), QTime(2, 0), Qt::UTC)));
+    newWindow();
 }
 
 void TestPagesNews::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesNews::init()
@@ -103,17 +85,6 @@ void TestPagesNews::init()
     service.clearRoutes();
     service.clearRequests();
     testsupport::closeTimedMessages();
-}
-
-void TestPagesNews::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    radio->setChecked(true);
 }
 
 void TestPagesNews::newsKeepsTheLastAndEscapes()

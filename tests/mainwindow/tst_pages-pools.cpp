@@ -21,12 +21,14 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::column;
 using testsupport::codesOf;
 using testsupport::foreground;
 using testsupport::timedMessages;
 using testsupport::closeTimedMessages;
+using testsupport::row;
 
 using Rows = QList<QStringList>;
 
@@ -59,18 +61,9 @@ QString thsPoolTarget(int page, const QString &compactDate)
                           .arg(compactDate);
 }
 
-QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells)
-{
-    QStringList out;
-    for (int i = 0; i < columns; ++i)
-        out.append(QStringLiteral("0"));
-    for (const auto &cell : cells)
-        out[cell.first] = cell.second;
-    return out;
-}
 }
 
-class TestPagesPools : public QObject
+class TestPagesPools : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -105,38 +98,19 @@ private slots:
 
 private:
     void setTradingDays();
-    void choose(QRadioButton *radio, const QString &date);
-    QStringList targetsTo(const QString &path) const;
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
+    // The page's own requests of a path: the header asks the same services for its figures.
+    QStringList poolTargets(const QString &path) const;
 };
 
 void TestPagesPools::initTestCase()
 {
-    // Seal times are shown in the machine's zone; China time makes them readable here.
-    qputenv("TZ", "CST-8");
-    tzset();
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 3, 15), QTime(10, 30))));
+    newWindow();
 }
 
 void TestPagesPools::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesPools::init()
@@ -159,22 +133,9 @@ void TestPagesPools::setTradingDays()
 }
 
 // Leaves the page unchecked first, so every choice runs the page as a click does.
-void TestPagesPools::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    QVERIFY(!radio->isChecked());
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    QCOMPARE(window->ui->dateEdit->text(), date);
-    radio->setChecked(true);
-}
-
 // The header's market figures ask the same services as the pages (its broken-board count without a content type,
 // its day review on the VRN path); only the page's own requests count here.
-QStringList TestPagesPools::targetsTo(const QString &path) const
+QStringList TestPagesPools::poolTargets(const QString &path) const
 {
     QStringList targets;
     for (const RecordedRequest &r : service.requestsTo(path)) {
@@ -251,8 +212,8 @@ void TestPagesPools::ztbPageFillsForNewestAndHistoryDay()
     choose(window->ui->radioButton_ztb, date);
     QTRY_COMPARE_WITH_TIMEOUT(window->ztbRows.size(), 2, 20000);
     const QString compact = QString(date).remove('-');
-    QCOMPARE(targetsTo(THS_POOL), (QStringList{ztbPoolTarget(1, compact), ztbPoolTarget(2, compact)}));
-    QCOMPARE(targetsTo(vrn::PATH).value(0), reasonTarget);
+    QCOMPARE(poolTargets(THS_POOL), (QStringList{ztbPoolTarget(1, compact), ztbPoolTarget(2, compact)}));
+    QCOMPARE(poolTargets(vrn::PATH).value(0), reasonTarget);
     QCOMPARE(window->jxNew, date == QLatin1String("2024-03-15"));
     QCOMPARE(window->pageStack->currentIndex(), 8);
     // Largest seal amount first: 1.23亿 before 5.68万.
@@ -282,7 +243,7 @@ void TestPagesPools::zhabanPageFillsForNewestAndHistoryDay()
 
     choose(window->ui->radioButton_zb, date);
     QTRY_COMPARE_WITH_TIMEOUT(window->zhabanRows.size(), 6, 20000);
-    QCOMPARE(targetsTo(XGB_POOL), QStringList{target});
+    QCOMPARE(poolTargets(XGB_POOL), QStringList{target});
     QCOMPARE(window->pageStack->currentIndex(), 9);
     // Largest change first; the change column coloured by sign.
     QCOMPARE(window->zhabanTable->item(0, 0)->text(), QStringLiteral("600001"));
@@ -312,7 +273,7 @@ void TestPagesPools::thsztPageFillsForNewestAndHistoryDay()
     choose(window->ui->radioButton_thszt, date);
     QTRY_COMPARE_WITH_TIMEOUT(window->thsztjjRows.size(), 5, 20000);
     const QString compact = QString(date).remove('-');
-    QCOMPARE(targetsTo(THS_POOL),
+    QCOMPARE(poolTargets(THS_POOL),
              (QStringList{thsPoolTarget(1, compact), thsPoolTarget(2, compact), thsPoolTarget(3, compact)}));
     QCOMPARE(window->pageStack->currentIndex(), 15);
     // Greatest change first: the Beijing stock at 30 %, then 乙科技 at 19.996.
@@ -348,7 +309,7 @@ void TestPagesPools::xgbztPageFillsForNewestAndHistoryDay()
 
     choose(window->ui->radioButton_xgbzt, date);
     QTRY_VERIFY_WITH_TIMEOUT(!window->xgbztRows.isEmpty(), 20000);
-    QCOMPARE(targetsTo(XGB_POOL), targets);
+    QCOMPARE(poolTargets(XGB_POOL), targets);
     QCOMPARE(window->pageStack->currentIndex(), 29);
     QCOMPARE(window->xgbztGroupBox->title(), date);
     QCOMPARE(window->xgbztPlateGroupBox->title(), date);
@@ -386,8 +347,8 @@ void TestPagesPools::nonTradingDay()
     QVERIFY2(timedMessages().contains(message), qPrintable(timedMessages().join('|')));
     QCOMPARE(shown->item(0, 0) == nullptr, cleared);
     QTest::qWait(50);
-    QVERIFY(targetsTo(THS_POOL).isEmpty());
-    QVERIFY(targetsTo(XGB_POOL).isEmpty());
+    QVERIFY(poolTargets(THS_POOL).isEmpty());
+    QVERIFY(poolTargets(XGB_POOL).isEmpty());
 }
 
 void TestPagesPools::ztbResultCells()

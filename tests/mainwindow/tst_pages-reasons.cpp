@@ -17,6 +17,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::timedMessages;
 using testsupport::closeTimedMessages;
@@ -94,7 +95,7 @@ QStringList plateRow(const char *label)
 }
 }
 
-class TestPagesReasons : public QObject
+class TestPagesReasons : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -130,44 +131,26 @@ private slots:
     void jcydjxEmptyResult();
 
 private:
-    void choose(QRadioButton *radio, const char *slot);
+    void showPage(QRadioButton *radio, const char *slot);
     void setDate(const QString &date);
 
-    FakeService service;
-    QTemporaryDir *folder = nullptr;
-    QString previousFolder;
-    Widget *window = nullptr;
-    testsupport::LogCapture *log = nullptr;
     int failures = 0;
 };
 
 void TestPagesReasons::initTestCase()
 {
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 3, 15), QTime(17, 0))));
     FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
-    previousFolder = QDir::currentPath();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    QVERIFY(QDir::setCurrent(folder->path()));
     service.route(QStringLiteral("/vrnGetCode/"), {}, REVIEW_INDEX);
     service.route(QStringLiteral("/jcydCookies/"), {}, COOKIE_REPLY);
-    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(17, 0)));
-    log = new testsupport::LogCapture;
-    window = new Widget;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    newWindow();
+    showWindow();
+    checkConnections();
 }
 
 void TestPagesReasons::cleanupTestCase()
 {
-    delete window;
-    delete log;
-    Clock::reset();
-    FailureNotifier::setPresenter({});
-    QDir::setCurrent(previousFolder);
-    delete folder;
+    leaveFixture();
 }
 
 void TestPagesReasons::init()
@@ -183,18 +166,18 @@ void TestPagesReasons::init()
 
 void TestPagesReasons::cleanup()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    checkConnections();
     closeTimedMessages();
 }
 
 // Checks the radio button when it is not checked yet, else calls its slot with true as a repeated click or an
 // auto-refresh tick does.
-void TestPagesReasons::choose(QRadioButton *radio, const char *slot)
+void TestPagesReasons::showPage(QRadioButton *radio, const char *slot)
 {
     if (!radio->isChecked())
         radio->setChecked(true);
     else
-        QVERIFY(QMetaObject::invokeMethod(window, slot, Q_ARG(bool, true)));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), slot, Q_ARG(bool, true)));
 }
 
 // The day only; the page is run by the test itself.
@@ -282,7 +265,7 @@ void TestPagesReasons::communityPageFillsForDay()
     window->limitUpSource.clear();
     setDate(date);
 
-    choose(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
+    showPage(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
     QCOMPARE(window->pageStack->currentIndex(), 16);
     // Two themes after the overview: theme row, title row and 3 stocks, then theme row, title row and 4 stocks.
     QTRY_COMPARE(window->jcydTable->rowCount(), 11);
@@ -315,7 +298,7 @@ void TestPagesReasons::communityPageOnNonTradingDayStartsNothing()
     // A Sunday.
     setDate(QStringLiteral("2024-03-10"));
 
-    choose(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
+    showPage(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
     QTest::qWait(300);
     QVERIFY(service.requestsTo(FIELD_PATH).isEmpty());
     // Only the header bar's own note on the day.
@@ -344,7 +327,7 @@ void TestPagesReasons::communityFailureIsNoNotYetMessage()
     window->ui->lineEdit_num->clear();
     setDate(QStringLiteral("2024-03-14"));
 
-    choose(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
+    showPage(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
     QTRY_COMPARE(window->jcydTable->rowCount(), 0);
     QCOMPARE(service.requestsTo(FIELD_PATH).size(), 1);
     QTRY_COMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
@@ -364,7 +347,7 @@ void TestPagesReasons::reasonsPageFillsFromService()
     window->agztyyRows.clear();
     setDate(QStringLiteral("2024-03-12"));
 
-    choose(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
+    showPage(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
     QCOMPARE(window->pageStack->currentIndex(), 36);
     QTRY_COMPARE(window->agztyyRows.size(), 2);
     const QList<RecordedRequest> sent = service.requestsTo(REASONS_PATH);
@@ -386,13 +369,13 @@ void TestPagesReasons::reasonsPageFetchesOnlyUntilComplete()
         complete.append(QStringList{"600000", "浦发银行", "", ""});
     window->agztyyRows = complete;
 
-    choose(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
+    showPage(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
     QTest::qWait(300);
     QVERIFY(service.requestsTo(REASONS_PATH).isEmpty());
     QCOMPARE(window->agztyyRows.size(), 5000);
 
     window->agztyyRows = complete.mid(1);
-    choose(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
+    showPage(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
     QTRY_COMPARE(window->agztyyRows.size(), 2);
     QCOMPARE(service.requestsTo(REASONS_PATH).size(), 1);
 }
@@ -422,7 +405,7 @@ void TestPagesReasons::platePageFillsForDay()
     window->jxNew = !jxNew;
     setDate(date);
 
-    choose(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
+    showPage(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
     QCOMPARE(window->pageStack->currentIndex(), 39);
     QTRY_VERIFY(!window->fplztyyRows.isEmpty());
     QCOMPARE(window->jxNew, jxNew);
@@ -453,7 +436,7 @@ void TestPagesReasons::platePageWaitsForClose()
     window->jxNew = false;
     setDate(QStringLiteral("2024-03-15"));
 
-    choose(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
+    showPage(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
     QTRY_VERIFY(timedMessages().contains(QStringLiteral("还未收盘!")));
     QTest::qWait(200);
     QVERIFY(platesRequests(service).isEmpty());

@@ -25,6 +25,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::column;
 using testsupport::foreground;
@@ -84,13 +85,14 @@ QList<int> savedSwitches()
 }
 }
 
-class TestPagesReview : public QObject
+class TestPagesReview : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void pagesAtStart();
     void bellwetherSortsAndColours();
@@ -102,34 +104,21 @@ private slots:
     void hoverPopup();
 
 private:
-    std::unique_ptr<Widget> newWindow();
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
+    // A window of its own for each test, gone at its end.
+    void freshWindow();
     FakeUrlOpener opener;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesReview::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 3, 15), QTime(17, 0))));
     setUrlOpener(&opener);
-    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(17, 0)));
-    log = new testsupport::LogCapture;
 }
 
 void TestPagesReview::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    delete log;
+    leaveFixture();
     setUrlOpener(nullptr);
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
 }
 
 void TestPagesReview::init()
@@ -138,16 +127,20 @@ void TestPagesReview::init()
     opener.opened.clear();
 }
 
-std::unique_ptr<Widget> TestPagesReview::newWindow()
+void TestPagesReview::cleanup()
 {
-    std::unique_ptr<Widget> window(new Widget);
+    window.reset();
+}
+
+void TestPagesReview::freshWindow()
+{
+    newWindow();
     testsupport::closeTimedMessages();
-    return window;
 }
 
 void TestPagesReview::pagesAtStart()
 {
-    auto window = newWindow();
+    freshWindow();
     QHeaderView *header = window->fxbTable->horizontalHeader();
     QCOMPARE(window->fxbTable->columnCount(), 30);
     QCOMPARE(header->sortIndicatorSection(), 10);
@@ -172,7 +165,7 @@ void TestPagesReview::pagesAtStart()
 
 void TestPagesReview::bellwetherSortsAndColours()
 {
-    auto window = newWindow();
+    freshWindow();
     const Rows rows {fxbRow("600001", "甲", "9900万", "首板"), fxbRow("300001", "乙", "-500万", "2板"),
                      fxbRow("000001", "丙", "1.05亿", "5天4板"), fxbRow("688001", "丁", "-2.1亿", "3天2板")};
     window->getfxbFinished(rows);
@@ -195,7 +188,7 @@ void TestPagesReview::bellwetherSortsAndColours()
 
 void TestPagesReview::bellwetherBoardSortAndEmptyList()
 {
-    auto window = newWindow();
+    freshWindow();
     window->getfxbFinished({fxbRow("600001", "甲", "1万", "首板"), fxbRow("600002", "乙", "2万", "5天4板"),
                             fxbRow("600003", "丙", "3万", "3天2板")});
     window->fxbTable->horizontalHeader()->setSortIndicator(8, Qt::DescendingOrder);
@@ -211,7 +204,7 @@ void TestPagesReview::bellwetherBoardSortAndEmptyList()
 
 void TestPagesReview::reviewTables()
 {
-    auto window = newWindow();
+    freshWindow();
     const Rows highlights {{"300001", "乙", "1700000000", "涨停", "机器人", "率先涨停"},
                            {"600001", "甲", "", "炸板", "芯片", "分歧"}};
     const Rows losses {{"300002", "丙", "0", "-12.5", "芯片"}, {"600002", "丁", "3.2", "-0.5", "算力"},
@@ -243,7 +236,7 @@ void TestPagesReview::reviewTables()
 
 void TestPagesReview::switchBeforeDataSavesNothing()
 {
-    auto window = newWindow();
+    freshWindow();
     window->checkBox_dmqx->setChecked(true);
     window->checkBox_dmqx->setChecked(false);
     QVERIFY(!QFile::exists(QStringLiteral("select.ini")));
@@ -252,7 +245,7 @@ void TestPagesReview::switchBeforeDataSavesNothing()
 
 void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
 {
-    auto window = newWindow();
+    freshWindow();
     QSignalSpy starts(window.get(), &Widget::startscqx);
     window->loadScqxSwitches();
     // No key in select.ini: every switch off.
@@ -276,7 +269,7 @@ void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
 
 void TestPagesReview::chartWithOneSeriesOff()
 {
-    auto window = newWindow();
+    freshWindow();
     writeSwitches({1, 1, 1, 1, 1, 0, 1, 1, 1});
     window->loadScqxSwitches();
     QVERIFY(window->checkBox_szbl->isChecked());
@@ -324,7 +317,7 @@ void TestPagesReview::chartWithOneSeriesOff()
 
 void TestPagesReview::hoverPopup()
 {
-    auto window = newWindow();
+    freshWindow();
     writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
     window->loadScqxSwitches();
     window->getscqxFinished(moodRows());

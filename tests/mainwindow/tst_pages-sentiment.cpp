@@ -19,6 +19,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::closeTimedMessages;
 using testsupport::column;
@@ -38,7 +39,7 @@ QDateTime marketTime(int day, int hour, int minute)
 }
 }
 
-class TestPagesSentiment : public QObject
+class TestPagesSentiment : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -59,36 +60,17 @@ private slots:
     void newHighTitlesAndShortRows();
     void groupClickFillsTheClickedDays();
     void overtakenDetailResultIsDropped();
-
-private:
-    void choose(QRadioButton *radio, const QString &date);
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesSentiment::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(marketTime(20, 17, 0));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(marketTime(20, 17, 0)));
+    newWindow();
 }
 
 void TestPagesSentiment::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesSentiment::init()
@@ -97,25 +79,11 @@ void TestPagesSentiment::init()
                                       "2024-05-15", "2024-05-16", "2024-05-17", "2024-05-20"};
     window->historyDates = QStringList{"2024-05-20", "2024-05-17", "2024-05-16", "2024-05-15", "2024-05-14",
                                        "2024-05-13", "2024-05-10", "2024-05-09", "2024-05-08"};
-    window->stFlag = false;
-    window->kcFlag = false;
-    window->cyFlag = false;
-    window->zhubanFlag = false;
+    clearBoardFlags();
     Clock::setNow(marketTime(20, 17, 0));
     service.clearRoutes();
     service.clearRequests();
     closeTimedMessages();
-}
-
-void TestPagesSentiment::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    radio->setChecked(true);
 }
 
 void TestPagesSentiment::pagesAtStart()

@@ -21,6 +21,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 #include "workers/limitup/clszt.h"
 
 using testsupport::column;
@@ -66,7 +67,7 @@ QStringList clsRow(const QString &code, const QString &change, const QString &bo
 }
 }
 
-class TestPagesVrnCls : public QObject
+class TestPagesVrnCls : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -95,33 +96,15 @@ private slots:
     void clsEmptyResultClears();
 
 private:
-    void chooseDay(const QString &day);
     void routeVrnLive();
     void routeVrnHistory();
-    QList<QByteArray> targetsTo(const QString &path) const;
-
-    FakeService service;
-    QTemporaryDir *folder = nullptr;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
+    QList<QByteArray> rawTargetsTo(const QString &path) const;
 };
 
 void TestPagesVrnCls::initTestCase()
 {
-    // Limit-up times are shown in local time; the market's zone keeps the expected texts fixed.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
-    QVERIFY(service.start());
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
-    previousFolder = QDir::currentPath();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    QVERIFY(QDir::setCurrent(folder->path()));
-    testsupport::useFakeHosts(service);
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 0))));
+    newWindow();
     window->historyDates = QStringList{"2024-05-16", "2024-05-15", "2024-05-14"};
     window->recentDates = QStringList{"2024-05-14", "2024-05-15", "2024-05-16", "2024-05-17"};
     window->stFlag = false;
@@ -136,23 +119,12 @@ void TestPagesVrnCls::init()
 void TestPagesVrnCls::cleanup()
 {
     closeTimedMessages();
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
+    checkConnections();
 }
 
 void TestPagesVrnCls::cleanupTestCase()
 {
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
-    delete folder;
-}
-
-void TestPagesVrnCls::chooseDay(const QString &day)
-{
-    // The page is started by the test itself, not by the date change.
-    const QSignalBlocker blocker(window->ui->dateEdit);
-    window->ui->dateEdit->setDate(QDate::fromString(day, "yyyy-MM-dd"));
+    leaveFixture();
 }
 
 void TestPagesVrnCls::routeVrnLive()
@@ -172,7 +144,7 @@ void TestPagesVrnCls::routeVrnHistory()
     service.routeFile(vrn::PATH, {{"a", "KLineZhangTingReason"}, {"StockID", "300750"}}, "vrnzt/reason_300750.json");
 }
 
-QList<QByteArray> TestPagesVrnCls::targetsTo(const QString &path) const
+QList<QByteArray> TestPagesVrnCls::rawTargetsTo(const QString &path) const
 {
     QList<QByteArray> out;
     for (const RecordedRequest &r : service.requests())
@@ -323,7 +295,7 @@ void TestPagesVrnCls::clsPageFillsFromService()
 
     QTRY_COMPARE_WITH_TIMEOUT(window->clsztTable->rowCount(), 4, 20000);
     QCOMPARE(window->pageStack->currentIndex(), 54);
-    QCOMPARE(targetsTo(CLS_PATH), (QList<QByteArray>{(CLS_PATH + "?" + clszt::analysisQuery(day8)).toUtf8(),
+    QCOMPARE(rawTargetsTo(CLS_PATH), (QList<QByteArray>{(CLS_PATH + "?" + clszt::analysisQuery(day8)).toUtf8(),
                                                      (CLS_PATH + "?" + clszt::analysisQuery(previous8)).toUtf8()}));
     // Highest change first.
     QCOMPARE(column(window->clsztTable, 3), (QStringList{"20", "10.02", "10.02", "5"}));

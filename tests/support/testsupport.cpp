@@ -50,6 +50,25 @@ void useFakeHosts(const FakeService &service)
         Services::setValue(Keys::deviceIdKey(n), QStringLiteral("dev%1-0000-0000-0000-000000000000").arg(n));
 }
 
+QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells)
+{
+    QStringList out;
+    for (int i = 0; i < columns; ++i)
+        out.append(QStringLiteral("0"));
+    for (const auto &cell : cells)
+        out[cell.first] = cell.second;
+    return out;
+}
+
+bool hasAnyItem(const QTableWidget *table)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->item(r, c))
+                return true;
+    return false;
+}
+
 QStringList column(const QTableWidget *table, int c)
 {
     QStringList texts;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -14,6 +17,10 @@ namespace testsupport {
 
 // Texts of one column of a table, "" for an empty cell.
 QStringList column(const QTableWidget *table, int c);
+// A row of n "0" cells with the given cells set.
+QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells);
+// Whether any cell of the table holds an item.
+bool hasAnyItem(const QTableWidget *table);
 // The first cell of every row.
 QStringList codesOf(const QList<QStringList> &rows);
 // A cell's text colour; invalid when the cell has none of its own.

@@ -1,0 +1,108 @@
+#include "windowfixture.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+
+namespace testsupport {
+
+WindowFixture::WindowFixture() = default;
+
+WindowFixture::~WindowFixture()
+{
+    window.reset();
+    delete log;
+}
+
+bool WindowFixture::enterFixture(const QDateTime &now)
+{
+    if (!service.start())
+        return false;
+    folder.reset(new QTemporaryDir);
+    previousFolder = QDir::currentPath();
+    if (!folder->isValid() || !QDir::setCurrent(folder->path()))
+        return false;
+    useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    Clock::setNow(now);
+    log = new LogCapture;
+    return true;
+}
+
+void WindowFixture::leaveFixture()
+{
+    checkConnections();
+    window.reset();
+    delete log;
+    log = nullptr;
+    Clock::reset();
+    FailureNotifier::setPresenter({});
+    QDir::setCurrent(previousFolder);
+    folder.reset();
+}
+
+void WindowFixture::newWindow()
+{
+    // The window before goes first: it may write its settings files as it goes.
+    window.reset();
+    window.reset(new Widget);
+}
+
+void WindowFixture::showWindow()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void WindowFixture::checkConnections() const
+{
+    if (!log)
+        return;
+    const QStringList warnings = log->connectWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void WindowFixture::clearBoardFlags()
+{
+    window->stFlag = false;
+    window->kcFlag = false;
+    window->cyFlag = false;
+    window->zhubanFlag = false;
+}
+
+void WindowFixture::chooseDay(const QString &day)
+{
+    const QSignalBlocker blocker(window->ui->dateEdit);
+    window->ui->dateEdit->setDate(QDate::fromString(day, Qt::ISODate));
+}
+
+void WindowFixture::choose(QRadioButton *radio, const QString &date)
+{
+    {
+        const QSignalBlocker blocker(window->ui->radioButton_jx);
+        window->ui->radioButton_jx->setChecked(true);
+    }
+    QVERIFY(!radio->isChecked());
+    chooseDay(date);
+    QCOMPARE(window->ui->dateEdit->text(), date);
+    radio->setChecked(true);
+}
+
+QStringList WindowFixture::targetsTo(const QString &path, const QString &action) const
+{
+    QStringList out;
+    for (const RecordedRequest &r : service.requestsTo(path))
+        if (action.isEmpty() || r.queryValue("a") == action.toUtf8())
+            out << QString::fromUtf8(r.target);
+    return out;
+}
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "fakeservice.h"
+
+class QRadioButton;
+class QTemporaryDir;
+class Widget;
+
+namespace testsupport {
+
+class LogCapture;
+
+// What a test of the window's pages stands on: the fake service with every host pointed at it, a working folder of
+// its own, the test clock, failure notices kept off screen and a log that catches failed connections. A page test
+// class derives from it (after QObject) and keeps the names `service` and `window`.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+protected:
+    // Starts the service, enters a fresh folder, points the hosts at the service, sets the clock and starts the log.
+    // The window is opened apart, since some tests set routes or settings files first.
+    bool enterFixture(const QDateTime &now);
+    // Checks the log for failed connections, deletes the window, resets the clock and leaves the folder.
+    void leaveFixture();
+    void newWindow();
+    void showWindow();
+    // Fails the running test when a connection failed since the log started.
+    void checkConnections() const;
+    void clearBoardFlags();
+    // Sets the day without running the page shown.
+    void chooseDay(const QString &day);
+    // Chooses a page for a day as a user does: the day is set without running the page shown, then the page's
+    // radio button is checked (another page is checked first, in silence, so that the button toggles).
+    void choose(QRadioButton *radio, const QString &date);
+    // The raw targets of the requests to a path, of one action ("a=") when given.
+    QStringList targetsTo(const QString &path, const QString &action = QString()) const;
+
+    FakeService service;
+    std::unique_ptr<Widget> window;
+    LogCapture *log = nullptr;
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString previousFolder;
+};
+
+}
