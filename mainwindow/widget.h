@@ -42,6 +42,7 @@ class QValueAxis;
 class RQB;
 class BFYY;
 class JX;
+class LoadData;
 class QLineEdit;
 class QVBoxLayout;
 class ZBK;
@@ -1422,6 +1423,81 @@ public slots:
     // The theme library's details, fetched for the page CSV.
     void gettckloadFinished(QList<QStringList> data);
     // ==== end exports ====
+
+    // ==== Plate-member exports of page 0 (export/plateexports.cpp) ====
+public:
+    // The plates and counts of one export, as gathered at the click.
+    struct PlateRequest
+    {
+        QStringList codes;
+        QStringList names;
+        int num = 0;
+        Qt::SortOrder order = Qt::DescendingOrder;
+        QString date;
+    };
+    // The first spinBox1 plates of the ranking, with the page's counts, order and date.
+    PlateRequest firstPlates() const;
+    // The plate of the first selected item of a plate table; false when nothing is selected.
+    bool selectedPlate(QTableWidget *table, QString *code, QString *name) const;
+    // Hands one request to exactly that loader (no other hears it) and starts its thread. The sort column, the
+    // filters, the folder and file name and jxNew are read now.
+    void startLoad(LoadData *loader, QThread *thread, const PlateRequest &request, const QString &word);
+    // The page-0 branches of the three page buttons.
+    void exportPlates(const QString &word);
+    void armTimedBlockExport(const PlateRequest &request);
+    // The entries of a plate table's menu; showContextMenu and showContextMenu2 show it.
+    class QMenu *plateMenu(QTableWidget *table);
+    void enableExportButtons(bool withBkName);
+
+    LoadData *loadDataWorker = nullptr;
+    QThread *loadDataThread = nullptr;
+    LoadData *excelTimedLoadWorker = nullptr;
+    QThread *excelTimedLoadThread = nullptr;
+    LoadData *nameTimedLoadWorker = nullptr;
+    QThread *nameTimedLoadThread = nullptr;
+    LoadData *zxgTimedLoadWorker = nullptr;
+    QThread *zxgTimedLoadThread = nullptr;
+    LoadData *thsTimedLoadWorker = nullptr;
+    QThread *thsTimedLoadThread = nullptr;
+    LoadData *dzhTimedLoadWorker = nullptr;
+    QThread *dzhTimedLoadThread = nullptr;
+    LoadData *bkNameTimedLoadWorker = nullptr;
+    QThread *bkNameTimedLoadThread = nullptr;
+    // What each timer's one callback exports; a new arming replaces it.
+    PlateRequest excelTimedRequest;
+    PlateRequest zxgTimedRequest;
+    PlateRequest windowRequest;
+    QTime windowStart;
+    QTime windowEnd;
+
+public slots:
+    void showContextMenu(QPoint pos);
+    void showContextMenu2(QPoint pos);
+    void handleOption1();
+    void handleOption2();
+    void handleOption3();
+    void handleOption4();
+    void handleOption5();
+    void handleOption7();
+    void handleOption10();
+    void handleOption11();
+    void handleOption12();
+    void handleOption13();
+    void handleOption14();
+    void handleOption15();
+    void on_pushButton_bkName_clicked();
+    void on_pushButton_ths_clicked();
+    void on_pushButton_dzh_clicked();
+    void getloadFinished(QString typesNum, QStringList bkDataList, QString bkName);
+    void getloadFailed(QString typesNum, QString fileName);
+    void onCheckBox_DS_StateChanged(int state);
+    void timedCsvExport();
+    void timedBlockExport();
+    void checkExportWindow();
+private:
+    void menuExport(QTableWidget *table, const QString &word, bool withName, int num);
+public:
+    // ==== end plate-member exports ====
 
     // ==== Dragon-tiger pages 5, 18, 19 and 43 (dragontiger/dailypages.cpp) ====
 public:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -24,6 +25,8 @@ QByteArray gbk(const QString &text)
 
 bool commit(const QString &path, const QByteArray &bytes)
 {
+    static QMutex turns;
+    const QMutexLocker locker(&turns);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -79,6 +82,11 @@ QString dayKey(const QString &line)
         return QString();
     return line.mid(open + 2, close - open - 2);
 }
+}
+
+bool commitBytes(const QString &path, const QByteArray &bytes)
+{
+    return commit(path, bytes);
 }
 
 QString marketDigit(const QString &code)

@@ -9,6 +9,10 @@
 // failed write leaves the previous file whole. None of them touches the main window.
 namespace exportfiles {
 
+// Commits bytes to a file through QSaveFile. Writes of all exports, from any thread, take turns, so a manual and a
+// timed export of one file never interleave.
+bool commitBytes(const QString &path, const QByteArray &bytes);
+
 // "1" for a code starting with "6", "0" for one starting with "0" or "30", "2" for every other (also empty) code.
 QString marketDigit(const QString &code);
 

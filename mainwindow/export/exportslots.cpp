@@ -59,6 +59,10 @@ void Widget::storeTimedExportInterval()
 void Widget::on_pushButton_excel_clicked()
 {
     storeTimedExportInterval();
+    if (handsToPlateLoader(pageStack->currentIndex())) {
+        exportPlates(QStringLiteral("csv"));
+        return;
+    }
     const QVector<CsvFile> files = rowsOfPage(csvFiles(), pageStack->currentIndex());
     if (files.isEmpty() || !exportFolderReady())
         return;
@@ -84,6 +88,10 @@ void Widget::on_pushButton_name_clicked()
 {
     storeTimedExportInterval();
     const int page = pageStack->currentIndex();
+    if (handsToPlateLoader(page)) {
+        exportPlates(QStringLiteral("code"));
+        return;
+    }
     const QString date = ui->dateEdit->text();
     QString digits = date;
     digits.remove(QLatin1Char('-'));
@@ -126,6 +134,10 @@ void Widget::on_pushButton_name_clicked()
 void Widget::on_pushButton_zxg_clicked()
 {
     storeTimedExportInterval();
+    if (handsToPlateLoader(pageStack->currentIndex())) {
+        exportPlates(QStringLiteral("tdx"));
+        return;
+    }
     const QVector<BlockFile> files = rowsOfPage(blockFiles(), pageStack->currentIndex());
     if (files.isEmpty() || !exportFolderReady())
         return;

@@ -61,5 +61,7 @@ const QVector<CodeListFile> &codeListFiles();
 const QVector<BlockFile> &blockFiles();
 // Pages whose code-list export writes one day-record note per stock.
 bool writesDayRecords(int page);
+// Pages whose CSV, code-list and block exports hand the plates to a plate-member loader.
+bool handsToPlateLoader(int page);
 
 }

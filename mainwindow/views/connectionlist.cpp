@@ -193,12 +193,8 @@ QVector<ToCome> makeToCome()
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
         {BARS, "onCheckBox_ShowK_StateChanged(int)"},
-        {BARS, "onCheckBox_DS_StateChanged(int)"},
         // The menu of every result table.
         {BARS, "showContextMenu3(QPoint)"},
-        // ---- page 0 ----
-        {0, "showContextMenu(QPoint)"},
-        {0, "showContextMenu2(QPoint)"},
         // ---- page 38 ----
         {38, "bkdjData()"},
         // ---- page 44 ----

@@ -231,6 +231,11 @@ bool writesDayRecords(int page)
     return page == 16;
 }
 
+bool handsToPlateLoader(int page)
+{
+    return page == 0;
+}
+
 const QVector<BlockFile> &blockFiles()
 {
     static const QVector<BlockFile> rows {

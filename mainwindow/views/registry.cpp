@@ -2,6 +2,7 @@
 
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 
 #include "workers/limitup/vrnzt.h"
 #include "workers/limitup/agztyy.h"
@@ -35,6 +36,7 @@
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
+#include "workers/sectors/loaddata.h"
 #include "common/request.h"
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/scqx.h"
@@ -98,6 +100,13 @@ void Widget::createWorkers()
     addWorker(pmslWorker, pmslThread);
     addWorker(jingjiaWorker, jingjiaThread);
     addWorker(jjfdWorker, jjfdThread);
+    addWorker(loadDataWorker, loadDataThread);
+    addWorker(excelTimedLoadWorker, excelTimedLoadThread);
+    addWorker(nameTimedLoadWorker, nameTimedLoadThread);
+    addWorker(zxgTimedLoadWorker, zxgTimedLoadThread);
+    addWorker(thsTimedLoadWorker, thsTimedLoadThread);
+    addWorker(dzhTimedLoadWorker, dzhTimedLoadThread);
+    addWorker(bkNameTimedLoadWorker, bkNameTimedLoadThread);
 }
 
 void Widget::connectStarts()
@@ -142,6 +151,11 @@ void Widget::connectStarts()
     connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
     connect(this, &Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
     connect(this, &Widget::startjjfd, jjfdWorker, &JJFD::run);
+    // The plate-member loaders are started one by one (startLoad); the timers of timed export each have one
+    // callback, whose request a new arming replaces.
+    connect(excelExportTimer, &QTimer::timeout, this, &Widget::timedCsvExport);
+    connect(zxgExportTimer, &QTimer::timeout, this, &Widget::timedBlockExport);
+    connect(zxgWindowTimer, &QTimer::timeout, this, &Widget::checkExportWindow);
 }
 
 void Widget::connectResults()
@@ -194,6 +208,11 @@ void Widget::connectResults()
     connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
     connect(jingjiaWorker, &JINGJIA::jingjiaFinished, this, &Widget::getjingjiaFinished);
     connect(jjfdWorker, &JJFD::jjfdFinished, this, &Widget::getjjfdFinished);
+    for (LoadData *loader : {loadDataWorker, excelTimedLoadWorker, nameTimedLoadWorker, zxgTimedLoadWorker,
+                             thsTimedLoadWorker, dzhTimedLoadWorker, bkNameTimedLoadWorker}) {
+        connect(loader, &LoadData::loadFinished, this, &Widget::getloadFinished);
+        connect(loader, &LoadData::loadFailed, this, &Widget::getloadFailed);
+    }
 }
 
 void Widget::stopWorkerThreads()

@@ -51,11 +51,12 @@ QTableWidgetItem *item(const QString &text)
     return new QTableWidgetItem(text);
 }
 
-// Pages with an export entry by design, per button; pages 0 and 11 hand the work to workers that come with them.
-const QVector<int> CSV_PAGES{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 15, 16, 17, 19, 20, 24, 25, 26, 27,
+// Pages with an export entry by design, per button; page 11 hands the work to a worker that comes with it, page 0
+// to the plate-member loaders.
+const QVector<int> CSV_PAGES{0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 15, 16, 17, 19, 20, 24, 25, 26, 27,
                              28, 29, 30, 31, 33, 35, 36, 37, 38, 39, 41, 43, 44, 45, 46, 47, 53, 54, 56};
-const QVector<int> CODE_LIST_PAGES{3, 9, 16, 19, 24, 26, 33, 35, 36};
-const QVector<int> BLOCK_PAGES{1, 2, 3, 4, 7, 8, 9, 10, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
+const QVector<int> CODE_LIST_PAGES{0, 3, 9, 16, 19, 24, 26, 33, 35, 36};
+const QVector<int> BLOCK_PAGES{0, 1, 2, 3, 4, 7, 8, 9, 10, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
 }
 
 class TestExports : public QObject
@@ -150,12 +151,13 @@ void TestExports::everyBuiltPageHasItsRows()
     };
     for (const PageBuild &build : pageBuilders()) {
         const int p = build.page;
-        QVERIFY2(has(exporttable::csvFiles(), p) == CSV_PAGES.contains(p),
+        const bool loader = exporttable::handsToPlateLoader(p);
+        QVERIFY2((has(exporttable::csvFiles(), p) || loader) == CSV_PAGES.contains(p),
                  qPrintable(QString("page %1: CSV rows in views/exportlist.cpp").arg(p)));
-        QVERIFY2((has(exporttable::codeListFiles(), p) || exporttable::writesDayRecords(p)) ==
+        QVERIFY2((has(exporttable::codeListFiles(), p) || exporttable::writesDayRecords(p) || loader) ==
                      CODE_LIST_PAGES.contains(p),
                  qPrintable(QString("page %1: code-list rows in views/exportlist.cpp").arg(p)));
-        QVERIFY2(has(exporttable::blockFiles(), p) == BLOCK_PAGES.contains(p),
+        QVERIFY2((has(exporttable::blockFiles(), p) || loader) == BLOCK_PAGES.contains(p),
                  qPrintable(QString("page %1: block rows in views/exportlist.cpp").arg(p)));
     }
 }
