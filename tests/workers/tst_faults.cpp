@@ -1,3 +1,4 @@
+#include <QDir>
 #include <functional>
 
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@
 #include "workers/screening/yzyd.h"
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/gg.h"
+#include "workers/sectors/loaddata.h"
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
 #include "workers/sentiment/brxg.h"
@@ -191,6 +193,13 @@ QList<WorkerCase> workerCases()
          [] {
              return runs<GG>(&GG::GGFinished, [](GG *w) {
                  w->run(CODE, false, false, false, false, false, false, DAY, false, QString(), QString());
+             });
+         }},
+        {"LoadData", {"*"},
+         [] {
+             return runs<LoadData>(&LoadData::loadFailed, [](LoadData *w) {
+                 w->run({CODE}, {"A"}, 10, 5, Qt::DescendingOrder, "tdx", false, false, false, QDir::tempPath(),
+                        "plates", DAY, false);
              });
          }},
         {"FXB", {"*"},

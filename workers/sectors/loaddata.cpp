@@ -151,7 +151,9 @@ ApiRequest pageRequest(bool jxNew, int page, const QString &plate, const QString
                                          "&IsZZ=0&UserID=%1&Token=%2&Index=%3&Date=%4&Type=6&IsKZZType=0&PlateID=%5")
                               .arg(Services::userId(vrnapi::PLATE_ACCOUNT), Services::token(vrnapi::PLATE_ACCOUNT),
                                    QString::number(page * PAGE_HISTORY), date, plate);
-    return vrn::get(vrnapi::HISTORY_HOST, query);
+    ApiRequest request = vrn::get(vrnapi::HISTORY_HOST, query);
+    request.needs = Services::accountKeys(vrnapi::PLATE_ACCOUNT);
+    return request;
 }
 
 QByteArray csvBytes(const QList<QStringList> &rows)
