@@ -46,7 +46,9 @@ THEMES = ['低空经济', '人工智能', '算力', '半导体', '机器人', '�
           '文化传媒', '旅游酒店', '光伏', '军工', '并购重组', '消费电子', '汽车零部件']
 
 CODE = re.compile(r'^(sh|sz|SH|SZ)?(\d{6})(\.(SS|SZ|SH|BJ))?$')
-CJK = re.compile(r'^[\u4e00-\u9fff*ＳＴA-Z]{2,6}$')
+# A name of a test fixture may end in a digit ("破板1").
+CJK = re.compile(r'^[\u4e00-\u9fff*ＳＴA-Z][\u4e00-\u9fff*ＳＴA-Z0-9]{1,5}$')
+PLACEHOLDER_THEME = re.compile(r'^(题材|板块|概念)\d+$')
 NAME_KEYS = ('name', 'n', 'stock_chi_name', 'StockName', 'stockName', 'secu_name', 'mc', 'stock_name')
 
 
@@ -81,13 +83,26 @@ def vary(value, rng, key=''):
         return value
     if isinstance(value, int):
         if 1_600_000_000 <= value <= 1_800_000_000:  # epoch seconds within the trading day
-            return value + rng.randint(-3600, 3600)
+            return in_session(value + rng.randint(-3600, 3600))
         if abs(value) < 20:
             return value
         return int(value * rng.uniform(0.5, 1.5))
     if isinstance(value, float):
         return round(value * rng.uniform(0.6, 1.4), 3)
     return value
+
+
+def in_session(secs):
+    """The same day's clock time moved into the trading session (09:25-11:30, 13:00-15:00 in China)."""
+    day = secs - (secs + 8 * 3600) % 86400
+    t = secs - day
+    if t < 9 * 3600 + 25 * 60:
+        t = 9 * 3600 + 25 * 60 + (9 * 3600 + 25 * 60 - t) % 3600
+    if 11 * 3600 + 30 * 60 < t < 13 * 3600:
+        t += 90 * 60
+    if t > 15 * 3600:
+        t = 15 * 3600 - (t - 15 * 3600) % 1800
+    return day + t
 
 
 def with_stock(template, stock, rng):
@@ -114,7 +129,7 @@ def with_stock(template, stock, rng):
                 return prefix + code + suffix
             if old_name and old_name in v:
                 return v.replace(old_name, name)
-            if v in PLACEHOLDER_THEMES:
+            if v in PLACEHOLDER_THEMES or PLACEHOLDER_THEME.match(v):
                 return rng.choice(THEMES)
             return v
         return vary(v, rng, key)

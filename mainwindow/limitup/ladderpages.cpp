@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -130,9 +131,14 @@ void fillLadder(QTableWidget *table, const QList<QStringList> &rows)
     table->setRowCount(rows.size());
     const QFont large = sizedFont(table, 20, false);
     const QFont bold = sizedFont(table, 10, true);
+    // A section's large label ("高度板", "5连板") is read whole: its column grows to the widest.
+    const QFontMetrics largeMetrics(large);
+    int labelWidth = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const bool section = isSectionRow(row);
+        if (section)
+            labelWidth = qMax(labelWidth, largeMetrics.horizontalAdvance(row.value(0)) + 12);
         for (int c = 0; c < table->columnCount(); ++c) {
             QTableWidgetItem *item = newItem(row.value(c));
             if (section) {
@@ -144,6 +150,8 @@ void fillLadder(QTableWidget *table, const QList<QStringList> &rows)
             table->setItem(r, c, item);
         }
     }
+    if (labelWidth > table->columnWidth(0))
+        table->setColumnWidth(0, labelWidth);
 }
 
 void stretchLastColumn(QTableWidget *table)
