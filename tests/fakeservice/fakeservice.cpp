@@ -178,13 +178,21 @@ private:
             timer->start(service->dripInterval());
             return;
         }
-        case Fault::Oversized: {
+        case Fault::Oversized:
+        case Fault::Unannounced: {
             const qint64 total = service->oversized();
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(total) + "\r\nConnection: keep-alive\r\n\r\n");
+            if (fault == Fault::Oversized)
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(total) + "\r\nConnection: keep-alive\r\n\r\n");
+            else
+                // No length: the body ends when the connection closes, so only the bytes received tell its size.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
             // Streamed in chunks as the client takes them, so the service itself stays small.
             auto left = std::make_shared<qint64>(total);
-            auto more = [this, socket, left] {
+            const bool closes = fault == Fault::Unannounced;
+            auto more = [this, socket, left, closes] {
+                if (*left <= 0 && closes)
+                    socket->disconnectFromHost();
                 if (*left <= 0 || socket->bytesToWrite() > 256 * 1024)
                     return;
                 const qint64 n = qMin<qint64>(*left, 64 * 1024);
@@ -334,6 +342,8 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::Drip);
         else if (faultName == QLatin1String("oversized"))
             fault(path, keys, Fault::Oversized);
+        else if (faultName == QLatin1String("unannounced"))
+            fault(path, keys, Fault::Unannounced);
         else if (faultName == QLatin1String("html"))
             fault(path, keys, Fault::Html);
         else

@@ -16,6 +16,7 @@ enum class Fault {
     Drip,      // sends the headers, then one byte of the body per drip interval
     Oversized, // announces and streams a body far over any reply cap
     Html,      // 200 with an HTML page
+    Unannounced, // streams a body far over any reply cap without announcing its length
 };
 
 struct RecordedRequest
@@ -64,7 +65,7 @@ public:
     // The bytes of fault bodies written so far (a client that aborts early stops them).
     qint64 faultBytesSent() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
-    // "fault": "drip", "oversized" or "html" in place of a file answers with that fault.
+    // "fault": "drip", "oversized", "unannounced" or "html" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 

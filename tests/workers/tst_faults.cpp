@@ -220,6 +220,7 @@ private slots:
     void cleanup();
     void everyWorkerEndsAndTellsOnce_data();
     void everyWorkerEndsAndTellsOnce();
+    void oversizedPagesStayUnderTheMemoryCap();
     void refusedSettingSkipsItsRequestsAsAFailure_data();
     void refusedSettingSkipsItsRequestsAsAFailure();
 
@@ -235,14 +236,14 @@ void TestFaults::initTestCase()
     FailureNotifier::setPresenter([this](const QString &, int) { ++shown; });
     notices = &shown;
     cleanup();
-    requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
-    requestlimits::setMaxReplyBytes(1024 * 1024);
     service.setDripIntervalMs(100);
-    service.setOversizedBytes(64LL * 1024 * 1024);
 }
 
 void TestFaults::cleanup()
 {
+    requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
+    requestlimits::setMaxReplyBytes(1024 * 1024);
+    service.setOversizedBytes(64LL * 1024 * 1024);
     testsupport::useFakeHosts(service);
     Services::setValue(Keys::COMMUNITY_COOKIE, COOKIE);
     Services::setValue(Keys::COMMUNITY_TIMELINE_COOKIE, COOKIE);
@@ -261,7 +262,8 @@ void TestFaults::everyWorkerEndsAndTellsOnce_data()
     QTest::addColumn<int>("fault");
     const QList<WorkerCase> cases = workerCases();
     const QList<QPair<const char *, Fault>> faults{
-        {"drip", Fault::Drip}, {"oversized", Fault::Oversized}, {"html", Fault::Html}, {"never answers", Fault::Hang}};
+        {"drip", Fault::Drip},   {"oversized", Fault::Oversized},      {"oversized, length unknown", Fault::Unannounced},
+        {"html", Fault::Html}, {"never answers", Fault::Hang}};
     for (int w = 0; w < cases.size(); ++w)
         for (const auto &fault : faults)
             QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);
@@ -287,6 +289,43 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     QVERIFY2(sent >= 1 && sent <= 12, qPrintable(QString::number(sent)));
     QVERIFY2(timer.elapsed() < sent * DEADLINE_MS + 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(shown, 1);
+}
+
+namespace {
+// The process's peak resident memory so far, in bytes; 0 where the system does not tell.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+}
+
+void TestFaults::oversizedPagesStayUnderTheMemoryCap()
+{
+    // The real cap, against a service that ignores the page number and sends 50 MB of unannounced length a page.
+    requestlimits::setMaxReplyBytes(MAX_REPLY_BYTES);
+    requestlimits::setWorkerDeadlineMs(10000);
+    service.setOversizedBytes(50LL * 1024 * 1024);
+    service.clearRoutes();
+    service.fault("*", {}, Fault::Unannounced);
+    for (const WorkerCase &c : workerCases()) {
+        if (!QStringList{"ZTB", "THSZTJJ", "DTB", "ZRZT", "XGBZT", "VRNZT history", "SSLHB", "GG"}.contains(c.name))
+            continue;
+        service.clearRequests();
+        FailureNotifier::resetThrottle();
+        shown = 0;
+        QVERIFY2(c.run(), c.name);
+        QVERIFY2(service.requests().size() <= 12, c.name);
+        QCOMPARE(shown, 1);
+    }
+    const qint64 peak = peakMemory();
+    QVERIFY(peak > 0);
+    QVERIFY2(peak < 300LL * 1024 * 1024, qPrintable(QString::number(peak >> 20) + " MB"));
 }
 
 void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
