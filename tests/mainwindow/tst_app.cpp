@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "common/failurenotifier.h"
+#include "common/request.h"
 #include "fakeservice.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
@@ -42,6 +43,7 @@ private slots:
     void initTestCase();
     void windowOpensAndCloses();
     void queuedTypesReachTheGuiThread();
+    void closeWhileWorkersWaitEndsEveryThread();
 
 private:
     FakeService service;
@@ -89,6 +91,49 @@ void TestApp::queuedTypesReachTheGuiThread()
     QCOMPARE(receiver.tables.at(0).at(0).at(1), QStringLiteral("b"));
     thread.quit();
     thread.wait();
+}
+
+void TestApp::closeWhileWorkersWaitEndsEveryThread()
+{
+    // Every request waits on a service that never answers, far longer than the window takes to close.
+    requestlimits::setWorkerDeadlineMs(60000);
+    requestlimits::setStartupDeadlineMs(500);
+    service.clearRoutes();
+    service.clearRequests();
+    service.hang("*");
+    testsupport::LogCapture log;
+    auto *window = new Widget;
+    QList<QPointer<QObject>> workers;
+    QList<QPointer<QThread>> threads;
+    for (const Widget::WorkerEntry &entry : qAsConst(window->workerEntries)) {
+        workers.append(entry.worker);
+        threads.append(entry.thread);
+        if (entry.ownThread)
+            entry.thread->start();
+    }
+    // Waiting in a local loop (ZTB, LTJJ, DPZB, YZYD) and with replies in flight (RQB, TTXW, JX).
+    emit window->startZtb(QStringLiteral("2024-03-15"), false);
+    emit window->startltjj(QStringLiteral("2024-03-15"), false);
+    emit window->startdpzb(QStringLiteral("2024-03-15"), false);
+    emit window->startyzyd();
+    emit window->startRqb();
+    emit window->startttxw();
+    emit window->startJx(true, false, false, true, QStringLiteral("2024-03-15"), false, QString(), QString());
+    QVERIFY(service.waitForRequests(12, 10000));
+
+    QElapsedTimer timer;
+    timer.start();
+    window->close();
+    delete window;
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < workers.size(); ++i) {
+        QVERIFY2(workers.at(i).isNull(), qPrintable(QString::number(i)));
+        QVERIFY2(threads.at(i).isNull(), qPrintable(QString::number(i)));
+    }
+    QVERIFY(!log.contains(QStringLiteral("did not end in time")));
+    requestlimits::reset();
+    service.clearRoutes();
 }
 
 QTEST_MAIN(TestApp)
