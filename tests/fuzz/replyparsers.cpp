@@ -1,0 +1,92 @@
+#include "replyparsers.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include "common/boardflags.h"
+#include "common/request.h"
+#include "workers/dragontiger/hxlh.h"
+#include "workers/dragontiger/lhxw.h"
+#include "workers/dragontiger/yzlh.h"
+#include "workers/limitup/jcydjx.h"
+#include "workers/limitup/thsztjj.h"
+#include "workers/limitup/vrnzt.h"
+#include "workers/limitup/xgbzt.h"
+#include "workers/limitup/yzydjx.h"
+#include "workers/limitup/zhaban.h"
+#include "workers/news/jycyk.h"
+#include "workers/news/pzld.h"
+#include "workers/news/ttxw.h"
+#include "workers/screening/yzyd.h"
+#include "workers/sentiment/brxg.h"
+
+namespace {
+QJsonObject reply(const QByteArray &body)
+{
+    return parseJsonReply(body);
+}
+
+// Reads every cell, so a row that is short or holds a broken text shows under the sanitizers.
+void touch(const QList<QStringList> &rows)
+{
+    qint64 size = 0;
+    for (const QStringList &row : rows)
+        for (const QString &cell : row)
+            size += cell.size();
+    volatile qint64 sink = size;
+    (void)sink;
+}
+
+const BoardFlags ALL = BoardFlags::of(true, true, true, true);
+}
+
+const QList<ReplyParser> &replyParsers()
+{
+    static const QList<ReplyParser> parsers{
+        {"json_reply", [](const QByteArray &b) { reply(b); }},
+        {"hxlh_plates", [](const QByteArray &b) { touch(hxlh::parsePlateCore(reply(b))); }},
+        {"hxlh_dragon_tiger", [](const QByteArray &b) { touch(hxlh::parseDragonTiger(reply(b))); }},
+        {"hxlh_ladder", [](const QByteArray &b) { hxlh::parseMarketLadder(reply(b)); }},
+        {"lhxw_list", [](const QByteArray &b) { touch(lhxw::parseList(reply(b), ALL)); }},
+        {"yzlh_list", [](const QByteArray &b) { touch(yzlh::parseList(reply(b), ALL)); }},
+        {"jcydjx_field", [](const QByteArray &b) { touch(jcydjx::parseField(reply(b)).rows); }},
+        {"thsztjj_pool", [](const QByteArray &b) { touch(thsztjj::parsePool(reply(b), ALL)); }},
+        {"vrnzt_reply",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             vrnzt::parsePool(r);
+             vrnzt::reasonText(r);
+             touch(vrnzt::historyPlates(r));
+         }},
+        {"xgbzt_stocks",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(xgbzt::stockRows(r, ALL));
+             xgbzt::plateCounts(r);
+         }},
+        {"yzydjx_actions", [](const QByteArray &b) { touch(yzydjx::parseActions(reply(b))); }},
+        {"zhaban_pool", [](const QByteArray &b) { touch(zhaban::parseBrokenPool(reply(b), ALL)); }},
+        {"jycyk_list", [](const QByteArray &b) { touch(jycyk::parseIndustryList(reply(b))); }},
+        {"pzld_radar", [](const QByteArray &b) { touch(pzld::parseRadar(reply(b))); }},
+        {"ttxw_news",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(ttxw::parseThsNews(r));
+             touch(ttxw::parseAppNews(r));
+             touch(ttxw::parseDcNews(r));
+         }},
+        {"yzyd_deviation",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(yzyd::parseDeviationIndex(r));
+             touch(yzyd::parseDeviationMany(r));
+         }},
+        {"brxg_groups",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(brxg::groupRows(r, true));
+             touch(brxg::groupRows(r, false));
+         }},
+    };
+    return parsers;
+}
