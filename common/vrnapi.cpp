@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 
 #include "common/amount.h"
+#include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -323,6 +324,103 @@ bool isLimitUpMark(const QJsonValue &board)
 {
     const QString mark = text(board);
     return !mark.isEmpty() && !mark.contains(QStringLiteral("昨"));
+}
+
+QStringList rangeRankingRow(const QJsonArray &element)
+{
+    return {text(element.at(1)),
+            general(element.at(2)),
+            fixed2(element.at(3)),
+            fixed2(element.at(4)),
+            formatAmount(wholeYuan(element.at(12))),
+            formatAmount(wholeYuan(element.at(5))),
+            formatAmount(wholeYuan(element.at(6))),
+            formatAmount(wholeYuan(element.at(7))),
+            formatAmount(wholeYuan(element.at(8))),
+            fixed2(element.at(9)),
+            formatAmount(wholeYuan(element.at(10))),
+            text(element.at(0))};
+}
+
+QStringList rangeStockRow(const QJsonArray &element)
+{
+    QStringList row = plateStockRow(element);
+    // The export's layout: "区间涨幅" before "成交额", no big-order column.
+    row.removeAt(int(GgCol::Big3MNet));
+    row.swapItemsAt(int(GgCol::Turnover), int(GgCol::RangeChange));
+    return row;
+}
+
+ApiRequest rangeStocksRequest(bool newest, int page, const QString &plate, const QString &date)
+{
+    const QString user = Services::userId(PLATE_ACCOUNT);
+    const QString token = Services::token(PLATE_ACCOUNT);
+    if (newest)
+        return vrn::get(WINDOW_HOST,
+                        QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925"
+                                       "&old=1&IsZZ=0&UserID=%1&Token=%2&Index=%3&REnd=1500&Type=6&IsKZZType=0"
+                                       "&PlateID=%4")
+                            .arg(user, token, QString::number(page * STOCKS_PAGE_LIVE), plate));
+    return vrn::get(HISTORY_HOST,
+                    QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=45&c=ZhiShuRanking&PhoneOSNew=1&old=1&IsZZ=0"
+                                   "&Index=%1&Date=%2&Type=6&IsKZZType=0&UserID=%3&Token=%4&PlateID=%5")
+                        .arg(QString::number(page * STOCKS_PAGE_HISTORY), date, user, token, plate));
+}
+
+ApiRequest intervalPlatesRequest(bool jxNew, const QString &startDate, const QString &endDate)
+{
+    return vrn::get(jxNew ? QUOTE_HOST : HISTORY_HOST,
+                    QStringLiteral("Order=1&a=GetInterviewsByDateZS&st=1000&c=StockLineData&PhoneOSNew=1&DEnd=%1"
+                                   "&Index=0&DStart=%2&Type=1&")
+                        .arg(endDate, startDate));
+}
+
+ApiRequest intervalStocksRequest(bool jxNew, bool allMarket, int page, const QString &plate,
+                                 const QString &startDate, const QString &endDate)
+{
+    const QString host = jxNew ? QUOTE_HOST2 : HISTORY_HOST;
+    const QString index = QString::number(page * INTERVAL_PAGE);
+    if (allMarket)
+        return vrn::get(host, QStringLiteral("Order=1&st=60&a=GetInterviewsByDateStock&c=StockLineData&PhoneOSNew=1"
+                                             "&DEnd=%1&Index=%2&DStart=%3&Type=2&")
+                                  .arg(endDate, index, startDate));
+    return vrn::get(host, QStringLiteral("Order=1&a=InterviewsByDate&st=60&c=ZhiShuRanking&PhoneOSNew=1&DEnd=%1"
+                                         "&Token=%2&Index=%3&DStart=%4&Type=2&UserID=%5&PlateID=%6")
+                              .arg(endDate, Services::token(INTERVAL_ACCOUNT), index, startDate,
+                                   Services::userId(INTERVAL_ACCOUNT), plate));
+}
+
+namespace {
+QString intervalAmount(const QJsonValue &value)
+{
+    return formatAmountWide(jsonvalues::toInt64(value));
+}
+
+QString intervalFixed2(const QJsonValue &value)
+{
+    return QString::number(jsonvalues::toDouble(value), 'f', 2);
+}
+
+// A count of days: a whole number, else 0 (2.5 is no count).
+QString intervalDays(const QJsonValue &value)
+{
+    return QString::number(jsonvalues::wholeNumber(value));
+}
+}
+
+QStringList intervalPlateRow(const QJsonArray &element)
+{
+    return {text(element.at(0)),           text(element.at(1)),           intervalFixed2(element.at(2)),
+            intervalAmount(element.at(6)), intervalAmount(element.at(5)), intervalAmount(element.at(3)),
+            intervalAmount(element.at(4)), intervalAmount(element.at(7)), intervalDays(element.at(8))};
+}
+
+QStringList intervalStockRow(const QJsonArray &element)
+{
+    return {text(element.at(0)),           text(element.at(1)),           text(element.at(12)),
+            intervalFixed2(element.at(3)), intervalAmount(element.at(6)), intervalAmount(element.at(4)),
+            intervalAmount(element.at(5)), intervalAmount(element.at(8)), intervalAmount(element.at(9)),
+            intervalFixed2(element.at(7)), text(element.at(10)),          intervalDays(element.at(13))};
 }
 
 QStringList subPlateRow(const QJsonArray &element)

@@ -95,6 +95,37 @@ bool dropsPlateStock(const BoardFlags &flags, const QString &code, const QString
 // Position 23 of a stock: a limit-up board of the day (not empty, no "昨").
 bool isLimitUpMark(const QJsonValue &board);
 
+// The date-range export: a day's ranking row without the limit-up count, amounts by formatAmount (12 texts, the
+// code last), and a plate's stock row without the big-order column, "区间涨幅" before "成交额" (26 texts).
+enum class RangeJxCol { Name, Strength, Change, Speed, Big3M, Turnover, MainNet, MainBuy, MainSell, VolumeRatio,
+                        FloatValue, Code, Count };
+enum class RangeGgCol { Code, Name, Change, Boards, Speed, Leader, MainForce, LeaderTimes, Price, AuctionRatio,
+                        AuctionAmount, AuctionChange, MainNet, MainBuy, MainSell, RangeChange, Turnover, RealFloat,
+                        RealTurnover, NetFlowShare, VolumeRatio, CloseSeal, MaxSeal, Plates, Popularity, RankChange,
+                        Count };
+QStringList rangeRankingRow(const QJsonArray &element);
+QStringList rangeStockRow(const QJsonArray &element);
+// One page of a plate's stocks for the date-range export: the whole of the newest day from the window host (pages
+// of 60), a past day from the history host (pages of 45), with the account.
+ApiRequest rangeStocksRequest(bool newest, int page, const QString &plate, const QString &date);
+constexpr int RANGE_RANKING_PAGES = 10;
+constexpr int RANGE_STOCK_PAGES = 50;
+
+// Interval statistics: every plate over a range of days in one request (up to 1000), and the stocks of a plate or
+// of the whole market in pages of 60. The plate stocks present account 4.
+constexpr int INTERVAL_ACCOUNT = 4;
+constexpr int INTERVAL_PAGE = 60;
+// The whole market holds some 5,500 stocks: 100 pages of 60 hold them all.
+constexpr int INTERVAL_MAX_PAGES = 100;
+ApiRequest intervalPlatesRequest(bool jxNew, const QString &startDate, const QString &endDate);
+ApiRequest intervalStocksRequest(bool jxNew, bool allMarket, int page, const QString &plate,
+                                 const QString &startDate, const QString &endDate);
+enum class QjtjCol { Code, Name, Change, Turnover, NetAmount, MainBuy, MainSell, FloatValue, InflowDays, Count };
+enum class QjtjggCol { Code, Name, MainForce, Change, NetAmount, MainBuy, MainSell, Turnover, RealFloat,
+                       RealTurnover, Plates, InflowDays, Count };
+QStringList intervalPlateRow(const QJsonArray &element);
+QStringList intervalStockRow(const QJsonArray &element);
+
 // Sub-plate: name and strength rounded half up; the code separately.
 QStringList subPlateRow(const QJsonArray &element);
 QString subPlateCode(const QJsonArray &element);

@@ -1,0 +1,32 @@
+#include "qjtj.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+
+#include "common/validate.h"
+#include "common/vrnapi.h"
+
+QJTJ::QJTJ(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void QJTJ::run(const QString &startDate, const QString &endDate, bool jxNew)
+{
+    // Two date changes in a row: the later range runs after this one, so its rows are the ones shown last.
+    if (!runs.begin(this, [=] { run(startDate, endDate, jxNew); }))
+        return;
+    requestStatistics(startDate, endDate, jxNew);
+    emit qjtjFinished(data);
+    runs.end();
+}
+
+void QJTJ::requestStatistics(const QString &startDate, const QString &endDate, bool jxNew)
+{
+    data.clear();
+    if (!validate::isDate(startDate) || !validate::isDate(endDate))
+        return;
+    QJsonArray list;
+    if (!vrnapi::fetchList(manager, vrnapi::intervalPlatesRequest(jxNew, startDate, endDate), vrnapi::LIST_UPPER,
+                           &list))
+        return;
+    for (const QJsonValue &value : qAsConst(list))
+        data.append(vrnapi::intervalPlateRow(value.toArray()));
+}
