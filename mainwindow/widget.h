@@ -43,6 +43,10 @@ class RQB;
 class BFYY;
 class JX;
 class LoadData;
+class JXDATELOAD;
+class QJTJ;
+class QDateEdit;
+class QDialog;
 class QLineEdit;
 class QVBoxLayout;
 class ZBK;
@@ -1422,6 +1426,34 @@ public slots:
     void handleOption6();
     // The theme library's details, fetched for the page CSV.
     void gettckloadFinished(QList<QStringList> data);
+    // The date-range CSV of the selection page (export/rangeexport.cpp).
+public:
+    // The dialog "日期时间段导出精选数据" with new fields and button; the slot runs it modally.
+    QDialog *makeRangeDialog();
+    JXDATELOAD *jxdateloadWorker = nullptr;
+    QThread *jxdateloadThread = nullptr;
+    QPointer<QLineEdit> rangeStartEdit;
+    QPointer<QLineEdit> rangeEndEdit;
+    QPointer<QPushButton> rangeExportButton;
+    // What the run of the result that follows answers: its checked dates, its trading days, a failed request.
+    struct RangeAnswer
+    {
+        QString start;
+        QString end;
+        int tradingDays = 0;
+        bool failed = false;
+    } rangeAnswer;
+
+signals:
+    void startjxdateload(bool ST, bool BJ, bool KC, bool CY, QStringList avaliableDate, QStringList allhistoryDate,
+                         QString startdate, QString enddate, int jxPosition, int ggPosition,
+                         Qt::SortOrder jxCurrentOrder, Qt::SortOrder ggCurrentOrder, int jxNum, int ggNum);
+
+public slots:
+    void on_pushButton_rqsjd_clicked();
+    void jxbeginDate_endDateStartButton();
+    void getjxdateloadAnswered(QString startdate, QString enddate, int tradingDays, bool failed);
+    void getjxdateloadFinished(QList<QStringList> data);
     // ==== end exports ====
 
     // ==== Plate-member exports of page 0 (export/plateexports.cpp) ====

@@ -47,6 +47,10 @@ DayRecord writeDayRecord(const QString &path, const QString &key, const QJsonObj
 // "tck" (c as a date), "fpl" (c, empty cells kept), anything else (c and c+1, cells holding "--" kept).
 QList<QStringList> formatExportRows(QList<QStringList> rows, int column, const QString &kind);
 
+// The date-range CSV of the selection page: its 39 labels and its name from the run's checked dates.
+QStringList rangeCsvHeader();
+QString rangeCsvName(const QString &start, const QString &end);
+
 // folder + "/" + name, with the name reduced to a plain file name.
 QString exportPath(const QString &folder, const QString &name);
 

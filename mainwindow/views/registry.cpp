@@ -43,6 +43,7 @@
 #include "workers/sentiment/pmsl.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
+#include "workers/sectors/jxdateload.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -107,6 +108,7 @@ void Widget::createWorkers()
     addWorker(thsTimedLoadWorker, thsTimedLoadThread);
     addWorker(dzhTimedLoadWorker, dzhTimedLoadThread);
     addWorker(bkNameTimedLoadWorker, bkNameTimedLoadThread);
+    addWorker(jxdateloadWorker, jxdateloadThread);
 }
 
 void Widget::connectStarts()
@@ -156,6 +158,7 @@ void Widget::connectStarts()
     connect(excelExportTimer, &QTimer::timeout, this, &Widget::timedCsvExport);
     connect(zxgExportTimer, &QTimer::timeout, this, &Widget::timedBlockExport);
     connect(zxgWindowTimer, &QTimer::timeout, this, &Widget::checkExportWindow);
+    connect(this, &Widget::startjxdateload, jxdateloadWorker, &JXDATELOAD::run);
 }
 
 void Widget::connectResults()
@@ -213,6 +216,8 @@ void Widget::connectResults()
         connect(loader, &LoadData::loadFinished, this, &Widget::getloadFinished);
         connect(loader, &LoadData::loadFailed, this, &Widget::getloadFailed);
     }
+    connect(jxdateloadWorker, &JXDATELOAD::jxdateloadAnswered, this, &Widget::getjxdateloadAnswered);
+    connect(jxdateloadWorker, &JXDATELOAD::jxdateloadFinished, this, &Widget::getjxdateloadFinished);
 }
 
 void Widget::stopWorkerThreads()

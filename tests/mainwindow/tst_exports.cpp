@@ -14,6 +14,12 @@
 #include <memory>
 
 #include "common/failurenotifier.h"
+#include "common/vrn.h"
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include "fakeservice.h"
 #include "mainwindow/export/exporttable.h"
 #include "mainwindow/ui_widget.h"
@@ -84,6 +90,10 @@ private slots:
     void folderNotSet();
     void plateTable();
     void themeLibrary();
+    void rangeDialog();
+    void rangeDatesAreCheckedFirst_data();
+    void rangeDatesAreCheckedFirst();
+    void rangeCsv();
     void pageWithoutEntry();
 
 private:
@@ -496,6 +506,114 @@ void TestExports::themeLibrary()
     QCOMPARE(lines.value(0), QString::fromUtf8(u8"名称,热度,涨停数量,人气值,题材生成时间,题材细分,个股代码,个股名称,"
                                                u8"个股人气值,个股介绍,个股简介"));
     QCOMPARE(lines.value(1), QString::fromUtf8(u8"\t机器人,90,3,100,2024-01-05,x,600000,a,1,b,c"));
+}
+
+void TestExports::rangeDialog()
+{
+    auto w = openWindow(0);
+    QDialog *dialog = w->makeRangeDialog();
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8(u8"日期时间段导出精选数据"));
+    QCOMPARE(w->rangeStartEdit->placeholderText(), QString::fromUtf8(u8"开始日期"));
+    QCOMPARE(w->rangeEndEdit->placeholderText(), QString::fromUtf8(u8"结束日期"));
+    QCOMPARE(w->rangeExportButton->text(), QString::fromUtf8(u8"开始导出"));
+    const QLabel *hint = dialog->findChild<QLabel *>();
+    QCOMPARE(hint->text(), QString::fromUtf8(u8"时间日期范围过大数据获取时间会变久!\n日期时间需要遵从以下格式案例:2024-06-06"));
+    QCOMPARE(hint->styleSheet(), QStringLiteral("color:red"));
+    delete dialog;
+    // On any other page the button opens nothing (a modal dialog would block here).
+    w->pageStack->setCurrentIndex(34);
+    w->on_pushButton_rqsjd_clicked();
+    QVERIFY(w->findChildren<QDialog *>().isEmpty());
+}
+
+void TestExports::rangeDatesAreCheckedFirst_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a date") << "2024-1-3" << "2024-01-04" << QString::fromUtf8(u8"日期格式错误!格式案例:2024-06-06");
+    QTest::newRow("a path") << "../x" << "2024-01-04" << QString::fromUtf8(u8"日期格式错误!格式案例:2024-06-06");
+    QTest::newRow("start after end") << "2024-01-05" << "2024-01-04" << QString::fromUtf8(u8"开始日期不能大于结束日期!");
+}
+
+void TestExports::rangeDatesAreCheckedFirst()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    auto w = openWindow(0);
+    std::unique_ptr<QDialog> dialog(w->makeRangeDialog());
+    QSignalSpy starts(w.get(), &Widget::startjxdateload);
+    w->rangeStartEdit->setText(start);
+    w->rangeEndEdit->setText(end);
+    w->rangeExportButton->click();
+    QCOMPARE(starts.size(), 0);
+    QVERIFY(w->rangeExportButton->isEnabled());
+    QCOMPARE(sortedMessages(), QStringList{message});
+}
+
+void TestExports::rangeCsv()
+{
+    auto w = openWindow(0);
+    w->recentDates = QStringList{"2024-01-03", "2024-01-04"};
+    w->historyDates = QStringList{"2024-01-03"};
+    const QByteArray plates = R"({"list":[["801001","机器人",12.5,3.456,0.5,980000000,-98000000,500000000,)"
+                              R"(600000000,1.234,45600000000,0,35000000]]})";
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, R"({"list":[]})");
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}, {"Index", "0"}}, plates);
+    service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
+                  R"({"list":[["600001","甲,乙","主力A",0,"机器人",12.34,2.5,523000000]]})");
+    // Plates a day and stocks a plate, as the two spin boxes of the page say.
+    w->ui->spinBox1->setRange(1, 10);
+    w->ui->spinBox1->setValue(1);
+    w->ui->spinBox2->setRange(1, 10);
+    w->ui->spinBox2->setValue(5);
+    std::unique_ptr<QDialog> dialog(w->makeRangeDialog());
+    w->rangeStartEdit->setText("2024-01-03");
+    w->rangeEndEdit->setText(" 2024-01-04");
+    w->rangeExportButton->click();
+    QVERIFY(!w->rangeExportButton->isEnabled());
+    // Texts typed while the export runs do not rename its file.
+    w->rangeStartEdit->setText("../../x");
+    const QString file = out(QString::fromUtf8(u8"精选和个股数据2024-01-03_2024-01-04.csv"));
+    QTRY_VERIFY_WITH_TIMEOUT(w->rangeExportButton->isEnabled(), 20000);
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QVERIFY(QFile::exists(file));
+    const QByteArray bytes = readAll(file);
+    const QStringList lines = gbkText(bytes).split("\r\n");
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QString::fromUtf8(u8"日期,板块名称,强度,涨幅,涨速,3百万净额,成交额,主力净额,主力买,主力卖,量比,流通市值,"
+                                            u8"板块代码,个股代码,个股名称,涨幅,连板,个股涨速,领涨,主力,领涨次数,价格,竞价量比,"
+                                            u8"竞价金额,竞价涨幅,主力净额,主力买,主力卖,区间涨幅,成交额,实际流通,实际换手,"
+                                            u8"净流占比,量比,收盘封单,最大封单,板块,人气值,人气变化"));
+    QCOMPARE(lines.at(1), QString::fromUtf8(u8"\t2024-01-03,机器人,12.5,3.46,0.50,3500万,9.80亿,'-9800万,5.00亿,6.00亿,1.23,"
+                                            u8"456.00亿,801001,600001,\"甲,乙\",2.5,,0.00,,主力A,0,12.34,0,0,0,0,0,0,0,"
+                                            u8"5.23亿,0,0,0,0.00,0,0,机器人,0,0"));
+    QVERIFY(lines.at(2).startsWith(QString::fromUtf8(u8"\t2024-01-04_,机器人")));
+    QCOMPARE(lines.at(3), QString());
+    QVERIFY(!bytes.contains("\n\n") && bytes.count('\n') == bytes.count("\r\n"));
+    closeTimedMessages();
+
+    // A range of no trading day sends nothing and says so.
+    service.clearRequests();
+    w->rangeStartEdit->setText("2024-01-06");
+    w->rangeEndEdit->setText("2024-01-07");
+    w->rangeExportButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->rangeExportButton->isEnabled(), 20000);
+    QCOMPARE(sortedMessages(), QStringList{u8"无开盘日期!"});
+    for (const RecordedRequest &r : service.requests())
+        QVERIFY2(r.queryValue("a") != "RealRankingInfo", r.target.constData());
+    QVERIFY(!QFile::exists(out(QString::fromUtf8(u8"精选和个股数据2024-01-06_2024-01-07.csv"))));
+    closeTimedMessages();
+
+    // A failed request shows the failure notice, not "无开盘日期!".
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, "busy", 503);
+    w->rangeStartEdit->setText("2024-01-03");
+    w->rangeEndEdit->setText("2024-01-03");
+    w->rangeExportButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->rangeExportButton->isEnabled(), 20000);
+    QCOMPARE(sortedMessages(), QStringList());
 }
 
 void TestExports::pageWithoutEntry()
