@@ -35,6 +35,16 @@ const QString THS_NEWS_HOST = QStringLiteral("thsNewsHost");
 const QString EASTMONEY_NEWS_HOST = QStringLiteral("eastmoneyNewsHost");
 // The Tongdaxin call service of the market mood series and its outside page (no TLS, port 7615).
 const QString TDX_SENTIMENT_HOST = QStringLiteral("tdxSentimentHost");
+// East Money's chart pictures: the minute chart (plain HTTP) and the daily K-line chart.
+const QString EASTMONEY_MINUTE_PIC_HOST = QStringLiteral("eastmoneyMinutePicHost");
+const QString EASTMONEY_KLINE_PIC_HOST = QStringLiteral("eastmoneyKlinePicHost");
+// Web pages of the about menu and the mark menus; an empty value or one not http(s) opens nothing.
+const QString LINK_PROMO_CAPTION = QStringLiteral("links/promoCaption");
+const QString LINK_PROMO_VIDEO = QStringLiteral("links/promoVideo");
+const QString LINK_MARK_TUTORIAL = QStringLiteral("links/markTutorial");
+const QString LINK_EXPORT_TUTORIAL = QStringLiteral("links/exportTutorial");
+const QString LINK_SOFTWARE_TUTORIAL = QStringLiteral("links/softwareTutorial");
+const QString LINK_THS_MARK_TUTORIAL = QStringLiteral("links/thsMarkTutorial");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);

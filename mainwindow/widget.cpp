@@ -69,6 +69,8 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Show)
         FailureNotifier::windowShown();
+    if (showOriginalPicture(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -83,6 +83,10 @@ class PZLD;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QDialog;
+class QNetworkAccessManager;
+class QPixmap;
+struct ApiRequest;
 class QMenu;
 class ThsMarkInput;
 namespace marklists {
@@ -1628,6 +1632,49 @@ private:
     void markThs(marklists::Kind kind);
 public:
     // ==== end stock marks ====
+
+    // ==== Table menus, chart popup, about menu and picture views (views/, linkage/chartpopup.cpp) ====
+public:
+    // The "添加到自选股" menu of a table; its action carries the table.
+    QMenu *buildStockMenu(QTableWidget *table);
+    // The code of the first selected row: the empty text for no selection, "-" when no candidate is a code.
+    static QString watchListCode(QTableWidget *table);
+    // The minute and daily K-line picture requests of a code.
+    static QList<ApiRequest> chartPictureRequests(const QString &code);
+    QMenu *buildAboutMenu();
+    QDialog *buildAboutDialog();
+    static QString usageText();
+    QDialog *buildPictureDialog(const QJsonArray &addresses);
+    QDialog *buildImageViewer(const QPixmap &picture);
+    // A left double click on a downloaded picture opens it at full size.
+    bool showOriginalPicture(QObject *watched, QEvent *event);
+
+    QDialog *chartPopupDialog = nullptr;
+    QLabel *chartMinuteLabel = nullptr;
+    QLabel *chartDayLabel = nullptr;
+    QNetworkAccessManager *chartPictureManager = nullptr;
+    // Requests asked per picture, so only the newest reply is shown.
+    int chartPictureAsked[2] = {0, 0};
+
+public slots:
+    void showContextMenu3(QPoint pos);
+    void handleOptionZxg();
+    void onCheckBox_ShowK_StateChanged(int state);
+    void on_pushButton_wex_aboutme_clicked();
+    void on_pushButton_dashangme_clicked();
+    void handleOptionxcsp();
+    void handleOptionBjjc();
+    void handleOptiondcjc();
+    void handleOptionjsjc();
+    void handleOptionthsbjjc();
+    void handleOptionAb();
+    void handleOptionSYSM();
+    void handleOptiongnjyfk();
+    void showPdf(QTableWidgetItem *item);
+    void showImg(QTableWidgetItem *item);
+    void showImageViewer(const QPixmap &picture);
+public:
+    // ==== end table menus and views ====
 
 private:
     void setWindowTexts();        // phases 10 and 16

@@ -37,7 +37,7 @@ void say(const QString &text)
 
 QStringList Widget::markMenuToCome()
 {
-    return {QStringLiteral("handleOptionthsbjjc()")};
+    return {};
 }
 
 void Widget::addMenuEntry(QMenu *menu, const QString &caption, const char *slot, const QStringList &toCome)
@@ -84,7 +84,7 @@ QMenu *Widget::buildThsMarkMenu()
     addMenuEntry(over, QStringLiteral("龙头标记"), "handleOptionthsLYBJ()");
     addMenuEntry(over, QStringLiteral("正常标记"), "handleOptionthsNORMAL()");
     addMenuEntry(menu, QStringLiteral("定位坐标"), "handleOptionCLEARTHS()");
-    addMenuEntry(menu, QStringLiteral("同花顺标记教程"), "handleOptionthsbjjc()", markMenuToCome());
+    addMenuEntry(menu, QStringLiteral("同花顺标记教程"), "handleOptionthsbjjc()");
     return menu;
 }
 

@@ -61,7 +61,7 @@ QLabel *rangeLabel(const QString &text)
 // for a name here that exists, so the list only shrinks.
 QStringList Widget::settingsMenuToCome()
 {
-    return {QStringLiteral("handleOptionSYSM()")};
+    return {};
 }
 
 QMenu *Widget::buildSettingsMenu()

@@ -192,17 +192,12 @@ QVector<ToCome> makeToCome()
 {
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
-        {BARS, "onCheckBox_ShowK_StateChanged(int)"},
-        // The menu of every result table.
-        {BARS, "showContextMenu3(QPoint)"},
         // ---- page 38 ----
         {38, "bkdjData()"},
         // ---- page 44 ----
         {44, "ssddData()"},
         // ---- page 46 ----
         {46, "dcznxgData()"},
-        // ---- page 51 ----
-        {51, "showImg(QTableWidgetItem*)"},
         // ---- page 56 ----
         {56, "thswcxgData()"},
     };

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "mainwindow/views/menutable.h"
+
 namespace wiring {
 
 QVector<QByteArray> linkSlots(const QString &linkWord, Links links)
@@ -20,7 +22,8 @@ QVector<QByteArray> linkSlots(const QString &linkWord, Links links)
 
 void addTableRows(QVector<Connection> &rows, int page, const QByteArray &table, const char *linkWord, Links links)
 {
-    rows.append({page, table, "customContextMenuRequested(QPoint)", "showContextMenu3(QPoint)"});
+    for (const QByteArray &slot : menutable::menuSlotsOf(table))
+        rows.append({page, table, "customContextMenuRequested(QPoint)", slot});
     for (const QByteArray &slot : linkSlots(QLatin1String(linkWord), links))
         rows.append({page, table, "itemClicked(QTableWidgetItem*)", slot});
 }

@@ -33,7 +33,7 @@ const QVector<Connection> &expectedConnections();
 const QVector<ToCome> &slotsToCome();
 bool isToCome(const QByteArray &slot);
 
-// The rows of a result table: its menu, and its item clicks to the terminal links of linkWord.
+// The rows of a result table: its menus (views/menutable.cpp), and its item clicks to the terminal links of linkWord.
 void addTableRows(QVector<Connection> &rows, int page, const QByteArray &table, const char *linkWord, Links links);
 // The link slots of a table's link word, to come with the terminal links.
 void addLinksToCome(QVector<ToCome> &rows, int page, const char *linkWord, Links links);

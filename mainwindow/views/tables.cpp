@@ -7,6 +7,7 @@
 
 #include "common/keypressfilter.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/menutable.h"
 
 namespace {
 bool listedCall(const QByteArray &slot)
@@ -51,8 +52,11 @@ void Widget::connectTable(QTableWidget *table, const TableDesc &desc, const char
 {
     if (keyFilter && keyPressFilter)
         table->installEventFilter(keyPressFilter);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    wire(table, "customContextMenuRequested(QPoint)", "showContextMenu3(QPoint)");
+    const QVector<QByteArray> menus = menutable::menuSlotsOf(table->objectName().toLatin1());
+    if (!menus.isEmpty())
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (const QByteArray &slot : menus)
+        wire(table, "customContextMenuRequested(QPoint)", slot);
     for (const QByteArray &slot : wiring::linkSlots(linkWord, desc.links))
         wire(table, "itemClicked(QTableWidgetItem*)", slot);
     if (desc.sortable && sortSlot)

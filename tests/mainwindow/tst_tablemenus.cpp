@@ -1,0 +1,363 @@
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/sendadvice.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/menutable.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakedocuments.h"
+#include "support/testsupport.h"
+
+namespace {
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+}
+
+class TestTableMenus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void menusOfBuiltTablesOnly();
+    void stockMenuEntry();
+    void watchListAdd_data();
+    void watchListAdd();
+    void chartPopup();
+    void aboutMenu();
+    void usageText();
+    void links_data();
+    void links();
+    void feedback_data();
+    void feedback();
+    void documentsAndPictures();
+
+private:
+    FakeService service;
+    QTemporaryDir folder;
+    FakeDocuments documents;
+    Widget *window = nullptr;
+    testsupport::LogCapture *log = nullptr;
+};
+
+void TestTableMenus::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    Services::setValue(Keys::EASTMONEY_MINUTE_PIC_HOST, service.baseUrl());
+    Services::setValue(Keys::EASTMONEY_KLINE_PIC_HOST, service.baseUrl());
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    QVERIFY(QDir::setCurrent(folder.path()));
+    Platform::setDocuments(&documents);
+    log = new testsupport::LogCapture;
+    window = new Widget;
+}
+
+void TestTableMenus::cleanupTestCase()
+{
+    delete window;
+    Platform::setDocuments(nullptr);
+    const QStringList warnings = log->connectWarnings();
+    delete log;
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void TestTableMenus::cleanup()
+{
+    testsupport::closeTimedMessages();
+    documents.opened.clear();
+}
+
+void TestTableMenus::menusOfBuiltTablesOnly()
+{
+    QSet<QByteArray> menuWired;
+    for (const wiring::Attempt &attempt : window->wireLog)
+        if (attempt.signal == "customContextMenuRequested(QPoint)") {
+            QVERIFY2(attempt.made, qPrintable(attempt.sender));
+            menuWired.insert(attempt.sender.toLatin1() + ' ' + attempt.slot);
+        }
+    QSet<QByteArray> listed;
+    for (const menutable::MenuRow &row : menutable::menuRows()) {
+        const QByteArray key = row.table + ' ' + row.slot;
+        listed.insert(key);
+        if (menutable::tablesToCome().contains(row.table))
+            QVERIFY2(!menuWired.contains(key), key + " is wired: remove its table from the tables to come");
+        else
+            QVERIFY2(menuWired.contains(key), key + " is not wired");
+    }
+    for (const QByteArray &key : qAsConst(menuWired))
+        QVERIFY2(listed.contains(key), key + " has no row in the menu table");
+    // The A-share reasons and the hot-money tables have no stock menu.
+    QCOMPARE(window->agztyyTable->contextMenuPolicy(), Qt::DefaultContextMenu);
+    QCOMPARE(window->ztbTable->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestTableMenus::stockMenuEntry()
+{
+    QScopedPointer<QMenu> menu(window->buildStockMenu(window->ztbTable));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("添加到自选股"));
+    QCOMPARE(menu->actions().first()->data().value<QObject *>(), window->ztbTable);
+}
+
+void TestTableMenus::watchListAdd_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("row0"); // column texts, "@x" as user data of that column
+    QTest::addColumn<int>("selectedRows");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new code, missing file") << QByteArray("<missing>") << QStringList {"600519", "茅台"} << 1
+                                            << QByteArray("600519") << "添加成功!";
+    QTest::newRow("appended after one") << QByteArray("000001") << QStringList {"600519", "茅台"} << 1
+                                        << QByteArray("000001\n600519") << "添加成功!";
+    QTest::newRow("rank, prefixed code") << QByteArray("") << QStringList {"12", "SZ000001"} << 1
+                                         << QByteArray("000001") << "添加成功!";
+    QTest::newRow("user data") << QByteArray("") << QStringList {"@300750", "宁德"} << 1 << QByteArray("300750")
+                               << "添加成功!";
+    QTest::newRow("repeated code") << QByteArray("600519\n000001") << QStringList {"600519", "茅台"} << 1
+                                   << QByteArray("600519\n000001") << "600519已在自选股中!";
+    QTest::newRow("no code") << QByteArray("") << QStringList {"茅台", "白酒"} << 1 << QByteArray("")
+                             << "添加失败!";
+    QTest::newRow("six letters of user data") << QByteArray("") << QStringList {"@abcdef", "x"} << 1 << QByteArray("")
+                                              << "添加失败!";
+    QTest::newRow("empty selection") << QByteArray("") << QStringList {"600519", "茅台"} << 0 << QByteArray("") << "";
+    QTest::newRow("first of three rows") << QByteArray("") << QStringList {"600519", "茅台"} << 3
+                                         << QByteArray("600519") << "添加成功!";
+}
+
+void TestTableMenus::watchListAdd()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, row0);
+    QFETCH(int, selectedRows);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, message);
+    QFile::remove("myZxg.txt");
+    if (before != "<missing>") {
+        QFile file("myZxg.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    QTableWidget table(3, 2);
+    for (int c = 0; c < row0.size(); ++c) {
+        auto *item = new QTableWidgetItem;
+        if (row0.at(c).startsWith('@'))
+            item->setData(Qt::UserRole, row0.at(c).mid(1));
+        else
+            item->setText(row0.at(c));
+        table.setItem(0, c, item);
+    }
+    table.setItem(1, 0, new QTableWidgetItem("000002"));
+    table.setItem(2, 0, new QTableWidgetItem("000003"));
+    for (int r = 0; r < selectedRows; ++r)
+        table.item(r, 0)->setSelected(true);
+    QScopedPointer<QMenu> menu(window->buildStockMenu(&table));
+    menu->actions().first()->trigger();
+    QCOMPARE(readAll("myZxg.txt"), after.isEmpty() && before == "<missing>" ? QByteArray("<missing>") : after);
+    QCOMPARE(testsupport::timedMessages(), message.isEmpty() ? QStringList() : QStringList {message});
+}
+
+void TestTableMenus::chartPopup()
+{
+    service.route("/GetPic.aspx", {{"imageType", "r"}}, png(40, 30), 200, "image/png");
+    service.route("/GetPic.aspx", {{"imageType", "KXL"}}, png(50, 20), 200, "image/png");
+    service.clearRequests();
+    window->ui->checkBox_showK->setChecked(false);
+    window->showStockChartPopup("600519");
+    QVERIFY(!window->chartPopupDialog);
+    window->ui->checkBox_showK->setChecked(true);
+    window->showStockChartPopup("600519");
+    QPointer<QDialog> dialog = window->chartPopupDialog;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8("分时图与日k线"));
+    QTRY_COMPARE(window->chartDayLabel->size(), QSize(50, 20));
+    QTRY_COMPARE(window->chartMinuteLabel->size(), QSize(40, 30));
+    QStringList targets;
+    for (const RecordedRequest &request : service.requests())
+        targets.append(QString::fromLatin1(request.target));
+    targets.sort();
+    QCOMPARE(targets, (QStringList {"/GetPic.aspx?imageType=r&nid=1.600519", "/GetPic.aspx?nid=1.600519&imageType=KXL"}));
+
+    // The next click reuses the window and replaces both pictures; a reply that is no picture leaves the old one.
+    const QPoint at = dialog->pos();
+    service.route("/GetPic.aspx", {{"imageType", "r"}, {"nid", "0.000001"}}, png(60, 10), 200, "image/png");
+    service.route("/GetPic.aspx", {{"imageType", "KXL"}, {"nid", "0.000001"}}, "<html></html>", 200, "text/html");
+    window->showStockChartPopup("000001");
+    QCOMPARE(window->chartPopupDialog, dialog.data());
+    QTRY_COMPARE(window->chartMinuteLabel->size(), QSize(60, 10));
+    QTRY_COMPARE(service.requests().size(), 4);
+    QTest::qWait(50);
+    QCOMPARE(window->chartDayLabel->size(), QSize(50, 20));
+    QCOMPARE(dialog->pos(), at);
+
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!window->chartPopupDialog);
+    window->showStockChartPopup("600519");
+    QVERIFY(window->chartPopupDialog);
+    window->chartPopupDialog->close();
+    window->ui->checkBox_showK->setChecked(false);
+}
+
+void TestTableMenus::aboutMenu()
+{
+    QStringList captions;
+    QPoint shownAt, expected;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions())
+            captions.append(action->text() + (action->isEnabled() ? "" : "[greyed]"));
+        QPushButton *button = window->ui->pushButton_wex_aboutme;
+        const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+        expected = QPoint(qMin(corner.x(), menu->screen()->geometry().right() + 1 - menu->width()), corner.y());
+        shownAt = menu->pos();
+        menu->close();
+    });
+    window->ui->pushButton_wex_aboutme->click();
+    QCOMPARE(captions, (QStringList {"宣传视频", "软件更新", "功能建议", "打赏作者", "标记教程", "导出教程", "软件教程"}));
+    QCOMPARE(shownAt, expected);
+    QVERIFY(documents.opened.isEmpty());
+}
+
+void TestTableMenus::usageText()
+{
+    QCOMPARE(Widget::usageText(),
+             QString::fromUtf8("1:关于每个页面:人气榜，题材库，游资动向，明天炒什么，雷达\\异动，A股概念版只有实时数据，没有历史数据\n"
+                               "其他的选项有实时数据和历史数据，要看历史数据直接选择日期即可!\n\n2:默认可以同时联动大智慧和通达信以及同花顺，单击个股即可实现联动\n\n"
+                               "3:精选板块支持自定义排序，默认按照强度排序，点击选择板块，显示板块下的子板块和所有个股，同时选中子版块可显示其对应个股\n\n"
+                               "4:导出的文件找不到问题:软件左下脚自己选择要导出的文件路径和名称，不选择默认导出的文件和软件同目录\n\n"
+                               "5:双击运行软件没有反应的，把图标名称改成test重启或者百度下载微软VC运行库即可!!!!!"));
+    QVERIFY(Widget::usageText().contains(QString::fromUtf8("雷达\\异动")));
+}
+
+void TestTableMenus::links_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << "https://example.org/v/1" << "https://example.org/v/1";
+    QTest::newRow("http") << "http://example.org/v" << "http://example.org/v";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("script") << "javascript:alert(1)" << "";
+}
+
+void TestTableMenus::links()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, opened);
+    const QList<QPair<QString, const char *>> slots_ {{Keys::LINK_PROMO_VIDEO, "handleOptionxcsp"},
+                                                      {Keys::LINK_MARK_TUTORIAL, "handleOptionBjjc"},
+                                                      {Keys::LINK_EXPORT_TUTORIAL, "handleOptiondcjc"},
+                                                      {Keys::LINK_SOFTWARE_TUTORIAL, "handleOptionjsjc"},
+                                                      {Keys::LINK_THS_MARK_TUTORIAL, "handleOptionthsbjjc"}};
+    for (const auto &link : slots_) {
+        documents.opened.clear();
+        Services::setValue(link.first, value);
+        QVERIFY(QMetaObject::invokeMethod(window, link.second));
+        QCOMPARE(documents.opened.isEmpty() ? QString() : documents.opened.first().toString(), opened);
+        QVERIFY(documents.opened.size() <= 1);
+    }
+}
+
+void TestTableMenus::feedback_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("spaces and line feeds") << " \n \n" << 200 << "输入不能为空!" << false;
+    QTest::newRow("failed") << "加个导出&#+=" << 500 << "发送失败,请稍后再试!" << false;
+    QTest::newRow("sent") << "  加个导出&#+=\n第二行 " << 200 << "发送成功!" << true;
+}
+
+void TestTableMenus::feedback()
+{
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, closed);
+    service.clearRoutes();
+    service.route("/addAdvice/", {}, "{}", status);
+    service.clearRequests();
+    SENDADVICE dialog;
+    dialog.show();
+    dialog.textEdit->setPlainText(text);
+    dialog.sendButton->click();
+    QTRY_COMPARE(testsupport::timedMessages(), QStringList {message});
+    QCOMPARE(dialog.isVisible(), !closed);
+    if (message == QString::fromUtf8("输入不能为空!")) {
+        QTest::qWait(50);
+        QVERIFY(service.requests().isEmpty());
+        return;
+    }
+    const QList<RecordedRequest> sent = service.requests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().method, QByteArray("POST"));
+    QCOMPARE(sent.first().target, QByteArray("/addAdvice/"));
+    QCOMPARE(sent.first().header("content-type"), QByteArray("application/json"));
+    QCOMPARE(QJsonDocument::fromJson(sent.first().body).object().value("advice").toString(), text.trimmed());
+}
+
+void TestTableMenus::documentsAndPictures()
+{
+    QTableWidget table(1, 5);
+    auto *pdf = new QTableWidgetItem(QString::fromUtf8("点击查看pdf文件"));
+    pdf->setData(Qt::UserRole, "https://example.org/a.pdf");
+    table.setItem(0, 4, pdf);
+    window->showPdf(pdf);
+    QCOMPARE(documents.opened, QList<QUrl> {QUrl("https://example.org/a.pdf")});
+    pdf->setData(Qt::UserRole, "file:///etc/passwd");
+    window->showPdf(pdf);
+    QCOMPARE(documents.opened.size(), 1);
+
+    service.route("/p1.png", {}, png(30, 30), 200, "image/png");
+    service.route("/p2.png", {}, "no picture", 200, "text/plain");
+    const QJsonArray addresses {service.baseUrl() + "/p1.png", 7, "file:///etc/passwd", service.baseUrl() + "/p2.png"};
+    QScopedPointer<QDialog> dialog(window->buildPictureDialog(addresses));
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8("产业库详情"));
+    const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    QTRY_VERIFY(labels.at(0)->property("originalImageData").isValid());
+    QTRY_COMPARE(labels.at(1)->text(), QString::fromUtf8("无法加载图片"));
+    // A double click on the label that holds no picture opens nothing.
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(!window->showOriginalPicture(labels.at(1), &doubleClick));
+    QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(1, 1), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QVERIFY(!window->showOriginalPicture(labels.at(0), &right));
+    QScopedPointer<QDialog> viewer(window->buildImageViewer(QPixmap::fromImage(QImage::fromData(png(30, 30)))));
+    QCOMPARE(viewer->windowTitle(), QString::fromUtf8("查看原图"));
+}
+
+QTEST_MAIN(TestTableMenus)
+#include "tst_tablemenus.moc"
