@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QCheckBox>
+#include <QScreen>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
