@@ -24,3 +24,9 @@ bool openWebPage(const QUrl &url)
         return false;
     return urlOpener().open(url);
 }
+
+bool openWebAddress(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && openWebPage(QUrl::fromUserInput(trimmed));
+}

@@ -17,3 +17,5 @@ UrlOpener &urlOpener();
 void setUrlOpener(UrlOpener *opener);
 // Every outside page goes through here: only an http or https address is opened.
 bool openWebPage(const QUrl &url);
+// The same for an address typed or read as text (a setting, a cell); an empty text opens nothing.
+bool openWebAddress(const QString &text);

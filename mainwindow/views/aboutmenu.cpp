@@ -12,7 +12,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "mainwindow/ui_widget.h"
-#include "platform/documents.h"
+#include "platform/urlopener.h"
 
 namespace {
 QLabel *pictureLabel(const QString &resource, const QSize &box, QWidget *parent)
@@ -95,7 +95,7 @@ QDialog *Widget::buildAboutDialog()
                          .arg(link));
     // Through the one opener, which takes only web addresses.
     caption->setOpenExternalLinks(false);
-    connect(caption, &QLabel::linkActivated, this, [](const QString &url) { Platform::openWebAddress(url); });
+    connect(caption, &QLabel::linkActivated, this, [](const QString &url) { openWebAddress(url); });
     auto *layout = new QVBoxLayout(dialog);
     layout->addLayout(top);
     layout->addLayout(bottom);
@@ -146,25 +146,25 @@ void Widget::handleOptiongnjyfk()
 
 void Widget::handleOptionxcsp()
 {
-    Platform::openWebAddress(Services::value(Keys::LINK_PROMO_VIDEO));
+    openWebAddress(Services::value(Keys::LINK_PROMO_VIDEO));
 }
 
 void Widget::handleOptionBjjc()
 {
-    Platform::openWebAddress(Services::value(Keys::LINK_MARK_TUTORIAL));
+    openWebAddress(Services::value(Keys::LINK_MARK_TUTORIAL));
 }
 
 void Widget::handleOptiondcjc()
 {
-    Platform::openWebAddress(Services::value(Keys::LINK_EXPORT_TUTORIAL));
+    openWebAddress(Services::value(Keys::LINK_EXPORT_TUTORIAL));
 }
 
 void Widget::handleOptionjsjc()
 {
-    Platform::openWebAddress(Services::value(Keys::LINK_SOFTWARE_TUTORIAL));
+    openWebAddress(Services::value(Keys::LINK_SOFTWARE_TUTORIAL));
 }
 
 void Widget::handleOptionthsbjjc()
 {
-    Platform::openWebAddress(Services::value(Keys::LINK_THS_MARK_TUTORIAL));
+    openWebAddress(Services::value(Keys::LINK_THS_MARK_TUTORIAL));
 }

@@ -51,7 +51,8 @@ QVector<MenuRow> makeRows()
         {54, {"clsztTable"}},
         {57, {"dpzbTable"}},
     };
-    QVector<MenuRow> rows;
+    // The plate and sub-plate tables of the selection page have their own export menus.
+    QVector<MenuRow> rows {{0, "tableWidget1", "showContextMenu(QPoint)"}, {0, "tableWidget2", "showContextMenu2(QPoint)"}};
     for (const auto &page : pages)
         for (const char *table : page.second) {
             rows.append({page.first, table, STOCK_MENU});
@@ -81,8 +82,6 @@ QVector<QByteArray> menuSlotsOf(const QByteArray &table)
 const QSet<QByteArray> &tablesToCome()
 {
     static const QSet<QByteArray> tables {
-        // ---- page 0 ----
-        "tableWidget3",
         // ---- pages 6 and 7 ----
         "bkld9Table", "bkld10Table", "bkld11Table", "bkld12Table", "bkld13Table", "bkld14Table", "bkld15Table",
         "bkld16Table", "jrlyTable",
@@ -91,8 +90,8 @@ const QSet<QByteArray> &tablesToCome()
         // ---- pages 25 to 32 ----
         "ztgjjTable", "yzdx2xxTable", "xgbrdjdTable", "jjjesxTable", "wpqcTable",
         // ---- pages 37 to 46 ----
-        "ssdpggTable", "ssdpjjypTable", "bkdjTable", "zdjkssTable", "zdjkhisTable", "wxhjTable", "fxbTable",
-        "zlzjtsTable", "pmldTable", "kqxyTable", "dcznxgTable",
+        "ssdpggTable", "ssdpjjypTable", "bkdjTable", "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable",
+        "dcznxgTable",
     };
     return tables;
 }

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/request.h"
-#include "platform/documents.h"
+#include "platform/urlopener.h"
 
 namespace {
 const char *const ORIGINAL = "originalImageData";
@@ -50,7 +50,7 @@ QNetworkReply *getPicture(QNetworkAccessManager *manager, const QUrl &url)
 void Widget::showPdf(QTableWidgetItem *item)
 {
     if (item)
-        Platform::openWebAddress(item->data(Qt::UserRole).toString());
+        openWebAddress(item->data(Qt::UserRole).toString());
 }
 
 QDialog *Widget::buildPictureDialog(const QJsonArray &addresses)

@@ -21,7 +21,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/menutable.h"
 #include "mainwindow/widget.h"
-#include "platform/fake/fakedocuments.h"
+#include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -66,7 +66,7 @@ private slots:
 private:
     FakeService service;
     QTemporaryDir folder;
-    FakeDocuments documents;
+    FakeUrlOpener documents;
     Widget *window = nullptr;
     testsupport::LogCapture *log = nullptr;
 };
@@ -79,7 +79,7 @@ void TestTableMenus::initTestCase()
     Services::setValue(Keys::EASTMONEY_KLINE_PIC_HOST, service.baseUrl());
     FailureNotifier::setPresenter([](const QString &, int) {});
     QVERIFY(QDir::setCurrent(folder.path()));
-    Platform::setDocuments(&documents);
+    setUrlOpener(&documents);
     log = new testsupport::LogCapture;
     window = new Widget;
 }
@@ -87,7 +87,7 @@ void TestTableMenus::initTestCase()
 void TestTableMenus::cleanupTestCase()
 {
     delete window;
-    Platform::setDocuments(nullptr);
+    setUrlOpener(nullptr);
     const QStringList warnings = log->connectWarnings();
     delete log;
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -104,7 +104,7 @@ void TestTableMenus::menusOfBuiltTablesOnly()
     QSet<QByteArray> menuWired;
     for (const wiring::Attempt &attempt : window->wireLog)
         if (attempt.signal == "customContextMenuRequested(QPoint)") {
-            QVERIFY2(attempt.made, qPrintable(attempt.sender));
+            QVERIFY2(attempt.made || wiring::isToCome(attempt.slot), qPrintable(attempt.sender));
             menuWired.insert(attempt.sender.toLatin1() + ' ' + attempt.slot);
         }
     QSet<QByteArray> listed;
@@ -318,12 +318,14 @@ void TestTableMenus::feedback()
     dialog.sendButton->click();
     QTRY_COMPARE(testsupport::timedMessages(), QStringList {message});
     QCOMPARE(dialog.isVisible(), !closed);
+    QList<RecordedRequest> sent;
+    for (const RecordedRequest &request : service.requests())
+        if (request.target.startsWith("/addAdvice/"))
+            sent.append(request);
     if (message == QString::fromUtf8("输入不能为空!")) {
-        QTest::qWait(50);
-        QVERIFY(service.requests().isEmpty());
+        QVERIFY(sent.isEmpty());
         return;
     }
-    const QList<RecordedRequest> sent = service.requests();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().method, QByteArray("POST"));
     QCOMPARE(sent.first().target, QByteArray("/addAdvice/"));

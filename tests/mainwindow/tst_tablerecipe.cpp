@@ -170,6 +170,8 @@ void TestTableRecipe::tableConnectionsWithoutTheirSlots()
     testsupport::LogCapture log;
     auto *table = new QTableWidget;
     setupTable(table, STOCKS);
+    // A table of the menu table's rows gets its menu.
+    table->setObjectName(QStringLiteral("ztbTable"));
     window->connectTable(table, STOCKS, nullptr, QStringLiteral("ztb"));
     QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
     fillTable(table, {{"600000", "浦发银行", "1"}}, STOCKS);
