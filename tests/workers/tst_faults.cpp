@@ -18,6 +18,8 @@
 #include "workers/dragontiger/thslhb.h"
 #include "workers/dragontiger/yzlh.h"
 #include "workers/limitup/agztyy.h"
+#include "workers/auction/jingjia.h"
+#include "workers/auction/jjfd.h"
 #include "workers/limitup/clszt.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/fplztyy.h"
@@ -206,6 +208,13 @@ QList<WorkerCase> workerCases()
          [] { return runs<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); }); }},
         {"SCQX", {"*"}, [] { return runs<SCQX>(&SCQX::scqxFinished, [](SCQX *w) { w->run(DAY, false); }); }},
         {"PMSL", {"*"}, [] { return runs<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
+        {"JINGJIA", {vrn::PATH},
+         [] {
+             return runs<JINGJIA>(&JINGJIA::jingjiaFinished,
+                                  [](JINGJIA *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"JJFD", {"/vendor/stockdata/jjlive.json", "/api/getFengdanLast"},
+         [] { return runs<JJFD>(&JJFD::jjfdFinished, [](JJFD *w) { w->run({DAY, YESTERDAY}); }); }},
     };
 }
 }
