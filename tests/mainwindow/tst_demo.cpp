@@ -34,6 +34,7 @@ private slots:
     void stockPagesLookLikeATradingDay_data();
     void stockPagesLookLikeATradingDay();
     void moodChartDrawsTheDemoDays();
+    void sealOrderBoardsShowFiveDays();
 
 private:
     FakeService service;
@@ -130,6 +131,7 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("45 loss effect") << "radioButton_pmsl" << QStringList{"kqxyTable"} << newest;
     QTest::newRow("45 highlights, day before") << "radioButton_pmsl" << QStringList{"pmldTable"}
                                                << QStringLiteral("2024-05-16");
+    QTest::newRow("14 call auction") << "radioButton_jjxg" << QStringList{"jjxgTable"} << newest;
 }
 
 void TestDemo::stockPagesLookLikeATradingDay()
@@ -190,6 +192,24 @@ void TestDemo::moodChartDrawsTheDemoDays()
     QVERIFY(window->scqxChart->series().contains(window->ztjsSeries));
     QCOMPARE(window->ztjsSeries->count(), 60);
     QVERIFY(window->ztjsSeries->isVisible());
+}
+
+// Page 55 names its stocks (the code rides along unseen): the live board and the four days before it.
+void TestDemo::sealOrderBoardsShowFiveDays()
+{
+    auto *button = window->findChild<QRadioButton *>(QStringLiteral("radioButton_jjfd"));
+    QVERIFY(button);
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->jjfd5Table->rowCount() > 0, 20000);
+    const QStringList days{"2024-05-17", "2024-05-16", "2024-05-15", "2024-05-14", "2024-05-13"};
+    for (int i = 0; i < 5; ++i) {
+        const QTableWidget *table = window->jjfdTables.at(i);
+        QVERIFY2(table->rowCount() >= 25, qPrintable(table->objectName()));
+        QVERIFY(table->horizontalHeaderItem(0)->text().startsWith(days.at(i) + "\n一字:"));
+        for (int r = 0; r < table->rowCount(); ++r)
+            QVERIFY2(table->item(r, 0)->data(Qt::UserRole).toString().size() == 6,
+                     qPrintable(table->objectName() + QString::number(r)));
+    }
 }
 
 QTEST_MAIN(TestDemo)
