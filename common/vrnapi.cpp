@@ -421,6 +421,65 @@ QStringList intervalStockRow(const QJsonArray &element)
             intervalFixed2(element.at(3)), intervalAmount(element.at(6)), intervalAmount(element.at(4)),
             intervalAmount(element.at(5)), intervalAmount(element.at(8)), intervalAmount(element.at(9)),
             intervalFixed2(element.at(7)), text(element.at(10)),          intervalDays(element.at(13))};
+ApiRequest leaderRankingRequest(bool jxNew, int index, const QString &date)
+{
+    QString query = QStringLiteral("Order=1&a=RealRankingInfo&st=60&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=%1"
+                                   "&ZSType=7").arg(index);
+    if (!jxNew)
+        query += QStringLiteral("&Date=") + date;
+    return vrn::get(jxNew ? QUOTE_HOST2 : HISTORY_HOST, query);
+}
+
+ApiRequest plateLeaderRequest(bool jxNew, const QString &plate, const QString &date, const QString &rEnd)
+{
+    const QString account = QStringLiteral("&UserID=%1&Token=%2&PlateID=%3")
+                                .arg(Services::userId(PLATE_ACCOUNT), Services::token(PLATE_ACCOUNT), plate);
+    if (jxNew)
+        return vrn::get(WINDOW_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking&PhoneOSNew=1"
+                                                    "&RStart=0925&old=1&IsZZ=0&Index=0&REnd=%1&Type=6&IsKZZType=0")
+                                             .arg(rEnd) + account);
+    return vrn::get(HISTORY_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking&PhoneOSNew=1"
+                                                 "&old=1&IsZZ=0&Index=0&Date=%1&Type=6&IsKZZType=0")
+                                      .arg(date) + account);
+}
+
+QStringList leaderRow(const QJsonArray &element)
+{
+    auto amount = [&](int at) { return formatAmount(wholeYuan(element.at(at))); };
+    const QJsonValue leaderTimes = element.at(40);
+    const double times = number(leaderTimes);
+    const bool whole = times == std::floor(times) && std::fabs(times) < 2e9;
+    return {text(element.at(0)),
+            text(element.at(1)),
+            text(element.at(24)),
+            QString::number(whole ? qint64(times) : 0),
+            general(element.at(5)),
+            general(element.at(34)),
+            amount(35),
+            general(element.at(36)),
+            fixed2(element.at(6)),
+            text(element.at(23)),
+            fixed2(element.at(9)),
+            amount(13),
+            amount(50),
+            amount(11),
+            amount(12),
+            text(element.at(4)),
+            general(element.at(20)),
+            amount(7),
+            amount(10),
+            fixed2(element.at(8)),
+            general(element.at(19)),
+            fixed2(element.at(21)),
+            amount(28),
+            amount(29)};
+}
+
+ApiRequest stockPlatesRequest(const QString &code)
+{
+    return vrn::get(QUOTE_HOST2, QStringLiteral("a=GetStockIDPlate&Type=2&c=StockL2Data&StockID=%1&PhoneOSNew=1"
+                                                "&UserID=%2&Token=%3")
+                                     .arg(code, Services::userId(PLATE_ACCOUNT), Services::token(PLATE_ACCOUNT)));
 }
 
 QStringList subPlateRow(const QJsonArray &element)

@@ -125,6 +125,19 @@ enum class QjtjggCol { Code, Name, MainForce, Change, NetAmount, MainBuy, MainSe
                        RealTurnover, Plates, InflowDays, Count };
 QStringList intervalPlateRow(const QJsonArray &element);
 QStringList intervalStockRow(const QJsonArray &element);
+// Today's leaders: the ranking of plate type 7 (live on the second quote host) and the first stock of one plate
+// with the account; rEnd is the live window end.
+ApiRequest leaderRankingRequest(bool jxNew, int index, const QString &date);
+ApiRequest plateLeaderRequest(bool jxNew, const QString &plate, const QString &date, const QString &rEnd);
+// A leader row: 24 texts, read from a plate's first stock.
+enum class LyCol { Code, Name, Leader, LeaderTimes, Price, AuctionRatio, AuctionAmount, AuctionChange, Change, Boards,
+                   Speed, MainNet, Big3MNet, MainBuy, MainSell, Plate, RangeChange, Turnover, RealFloat, RealTurnover,
+                   NetFlowShare, VolumeRatio, CloseSeal, MaxSeal, Count };
+QStringList leaderRow(const QJsonArray &element);
+
+// The concept plates of one stock (six-digit code, no suffix); the reply lists them under LIST_JX.
+const QString LIST_JX = QStringLiteral("ListJX");
+ApiRequest stockPlatesRequest(const QString &code);
 
 // Sub-plate: name and strength rounded half up; the code separately.
 QStringList subPlateRow(const QJsonArray &element);

@@ -21,6 +21,8 @@
 #include "mainwindow/linkage/terminallinker.h"
 
 class AGZTYY;
+class AG;
+class LONGYIToday;
 class HXLH;
 class LHXW;
 class THSLHB;
@@ -964,6 +966,29 @@ private:
 public:
     // ==== end page 0 ====
 
+    // ==== Sector pages 7 and 26 (sectors/leaderpages.cpp) ====
+public:
+    void buildJrlyPage(QWidget *page);
+    void buildAgPage(QWidget *page);
+
+    QTableWidget *jrlyTable = nullptr;
+    QTableWidget *agTable = nullptr;
+    LONGYIToday *longyiTodayWorker = nullptr;
+    QThread *longyiTodayThread = nullptr;
+    AG *agWorker = nullptr;
+    QThread *agThread = nullptr;
+
+signals:
+    void startlongyiToday(QStringList codeList, QString dateNow, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startag(QJsonObject currentAgJson);
+
+public slots:
+    void getTodayLongyi(QList<QStringList> data);
+    void getagFinished(QList<QStringList> data);
+    void sortTableByColumnJRLY(int column);
+public:
+    // ==== end pages 7 and 26 ====
+
     // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
 public:
     void buildFxbPage(QWidget *page);
@@ -1240,6 +1265,14 @@ public slots:
     void on_fxbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jrlyWidgetItemClicked(QTableWidgetItem *item);
+    void on_jrlyWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jrlyWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jrlyWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_agWidgetItemClicked(QTableWidgetItem *item);
+    void on_agWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_agWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_agWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_pmldWidgetItemClicked(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);

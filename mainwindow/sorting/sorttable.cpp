@@ -11,6 +11,7 @@
 #include "mainwindow/sentiment/reviewtables.h"
 #include "mainwindow/sectors/jxpage.h"
 #include "mainwindow/auction/auctiontables.h"
+#include "mainwindow/sectors/leadertables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -55,6 +56,7 @@ const QList<SortTableRow> &sortTableRows()
         {"lhxwtTable", &Widget::lhxwRows, &Widget::lhxwSortColumn, &dragontigertables::LHXW_TABLE},
         {"thslhbTable", &Widget::thslhbRows, &Widget::thslhbSortColumn, &dragontigertables::THSLHB_TABLE, true, true},
         {"fxbTable", &Widget::fxbRows, &Widget::fxbSortColumn, &reviewtables::FXB_TABLE, true, true},
+        {"jrlyTable", &Widget::todayLongyiRows, &Widget::todayLongyiSortColumn, &leadertables::JRLY_TABLE, true, true},
     };
     return rows;
 }

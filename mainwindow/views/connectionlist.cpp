@@ -59,8 +59,10 @@ QVector<Connection> makeConnections()
     call(r, 4, "on_radioButton_fk_toggled(bool)");
     // ---- page 5 ----
     addTableRows(r, 5, "yzlhTable", "yzlh", Links::All);
-    // ---- pages 6 and 7 ----
+    // ---- page 6 ----
     call(r, 6, "on_radioButton_bkld_toggled(bool)");
+    // ---- page 7 ----
+    addTableRows(r, 7, "jrlyTable", "jrly", Links::All);
     call(r, 7, "on_radioButton_todayLy_toggled(bool)");
     // ---- page 8 ----
     addTableRows(r, 8, "ztbTable", "ztb", Links::All);
@@ -103,6 +105,8 @@ QVector<Connection> makeConnections()
     call(r, 24, "on_radioButton_vrnzt_toggled(bool)");
     // ---- pages 25 to 28 ----
     call(r, 25, "on_radioButton_ztgjj_toggled(bool)");
+    // ---- page 26 ----
+    addTableRows(r, 26, "agTable", "ag", Links::All);
     // ---- page 29 ----
     addTableRows(r, 29, "xgbztTable", "xgbzt", Links::All);
     call(r, 29, "on_radioButton_xgbzt_toggled(bool)");

@@ -132,6 +132,12 @@ const QVector<CsvFile> &csvFiles()
         // ---- page 5 ----
         {5, "游资龙虎榜", kept<&Widget::yzlhRows>,
          {"代码", "名称", "涨幅", "净买入", "关联数", "成交额", "总市值", "流通市值", "振幅", "换手率", "风口概念"}},
+        // ---- page 7 ----
+        {7, "今日龙一", kept<&Widget::todayLongyiRows>,
+         {"代码", "名称", "领涨", "领涨次数", "价格", "竞价量比", "竞价金额", "竞价涨幅", "涨幅", "连板", "涨速", "主力净额",
+          ">300w大单净额", "主力买", "主力卖", "板块", "区间涨幅", "成交额", "实际流通", "实际换手", "净流占比", "量比",
+          "收盘封单", "最大封单"},
+         -1, "", kept<&Widget::todayLongyiRows>, "数据还未加载完成!"},
         // ---- page 8 ----
         {8, "涨停板数据", kept<&Widget::ztbRows>,
          {"代码", "名称", "涨停原因", "涨停价", "涨幅", "换手率", "封单额", "流通市值", "首封", "封住", "开板",
@@ -168,6 +174,8 @@ const QVector<CsvFile> &csvFiles()
          {"代码", "名称", "涨停原因", "涨停时间", "最后涨停时间", "连板", "主力净额", "成交额", "实际换手", "实际流通",
           "封单", "最大封单", "涨停分析"},
          3, "", kept<&Widget::vrnztRows>, "暂无数据!", vrnztTitle},
+        // ---- page 26 ----
+        {26, "A股概念板", kept<&Widget::agRows>, {"代码", "名称", "所属板块"}, -1, "", kept<&Widget::agRows>, "暂无数据!"},
         // ---- page 29 ----
         {29, "选股宝涨停数据", kept<&Widget::xgbztRows>,
          {"代码", "名称", "连板", "涨停原因", "涨停价", "涨幅", "封单比", "换手率", "流通市值", "总市值", "首封", "封住",
@@ -220,6 +228,8 @@ const QVector<CodeListFile> &codeListFiles()
         {19, "龙虎席位卖出", false, kept<&Widget::lhxwRows>, textValueLine<5>, "暂无数据"},
         // ---- page 24 ----
         {24, "VRN涨停", false, kept<&Widget::vrnztRows>, textValueLine<2>, "暂无数据"},
+        // ---- page 26 ----
+        {26, "A股概念板", false, kept<&Widget::agRows>, textValueLine<2>, "暂无数据"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因", false, kept<&Widget::agztyyRows>, reasonLine, "暂无数据"},
     };
@@ -256,6 +266,8 @@ const QVector<BlockFile> &blockFiles()
         {3, "TDXRQB.blk", codes<&Widget::rqbTdxRows, 1>},
         // ---- page 4 ----
         {4, "ZQFK.blk", codes<&Widget::fengKouRows, 0>},
+        // ---- page 7 ----
+        {7, "JRLY.blk", codes<&Widget::todayLongyiRows, 0>},
         // ---- page 8 ----
         {8, "ZTB.blk", codes<&Widget::ztbRows, 0>},
         // ---- page 9 ----

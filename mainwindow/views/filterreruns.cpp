@@ -6,6 +6,7 @@ const QVector<FilterRerun> &filterReruns()
     static const QVector<FilterRerun> rows {
         {2, STOCK_LIST_FILTERS},  // startZrZt
         {4, STOCK_LIST_FILTERS},  // startFengKou
+        {7, STOCK_LIST_FILTERS},  // startlongyiToday
         {9, STOCK_LIST_FILTERS},  // startZhaBan
         {10, STOCK_LIST_FILTERS}, // startDtb
         {14, STOCK_LIST_FILTERS}, // startJingjia

@@ -8,6 +8,7 @@
 
 #include "common/clock.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
 
 namespace pageprotocol {
@@ -98,12 +99,7 @@ const QVector<PageProtocol> &protocols()
         // The reasons of the whole market come at once and do not depend on the day: fetched until a complete
         // list has arrived.
         {36, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
-         [](Widget &w, const PageCall &) {
-             if (w.agztyyRows.size() >= 5000)
-                 return;
-             emit w.startagztyy(w.stockDataJson);
-             w.agztyyThread->start();
-         }},
+         [](Widget &w, const PageCall &) { scanpages::runScan(w, 36); }},
         {39, Prelude::P1, Unchecked::Header, false, JxNew::Set, {}, {}, QStringLiteral("还未收盘!"),
          [](Widget &w, const PageCall &c) {
              // A day in the future is no live day either.
@@ -111,6 +107,17 @@ const QVector<PageProtocol> &protocols()
              emit w.startfplztyy(c.date, w.jxNew);
              w.fplztyyThread->start();
          }},
+        // ---- pages 7 and 26 ----
+        // A day that is no trading day shows its message and leaves the header as it was.
+        {7, Prelude::P5, Unchecked::Return, true, JxNew::Set, {}, QStringLiteral("时间不再开盘时间内"), {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startlongyiToday(w.jxCodes, c.date, c.jxNew, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.longyiTodayThread->start();
+         },
+         nullptr, nullptr, nullptr, true},
+        // The whole market does not depend on the day; the header refreshes once the scan's dialog has closed.
+        {26, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) { scanpages::runScan(w, 26); }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

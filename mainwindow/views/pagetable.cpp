@@ -118,6 +118,8 @@ const QVector<PageBuild> &pageBuilders()
         {45, &Widget::buildPmslPage},
         {14, &Widget::buildJjxgPage},
         {55, &Widget::buildJjfdPage},
+        {7, &Widget::buildJrlyPage},
+        {26, &Widget::buildAgPage},
     };
     return builders;
 }

@@ -44,6 +44,8 @@
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
 #include "workers/sectors/jxdateload.h"
+#include "workers/sectors/longyitoday.h"
+#include "workers/sectors/ag.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -109,6 +111,8 @@ void Widget::createWorkers()
     addWorker(dzhTimedLoadWorker, dzhTimedLoadThread);
     addWorker(bkNameTimedLoadWorker, bkNameTimedLoadThread);
     addWorker(jxdateloadWorker, jxdateloadThread);
+    addWorker(longyiTodayWorker, longyiTodayThread);
+    addWorker(agWorker, agThread);
 }
 
 void Widget::connectStarts()
@@ -159,6 +163,8 @@ void Widget::connectStarts()
     connect(zxgExportTimer, &QTimer::timeout, this, &Widget::timedBlockExport);
     connect(zxgWindowTimer, &QTimer::timeout, this, &Widget::checkExportWindow);
     connect(this, &Widget::startjxdateload, jxdateloadWorker, &JXDATELOAD::run);
+    connect(this, &Widget::startlongyiToday, longyiTodayWorker, &LONGYIToday::run);
+    connect(this, &Widget::startag, agWorker, &AG::run);
 }
 
 void Widget::connectResults()
@@ -218,6 +224,9 @@ void Widget::connectResults()
     }
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadAnswered, this, &Widget::getjxdateloadAnswered);
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadFinished, this, &Widget::getjxdateloadFinished);
+    connect(longyiTodayWorker, &LONGYIToday::LongyiFinish, this, &Widget::getTodayLongyi);
+    connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
+    connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -1,0 +1,56 @@
+#include "mainwindow/widget.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "common/tablerecipe.h"
+#include "mainwindow/sectors/leadertables.h"
+
+using namespace leadertables;
+
+void Widget::buildJrlyPage(QWidget *page)
+{
+    jrlyTable = new QTableWidget;
+    setupTable(jrlyTable, JRLY_TABLE);
+    jrlyTable->horizontalHeader()->setSortIndicator(todayLongyiSortColumn, Qt::DescendingOrder);
+    connectTable(jrlyTable, JRLY_TABLE, SLOT(sortTableByColumnJRLY(int)), QStringLiteral("jrly"));
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(jrlyTable);
+}
+
+void Widget::buildAgPage(QWidget *page)
+{
+    agTable = new QTableWidget;
+    setupTable(agTable, AG_TABLE);
+    QHeaderView *header = agTable->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setDragEnabled(false);
+    header->setDragDropMode(QAbstractItemView::NoDragDrop);
+    connectTable(agTable, AG_TABLE, nullptr, QStringLiteral("ag"));
+    // The long plate lists scroll sideways; the table has no menu of its own.
+    disconnect(agTable, SIGNAL(customContextMenuRequested(QPoint)), this, nullptr);
+    agTable->setContextMenuPolicy(Qt::DefaultContextMenu);
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(agTable);
+}
+
+void Widget::getTodayLongyi(QList<QStringList> data)
+{
+    todayLongyiRows = sortReceived(QStringLiteral("jrlyTable"), data);
+    fillTable(jrlyTable, todayLongyiRows, JRLY_TABLE);
+    showRowCount(todayLongyiRows.size());
+}
+
+void Widget::sortTableByColumnJRLY(int column)
+{
+    sortAndRefill(QStringLiteral("jrlyTable"), column);
+}
+
+void Widget::getagFinished(QList<QStringList> data)
+{
+    // The rows keep the order the replies came in.
+    agRows = data;
+    fillTable(agTable, agRows, AG_TABLE);
+    showRowCount(agRows.size());
+}
