@@ -27,6 +27,13 @@ class HXLH;
 class LHXW;
 class THSLHB;
 class YZLH;
+class ALLBK;
+class SSLHB;
+class YZDX;
+class YZDX2;
+class YZDX2XX;
+class YZDXXD;
+class QTextEdit;
 class BRXG;
 class BRXGXZ;
 class FengKou;
@@ -1261,6 +1268,22 @@ public slots:
     void on_thslhbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_thslhbWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_thslhbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_sslhWidgetItemClicked(QTableWidgetItem *item);
+    void on_sslhWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_sslhWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_sslhWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzdxtWidgetItemClicked(QTableWidgetItem *item);
+    void on_yzdxtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzdxtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzdxtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzdxDetailtWidgetItemClicked(QTableWidgetItem *item);
+    void on_yzdxDetailtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzdxDetailtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzdxDetailtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzdx2WidgetItemClicked(QTableWidgetItem *item);
+    void on_yzdx2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzdx2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzdx2WidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_fxbWidgetItemClicked(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedZNZ(QTableWidgetItem *item);
@@ -1610,6 +1633,66 @@ public slots:
     void sortTableByColumnTHSLHB(int column);
 public:
     // ==== end pages 5, 18, 19 and 43 ====
+
+    // ==== Dragon-tiger pages 13, 20 and 27 (dragontiger/realtimepage.cpp, dragontiger/hotmoneypages.cpp) ====
+public:
+    void buildSslhPage(QWidget *page);
+    void buildYzdxPage(QWidget *page);
+    void buildYzdx2Page(QWidget *page);
+    // The button's look while a ranking is out, and back.
+    void setSslhBusy(bool busy);
+
+    QTableWidget *sslhTable = nullptr;
+    QLineEdit *sslhStartTimeEdit = nullptr;
+    QLineEdit *sslhEndTimeEdit = nullptr;
+    QPushButton *sslhGenerateButton = nullptr;
+    QTableWidget *yzdxtTable = nullptr;
+    QTableWidget *yzdxDetailtTable = nullptr;
+    QTextEdit *yzdxDetailTextEdit = nullptr;
+    QTableWidget *yzdx2Table = nullptr;
+    QTableWidget *yzdx2xxTable = nullptr;
+    // True from the plate action until the plates arrive: the action waits, the menu stays.
+    bool sslhbPlatesLoading = false;
+
+    SSLHB *sslhbWorker = nullptr;
+    QThread *sslhbThread = nullptr;
+    ALLBK *allbkWorker = nullptr;
+    QThread *allbkThread = nullptr;
+    YZDX *yzdxWorker = nullptr;
+    QThread *yzdxThread = nullptr;
+    YZDXXD *yzdxxdWorker = nullptr;
+    QThread *yzdxxdThread = nullptr;
+    YZDX2 *yzdx2Worker = nullptr;
+    QThread *yzdx2Thread = nullptr;
+    YZDX2XX *yzdx2xxWorker = nullptr;
+    QThread *yzdx2xxThread = nullptr;
+
+signals:
+    void startSslhb(QString startTimes, QString endTimes, QString dates, bool jxNew, bool ST, bool KC, bool CY,
+                    bool ZHUBAN);
+    void startallbk(QStringList codeList);
+    void startyzdx(QString dates);
+    void startyzdxxd(QString id);
+    void startyzdx2(QString dates);
+    void startyzdx2xx(QString name, QJsonObject dcAllData);
+
+public slots:
+    void onLhbPushbutton();
+    void getsslhbFinished(QList<QStringList> data);
+    void showSSLHBContextMenu(QPoint pos);
+    void handleOptionSSLHB();
+    void getallbkFinished(QStringList codes, QStringList data);
+    void sortTableByColumnSSLHB(int column);
+    void getyzdxFinished(QList<QStringList> data, QStringList IDList);
+    void yzdxDetailClicked(int row, int column);
+    void getyzdxxdFinished(QString msg, QList<QStringList> data);
+    void getyzdx2Finished(QList<QStringList> data);
+    void yzdx2DetailClicked(int row, int column);
+    void getyzdx2xxFinished(QList<QStringList> data);
+    void sortTableByColumnyzdx2(int column);
+    void sortTableByColumnyzdx2xx(int column);
+public:
+    // ==== end pages 13, 20 and 27 ====
 
     // ==== Stock marks (marks/): the Tongdaxin mark file, the mark menus, the Tonghuashun mark input ====
 public:

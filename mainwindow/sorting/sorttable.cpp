@@ -8,6 +8,7 @@
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/dragontiger/dragontigertables.h"
+#include "mainwindow/dragontiger/hotmoneytables.h"
 #include "mainwindow/sentiment/reviewtables.h"
 #include "mainwindow/sectors/jxpage.h"
 #include "mainwindow/auction/auctiontables.h"
@@ -57,6 +58,12 @@ const QList<SortTableRow> &sortTableRows()
         {"thslhbTable", &Widget::thslhbRows, &Widget::thslhbSortColumn, &dragontigertables::THSLHB_TABLE, true, true},
         {"fxbTable", &Widget::fxbRows, &Widget::fxbSortColumn, &reviewtables::FXB_TABLE, true, true},
         {"jrlyTable", &Widget::todayLongyiRows, &Widget::todayLongyiSortColumn, &leadertables::JRLY_TABLE, true, true},
+        {"sslhTable", &Widget::sslhbRows, &Widget::sslhbSortColumn, &hotmoneytables::SSLH_TABLE},
+        // The trader lists keep their arrival order; a click reorders the rows shown.
+        {"yzdx2Table", &Widget::yzdx2Rows, &Widget::yzdx2SortColumn, &hotmoneytables::YZDX2_TABLE, false, true, {},
+         hotmoneytables::refillYzdx2},
+        {"yzdx2xxTable", &Widget::yzdx2xxRows, &Widget::yzdx2xxSortColumn, &hotmoneytables::YZDX2XX_TABLE, false,
+         true, {}, hotmoneytables::refillYzdx2xx},
     };
     return rows;
 }

@@ -73,8 +73,12 @@ QVector<Connection> makeConnections()
     // ---- page 10 ----
     addTableRows(r, 10, "dtbTable", "dtb", Links::All);
     call(r, 10, "on_radioButton_dtb_toggled(bool)");
-    // ---- pages 11 to 13 ----
+    // ---- pages 11 and 12 ----
     call(r, 11, "on_radioButton_tck_toggled(bool)");
+    // ---- page 13 ----
+    addTableRows(r, 13, "sslhTable", "sslh", Links::All);
+    add(r, 13, "sslhTable", "customContextMenuRequested(QPoint)", "showSSLHBContextMenu(QPoint)");
+    add(r, 13, "sslhGenerateButton", "clicked(bool)", "onLhbPushbutton()");
     // ---- page 14 ----
     addTableRows(r, 14, "jjxgTable", "jjxg", Links::All);
     add(r, 14, "jjxgPlateTable", "itemClicked(QTableWidgetItem*)", "jjxgbkztShow(QTableWidgetItem*)");
@@ -93,7 +97,15 @@ QVector<Connection> makeConnections()
     add(r, 18, "hxlhTable", "itemClicked(QTableWidgetItem*)", "highlightSameTextHxlh(QTableWidgetItem*)");
     // ---- page 19 ----
     addTableRows(r, 19, "lhxwtTable", "lhxwt", Links::All);
-    // ---- pages 20 to 22 ----
+    // ---- page 20 ----
+    // The group's details first, then the terminals, then the marks of equal texts.
+    add(r, 20, "yzdxtTable", "cellClicked(int,int)", "yzdxDetailClicked(int,int)");
+    for (const QByteArray &slot : linkSlots(QStringLiteral("yzdxt"), Links::All))
+        add(r, 20, "yzdxtTable", "itemClicked(QTableWidgetItem*)", slot);
+    add(r, 20, "yzdxtTable", "itemClicked(QTableWidgetItem*)", "yzdxlightSameText(QTableWidgetItem*)");
+    addTableRows(r, 20, "yzdxDetailtTable", "yzdxDetailt", Links::All);
+    add(r, 20, "yzdxDetailtTable", "itemClicked(QTableWidgetItem*)", "yzdxdetaillightSameText(QTableWidgetItem*)");
+    // ---- pages 21 and 22 ----
     addTableRows(r, 22, "pzldtTable", "pzldt", Links::All);
     addTableRows(r, 22, "yzydtTable", "yzydt", Links::All);
     addTableRows(r, 22, "dcydggtTable", "dcydggt", Links::All);
@@ -103,10 +115,13 @@ QVector<Connection> makeConnections()
     // ---- page 24 ----
     addTableRows(r, 24, "vrnztTable", "vrnzt", Links::All);
     call(r, 24, "on_radioButton_vrnzt_toggled(bool)");
-    // ---- pages 25 to 28 ----
+    // ---- pages 25 and 26 ----
     call(r, 25, "on_radioButton_ztgjj_toggled(bool)");
     // ---- page 26 ----
     addTableRows(r, 26, "agTable", "ag", Links::All);
+    // ---- page 27 ----
+    add(r, 27, "yzdx2Table", "cellClicked(int,int)", "yzdx2DetailClicked(int,int)");
+    addTableRows(r, 27, "yzdx2xxTable", "yzdx2", Links::All);
     // ---- page 29 ----
     addTableRows(r, 29, "xgbztTable", "xgbzt", Links::All);
     call(r, 29, "on_radioButton_xgbzt_toggled(bool)");

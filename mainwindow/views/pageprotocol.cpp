@@ -4,9 +4,12 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QThread>
 
 #include "common/clock.h"
+#include "common/timedmessage.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
@@ -218,6 +221,40 @@ const QVector<PageProtocol> &protocols()
          [](Widget &w, const PageCall &c) {
              emit w.startthslhb(c.date);
              w.thslhbThread->start();
+         }},
+        // ---- pages 13, 20 and 27 ----
+        // The page's own button fetches the ranking of its window; the page only says so.
+        {13, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, WEEKEND, {}, nullptr, nullptr, nullptr,
+         [](Widget &w, const PageCall &c) {
+             if (w.isTradingDay(c.date))
+                 showTimedMessage(QStringLiteral("选择09:25到15:00的时间段进行采集"), 2000);
+         }},
+        {20, Prelude::P1, Unchecked::Return, true, JxNew::None, {QStringLiteral("yzdxtTable")}, NOT_OPEN,
+         QStringLiteral("龙虎榜数据再当天16:30后出！"),
+         [](Widget &w, const PageCall &c) {
+             emit w.startyzdx(c.date);
+             w.yzdxThread->start();
+         },
+         nullptr, nullptr,
+         [](Widget &w, const PageCall &c) {
+             if (!w.isTradingDay(c.date))
+                 w.yzdxRows.clear();
+         }},
+        {27, Prelude::P1, Unchecked::Return, true, JxNew::None, {QStringLiteral("yzdx2Table")}, NOT_OPEN,
+         QStringLiteral("龙虎榜数据再当天16:30后出！"),
+         [](Widget &w, const PageCall &c) {
+             emit w.startyzdx2(c.date);
+             w.yzdx2Thread->start();
+         },
+         [](Widget &w) {
+             w.yzdx2SortColumn = 3;
+             if (w.yzdx2Table)
+                 w.yzdx2Table->horizontalHeader()->setSortIndicator(3, Qt::DescendingOrder);
+         },
+         nullptr,
+         [](Widget &w, const PageCall &c) {
+             if (!w.isTradingDay(c.date))
+                 w.yzdx2Rows.clear();
          }},
         // ---- pages 41, 42 and 45 ----
         {41, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, WEEKEND, {},

@@ -33,6 +33,12 @@
 #include "workers/dragontiger/yzlh.h"
 #include "workers/dragontiger/thslhb.h"
 #include "workers/dragontiger/hxlh.h"
+#include "workers/dragontiger/sslhb.h"
+#include "workers/dragontiger/allbk.h"
+#include "workers/dragontiger/yzdx.h"
+#include "workers/dragontiger/yzdxxd.h"
+#include "workers/dragontiger/yzdx2.h"
+#include "workers/dragontiger/yzdx2xx.h"
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
@@ -95,6 +101,12 @@ void Widget::createWorkers()
     addWorker(yzlhWorker, yzlhThread);
     addWorker(thslhbWorker, thslhbThread);
     addWorker(hxlhWorker, hxlhThread);
+    addWorker(sslhbWorker, sslhbThread);
+    addWorker(allbkWorker, allbkThread);
+    addWorker(yzdxWorker, yzdxThread);
+    addWorker(yzdxxdWorker, yzdxxdThread);
+    addWorker(yzdx2Worker, yzdx2Thread);
+    addWorker(yzdx2xxWorker, yzdx2xxThread);
     addWorker(jxWorker, jxThread);
     addWorker(bfyyWorker, bfyyThread);
     addWorker(zbkWorker, zbkThread);
@@ -149,6 +161,12 @@ void Widget::connectStarts()
     connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
     connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
     connect(this, &Widget::starthxlh, hxlhWorker, &HXLH::run);
+    connect(this, &Widget::startSslhb, sslhbWorker, &SSLHB::run);
+    connect(this, &Widget::startallbk, allbkWorker, &ALLBK::run);
+    connect(this, &Widget::startyzdx, yzdxWorker, &YZDX::run);
+    connect(this, &Widget::startyzdxxd, yzdxxdWorker, &YZDXXD::run);
+    connect(this, &Widget::startyzdx2, yzdx2Worker, &YZDX2::run);
+    connect(this, &Widget::startyzdx2xx, yzdx2xxWorker, &YZDX2XX::run);
     connect(this, &Widget::startJx, jxWorker, &JX::run);
     connect(this, &Widget::startbfyy, bfyyWorker, &BFYY::run);
     connect(this, &Widget::startZbk, zbkWorker, &ZBK::run);
@@ -204,6 +222,12 @@ void Widget::connectResults()
     connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);
     connect(thslhbWorker, &THSLHB::thslhbFinished, this, &Widget::getthslhbFinished);
     connect(hxlhWorker, &HXLH::hxlhFinished, this, &Widget::gethxlhFinished);
+    connect(sslhbWorker, &SSLHB::sslhFinished, this, &Widget::getsslhbFinished);
+    connect(allbkWorker, &ALLBK::sybkFinished, this, &Widget::getallbkFinished);
+    connect(yzdxWorker, &YZDX::yzdxFinished, this, &Widget::getyzdxFinished);
+    connect(yzdxxdWorker, &YZDXXD::yzdxxdFinished, this, &Widget::getyzdxxdFinished);
+    connect(yzdx2Worker, &YZDX2::yzdx2Finished, this, &Widget::getyzdx2Finished);
+    connect(yzdx2xxWorker, &YZDX2XX::yzdx2DetailFinished, this, &Widget::getyzdx2xxFinished);
     connect(jxWorker, &JX::jxFailed, this, &Widget::getjxFailed);
     connect(jxWorker, &JX::scrapyFinished, this, &Widget::getJXdata);
     connect(jxWorker, SIGNAL(ScrapyJxNumTJfFinished(QMap<QString,int>)), this,

@@ -348,6 +348,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"tableWidget1", false, false}, {"tableWidget2", false, false}, {"tableWidget3", false, false},
         {"fxbTable", true, true},     {"jjxgTable", true, false},
         {"jrlyTable", true, true},
+        {"sslhTable", true, false},   {"yzdx2Table", false, true},   {"yzdx2xxTable", false, true},
     };
     QStringList listed;
     for (const auto &m : marks) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include "common/request.h"
+#include "common/serialruns.h"
+
+class QNetworkAccessManager;
+
+namespace allbk {
+// As many stocks as the real-time ranking can list.
+constexpr int MAX_CODES = 9000;
+// The plates of one stock (second quote host, with the plate account and device).
+ApiRequest platesRequest(const QString &code);
+// "name:2.50、" for every plate of "List", then of "ListJX"; empty when there is none.
+QString plateText(const QJsonObject &reply);
+}
+
+// The plates of every listed stock, asked one stock after another.
+class ALLBK final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ALLBK(QObject *parent = nullptr);
+    ~ALLBK() override;
+
+public slots:
+    void run(QStringList codeList);
+
+signals:
+    // The codes asked for and their plate texts, pair by pair: the page writes each text to its stock by code.
+    void sybkFinished(QStringList codes, QStringList allBKList);
+
+private:
+    QStringList allBKList;
+    QNetworkAccessManager *manager = nullptr;
+    SerialRuns runs;
+};

@@ -1,0 +1,105 @@
+#include "yzdxxd.h"
+
+#include <cmath>
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+
+#include "common/jsonvalues.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrn.h"
+#include "common/vrnapi.h"
+#include "workers/dragontiger/yzdx.h"
+
+namespace yzdxxd {
+
+namespace {
+ApiRequest groupRequest(const QString &fields)
+{
+    const QString query = QStringLiteral("PhoneOSNew=1&c=BusinessGroup&%1&UserID=%2&Token=%3")
+                              .arg(fields, Services::userId(yzdx::ACCOUNT), Services::token(yzdx::ACCOUNT));
+    ApiRequest r = vrn::get(Keys::VRN_DRAGON_TIGER_HOST, query);
+    r.needs = QStringList{Keys::accountUserIdKey(yzdx::ACCOUNT), Keys::accountTokenKey(yzdx::ACCOUNT)};
+    return r;
+}
+
+QString general(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+}
+
+bool isGroupId(const QString &id)
+{
+    return validate::isPlainId(id);
+}
+
+ApiRequest groupInfoRequest(const QString &id)
+{
+    return groupRequest(QStringLiteral("a=GroupInfo&GID=%1").arg(id));
+}
+
+ApiRequest groupLogRequest(const QString &id)
+{
+    return groupRequest(
+        QStringLiteral("a=GroupLog&GID=%1&st=3000&Index=0&Money=5000000&Order=2&SDay=0&Day=3").arg(id));
+}
+
+QString summary(const QJsonObject &reply)
+{
+    QString text = reply.value(QStringLiteral("ShortName")).toString() + QStringLiteral("(共")
+                   + QString::number(jsonvalues::wholeNumber(reply.value(QStringLiteral("Total"))))
+                   + QStringLiteral("只营业部)\n简介:") + reply.value(QStringLiteral("Info")).toString();
+    for (const QJsonValue &branch : reply.value(QStringLiteral("BusinessList")).toArray())
+        text += QStringLiteral("\n\n") + branch.toObject().value(QStringLiteral("Name")).toString();
+    return text;
+}
+
+QList<QStringList> logRows(const QJsonObject &reply)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray()) {
+        const QJsonObject trade = value.toObject();
+        const bool buy = jsonvalues::toInt(trade.value(QStringLiteral("Type"))) == 1;
+        double wan = 0;
+        if (buy) {
+            const qint64 bought = jsonvalues::toInt64(trade.value(QStringLiteral("Buy")));
+            // A buy below 1万 is told by its money instead.
+            wan = bought / 10000 != 0 ? bought / 10000.0
+                                      : jsonvalues::toInt64(trade.value(QStringLiteral("Money"))) / 10000.0;
+        } else {
+            wan = jsonvalues::toInt64(trade.value(QStringLiteral("Sell"))) / 10000.0;
+        }
+        rows.append({vrnapi::valueText(trade.value(QStringLiteral("StockID"))),
+                     trade.value(QStringLiteral("Name")).toString(), trade.value(QStringLiteral("Time")).toString(),
+                     trade.value(QStringLiteral("IncreaseAmount")).toString(),
+                     buy ? QStringLiteral("买入") : QStringLiteral("卖出"), general(wan)});
+    }
+    return rows;
+}
+
+}
+
+YZDXXD::YZDXXD(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+YZDXXD::~YZDXXD() = default;
+
+void YZDXXD::run(QString id)
+{
+    if (!runs.begin(this, [=] { run(id); }))
+        return;
+    msg.clear();
+    data.clear();
+    if (yzdxxd::isGroupId(id)) {
+        msg = yzdxxd::summary(fetchJson(manager, yzdxxd::groupInfoRequest(id)));
+        data = yzdxxd::logRows(fetchJson(manager, yzdxxd::groupLogRequest(id)));
+    } else {
+        failCurrentRun("group id not of its form");
+    }
+    // A later click waiting behind this run shows its own group: a summary and a log always belong together.
+    if (!runs.hasPending())
+        emit yzdxxdFinished(msg, data);
+    runs.end();
+}
