@@ -421,6 +421,8 @@ QStringList intervalStockRow(const QJsonArray &element)
             intervalFixed2(element.at(3)), intervalAmount(element.at(6)), intervalAmount(element.at(4)),
             intervalAmount(element.at(5)), intervalAmount(element.at(8)), intervalAmount(element.at(9)),
             intervalFixed2(element.at(7)), text(element.at(10)),          intervalDays(element.at(13))};
+}
+
 ApiRequest leaderRankingRequest(bool jxNew, int index, const QString &date)
 {
     QString query = QStringLiteral("Order=1&a=RealRankingInfo&st=60&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=%1"

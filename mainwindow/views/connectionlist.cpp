@@ -77,7 +77,6 @@ QVector<Connection> makeConnections()
     call(r, 11, "on_radioButton_tck_toggled(bool)");
     // ---- page 13 ----
     addTableRows(r, 13, "sslhTable", "sslh", Links::All);
-    add(r, 13, "sslhTable", "customContextMenuRequested(QPoint)", "showSSLHBContextMenu(QPoint)");
     add(r, 13, "sslhGenerateButton", "clicked(bool)", "onLhbPushbutton()");
     // ---- page 14 ----
     addTableRows(r, 14, "jjxgTable", "jjxg", Links::All);

@@ -84,11 +84,11 @@ const QSet<QByteArray> &tablesToCome()
     static const QSet<QByteArray> tables {
         // ---- pages 6 and 7 ----
         "bkld9Table", "bkld10Table", "bkld11Table", "bkld12Table", "bkld13Table", "bkld14Table", "bkld15Table",
-        "bkld16Table", "jrlyTable",
+        "bkld16Table",
         // ---- pages 11 to 20 ----
-        "tckmlTable", "sslhTable", "qjtjzbTable", "yzdxDetailtTable",
+        "tckmlTable", "qjtjzbTable",
         // ---- pages 25 to 32 ----
-        "ztgjjTable", "yzdx2xxTable", "xgbrdjdTable", "jjjesxTable", "wpqcTable",
+        "ztgjjTable", "xgbrdjdTable", "jjjesxTable", "wpqcTable",
         // ---- pages 37 to 46 ----
         "ssdpggTable", "ssdpjjypTable", "bkdjTable", "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable",
         "dcznxgTable",
