@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QLocale>
+
 namespace jsonvalues {
 
 namespace {
@@ -12,6 +14,18 @@ constexpr double INT64_LIMIT = 9.2e18;
 double finite(double value)
 {
     return std::isfinite(value) ? value : 0.0;
+}
+
+QString shortText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (!value.isDouble())
+        return QString();
+    const double d = finite(value.toDouble());
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 qint64 roundedInt64(double value)

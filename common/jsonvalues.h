@@ -24,4 +24,6 @@ qint64 truncatedInt64(double value);
 double ratio(double a, double b);
 // A finite double, or 0.
 double finite(double value);
+// A number in its shortest decimal form (whole numbers without a point), a text as it is, else empty.
+QString shortText(const QJsonValue &value);
 }

@@ -15,18 +15,6 @@ namespace pmsl {
 namespace {
 const QString LIST = QStringLiteral("List");
 
-// A number in its shortest decimal form, a text as it is.
-QString valueText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (!value.isDouble())
-        return QString();
-    const double d = jsonvalues::finite(value.toDouble());
-    if (d == std::floor(d) && std::fabs(d) < 9e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
-}
 
 ApiRequest reviewRequest(bool jxNew, const QString &liveQuery, const QString &historyQuery, const QString &dates)
 {
@@ -62,7 +50,7 @@ QStringList lossEffectRow(const QJsonArray &entry)
 {
     return {entry.at(0).toString(),
             entry.at(1).toString(),
-            valueText(entry.at(2)).remove(QLatin1Char('%')),
+            jsonvalues::shortText(entry.at(2)).remove(QLatin1Char('%')),
             QString::number(jsonvalues::toDouble(entry.at(3)), 'g', 6),
             entry.at(6).toString()};
 }

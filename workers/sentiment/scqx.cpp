@@ -12,17 +12,6 @@
 namespace scqx {
 
 namespace {
-QString dayText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (!value.isDouble())
-        return QString();
-    const double d = jsonvalues::finite(value.toDouble());
-    if (d == std::floor(d) && std::fabs(d) < 9e15)
-        return QString::number(qint64(d));
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
-}
 
 // Halves round upward: 2.5 gives 3, -2.5 gives -2.
 QString rounded(const QJsonValue &value)
@@ -52,7 +41,7 @@ ApiRequest request()
 
 QStringList row(const QJsonArray &day)
 {
-    return {dayText(day.at(0)), rounded(day.at(1)), whole(day.at(2)),
+    return {jsonvalues::shortText(day.at(0)), rounded(day.at(1)), whole(day.at(2)),
             day.at(3).isString() ? day.at(3).toString() : QString(),
             whole(day.at(4)), whole(day.at(5)), whole(day.at(6)), whole(day.at(7)), rounded(day.at(8)),
             whole(day.at(9))};
