@@ -46,6 +46,8 @@
 #include "workers/sectors/zbk.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
+#include "workers/sectors/bkld.h"
+#include "workers/sectors/bkldxx.h"
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/pmsl.h"
@@ -215,6 +217,9 @@ QList<WorkerCase> workerCases()
          }},
         {"JJFD", {"/vendor/stockdata/jjlive.json", "/api/getFengdanLast"},
          [] { return runs<JJFD>(&JJFD::jjfdFinished, [](JJFD *w) { w->run({DAY, YESTERDAY}); }); }},
+        {"BKLD", {"*"}, [] { return runs<BKLD>(&BKLD::bkldFinished, [](BKLD *w) { w->run({DAY}, false); }); }},
+        {"BKLDXX", {"*"},
+         [] { return runs<BKLDXX>(&BKLDXX::bkldxxFinished, [](BKLDXX *w) { w->run({CODE}, {DAY}, {"0"}); }); }},
     };
 }
 }
