@@ -165,14 +165,21 @@ QString parseBoardCountPair(const QString &text, BoardPairForm form)
 {
     if (text.isEmpty())
         return QStringLiteral("1");
-    if (form == BoardPairForm::PlateLadderWithNull && text == QLatin1String("null"))
+    const bool nullIsFirst = form == BoardPairForm::PlateLadderWithNull || form == BoardPairForm::RotationLadderWithNull;
+    if (nullIsFirst && text == QLatin1String("null"))
         return QStringLiteral("1");
+    const bool rotation = form == BoardPairForm::RotationLadder || form == BoardPairForm::RotationLadderWithNull;
     if (form == BoardPairForm::MainWindow) {
         if (isAllAsciiDigits(text))
             return text;
     } else if (text.contains(QStringLiteral("连板"))) {
-        // The ladder keeps only the first character, also for ten boards and more.
-        return text.left(1);
+        if (!rotation)
+            // The ladder keeps only the first character, also for ten boards and more.
+            return text.left(1);
+        int digits = 0;
+        while (digits < text.size() && text.at(digits).unicode() >= '0' && text.at(digits).unicode() <= '9')
+            ++digits;
+        return text.left(digits);
     }
     if (text.contains(FIRST))
         return QStringLiteral("1");

@@ -21,6 +21,9 @@ enum class BoardPairForm {
     MainWindow,          // a bare count is kept as it is
     PlateLadder,         // 'N连板' gives its first character
     PlateLadderWithNull, // as PlateLadder, and "null" counts as a first board
+    // The plate limit-up rotations: 'N连板' gives its leading digits ('12连板' gives "12", '连板' the empty text).
+    RotationLadder,
+    RotationLadderWithNull, // as RotationLadder, and "null" counts as a first board
 };
 // Days and boards: '3天2板' gives "3_2", '2天2板' gives "2".
 QString parseBoardCountPair(const QString &text, BoardPairForm form);

@@ -266,7 +266,10 @@ RotationPick selectRotationPlate(const QList<QTableWidget *> &rotation, const QL
             const QTableWidgetItem *dateItem = table->item(0, 0);
             const QString day = dateItem ? dateItem->text() : QString();
             pick.tables.append(k);
-            pick.codes.append(plateCodes.value(key).toVariant().toString());
+            // The rotation cell carries its own day's plate code; the ranking of page 0 stands in for a cell
+            // without one.
+            const QString own = item->data(Qt::UserRole).toString();
+            pick.codes.append(own.isEmpty() ? plateCodes.value(key).toVariant().toString() : own);
             pick.dates.append(day);
             pick.flags.append(day == newestDate ? QStringLiteral("1") : QStringLiteral("0"));
             table->setCurrentItem(item);

@@ -76,6 +76,7 @@ struct RotationPick
     QStringList flags; // "1" for the newest trading day
 };
 // Empties the detail tables and selects the plate (column 0 of rows 1 on, spaces removed) in every rotation table.
+// A matched cell's code is its user data, else the plate's entry in plateCodes.
 RotationPick selectRotationPlate(const QList<QTableWidget *> &rotation, const QList<QTableWidget *> &details,
                                  const QString &key, const QJsonObject &plateCodes, const QString &newestDate);
 

@@ -240,6 +240,19 @@ void TestAmount::boardCountPair_data()
     QTest::newRow("12, plate ladder") << "12" << ladder << "12";
     QTest::newRow("null, main window") << "null" << main << "1";
     QTest::newRow("no digits") << "连续" << ladder << "1";
+    const auto rotation = BoardPairForm::RotationLadder;
+    const auto rotationNull = BoardPairForm::RotationLadderWithNull;
+    QTest::newRow("12连板, rotation") << "12连板" << rotation << "12";
+    QTest::newRow("2连板, rotation") << "2连板" << rotation << "2";
+    QTest::newRow("连板 without digits, rotation") << "连板" << rotation << "";
+    QTest::newRow("首板, rotation") << "首板" << rotation << "1";
+    QTest::newRow("3天2板, rotation") << "3天2板" << rotation << "3_2";
+    QTest::newRow("4天4板, rotation") << "4天4板" << rotation << "4";
+    QTest::newRow("a single count, rotation") << "5板" << rotation << "5";
+    QTest::newRow("no count, rotation") << "反包" << rotation << "1";
+    QTest::newRow("null, rotation") << "null" << rotation << "1";
+    QTest::newRow("null, rotation with null") << "null" << rotationNull << "1";
+    QTest::newRow("empty, rotation") << "" << rotation << "1";
 }
 
 void TestAmount::boardCountPair()

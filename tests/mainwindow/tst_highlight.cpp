@@ -362,10 +362,11 @@ void TestHighlight::rotationPlate()
     rotation.append(tableOf({{"半导体"}, {"芯片"}})); // a date row that names the plate is no match
     QScopedPointer<QTableWidget> detail(tableOf({{"600001", "x"}}));
     const QJsonObject codes{{"半导体", "BK0001"}};
+    rotation.at(1)->item(2, 0)->setData(Qt::UserRole, "801099");
     const highlight::RotationPick pick =
         highlight::selectRotationPlate(rotation, {detail.data()}, "半导体", codes, "2024-05-08");
     QCOMPARE(pick.tables, (QList<int>{0, 1, 2}));
-    QCOMPARE(pick.codes, (QStringList{"BK0001", "BK0001", "BK0001"}));
+    QCOMPARE(pick.codes, (QStringList{"BK0001", "801099", "BK0001"}));
     QCOMPARE(pick.dates, days);
     QCOMPARE(pick.flags, (QStringList{"0", "0", "1"}));
     QVERIFY(!detail->item(0, 0));

@@ -48,6 +48,9 @@
 #include "workers/sentiment/brxgxz.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkldxx.h"
+#include "workers/sectors/bkztld.h"
+#include "workers/sectors/jybkld.h"
+#include "workers/sectors/xgbbkld.h"
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/pmsl.h"
@@ -220,6 +223,10 @@ QList<WorkerCase> workerCases()
         {"BKLD", {"*"}, [] { return runs<BKLD>(&BKLD::bkldFinished, [](BKLD *w) { w->run({DAY}, false); }); }},
         {"BKLDXX", {"*"},
          [] { return runs<BKLDXX>(&BKLDXX::bkldxxFinished, [](BKLDXX *w) { w->run({CODE}, {DAY}, {"0"}); }); }},
+        {"BKZTLD", {"*"},
+         [] { return runs<BKZTLD>(&BKZTLD::bkztldFinished, [](BKZTLD *w) { w->run({DAY}, false); }); }},
+        {"JYBKLD", {"*"}, [] { return runs<JYBKLD>(&JYBKLD::jybkldFinished, [](JYBKLD *w) { w->run({DAY}); }); }},
+        {"XGBBKLD", {"*"}, [] { return runs<XGBBKLD>(&XGBBKLD::xgbbkldFinished, [](XGBBKLD *w) { w->run({DAY}); }); }},
     };
 }
 }

@@ -1,0 +1,113 @@
+#include "jybkld.h"
+
+#include <algorithm>
+
+#include <QJsonDocument>
+#include <QMap>
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/clock.h"
+#include "common/community.h"
+#include "common/jsonvalues.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+
+namespace jybkld {
+
+namespace {
+QString textOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+
+QJsonArray stockEntry(const QJsonObject &stock)
+{
+    const QJsonObject action = stock.value(QStringLiteral("article"))
+                                   .toObject()
+                                   .value(QStringLiteral("action_info"))
+                                   .toObject();
+    return QJsonArray{textOf(stock.value(QStringLiteral("code"))).right(6), textOf(stock.value(QStringLiteral("name"))),
+                      textOf(action.value(QStringLiteral("time"))),
+                      jybkld::parseBoardCount(textOf(action.value(QStringLiteral("num"))))};
+}
+}
+
+QByteArray fieldBody(const QString &date)
+{
+    const QJsonObject body{{QStringLiteral("date"), date}, {QStringLiteral("pc"), 1}};
+    return QJsonDocument(body).toJson(QJsonDocument::Indented);
+}
+
+ApiRequest fieldRequest(const QString &date, const QString &cookie, qint64 timestampMs)
+{
+    return needing(community::post(PATH, fieldBody(date), cookie, timestampMs), {Keys::COMMUNITY_COOKIE});
+}
+
+QString parseBoardCount(const QString &text)
+{
+    return parseBoardCountPair(text, BoardPairForm::RotationLadderWithNull);
+}
+
+QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObject *stocks)
+{
+    QMap<QString, int> counts;
+    for (const QJsonValue &value : fields) {
+        const QJsonObject field = value.toObject();
+        if (textOf(field.value(QStringLiteral("action_field_id"))).isEmpty())
+            continue;
+        const QString name = textOf(field.value(QStringLiteral("name")));
+        counts.insert(name, jsonvalues::toInt(field.value(QStringLiteral("count"))));
+        const QJsonArray list = field.value(QStringLiteral("list")).toArray();
+        if (list.isEmpty())
+            continue;
+        // Two fields of one name on a day: the later one's stocks follow the earlier one's.
+        QJsonArray entries = stocks->value(name + day).toArray();
+        for (const QJsonValue &stock : list)
+            entries.append(stockEntry(stock.toObject()));
+        stocks->insert(name + day, entries);
+    }
+    QList<QPair<QString, int>> labels;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        labels.append({it.key(), it.value()});
+    // Equal counts keep the order of their names.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QPair<QString, int> &a, const QPair<QString, int> &b) { return a.second > b.second; });
+    QStringList column{day};
+    for (const auto &label : qAsConst(labels))
+        column.append(label.first + QLatin1Char('[') + QString::number(label.second) + QLatin1Char(']'));
+    return column;
+}
+
+}
+
+JYBKLD::JYBKLD(QObject *parent) : QObject(parent) {}
+
+JYBKLD::~JYBKLD() = default;
+
+void JYBKLD::run(QStringList dateList)
+{
+    if (!runs.begin(this, [=] { run(dateList); }))
+        return;
+    allData.clear();
+    jsonObj = QJsonObject();
+    const QString cookie = Services::value(Keys::COMMUNITY_COOKIE);
+    for (const QString &date : dateList.mid(0, jybkld::MAX_DAYS)) {
+        QJsonArray fields;
+        // A day of another form is not posted; a refused cookie skips the request in the request layer.
+        if (validate::isDate(date) && community::isCookieText(cookie)) {
+            // A manager of the request: cookies the site sets must not replace the configured one.
+            QNetworkAccessManager manager;
+            bool failed = false;
+            const QJsonObject reply =
+                fetchJson(&manager, jybkld::fieldRequest(date, cookie, Clock::now().toMSecsSinceEpoch()), &failed);
+            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+                failCurrentRun("action fields: the reply holds no list");
+            fields = reply.value(QStringLiteral("data")).toArray();
+        }
+        allData.append(jybkld::parseFields(fields, date, &jsonObj));
+    }
+    emit jybkldFinished(allData, jsonObj);
+    runs.end();
+}

@@ -1,0 +1,94 @@
+#include "xgbbkld.h"
+
+#include <algorithm>
+
+#include <QMap>
+#include <QNetworkAccessManager>
+
+#include "common/clock.h"
+#include "common/jsonvalues.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+
+namespace xgbbkld {
+
+namespace {
+QString textOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : QString();
+}
+}
+
+ApiRequest poolRequest(const QString &date, const QString &today)
+{
+    ApiRequest request;
+    request.hostKey = Keys::XGB_FLASH_HOST;
+    request.path = PATH;
+    request.query = QStringLiteral("pool_name=limit_up");
+    if (date != today)
+        request.query += QStringLiteral("&date=") + date;
+    return request;
+}
+
+QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks)
+{
+    QMap<QString, int> counts;
+    for (const QJsonValue &value : pool) {
+        const QJsonObject stock = value.toObject();
+        const QString name = textOf(stock.value(QStringLiteral("stock_chi_name")));
+        // Letter case counts: "ST" marks special treatment, a lower-case "st" is part of a name.
+        if (name.contains(QStringLiteral("ST")))
+            continue;
+        const QJsonArray plates = stock.value(QStringLiteral("surge_reason"))
+                                      .toObject()
+                                      .value(QStringLiteral("related_plates"))
+                                      .toArray();
+        const QString plate = textOf(plates.at(0).toObject().value(QStringLiteral("plate_name")));
+        if (plate.isEmpty())
+            continue;
+        ++counts[plate];
+        QJsonArray entries = stocks->value(plate + day).toArray();
+        entries.append(QJsonArray{textOf(stock.value(QStringLiteral("symbol"))).left(6), name,
+                                  jsonvalues::toInt64(stock.value(QStringLiteral("first_limit_up"))),
+                                  QString::number(jsonvalues::toInt64(stock.value(QStringLiteral("limit_up_days"))))});
+        stocks->insert(plate + day, entries);
+    }
+    QList<QPair<QString, int>> labels;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        labels.append({it.key(), it.value()});
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const QPair<QString, int> &a, const QPair<QString, int> &b) { return a.second > b.second; });
+    QStringList column{day};
+    for (const auto &label : qAsConst(labels))
+        column.append(label.first + QLatin1Char('[') + QString::number(label.second) + QLatin1Char(']'));
+    return column;
+}
+
+}
+
+XGBBKLD::XGBBKLD(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+XGBBKLD::~XGBBKLD() = default;
+
+void XGBBKLD::run(QStringList dateList)
+{
+    if (!runs.begin(this, [=] { run(dateList); }))
+        return;
+    allData.clear();
+    jsonObj = QJsonObject();
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString &date : dateList.mid(0, xgbbkld::MAX_DAYS)) {
+        QJsonArray pool;
+        // A day of another form is not asked for; its column holds the day alone.
+        if (validate::isDate(date)) {
+            bool failed = false;
+            const QJsonObject reply = fetchJson(manager, xgbbkld::poolRequest(date, today), &failed);
+            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+                failCurrentRun("limit-up pool: the reply holds no list");
+            pool = reply.value(QStringLiteral("data")).toArray();
+        }
+        allData.append(xgbbkld::parsePool(pool, date, &jsonObj));
+    }
+    emit xgbbkldFinished(allData, jsonObj);
+    runs.end();
+}
