@@ -1356,6 +1356,22 @@ public slots:
     void on_jjfd5WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_jjfd5WidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_jjfd5WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_pzldtWidgetItemClicked(QTableWidgetItem *item);
+    void on_pzldtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_pzldtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_pzldtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_yzydtWidgetItemClicked(QTableWidgetItem *item);
+    void on_yzydtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_yzydtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_yzydtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_dcydggtWidgetItemClicked(QTableWidgetItem *item);
+    void on_dcydggtWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_dcydggtWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_dcydggtWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_dpzbWidgetItemClicked(QTableWidgetItem *item);
+    void on_dpzbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_dpzbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_dpzbWidgetItemClickedDFCF(QTableWidgetItem *item);
 private:
     void runLink(Terminal terminal, const LinkRow &link, int row, int column);
     void showLinkDetail(QTableWidget *table, int row, int column);

@@ -219,11 +219,6 @@ QVector<ToCome> makeToCome()
         // ---- page 56 ----
         {56, "thswcxgData()"},
     };
-    // The terminal links of the radar and commentary tables, to come with their link slots.
-    addLinksToCome(r, 22, "pzldt", Links::All);
-    addLinksToCome(r, 22, "yzydt", Links::All);
-    addLinksToCome(r, 22, "dcydggt", Links::All);
-    addLinksToCome(r, 57, "dpzb", Links::All);
     return r;
 }
 }

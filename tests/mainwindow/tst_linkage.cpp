@@ -69,6 +69,7 @@ private slots:
     void codeRules_data();
     void codeRules();
     void tonghuashunName();
+    void commentaryClickTakesTheFirstStockOfItsBlock();
     void keyFilter_data();
     void keyFilter();
     void keyFilterEmptyTable();
@@ -313,6 +314,32 @@ void TestLinkage::tonghuashunName()
     Q_EMIT window->thsztTable->itemClicked(window->thsztTable->item(0, 0));
     QCOMPARE(fake.memory.value(FakeTerminal::addressOf(0)), QByteArray("\x16" "600200", 8));
     clear(window->thsztTable);
+}
+
+void TestLinkage::commentaryClickTakesTheFirstStockOfItsBlock()
+{
+    // Three stocks, a comment naming none, two stocks: the time and comment cells span their block.
+    window->getdpzbFinished({{{"300024", QString::fromUtf8("机器人"), "10.02"}, {"002527", "b", "-1.5"}, {"603728", "c", "0"}},
+                             {},
+                             {{"600030", "d", "3.1"}, {"601688", "e", ""}}},
+                            {"a", "b", "c"}, {"09:30", "10:00", "12:00"});
+    QTableWidget *table = window->dpzbTable;
+    QCOMPARE(table->rowCount(), 6);
+    setBoxes(true, false, false, false);
+    struct Click {
+        int row, column, wParam;
+    };
+    const Click clicks[] = {{0, 4, 6300024}, {0, 3, 6300024}, {2, 2, 7603728},
+                            {3, 4, 0},       {3, 3, 0},       {4, 3, 7600030},
+                            {4, 4, 7600030}, {5, 1, 7601688}};
+    for (const Click &click : clicks) {
+        fake.calls.clear();
+        QTableWidgetItem *item = table->item(click.row, click.column);
+        QVERIFY(item);
+        Q_EMIT table->itemClicked(item);
+        QCOMPARE(fake.calls, click.wParam ? QStringList {postOf(click.wParam)} : QStringList());
+    }
+    window->getdpzbFinished({}, {}, {});
 }
 
 void TestLinkage::keyFilter_data()
