@@ -136,6 +136,8 @@ void Widget::buildTtxwPage(QWidget *page)
 void Widget::buildDpzbPage(QWidget *page)
 {
     dpzbTable = makeTable(DPZB_TABLE);
+    // The comments take the width the page has to the right.
+    dpzbTable->horizontalHeader()->setStretchLastSection(true);
     connectTable(dpzbTable, DPZB_TABLE, nullptr, QStringLiteral("dpzb"));
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(dpzbTable);

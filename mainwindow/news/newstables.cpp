@@ -145,6 +145,9 @@ void fillYzydt(QTableWidget *table, const QList<QStringList> &rows)
         for (int c = 5; c <= 8; ++c)
             paint(table, r, c, BROWN);
         paint(table, r, 9, row.value(9).contains(QStringLiteral("是")) ? tablecolours::RISE : BROWN);
+        // The rule's text is longer than its column.
+        if (QTableWidgetItem *detail = table->item(r, 8))
+            detail->setToolTip(detail->text());
     }
 }
 

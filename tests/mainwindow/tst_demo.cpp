@@ -132,6 +132,8 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("45 highlights, day before") << "radioButton_pmsl" << QStringList{"pmldTable"}
                                                << QStringLiteral("2024-05-16");
     QTest::newRow("14 call auction") << "radioButton_jjxg" << QStringList{"jjxgTable"} << newest;
+    QTest::newRow("22 radars") << "radioButton_pzld" << QStringList{"pzldtTable", "yzydtTable", "dcydggtTable"}
+                               << newest;
 }
 
 void TestDemo::stockPagesLookLikeATradingDay()
