@@ -1,0 +1,166 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "fakeservice.h"
+#include "sectorhosts.h"
+#include "support/testsupport.h"
+#include "workers/sectors/ag.h"
+
+using Rows = QList<QStringList>;
+
+namespace {
+// What one run sent out, in the order it happened: "rows:<n>" for the result, else the progress values.
+struct Run
+{
+    QStringList events;
+    Rows rows;
+};
+}
+
+class TestAg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void suffixes_data();
+    void suffixes();
+    void plateRowsAndRequests();
+    void fiveInFlightAndStopEndsAtOnce();
+    void emptyStockObjectEndsAtOnce();
+
+private:
+    Run runAg(const QJsonObject &stocks, int waitMs = 20000);
+    FakeService service;
+};
+
+void TestAg::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    sectorhosts::use(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestAg::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+}
+
+void TestAg::cleanup()
+{
+    requestlimits::reset();
+}
+
+void TestAg::suffixes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("suffixed");
+    QTest::newRow("Shanghai") << "600000" << "600000.SH";
+    QTest::newRow("STAR") << "688001" << "688001.SH";
+    QTest::newRow("Shenzhen") << "000001" << "000001.SZ";
+    QTest::newRow("ChiNext") << "300750" << "300750.SZ";
+    QTest::newRow("39") << "399001" << "399001.BJ";
+    QTest::newRow("Beijing 8") << "830799" << "830799.BJ";
+    QTest::newRow("Beijing 92") << "920002" << "920002.BJ";
+    QTest::newRow("4") << "430047" << "430047.BJ";
+    QTest::newRow("empty") << "" << ".BJ";
+}
+
+void TestAg::suffixes()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, suffixed);
+    QCOMPARE(ag::suffixedCode(code), suffixed);
+}
+
+Run TestAg::runAg(const QJsonObject &stocks, int waitMs)
+{
+    Run run;
+    testsupport::OnThread<AG> worker;
+    QSignalSpy done(worker.get(), &AG::agFinished);
+    connect(worker.get(), &AG::jdFinished, this, [&run](int num) { run.events << QString::number(num); });
+    connect(worker.get(), &AG::agFinished, this, [&run](const Rows &rows) {
+        run.events << QStringLiteral("rows:%1").arg(rows.size());
+        run.rows = rows;
+    });
+    AG *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
+    done.wait(waitMs);
+    QTest::qWait(50);
+    return run;
+}
+
+void TestAg::plateRowsAndRequests()
+{
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}}, R"({"ListJX":[]})");
+    service.route(sectorhosts::QUOTE2, {{"StockID", "600519"}}, R"({"ListJX":[["1","白酒"],["2","消费"]]})");
+    service.route(sectorhosts::QUOTE2, {{"StockID", "300750"}}, R"({"ListJX":[["3","锂电池"]]})");
+    service.route(sectorhosts::QUOTE2, {{"StockID", "830799"}}, R"({"ListJX":[["4","北交所"]]})");
+    // Keys in order: 宁德时代, 艾融软件, 贵州茅台, 坏代码, 平安银行, 无概念 (by their UTF-16 order).
+    const QJsonObject stocks{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"艾融软件", "830799"},
+                             {u8"平安银行", "000001"}, {u8"坏代码", "1234&x"}, {u8"无概念", "000002"},
+                             {u8"数字代码", 600000}};
+    const Run run = runAg(stocks);
+    Rows rows = run.rows;
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (Rows{{"300750.SZ", u8"宁德时代", u8"锂电池"}, {"600519.SH", u8"贵州茅台", u8"白酒，消费"},
+                         {"830799.BJ", u8"艾融软件", u8"北交所"}}));
+    // A progress value for each stock asked, the rows, then the end marker.
+    QCOMPARE(run.events.size(), 7);
+    QCOMPARE(run.events.mid(5), (QStringList{"rows:3", "6000"}));
+
+    const QList<RecordedRequest> sent = service.requests();
+    QByteArrayList targets;
+    for (const RecordedRequest &r : sent) {
+        targets << r.target;
+        QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
+    }
+    std::sort(targets.begin(), targets.end());
+    const QByteArray tail = "&PhoneOSNew=1&UserID=1000001&Token=" + testsupport::testToken(1).toUtf8();
+    QByteArrayList expected;
+    for (const char *code : {"000001", "000002", "300750", "600519", "830799"})
+        expected << sectorhosts::QUOTE2.toUtf8() + "?a=GetStockIDPlate&Type=2&c=StockL2Data&StockID=" + code + tail;
+    QCOMPARE(targets, expected);
+}
+
+void TestAg::fiveInFlightAndStopEndsAtOnce()
+{
+    service.route(sectorhosts::QUOTE2, {{"StockID", "600001"}}, R"({"ListJX":[["1","银行"]]})");
+    service.hang(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}});
+    QJsonObject stocks;
+    for (int i = 1; i <= 9; ++i)
+        stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
+    testsupport::OnThread<AG> worker;
+    QStringList events;
+    connect(worker.get(), &AG::jdFinished, this, [&events](int num) { events << QString::number(num); });
+    connect(worker.get(), &AG::agFinished, this,
+            [&events](const Rows &rows) { events << QStringLiteral("rows:%1").arg(rows.size()); });
+    AG *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
+    // The first stock answers and its slot goes to the sixth; the other four and the sixth never answer.
+    QVERIFY(service.waitForRequests(6));
+    QTest::qWait(300);
+    QCOMPARE(service.requests().size(), 6);
+    QCOMPARE(events, QStringList{"0"});
+    QMetaObject::invokeMethod(w, &AG::stopWork, Qt::QueuedConnection);
+    QTRY_COMPARE(events, (QStringList{"0", "rows:1", "6000"}));
+    QTest::qWait(200);
+    QCOMPARE(service.requests().size(), 6);
+    QCOMPARE(events.size(), 3);
+}
+
+void TestAg::emptyStockObjectEndsAtOnce()
+{
+    const Run run = runAg(QJsonObject(), 2000);
+    QCOMPARE(run.events, (QStringList{"rows:0", "6000"}));
+    QVERIFY(service.requests().isEmpty());
+}
+
+QTEST_MAIN(TestAg)
+#include "tst_ag.moc"
