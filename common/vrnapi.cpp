@@ -436,13 +436,18 @@ ApiRequest plateLeaderRequest(bool jxNew, const QString &plate, const QString &d
 {
     const QString account = QStringLiteral("&UserID=%1&Token=%2&PlateID=%3")
                                 .arg(Services::userId(PLATE_ACCOUNT), Services::token(PLATE_ACCOUNT), plate);
+    const QStringList keys = Services::accountKeys(PLATE_ACCOUNT);
     if (jxNew)
-        return vrn::get(WINDOW_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking&PhoneOSNew=1"
-                                                    "&RStart=0925&old=1&IsZZ=0&Index=0&REnd=%1&Type=6&IsKZZType=0")
-                                             .arg(rEnd) + account);
-    return vrn::get(HISTORY_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking&PhoneOSNew=1"
-                                                 "&old=1&IsZZ=0&Index=0&Date=%1&Type=6&IsKZZType=0")
-                                      .arg(date) + account);
+        return needing(vrn::get(WINDOW_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking"
+                                                            "&PhoneOSNew=1&RStart=0925&old=1&IsZZ=0&Index=0&REnd=%1"
+                                                            "&Type=6&IsKZZType=0")
+                                                     .arg(rEnd) + account),
+                       keys);
+    return needing(vrn::get(HISTORY_HOST, QStringLiteral("Order=1&a=ZhiShuStockList_W8&st=1&c=ZhiShuRanking"
+                                                         "&PhoneOSNew=1&old=1&IsZZ=0&Index=0&Date=%1&Type=6"
+                                                         "&IsKZZType=0")
+                                                  .arg(date) + account),
+                   keys);
 }
 
 QStringList leaderRow(const QJsonArray &element)
@@ -479,9 +484,10 @@ QStringList leaderRow(const QJsonArray &element)
 
 ApiRequest stockPlatesRequest(const QString &code)
 {
-    return vrn::get(QUOTE_HOST2, QStringLiteral("a=GetStockIDPlate&Type=2&c=StockL2Data&StockID=%1&PhoneOSNew=1"
-                                                "&UserID=%2&Token=%3")
-                                     .arg(code, Services::userId(PLATE_ACCOUNT), Services::token(PLATE_ACCOUNT)));
+    return needing(vrn::get(QUOTE_HOST2, QStringLiteral("a=GetStockIDPlate&Type=2&c=StockL2Data&StockID=%1"
+                                                        "&PhoneOSNew=1&UserID=%2&Token=%3")
+                                             .arg(code, Services::userId(PLATE_ACCOUNT), Services::token(PLATE_ACCOUNT))),
+                   Services::accountKeys(PLATE_ACCOUNT));
 }
 
 QStringList subPlateRow(const QJsonArray &element)

@@ -98,9 +98,9 @@ Run TestAg::runAg(const QJsonObject &stocks, int waitMs)
 void TestAg::plateRowsAndRequests()
 {
     service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}}, R"({"ListJX":[]})");
-    service.route(sectorhosts::QUOTE2, {{"StockID", "600519"}}, R"({"ListJX":[["1","白酒"],["2","消费"]]})");
-    service.route(sectorhosts::QUOTE2, {{"StockID", "300750"}}, R"({"ListJX":[["3","锂电池"]]})");
-    service.route(sectorhosts::QUOTE2, {{"StockID", "830799"}}, R"({"ListJX":[["4","北交所"]]})");
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}, {"StockID", "600519"}}, R"({"ListJX":[["1","白酒"],["2","消费"]]})");
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}, {"StockID", "300750"}}, R"({"ListJX":[["3","锂电池"]]})");
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}, {"StockID", "830799"}}, R"({"ListJX":[["4","北交所"]]})");
     // Keys in order: 宁德时代, 艾融软件, 贵州茅台, 坏代码, 平安银行, 无概念 (by their UTF-16 order).
     const QJsonObject stocks{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"艾融软件", "830799"},
                              {u8"平安银行", "000001"}, {u8"坏代码", "1234&x"}, {u8"无概念", "000002"},
@@ -131,7 +131,7 @@ void TestAg::plateRowsAndRequests()
 
 void TestAg::fiveInFlightAndStopEndsAtOnce()
 {
-    service.route(sectorhosts::QUOTE2, {{"StockID", "600001"}}, R"({"ListJX":[["1","银行"]]})");
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}, {"StockID", "600001"}}, R"({"ListJX":[["1","银行"]]})");
     service.hang(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}});
     QJsonObject stocks;
     for (int i = 1; i <= 9; ++i)

@@ -12,10 +12,15 @@
 #include "support/testsupport.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
+#include "workers/dragontiger/allbk.h"
 #include "workers/dragontiger/hxlh.h"
 #include "workers/dragontiger/lhxw.h"
 #include "workers/dragontiger/sslhb.h"
 #include "workers/dragontiger/thslhb.h"
+#include "workers/dragontiger/yzdx.h"
+#include "workers/dragontiger/yzdx2.h"
+#include "workers/dragontiger/yzdx2xx.h"
+#include "workers/dragontiger/yzdxxd.h"
 #include "workers/dragontiger/yzlh.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/auction/jingjia.h"
@@ -39,9 +44,11 @@
 #include "workers/news/ttxw.h"
 #include "workers/news/tzrl.h"
 #include "workers/screening/yzyd.h"
+#include "workers/sectors/ag.h"
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/gg.h"
 #include "workers/sectors/loaddata.h"
+#include "workers/sectors/longyitoday.h"
 #include "workers/sectors/jx.h"
 #include "workers/sectors/zbk.h"
 #include "workers/sentiment/brxg.h"
@@ -227,6 +234,36 @@ QList<WorkerCase> workerCases()
          [] { return runs<BKZTLD>(&BKZTLD::bkztldFinished, [](BKZTLD *w) { w->run({DAY}, false); }); }},
         {"JYBKLD", {"*"}, [] { return runs<JYBKLD>(&JYBKLD::jybkldFinished, [](JYBKLD *w) { w->run({DAY}); }); }},
         {"XGBBKLD", {"*"}, [] { return runs<XGBBKLD>(&XGBBKLD::xgbbkldFinished, [](XGBBKLD *w) { w->run({DAY}); }); }},
+        {"ALLBK", {"*"},
+         [] { return runs<ALLBK>(&ALLBK::sybkFinished, [](ALLBK *w) { w->run({"600519", "300750"}); }); }},
+        {"YZDX", {"*"}, [] { return runs<YZDX>(&YZDX::yzdxFinished, [](YZDX *w) { w->run(DAY); }); }},
+        {"YZDXXD", {"*"}, [] { return runs<YZDXXD>(&YZDXXD::yzdxxdFinished, [](YZDXXD *w) { w->run("301"); }); }},
+        {"YZDX2", {"*"}, [] { return runs<YZDX2>(&YZDX2::yzdx2Finished, [](YZDX2 *w) { w->run(DAY); }); }},
+        {"YZDX2XX", {"*"},
+         [] {
+             return runs<YZDX2XX>(&YZDX2XX::yzdx2DetailFinished,
+                                  [](YZDX2XX *w) { w->run(QStringLiteral("中信证券上海溧阳路"), QJsonObject()); });
+         }},
+        {"LONGYIToday live", {"*"},
+         [] {
+             return runs<LONGYIToday>(&LONGYIToday::LongyiFinish, [](LONGYIToday *w) {
+                 w->run({}, DAY, true, false, false, false, false);
+             });
+         }},
+        {"LONGYIToday history", {"*"},
+         [] {
+             return runs<LONGYIToday>(&LONGYIToday::LongyiFinish, [](LONGYIToday *w) {
+                 w->run({}, DAY, false, false, false, false, false);
+             });
+         }},
+        // Seven stocks: the five in flight, then two more as the first ones end.
+        {"AG", {"*"},
+         [] {
+             QJsonObject stocks;
+             for (int i = 1; i <= 7; ++i)
+                 stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
+             return runs<AG>(&AG::agFinished, [stocks](AG *w) { w->run(stocks); });
+         }},
     };
 }
 }
@@ -363,6 +400,9 @@ void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
     QTest::newRow("app news, user id") << "TTXW" << Keys::accountUserIdKey(9) << QByteArray("PCNewsFlash");
     QTest::newRow("app hot list, token") << "RQB" << Keys::accountTokenKey(2) << QByteArray("GetHotPHB");
     QTest::newRow("deviation index, token") << "YZYD" << Keys::accountTokenKey(9) << QByteArray("GetPianLiZhi_Index");
+    QTest::newRow("plate leaders, token") << "LONGYIToday history" << Keys::accountTokenKey(1)
+                                          << QByteArray("ZhiShuStockList_W8");
+    QTest::newRow("concept plates, user id") << "AG" << Keys::accountUserIdKey(1) << QByteArray("GetStockIDPlate");
 }
 
 void TestFaults::refusedSettingSkipsItsRequestsAsAFailure()

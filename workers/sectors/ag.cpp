@@ -63,8 +63,11 @@ void AG::startQueue(const QJsonObject &stocks)
     pending = 0;
     const bool account = !Services::userId(vrnapi::PLATE_ACCOUNT).isEmpty()
                          && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty();
-    if (!account)
+    // Without the account (not set, or refused) nothing is asked, and the user hears of it.
+    if (!account) {
         nextIndex = queue.size();
+        failCurrentRun("no plate account");
+    }
     requestNextBatch();
     // Nothing to ask (an empty stock file): the end at once, so the progress dialog closes.
     if (pending == 0)

@@ -62,6 +62,7 @@ void LONGYIToday::run(QStringList codeList, QString dateNow, bool jxNew, bool ST
     const bool account = !Services::userId(vrnapi::PLATE_ACCOUNT).isEmpty()
                          && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty();
     if (!account || !validate::isDate(date)) {
+        failCurrentRun(account ? "day not of its form" : "no plate account");
         lastPage = true;
         finishWhenDone();
         return;
