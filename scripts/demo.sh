@@ -17,6 +17,8 @@ trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT
 sleep 1
 work=$(mktemp -d)
 cd "$work"
+# The stock file of the whole-market pages and the trader details.
+cp "$OLDPWD/tests/fixtures/demo/stock-data.json" .
 # The mood chart draws only the curves switched on; the demo starts with all nine on.
 printf '[General]\n' > select.ini
 for key in szbl dbcrcgl dmqx drqx lbjs ztjs dtjs ylgd zxgd; do echo "checkBox_$key=1" >> select.ini; done

@@ -3,9 +3,13 @@
 #include <QDateEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -35,6 +39,10 @@ private slots:
     void stockPagesLookLikeATradingDay();
     void moodChartDrawsTheDemoDays();
     void sealOrderBoardsShowFiveDays();
+    void conceptPlatesOfEveryStock();
+    void realTimeRankingAndItsPlates();
+    void traderGroupsAndTheirTrades();
+    void webCallTradersAndTheirStocks();
 
 private:
     FakeService service;
@@ -54,6 +62,14 @@ QString cell(const QTableWidget *table, int r, int c)
 {
     const QTableWidgetItem *item = table->item(r, c);
     return item ? item->text() : QString();
+}
+
+// Shows the page of the radio button on the day, as a user chooses them.
+void choose(Widget &window, const QString &radio, const QString &date)
+{
+    const QSignalBlocker blocker(window.ui->dateEdit);
+    window.ui->dateEdit->setDate(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")));
+    window.findChild<QRadioButton *>(radio)->click();
 }
 
 // The stock rows of a table; a row with a code but no name, or with cells but neither code nor label, is bad.
@@ -82,6 +98,9 @@ void TestDemo::initTestCase()
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
+    // The stock file the window reads at start, as scripts/demo.sh puts it in place.
+    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
+                        QStringLiteral("stock-data.json")));
     QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
@@ -134,6 +153,7 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("14 call auction") << "radioButton_jjxg" << QStringList{"jjxgTable"} << newest;
     QTest::newRow("22 radars") << "radioButton_pzld" << QStringList{"pzldtTable", "yzydtTable", "dcydggtTable"}
                                << newest;
+    QTest::newRow("7 today's plate leaders") << "radioButton_todayLy" << QStringList{"jrlyTable"} << newest;
 }
 
 void TestDemo::stockPagesLookLikeATradingDay()
@@ -212,6 +232,85 @@ void TestDemo::sealOrderBoardsShowFiveDays()
             QVERIFY2(table->item(r, 0)->data(Qt::UserRole).toString().size() == 6,
                      qPrintable(table->objectName() + QString::number(r)));
     }
+}
+
+// Page 26 goes through the whole stock file: every stock with a concept plate, its code with the market's suffix.
+void TestDemo::conceptPlatesOfEveryStock()
+{
+    window->agRows.clear();
+    // The scan's dialog holds the click until the scan has ended.
+    choose(*window, QStringLiteral("radioButton_A"), QStringLiteral("2024-05-17"));
+    const QTableWidget *table = window->agTable;
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 60, 20000);
+    const QRegularExpression code(QStringLiteral("^\\d{6}\\.(SH|SZ|BJ)$"));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QVERIFY2(code.match(cell(table, r, 0)).hasMatch(), qPrintable(cell(table, r, 0)));
+        QVERIFY(!cell(table, r, 1).isEmpty());
+        QVERIFY2(cell(table, r, 2).contains(QStringLiteral("，")), qPrintable(cell(table, r, 2)));
+    }
+    QCOMPARE(window->ui->lineEdit_num->text(), QString::number(table->rowCount()));
+}
+
+// Page 13 ranks the window its button asks for; the plate action writes every stock's plates.
+void TestDemo::realTimeRankingAndItsPlates()
+{
+    choose(*window, QStringLiteral("radioButton_sslh"), QStringLiteral("2024-05-17"));
+    window->sslhStartTimeEdit->setText(QStringLiteral("09:25"));
+    window->sslhEndTimeEdit->setText(QStringLiteral("15:00"));
+    window->sslhGenerateButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->sslhTable->rowCount() >= 60, 20000);
+    QStringList bad;
+    QVERIFY(stockRows(window->sslhTable, &bad) >= 60);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    QVERIFY(window->sslhGenerateButton->isEnabled());
+
+    window->handleOptionSSLHB();
+    const int plates = window->sslhTable->columnCount() - 1;
+    QTRY_VERIFY_WITH_TIMEOUT(cell(window->sslhTable, 0, plates).contains(QStringLiteral("、")), 20000);
+    for (int r = 0; r < window->sslhTable->rowCount(); ++r)
+        QVERIFY2(cell(window->sslhTable, r, plates).contains(QRegularExpression(QStringLiteral(":-?\\d+\\.\\d\\d、"))),
+                 qPrintable(cell(window->sslhTable, r, 0)));
+}
+
+// Page 20 names each trader group once, on its first stock; a click on a group shows its profile and trades.
+void TestDemo::traderGroupsAndTheirTrades()
+{
+    choose(*window, QStringLiteral("radioButton_yzdx"), QStringLiteral("2024-05-17"));
+    const QTableWidget *table = window->yzdxtTable;
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 30, 20000);
+    int groups = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QVERIFY2(isCode(cell(table, r, 1)) && !cell(table, r, 2).isEmpty(), qPrintable(QString::number(r)));
+        if (!cell(table, r, 0).isEmpty())
+            ++groups;
+    }
+    QVERIFY(groups >= 10);
+    QVERIFY(!cell(table, 0, 0).isEmpty());
+
+    window->yzdxDetailClicked(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->yzdxDetailtTable->rowCount() >= 9, 20000);
+    QVERIFY(window->yzdxDetailTextEdit->toPlainText().startsWith(cell(table, 0, 0) + QStringLiteral("(共")));
+    QStringList bad;
+    QCOMPARE(stockRows(window->yzdxDetailtTable, &bad), window->yzdxDetailtTable->rowCount());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 27 lists the traders by net amount; a click on one shows its stocks, named from the stock file.
+void TestDemo::webCallTradersAndTheirStocks()
+{
+    choose(*window, QStringLiteral("radioButton_yzdx2"), QStringLiteral("2024-05-17"));
+    const QTableWidget *table = window->yzdx2Table;
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 20, 20000);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QVERIFY(!cell(table, r, 0).isEmpty());
+        QVERIFY2(cell(table, r, 3).contains(QRegularExpression(QStringLiteral("^-?\\d+(\\.\\d+)?(万|亿)?$"))),
+                 qPrintable(cell(table, r, 3)));
+    }
+    window->yzdx2DetailClicked(0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->yzdx2xxTable->rowCount() >= 2, 20000);
+    QStringList bad;
+    QCOMPARE(stockRows(window->yzdx2xxTable, &bad), window->yzdx2xxTable->rowCount());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
 QTEST_MAIN(TestDemo)
