@@ -303,10 +303,11 @@ QString calendarHtml(const QJsonArray &data, const QDate &newest)
             html += QStringLiteral("<div style='margin-bottom: 15px;font-size:40'>")
                     + QStringLiteral("<span style='color: #FF8800; font-weight: 800;'>")
                     + QStringLiteral("【%1】</span>").arg(n - j)
-                    + QStringLiteral("<span style='color: #FF8800; font-weight: bold;'>%1</span><br>")
+                    + QStringLiteral("<span style='color: #FF8800; font-weight: bold;'>%1</span>")
                           .arg(event.value(QStringLiteral("title")).toString())
-                    + QStringLiteral("<span style='color: white;  line-height: 1.4; display: block; "
-                                     "margin-left: 30px;'>%1</span></div>")
+                    // A block of its own: the text view indents blocks, not spans.
+                    + QStringLiteral("<div style='color: white;  line-height: 1.4; "
+                                     "margin-left: 30px;'>%1</div></div>")
                           .arg(event.value(QStringLiteral("content")).toString());
         }
     }
