@@ -52,6 +52,11 @@ def board_text(rng):
     return rng.choice(['首板', '首板', '首板', '2连板', '2连板', '3连板', '3天2板', '5天3板', '4连板'])
 
 
+def limit_of(code):
+    """The day's limit in percent: 20 on ChiNext and STAR, 10 elsewhere."""
+    return 20.0 if code[:2] in ('30', '68') else 10.0
+
+
 def yuan(rng, low, high):
     return rng.randint(int(low), int(high))
 
@@ -59,8 +64,10 @@ def yuan(rng, low, high):
 def leader_element(rng, code, name, plate, first):
     """A first stock of a plate's live stock list: the leader of the plate."""
     e = [0] * 51
-    change = round(rng.uniform(2.0, 10.02 if code[:2] not in ('30', '68') else 20.0), 2)
-    if rng.random() < 0.15:
+    limit = limit_of(code)
+    # Most leaders close at their limit; a few have turned down.
+    change = limit if rng.random() < 0.55 else round(rng.uniform(1.5, limit - 0.5), 2)
+    if rng.random() < 0.12:
         change = round(-rng.uniform(0.3, 3.5), 2)
     buy = yuan(rng, 2e8, 2.5e9)
     sell = yuan(rng, 1e8, 2.2e9)
@@ -75,10 +82,10 @@ def leader_element(rng, code, name, plate, first):
     e[19] = round(rng.uniform(-8, 15), 2)
     e[20] = round(rng.uniform(-5, 40), 2)
     e[21] = round(rng.uniform(0.6, 4.5), 2)
-    e[23] = board_text(rng) if change > 9.9 else ''
+    e[23] = board_text(rng) if change == limit else ''
     e[24] = '龙一' if first else rng.choice(['龙二', '龙三', ''])
-    e[28] = yuan(rng, 0, 8e8) if change > 9.9 else 0
-    e[29] = e[28] + yuan(rng, 0, 5e8) if change > 9.9 else 0
+    e[28] = yuan(rng, 1e7, 8e8) if change == limit else 0
+    e[29] = e[28] + yuan(rng, 0, 5e8) if change == limit else 0
     e[34] = round(rng.uniform(0.5, 12), 2)
     e[35] = yuan(rng, 5e6, 6e8)
     e[36] = round(rng.uniform(-3, 9.9), 2)
@@ -90,7 +97,8 @@ def leader_element(rng, code, name, plate, first):
 def realtime_element(rng, code, name):
     """A stock of the real-time ranking."""
     e = [0] * 60
-    change = round(rng.uniform(-6, 10.02 if code[:2] not in ('30', '68') else 20.0), 2)
+    limit = limit_of(code)
+    change = limit if rng.random() < 0.2 else round(rng.uniform(-6, limit - 0.3), 2)
     buy = yuan(rng, 5e7, 1.8e9)
     sell = yuan(rng, 5e7, 1.6e9)
     e[0], e[1] = code, name
@@ -109,11 +117,11 @@ def realtime_element(rng, code, name):
     e[18] = round(rng.uniform(10, 45), 2)
     e[19] = round(rng.uniform(-12, 12), 2)
     e[21] = round(rng.uniform(0.5, 5), 2)
-    e[23] = board_text(rng) if change > 9.9 else ''
+    e[23] = board_text(rng) if change == limit else ''
     e[25] = round(rng.uniform(0.5, 25), 2)
     e[37] = yuan(rng, 5e9, 2e12)
     e[38] = e[37] * rng.randint(50, 100) // 100
-    e[39] = rng.choice(REASONS) if change > 9.9 else ''
+    e[39] = rng.choice(REASONS) if change == limit else ''
     e[58] = rng.randint(1, 300)
     e[59] = rng.randint(-50, 50)
     return e
@@ -194,15 +202,17 @@ def main():
     # Page 27: the web-call list of traders, and each trader's stocks.
     content = []
     for trader in TRADERS:
-        buys, sells = rng.randint(0, 6), rng.randint(0, 5)
-        bought = sum(rng.randint(8_000_000, 160_000_000) for _ in range(buys))
-        sold = sum(rng.randint(8_000_000, 120_000_000) for _ in range(sells))
-        content.append([trader, buys, bought + 0.4, sells, sold, bought - sold, buys + sells])
+        # The trader's stocks add up to its row: one stock a buy or a sell.
+        buys, sells = rng.randint(1, 6), rng.randint(0, 5)
+        bought = [rng.randint(8_000_000, 160_000_000) for _ in range(buys)]
+        sold = [rng.randint(8_000_000, 120_000_000) for _ in range(sells)]
+        content.append([trader, buys, sum(bought) + 0.4, sells, sum(sold), sum(bought) - sum(sold), buys + sells])
+        sides = [('B', a) for a in bought] + [('S', a) for a in sold]
+        rng.shuffle(sides)
         stocks = []
-        for code, _ in rng.sample(STOCKS, max(2, buys + sells)):
-            side = rng.choice('BS')
-            buy = rng.randint(5_000_000, 120_000_000) if side == 'B' else 0
-            sell = rng.randint(5_000_000, 100_000_000) if side == 'S' else rng.choice([0, 0, 3_000_000])
+        for (code, _), (side, amount) in zip(rng.sample(STOCKS, len(sides)), sides):
+            buy = amount if side == 'B' else 0
+            sell = amount if side == 'S' else 0
             stocks.append([code, '', '，'.join(rng.sample(PLATES, 3)), buy, sell, buy - sell, rng.choice(SEATS),
                            side])
         route('/TQLEX', {'Entry': 'CWServ.pcwebcall_yzfp_mmmx', '$body': json.dumps(trader, ensure_ascii=False)},

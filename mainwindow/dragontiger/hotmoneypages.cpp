@@ -67,6 +67,8 @@ void Widget::buildYzdx2Page(QWidget *page)
     fixedSections(yzdx2xxTable);
     connectTable(yzdx2xxTable, YZDX2XX_TABLE, SLOT(sortTableByColumnyzdx2xx(int)), QStringLiteral("yzdx2"));
 
+    // The trader list shows all its columns; the stocks of the trader take the rest of the width.
+    yzdx2Table->setMinimumWidth(yzdx2Table->horizontalHeader()->length() + 60);
     auto *row = new QHBoxLayout(page);
     row->addWidget(yzdx2Table, 1);
     row->addWidget(yzdx2xxTable, 2);
