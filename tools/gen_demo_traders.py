@@ -178,7 +178,7 @@ def main():
     for g, (short, info) in enumerate(GROUPS):
         gid = str(101 + g)
         stocks = []
-        for code, name in rng.sample(STOCKS, rng.randint(2, 5)):
+        for code, name in rng.sample(STOCKS, rng.randint(3, 5)):
             ts = [round(rng.uniform(-6e7, 1.2e8), 2) for _ in range(rng.randint(1, 3))]
             change = round(rng.uniform(-8, 10.02), 2)
             stocks.append({'ID': code, 'Name': name, 'IncreaseAmount': '%.2f%%' % change,
