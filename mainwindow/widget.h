@@ -54,6 +54,7 @@ class JX;
 class LoadData;
 class JXDATELOAD;
 class QJTJ;
+class QJTJGG;
 class QDateEdit;
 class QDialog;
 class QLineEdit;
@@ -996,6 +997,49 @@ public slots:
 public:
     // ==== end pages 7 and 26 ====
 
+    // ==== Interval statistics page 17 (sectors/intervalpage.cpp) ====
+public:
+    void buildQjtjPage(QWidget *page);
+    // The two edits' limits and the range of the two newest trading days, set without starting anything.
+    void setQjtjRange();
+    // The trading days from start to end, both included; 0 when the end is no trading day.
+    int qjtjTradingDays(const QString &start, const QString &end) const;
+
+    QTableWidget *qjtjbkTable = nullptr;
+    QTableWidget *qjtjzbTable = nullptr;
+    QDateEdit *qjtjStartDateEdit = nullptr;
+    QDateEdit *qjtjEndDateEdit = nullptr;
+    CustomCalendar *qjtjStartCalendar = nullptr;
+    CustomCalendar *qjtjEndCalendar = nullptr;
+    QLineEdit *qjtjDaysEdit = nullptr;
+    QPushButton *qjtjAllStocksButton = nullptr;
+    QGroupBox *qjtjPlateGroupBox = nullptr;
+    QGroupBox *qjtjStockGroupBox = nullptr;
+    QJTJ *qjtjWorker = nullptr;
+    QThread *qjtjThread = nullptr;
+    // The latest stock request; per-request workers still alive.
+    quint64 qjtjggRequest = 0;
+    int qjtjggWorkersAlive = 0;
+
+signals:
+    void startQjtj(QString startDate, QString endDate, bool jxNew);
+    void startqjtjgg(QString bkCode, QString startDate, QString endDate, bool jxNew, QString status);
+
+public slots:
+    void getqjtjFinished(QList<QStringList> data);
+    void getqjtjggFinished(QList<QStringList> data);
+    void sortTableByColumnQJTJBK(int column);
+    void sortTableByColumnQJTJGG(int column);
+    void getQjtjGG(QString status);
+    void onQjtjAllMarketClicked();
+    void onSelectionChangedQjtj();
+    void updatePageContentStart(QDate date);
+    void updatePageContentEnd(QDate date);
+private:
+    void rangeChanged(QDateEdit *changed, const QString &start, const QString &end);
+public:
+    // ==== end page 17 ====
+
     // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
 public:
     void buildFxbPage(QWidget *page);
@@ -1292,6 +1336,10 @@ public slots:
     void on_jrlyWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_jrlyWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_jrlyWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_qjtjzbWidgetItemClicked(QTableWidgetItem *item);
+    void on_qjtjzbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_qjtjzbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_qjtjzbWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_agWidgetItemClicked(QTableWidgetItem *item);
     void on_agWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_agWidgetItemClickedZNZ(QTableWidgetItem *item);

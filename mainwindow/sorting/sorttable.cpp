@@ -11,6 +11,7 @@
 #include "mainwindow/dragontiger/hotmoneytables.h"
 #include "mainwindow/sentiment/reviewtables.h"
 #include "mainwindow/sectors/jxpage.h"
+#include "mainwindow/sectors/intervaltables.h"
 #include "mainwindow/auction/auctiontables.h"
 #include "mainwindow/sectors/leadertables.h"
 
@@ -58,6 +59,8 @@ const QList<SortTableRow> &sortTableRows()
         {"thslhbTable", &Widget::thslhbRows, &Widget::thslhbSortColumn, &dragontigertables::THSLHB_TABLE, true, true},
         {"fxbTable", &Widget::fxbRows, &Widget::fxbSortColumn, &reviewtables::FXB_TABLE, true, true},
         {"jrlyTable", &Widget::todayLongyiRows, &Widget::todayLongyiSortColumn, &leadertables::JRLY_TABLE, true, true},
+        {"qjtjbkTable", &Widget::qjtjRows, &Widget::qjtjSortColumn, &intervaltables::QJTJBK_TABLE},
+        {"qjtjzbTable", &Widget::qjtjggRows, &Widget::qjtjggSortColumn, &intervaltables::QJTJZB_TABLE},
         {"sslhTable", &Widget::sslhbRows, &Widget::sslhbSortColumn, &hotmoneytables::SSLH_TABLE},
         // The trader lists keep their arrival order; a click reorders the rows shown.
         {"yzdx2Table", &Widget::yzdx2Rows, &Widget::yzdx2SortColumn, &hotmoneytables::YZDX2_TABLE, false, true, {},

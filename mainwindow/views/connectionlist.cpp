@@ -88,6 +88,7 @@ QVector<Connection> makeConnections()
     // ---- page 16 ----
     addTableRows(r, 16, "jcydTable", "jcyd", Links::All);
     // ---- page 17 ----
+    addTableRows(r, 17, "qjtjzbTable", "qjtjzb", Links::All);
     call(r, 17, "on_radioButton_qjtj_toggled(bool)");
     // ---- page 18 ----
     addTableRows(r, 18, "hxlhbkTable", "hxlhbk", Links::All);

@@ -1,5 +1,6 @@
 #include "mainwindow/export/exporttable.h"
 
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QTableWidget>
 
@@ -77,6 +78,13 @@ QList<QStringList> jcydTexts(const Widget &w)
 QString vrnztTitle(const Widget &w)
 {
     return w.vrnztGroupBox ? w.vrnztGroupBox->title() : QString();
+}
+
+QString qjtjRange(const Widget &w)
+{
+    return w.qjtjStartDateEdit && w.qjtjEndDateEdit
+               ? w.qjtjStartDateEdit->text() + QLatin1Char('-') + w.qjtjEndDateEdit->text()
+               : QString();
 }
 
 QList<QStringList> ltjjTexts(const Widget &w)
@@ -170,6 +178,15 @@ const QVector<CsvFile> &csvFiles()
          5, "", kept<&Widget::thsztjjRows>, "暂无数据!"},
         // ---- page 16 ----
         {16, "韭菜异动解析数据", jcydTexts, {}},
+        // ---- page 17 ----
+        // Each file stands on its own rows: the whole market's stocks export also before any plate has come.
+        {17, "区间统计板块数据", kept<&Widget::qjtjRows>,
+         {"板块代码", "板块名称", "区间涨幅", "区间成交", "区间净额", "主力买", "主力卖", "流通市值", "净流入天数"}, -1, "",
+         kept<&Widget::qjtjRows>, "暂无数据!", qjtjRange, "区间统计板块数据导出成功!"},
+        {17, "区间统计对应个股数据", kept<&Widget::qjtjggRows>,
+         {"代码", "名称", "主力", "区间涨幅", "区间净额", "主力买", "主力卖", "区间成交", "实际流通", "实际换手", "所属板块",
+          "净流入天数"},
+         -1, "", kept<&Widget::qjtjggRows>, "暂无数据!", qjtjRange, "区间统计个股数据导出成功!"},
         // ---- page 19 ----
         {19, "龙虎席位数据", kept<&Widget::lhxwRows>,
          {"代码", "名称", "涨幅", "几板", "买入席位", "卖出席位", "席位T", "涨停原因", "所属板块", "净买入", "成交额",

@@ -86,7 +86,7 @@ const QSet<QByteArray> &tablesToCome()
         "bkld9Table", "bkld10Table", "bkld11Table", "bkld12Table", "bkld13Table", "bkld14Table", "bkld15Table",
         "bkld16Table",
         // ---- pages 11 to 20 ----
-        "tckmlTable", "qjtjzbTable",
+        "tckmlTable",
         // ---- pages 25 to 32 ----
         "ztgjjTable", "xgbrdjdTable", "jjjesxTable", "wpqcTable",
         // ---- pages 37 to 46 ----

@@ -121,6 +121,22 @@ const QVector<PageProtocol> &protocols()
         // The whole market does not depend on the day; the header refreshes once the scan's dialog has closed.
         {26, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
          [](Widget &w, const PageCall &) { scanpages::runScan(w, 26); }},
+        // ---- page 17 ----
+        // The range of the page's own two edits, not the header's day; live when it ends on the newest day.
+        {17, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             const QString start = w.qjtjStartDateEdit->text();
+             const QString end = w.qjtjEndDateEdit->text();
+             w.jxNew = w.isNewestDay(end);
+             emit w.startQjtj(start, end, w.jxNew);
+             w.qjtjThread->start();
+         },
+         nullptr, nullptr,
+         [](Widget &w, const PageCall &) {
+             // Under auto refresh the stocks wait for a click; without a plate picked the whole market shows.
+             if (!w.sxFlag && w.qjtjShowAll)
+                 w.getQjtjGG(QStringLiteral("all"));
+         }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

@@ -123,6 +123,7 @@ const QVector<PageBuild> &pageBuilders()
         {55, &Widget::buildJjfdPage},
         {7, &Widget::buildJrlyPage},
         {26, &Widget::buildAgPage},
+        {17, &Widget::buildQjtjPage},
     };
     return builders;
 }

@@ -52,6 +52,7 @@
 #include "workers/sectors/jxdateload.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/ag.h"
+#include "workers/sectors/qjtj.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -125,6 +126,8 @@ void Widget::createWorkers()
     addWorker(jxdateloadWorker, jxdateloadThread);
     addWorker(longyiTodayWorker, longyiTodayThread);
     addWorker(agWorker, agThread);
+    // The stocks of the interval page come from a QJTJGG made per request (getQjtjGG).
+    addWorker(qjtjWorker, qjtjThread);
 }
 
 void Widget::connectStarts()
@@ -183,6 +186,7 @@ void Widget::connectStarts()
     connect(this, &Widget::startjxdateload, jxdateloadWorker, &JXDATELOAD::run);
     connect(this, &Widget::startlongyiToday, longyiTodayWorker, &LONGYIToday::run);
     connect(this, &Widget::startag, agWorker, &AG::run);
+    connect(this, &Widget::startQjtj, qjtjWorker, &QJTJ::run);
 }
 
 void Widget::connectResults()
@@ -251,6 +255,7 @@ void Widget::connectResults()
     connect(longyiTodayWorker, &LONGYIToday::LongyiFinish, this, &Widget::getTodayLongyi);
     connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
+    connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
 }
 
 void Widget::stopWorkerThreads()

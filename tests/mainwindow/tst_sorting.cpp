@@ -349,6 +349,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"fxbTable", true, true},     {"jjxgTable", true, false},
         {"jrlyTable", true, true},
         {"sslhTable", true, false},   {"yzdx2Table", false, true},   {"yzdx2xxTable", false, true},
+        {"qjtjbkTable", true, false}, {"qjtjzbTable", true, false},
     };
     QStringList listed;
     for (const auto &m : marks) {

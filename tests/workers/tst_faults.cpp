@@ -50,6 +50,9 @@
 #include "workers/sectors/loaddata.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/jx.h"
+#include "workers/sectors/jxdateload.h"
+#include "workers/sectors/qjtj.h"
+#include "workers/sectors/qjtjgg.h"
 #include "workers/sectors/zbk.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
@@ -215,6 +218,19 @@ QList<WorkerCase> workerCases()
                  w->run({CODE}, {"A"}, 10, 5, Qt::DescendingOrder, "tdx", false, false, false, QDir::tempPath(),
                         "plates", DAY, false);
              });
+         }},
+        {"JXDATELOAD", {"*"},
+         [] {
+             return runs<JXDATELOAD>(&JXDATELOAD::jxdateloadFinished, [](JXDATELOAD *w) {
+                 w->run(false, false, false, false, {YESTERDAY, DAY}, {YESTERDAY}, YESTERDAY, DAY, 1, 5,
+                        Qt::DescendingOrder, Qt::DescendingOrder, 2, 2);
+             });
+         }},
+        {"QJTJ", {"*"}, [] { return runs<QJTJ>(&QJTJ::qjtjFinished, [](QJTJ *w) { w->run(YESTERDAY, DAY, false); }); }},
+        {"QJTJGG", {"*"},
+         [] {
+             return runs<QJTJGG>(&QJTJGG::qjtjggFinished,
+                                 [](QJTJGG *w) { w->run(CODE, YESTERDAY, DAY, true, QStringLiteral("gg")); });
          }},
         {"FXB", {"*"},
          [] { return runs<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); }); }},
