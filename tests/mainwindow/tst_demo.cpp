@@ -151,6 +151,8 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("45 highlights, day before") << "radioButton_pmsl" << QStringList{"pmldTable"}
                                                << QStringLiteral("2024-05-16");
     QTest::newRow("14 call auction") << "radioButton_jjxg" << QStringList{"jjxgTable"} << newest;
+    // Page 17 keeps its own range, the two newest days: the whole market's stocks over it.
+    QTest::newRow("17 interval statistics") << "radioButton_qjtj" << QStringList{"qjtjzbTable"} << newest;
     QTest::newRow("22 radars") << "radioButton_pzld" << QStringList{"pzldtTable", "yzydtTable", "dcydggtTable"}
                                << newest;
     QTest::newRow("7 today's plate leaders") << "radioButton_todayLy" << QStringList{"jrlyTable"} << newest;

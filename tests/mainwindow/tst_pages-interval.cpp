@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -107,6 +109,7 @@ private slots:
     void wholeMarketButton();
     void headerSortsAndColours();
     void emptyResults();
+    void exportNamesTheRangeAndStandsOnEachFilesRows();
 
 private:
     void routeRange();
@@ -491,6 +494,44 @@ void TestPagesInterval::emptyResults()
     QCOMPARE(stockTable()->rowCount(), 0);
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
     QCOMPARE(window->ui->lineEdit_num->styleSheet(), QStringLiteral("color:red"));
+}
+
+// Two files named after the range; each is written from its own rows, so the whole market's stocks export also
+// before any plate has come.
+void TestPagesInterval::exportNamesTheRangeAndStandsOnEachFilesRows()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    window->exportFolder = dir.path();
+    window->pageStack->setCurrentIndex(17);
+    setRange(historyDays().at(3), historyDays().at(0));
+    const QString range = historyDays().at(3) + "-" + historyDays().at(0);
+    const QString plateFile = QStringLiteral("区间统计板块数据") + range + ".csv";
+    const QString stockFile = QStringLiteral("区间统计对应个股数据") + range + ".csv";
+    auto lines = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QTextCodec::codecForName("GBK")->toUnicode(file.readAll()).split("\r\n")
+                                              : QStringList{"<missing>"};
+    };
+    window->qjtjRows.clear();
+    window->qjtjggRows = {{"300001", "创业乙", "主力A", "9.75", "-1.5亿", "5亿", "3亿", "12.35亿", "98.77亿", "3.46",
+                           "机器人", "3"}};
+    window->ui->pushButton_excel->click();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{stockFile});
+    QCOMPARE(lines(stockFile).value(0), QStringLiteral("代码,名称,主力,区间涨幅,区间净额,主力买,主力卖,区间成交,实际流通,"
+                                                       "实际换手,所属板块,净流入天数"));
+    QCOMPARE(lines(stockFile).size(), 3);
+    QCOMPARE(shown(QStringLiteral("暂无数据!")), 1);
+    QCOMPARE(shown(QStringLiteral("区间统计个股数据导出成功!")), 1);
+    testsupport::closeTimedMessages();
+
+    window->qjtjRows = {{"801001", "机器人", "1.50", "9800万", "1.5亿", "5亿", "3亿", "987.65亿", "2"}};
+    window->ui->pushButton_excel->click();
+    QCOMPARE(lines(plateFile).value(0), QStringLiteral("板块代码,板块名称,区间涨幅,区间成交,区间净额,主力买,主力卖,流通市值,"
+                                                       "净流入天数"));
+    QCOMPARE(lines(plateFile).size(), 3);
+    QCOMPARE(shown(QStringLiteral("区间统计板块数据导出成功!")), 1);
+    QCOMPARE(shown(QStringLiteral("暂无数据!")), 0);
 }
 
 QTEST_MAIN(TestPagesInterval)
