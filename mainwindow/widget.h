@@ -109,6 +109,9 @@ class TZRL;
 class YZYD;
 class JINGJIA;
 class JJFD;
+class JJJESX;
+class JJQC;
+class ZTGJJ;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -1148,6 +1151,44 @@ public slots:
     void getjjfdFinished(QList<QList<QStringList>> allData, QList<QStringList> codeData);
 public:
     // ==== end pages 14 and 55 ====
+    // ==== Call-auction pages 25 and 32 (auction/grabpages.cpp) ====
+public:
+    void buildZtgjjPage(QWidget *page);
+    void buildJjqcPage(QWidget *page);
+
+    QTableWidget *ztgjjTable = nullptr;
+    QTableWidget *bkjjydTable = nullptr;
+    QTableWidget *ggjjydTable = nullptr;
+    QTableWidget *wpqcTable = nullptr;
+    QGroupBox *bkjjydGroupBox = nullptr;
+    QGroupBox *ggjjydGroupBox = nullptr;
+    QGroupBox *jjjesxGroupBox = nullptr;
+    QGroupBox *wpqcGroupBox = nullptr;
+
+    ZTGJJ *ztgjjWorker = nullptr;
+    QThread *ztgjjThread = nullptr;
+    JJQC *jjqcWorker = nullptr;
+    QThread *jjqcThread = nullptr;
+    JJJESX *jjjesxWorker = nullptr;
+    QThread *jjjesxThread = nullptr;
+
+signals:
+    void startztgjj(QString dates, bool jxNew);
+    void startjjqc(QString dates, bool jxNew);
+    void startjjjesx(int filter, QString dates, bool jxNew, QString code);
+
+public slots:
+    void getztgjjFinished(QList<QStringList> data);
+    void sortTableByColumnZTGJJ(int column);
+    void getjjqcFinished(QList<QStringList> bkjjData, QList<QStringList> ggjjData, QList<QStringList> wpqcData);
+    void bkjjydClickedChange();
+    void getjjjesxFinished(QList<QStringList> data);
+    void sortTableByColumnBKJJYD(int column);
+    void sortTableByColumnGGJJYD(int column);
+    void sortTableByColumnJJJESX(int column);
+    void sortTableByColumnWPQC(int column);
+public:
+    // ==== end pages 25 and 32 ====
 
     // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
 public:
@@ -1420,6 +1461,22 @@ public slots:
     void on_dpzbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_dpzbWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_dpzbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ztgjjWidgetItemClicked(QTableWidgetItem *item);
+    void on_ztgjjWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ztgjjWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ztgjjWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ggjjydWidgetItemClicked(QTableWidgetItem *item);
+    void on_ggjjydWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ggjjydWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ggjjydWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jjjesxWidgetItemClicked(QTableWidgetItem *item);
+    void on_jjjesxWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jjjesxWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jjjesxWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_wpqcWidgetItemClicked(QTableWidgetItem *item);
+    void on_wpqcWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_wpqcWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_wpqcWidgetItemClickedDFCF(QTableWidgetItem *item);
 private:
     void runLink(Terminal terminal, const LinkRow &link, int row, int column);
     void showLinkDetail(QTableWidget *table, int row, int column);

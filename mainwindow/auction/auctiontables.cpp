@@ -31,6 +31,19 @@ TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sorta
     return d;
 }
 
+// Page 25: a fall, or a text starting with "0", is green.
+QColor ztgjjColour(const QStringList &row, int column)
+{
+    if (column == 4 || column == 7) {
+        const QString text = row.value(column);
+        const bool fall = text.contains(QLatin1Char('-')) || text.startsWith(QLatin1Char('0'));
+        return fall ? tablecolours::FALL : tablecolours::RISE;
+    }
+    if (column == 1 && row.value(0).startsWith(QLatin1String("30")))
+        return tablecolours::CHINEXT;
+    return QColor();
+}
+
 QTableWidgetItem *makeItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -90,6 +103,85 @@ const TableDesc JJFD_TABLE = desc(QString(),
                                    {QString(), 56, K::None, PLAIN},
                                    {QString(), 54, K::None, PLAIN}},
                                   false, -1, Links::All, -1, -1);
+
+// Header clicks on the code, name and plate columns do nothing.
+const TableDesc ZTGJJ_TABLE = [] {
+    TableDesc d = desc(QStringLiteral("ztgjjTable"),
+                       {{QStringLiteral("代码"), 81, K::None, PLAIN},
+                        {QStringLiteral("名称"), 81, K::None, PLAIN},
+                        {QStringLiteral("竞价量比"), 60, K::Number},
+                        {QStringLiteral("竞额"), 81, K::Amount},
+                        {QStringLiteral("竞价涨幅"), 67, K::Number},
+                        {QStringLiteral("最大封单"), 81, K::Amount},
+                        {QStringLiteral("收盘封单"), 81, K::Amount},
+                        {QStringLiteral("主力净额"), 81, K::Amount},
+                        {QStringLiteral("300万大单净额"), 87, K::Amount},
+                        {QStringLiteral("成交额"), 81, K::Amount},
+                        {QStringLiteral("实际换手"), 67, K::Number},
+                        {QStringLiteral("主力买"), 81, K::Amount},
+                        {QStringLiteral("主力卖"), 87, K::Amount},
+                        {QStringLiteral("卖成占比"), 74, K::Number},
+                        {QStringLiteral("净成占比"), 74, K::Number},
+                        {QStringLiteral("买成占比"), 74, K::Number},
+                        {QStringLiteral("所属板块"), 175, K::None, PLAIN}},
+                       true, 7, Links::All, 0, 1);
+    d.colourRule = ztgjjColour;
+    return d;
+}();
+
+// The plate anomalies: no links, no name colour, the main-force net by sign.
+const TableDesc BKJJYD_TABLE = desc(QStringLiteral("bkjjydTable"),
+                                    {{QStringLiteral("板块代码"), 74, K::Collated, PLAIN},
+                                     {QStringLiteral("板块名称"), 74, K::Collated, PLAIN},
+                                     {QStringLiteral("异动值"), 60, K::Number, PLAIN},
+                                     {QStringLiteral("异动金额"), 74, K::Amount, PLAIN},
+                                     {QStringLiteral("主力净额"), 74, K::Amount},
+                                     {QStringLiteral("类型"), 81, K::Collated, PLAIN}},
+                                    true, 2, Links::None, -1, -1);
+
+// Sized to its contents on every fill.
+const TableDesc GGJJYD_TABLE = desc(QStringLiteral("ggjjydTable"),
+                                    {{QStringLiteral("代码"), 80, K::Collated, PLAIN},
+                                     {QStringLiteral("名称"), 80, K::Collated, PLAIN},
+                                     {QStringLiteral("抢筹金额"), 80, K::Amount, PLAIN},
+                                     {QStringLiteral("竞价涨幅"), 80, K::Number},
+                                     {QStringLiteral("竞价成交额"), 80, K::Amount, PLAIN},
+                                     {QStringLiteral("实时涨幅"), 80, K::Number},
+                                     {QStringLiteral("所属板块"), 80, K::Collated, PLAIN}},
+                                    true, 4, Links::All, 0, 1);
+
+// The ratio and board columns sort with the collator, the plates as numbers, as the service's own app does.
+const TableDesc JJJESX_TABLE = desc(QStringLiteral("jjjesxTable"),
+                                    {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
+                                     {QStringLiteral("名称"), 74, K::Collated, PLAIN},
+                                     {QStringLiteral("价格"), 74, K::Number, PLAIN},
+                                     {QStringLiteral("竞价量比"), 74, K::Number, PLAIN},
+                                     {QStringLiteral("竞价金额"), 101, K::Amount, PLAIN},
+                                     {QStringLiteral("竞价净额"), 101, K::Amount},
+                                     {QStringLiteral("竞价换手"), 67, K::Number, PLAIN},
+                                     {QStringLiteral("竞价涨幅"), 74, K::Number},
+                                     {QStringLiteral("实时涨幅"), 74, K::Number},
+                                     {QStringLiteral("流通市值"), 101, K::Amount, PLAIN},
+                                     {QStringLiteral("净流比"), 54, K::Collated, PLAIN},
+                                     {QStringLiteral("是否连板"), 87, K::Collated, PLAIN},
+                                     {QStringLiteral("所属板块"), 135, K::Number, PLAIN}},
+                                    true, 4, Links::All, 0, 1);
+
+const TableDesc WPQC_TABLE = desc(QStringLiteral("wpqcTable"),
+                                  {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
+                                   {QStringLiteral("名称"), 74, K::Collated, PLAIN},
+                                   {QStringLiteral("抢筹金额"), 87, K::Amount, PLAIN},
+                                   {QStringLiteral("撮合成交"), 87, K::Amount, PLAIN},
+                                   {QStringLiteral("抢筹幅度"), 67, K::Number, PLAIN},
+                                   {QStringLiteral("抢筹占比"), 74, K::Number, PLAIN},
+                                   {QStringLiteral("涨跌幅"), 74, K::Number},
+                                   {QStringLiteral("板块"), 121, K::Collated, PLAIN},
+                                   {QStringLiteral("主力净额"), 81, K::Amount},
+                                   {QStringLiteral("主力买"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("主力卖"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("成交额"), 81, K::Amount, PLAIN},
+                                   {QStringLiteral("实际流通"), 81, K::Amount, PLAIN}},
+                                  true, 2, Links::All, 0, 1);
 
 QList<QStringList> withYesterdayBid(const QList<QStringList> &rows, const QJsonObject &yesterday)
 {
@@ -186,6 +278,79 @@ QList<QStringList> conceptRows(const QMap<QString, int> &counts)
         return a.at(1).toInt() > b.at(1).toInt();
     });
     return rows;
+}
+
+void fillGrab(QTableWidget *table, const QList<QStringList> &rows, const GrabColours &colours, double limit,
+              int limitColumn)
+{
+    const bool updates = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    // A header sized to its contents would measure again at every item.
+    QHeaderView *header = table->horizontalHeader();
+    const bool fitted = table->columnCount() > 0 && header->sectionResizeMode(0) == QHeaderView::ResizeToContents;
+    if (fitted)
+        header->setSectionResizeMode(QHeaderView::Interactive);
+    table->setRowCount(rows.size());
+    const int columns = table->columnCount();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        // Below the big-order limit the line stays, empty, where the row stands.
+        if (limit > 0 && !(parseAmount(row.value(limitColumn)) > limit)) {
+            trimRow(table, r, 0);
+            continue;
+        }
+        const int n = qMin(columns, row.size());
+        for (int c = 0; c < n; ++c) {
+            QColor colour;
+            if (colours.sign.contains(c))
+                colour = bySign(row.at(c));
+            if (c == Name) {
+                const QString code = row.value(Code);
+                if (colours.watchCodes.contains(code))
+                    colour = colours.watchColour;
+                else if (code.startsWith(QLatin1String("30")))
+                    colour = tablecolours::CHINEXT;
+            }
+            placeItem(table, r, c, row.at(c), colour);
+        }
+        trimRow(table, r, n);
+    }
+    if (fitted) {
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->resizeColumnsToContents();
+    }
+    table->setUpdatesEnabled(updates);
+}
+
+GrabColours ggjjydColours(const Widget &window)
+{
+    return {{3, 5}, window.zxgCodes, packedColour(window.zxgColor)};
+}
+
+GrabColours wpqcColours(const Widget &window)
+{
+    return {{6, 8}, window.zxgCodes, packedColour(window.zxgColor)};
+}
+
+GrabColours jjjesxColours(const Widget &window)
+{
+    return {{5, 7, 8}, window.zxgCodes, packedColour(window.zxgColor)};
+}
+
+void refillGgjjyd(Widget &window, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillGrab(table, rows, ggjjydColours(window));
+}
+
+void refillWpqc(Widget &window, QTableWidget *table, const QList<QStringList> &rows)
+{
+    fillGrab(table, rows, wpqcColours(window));
+}
+
+void refillJjjesx(Widget &window, QTableWidget *table, const QList<QStringList> &rows)
+{
+    // The big-order choice holds for every order of the rows.
+    fillGrab(table, rows, jjjesxColours(window), window.jjjesxLimit(), JJJESX_AMOUNT);
 }
 
 void fillJjfd(QTableWidget *table, const QList<QStringList> &section, const QStringList &codes)

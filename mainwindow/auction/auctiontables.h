@@ -12,11 +12,17 @@
 class QTableWidget;
 class Widget;
 
-// The tables of the call-auction pages (14, 55), shared with the sort table. Nothing here knows the window's pages.
+// The tables of the call-auction pages (14, 25, 32, 55), shared with the sort table. Nothing here knows the window's
+// pages.
 namespace auctiontables {
 extern const TableDesc JJXG_TABLE;
 extern const TableDesc JJXG_PLATE_TABLE;
 extern const TableDesc JJFD_TABLE;
+extern const TableDesc ZTGJJ_TABLE;
+extern const TableDesc BKJJYD_TABLE;
+extern const TableDesc GGJJYD_TABLE;
+extern const TableDesc JJJESX_TABLE;
+extern const TableDesc WPQC_TABLE;
 
 enum JjxgCol {
     Code = 0, Name = 1, AuctionChange = 2, Change = 3, LimitUpBid = 4, YesterdayBid = 5, LaterBid = 6, Concepts = 7,
@@ -48,6 +54,25 @@ void fillJingjia(QTableWidget *table, const QList<QStringList> &rows, SignColumn
 void refillJingjia(Widget &window, QTableWidget *table, const QList<QStringList> &rows);
 // The concept counts, most named first.
 QList<QStringList> conceptRows(const QMap<QString, int> &counts);
+
+// Page 32's stock tables: columns coloured by sign, the name orange for ChiNext and in the watch-list colour for a
+// watched stock. Rows whose amount column is not above `limit` (0: none) keep their line, empty.
+struct GrabColours
+{
+    QList<int> sign;
+    QStringList watchCodes;
+    QColor watchColour;
+};
+void fillGrab(QTableWidget *table, const QList<QStringList> &rows, const GrabColours &colours, double limit = 0,
+              int limitColumn = -1);
+GrabColours ggjjydColours(const Widget &window);
+GrabColours wpqcColours(const Widget &window);
+GrabColours jjjesxColours(const Widget &window);
+// The sort table's refills; the plate-stock table keeps the big-order choice.
+void refillGgjjyd(Widget &window, QTableWidget *table, const QList<QStringList> &rows);
+void refillWpqc(Widget &window, QTableWidget *table, const QList<QStringList> &rows);
+void refillJjjesx(Widget &window, QTableWidget *table, const QList<QStringList> &rows);
+constexpr int JJJESX_AMOUNT = 4;
 
 // One seal-order board: the head row gives the labels, the other rows the cells; column 0 carries the code.
 void fillJjfd(QTableWidget *table, const QList<QStringList> &section, const QStringList &codes);

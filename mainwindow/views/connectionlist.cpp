@@ -115,7 +115,8 @@ QVector<Connection> makeConnections()
     // ---- page 24 ----
     addTableRows(r, 24, "vrnztTable", "vrnzt", Links::All);
     call(r, 24, "on_radioButton_vrnzt_toggled(bool)");
-    // ---- pages 25 and 26 ----
+    // ---- page 25 ----
+    addTableRows(r, 25, "ztgjjTable", "ztgjj", Links::All);
     call(r, 25, "on_radioButton_ztgjj_toggled(bool)");
     // ---- page 26 ----
     addTableRows(r, 26, "agTable", "ag", Links::All);
@@ -127,6 +128,11 @@ QVector<Connection> makeConnections()
     call(r, 29, "on_radioButton_xgbzt_toggled(bool)");
     // ---- pages 30 to 35 ----
     call(r, 31, "on_radioButton_xgbrdjd_toggled(bool)");
+    // ---- page 32 ----
+    add(r, 32, "bkjjydTable", "clicked(QModelIndex)", "bkjjydClickedChange()");
+    addTableRows(r, 32, "ggjjydTable", "ggjjyd", Links::All);
+    addTableRows(r, 32, "jjjesxTable", "jjjesx", Links::All);
+    addTableRows(r, 32, "wpqcTable", "wpqc", Links::All);
     call(r, 32, "on_radioButton_jjqc_toggled(bool)");
     // ---- page 34 ----
     // The detail tables link to Tongdaxin and Tonghuashun only: the new stocks' row, then all stocks' row.

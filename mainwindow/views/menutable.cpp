@@ -88,7 +88,7 @@ const QSet<QByteArray> &tablesToCome()
         // ---- pages 11 to 20 ----
         "tckmlTable",
         // ---- pages 25 to 32 ----
-        "ztgjjTable", "xgbrdjdTable", "jjjesxTable", "wpqcTable",
+        "xgbrdjdTable",
         // ---- pages 37 to 46 ----
         "ssdpggTable", "ssdpjjypTable", "bkdjTable", "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable",
         "dcznxgTable",

@@ -305,6 +305,19 @@ const QVector<PageProtocol> &protocols()
         // The seal orders are always those of the five newest days, whatever the calendar shows.
         {55, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
          [](Widget &w, const PageCall &) { w.startJjfdDays(); }},
+        // ---- pages 25 and 32 ----
+        {25, Prelude::P1, Unchecked::Return, true, JxNew::Arg, {QStringLiteral("ztgjjTable")},
+         QStringLiteral("当前日期非开盘日期!"), {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startztgjj(c.date, c.jxNew);
+             w.ztgjjThread->start();
+         }},
+        // A closed day starts nothing, clears nothing and says nothing.
+        {32, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startjjqc(c.date, c.jxNew);
+             w.jjqcThread->start();
+         }},
     };
     return rows;
 }

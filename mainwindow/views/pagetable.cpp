@@ -121,6 +121,8 @@ const QVector<PageBuild> &pageBuilders()
         {45, &Widget::buildPmslPage},
         {14, &Widget::buildJjxgPage},
         {55, &Widget::buildJjfdPage},
+        {25, &Widget::buildZtgjjPage},
+        {32, &Widget::buildJjqcPage},
         {7, &Widget::buildJrlyPage},
         {26, &Widget::buildAgPage},
         {17, &Widget::buildQjtjPage},

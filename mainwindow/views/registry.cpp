@@ -49,6 +49,9 @@
 #include "workers/sentiment/pmsl.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
+#include "workers/auction/jjjesx.h"
+#include "workers/auction/jjqc.h"
+#include "workers/auction/ztgjj.h"
 #include "workers/sectors/jxdateload.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/ag.h"
@@ -116,6 +119,9 @@ void Widget::createWorkers()
     addWorker(pmslWorker, pmslThread);
     addWorker(jingjiaWorker, jingjiaThread);
     addWorker(jjfdWorker, jjfdThread);
+    addWorker(ztgjjWorker, ztgjjThread);
+    addWorker(jjqcWorker, jjqcThread);
+    addWorker(jjjesxWorker, jjjesxThread);
     addWorker(loadDataWorker, loadDataThread);
     addWorker(excelTimedLoadWorker, excelTimedLoadThread);
     addWorker(nameTimedLoadWorker, nameTimedLoadThread);
@@ -178,6 +184,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
     connect(this, &Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
     connect(this, &Widget::startjjfd, jjfdWorker, &JJFD::run);
+    connect(this, &Widget::startztgjj, ztgjjWorker, &ZTGJJ::run);
+    connect(this, &Widget::startjjqc, jjqcWorker, &JJQC::run);
+    connect(this, &Widget::startjjjesx, jjjesxWorker, &JJJESX::run);
     // The plate-member loaders are started one by one (startLoad); the timers of timed export each have one
     // callback, whose request a new arming replaces.
     connect(excelExportTimer, &QTimer::timeout, this, &Widget::timedCsvExport);
@@ -245,6 +254,9 @@ void Widget::connectResults()
     connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
     connect(jingjiaWorker, &JINGJIA::jingjiaFinished, this, &Widget::getjingjiaFinished);
     connect(jjfdWorker, &JJFD::jjfdFinished, this, &Widget::getjjfdFinished);
+    connect(ztgjjWorker, &ZTGJJ::ztgjjFinished, this, &Widget::getztgjjFinished);
+    connect(jjqcWorker, &JJQC::jjqcFinished, this, &Widget::getjjqcFinished);
+    connect(jjjesxWorker, &JJJESX::jjjesxFinished, this, &Widget::getjjjesxFinished);
     for (LoadData *loader : {loadDataWorker, excelTimedLoadWorker, nameTimedLoadWorker, zxgTimedLoadWorker,
                              thsTimedLoadWorker, dzhTimedLoadWorker, bkNameTimedLoadWorker}) {
         connect(loader, &LoadData::loadFinished, this, &Widget::getloadFinished);

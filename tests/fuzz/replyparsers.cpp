@@ -5,6 +5,8 @@
 
 #include "common/boardflags.h"
 #include "common/request.h"
+#include "workers/auction/jjqc.h"
+#include "workers/auction/ztgjj.h"
 #include "workers/dragontiger/hxlh.h"
 #include "workers/dragontiger/lhxw.h"
 #include "workers/dragontiger/yzlh.h"
@@ -86,6 +88,13 @@ const QList<ReplyParser> &replyParsers()
              const QJsonObject r = reply(b);
              touch(brxg::groupRows(r, true));
              touch(brxg::groupRows(r, false));
+         }},
+        {"jjqc_plates", [](const QByteArray &b) { touch(jjqc::plateRows(reply(b))); }},
+        {"ztgjj_lines",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             ztgjj::platesOfStock(r);
+             touch({ztgjj::rowFor(r.value(QStringLiteral("list")).toArray(), QStringLiteral("600001"))});
          }},
     };
     return parsers;

@@ -156,6 +156,8 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("22 radars") << "radioButton_pzld" << QStringList{"pzldtTable", "yzydtTable", "dcydggtTable"}
                                << newest;
     QTest::newRow("7 today's plate leaders") << "radioButton_todayLy" << QStringList{"jrlyTable"} << newest;
+    QTest::newRow("25 limit-up auction") << "radioButton_ztgjj" << QStringList{"ztgjjTable"} << newest;
+    QTest::newRow("32 auction grab") << "radioButton_jjqc" << QStringList{"ggjjydTable", "wpqcTable"} << newest;
 }
 
 void TestDemo::stockPagesLookLikeATradingDay()

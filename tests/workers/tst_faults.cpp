@@ -25,6 +25,9 @@
 #include "workers/limitup/agztyy.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
+#include "workers/auction/jjjesx.h"
+#include "workers/auction/jjqc.h"
+#include "workers/auction/ztgjj.h"
 #include "workers/limitup/clszt.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/fplztyy.h"
@@ -280,6 +283,13 @@ QList<WorkerCase> workerCases()
                  stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
              return runs<AG>(&AG::agFinished, [stocks](AG *w) { w->run(stocks); });
          }},
+        {"JJQC", {vrn::PATH}, [] { return runs<JJQC>(&JJQC::jjqcFinished, [](JJQC *w) { w->run(DAY, false); }); }},
+        {"JJJESX", {vrn::PATH},
+         [] { return runs<JJJESX>(&JJJESX::jjjesxFinished, [](JJJESX *w) { w->run(1, DAY, false, CODE); }); }},
+        {"ZTGJJ", {"/dataapi/limit_up/limit_up_pool"},
+         [] { return runs<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, true); }); }},
+        {"ZTGJJ history", {vrn::PATH},
+         [] { return runs<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, false); }); }},
     };
 }
 }

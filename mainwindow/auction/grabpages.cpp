@@ -1,0 +1,159 @@
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QDateEdit>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "common/tablerecipe.h"
+#include "mainwindow/auction/auctiontables.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+
+using namespace auctiontables;
+
+namespace {
+QTableWidget *makeTable(const TableDesc &desc)
+{
+    auto *table = new QTableWidget;
+    setupTable(table, desc);
+    return table;
+}
+
+QGroupBox *boxOf(const QString &title, QTableWidget *table)
+{
+    auto *box = new QGroupBox(title);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(table);
+    return box;
+}
+}
+
+// ---- page 25 ----
+
+void Widget::buildZtgjjPage(QWidget *page)
+{
+    ztgjjTable = makeTable(ZTGJJ_TABLE);
+    connectTable(ztgjjTable, ZTGJJ_TABLE, SLOT(sortTableByColumnZTGJJ(int)), QStringLiteral("ztgjj"));
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(ztgjjTable);
+}
+
+void Widget::getztgjjFinished(QList<QStringList> data)
+{
+    // One run may deliver several times: each delivery replaces the whole table.
+    const QList<QStringList> rows = sortReceived(QStringLiteral("ztgjjTable"), data);
+    fillTable(ztgjjTable, rows, ZTGJJ_TABLE);
+    ztgjjRows = rows;
+    showRowCount(rows.size());
+}
+
+void Widget::sortTableByColumnZTGJJ(int column)
+{
+    sortAndRefill(QStringLiteral("ztgjjTable"), column);
+}
+
+// ---- page 32 ----
+
+void Widget::buildJjqcPage(QWidget *page)
+{
+    bkjjydTable = makeTable(BKJJYD_TABLE);
+    connectTable(bkjjydTable, BKJJYD_TABLE, SLOT(sortTableByColumnBKJJYD(int)), QString(), false);
+    // A plate click lists the plate's stocks; it links no terminal.
+    wire(bkjjydTable, "clicked(QModelIndex)", "bkjjydClickedChange()");
+    ggjjydTable = makeTable(GGJJYD_TABLE);
+    ggjjydTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connectTable(ggjjydTable, GGJJYD_TABLE, SLOT(sortTableByColumnGGJJYD(int)), QStringLiteral("ggjjyd"));
+    jjjesxTable = makeTable(JJJESX_TABLE);
+    connectTable(jjjesxTable, JJJESX_TABLE, SLOT(sortTableByColumnJJJESX(int)), QStringLiteral("jjjesx"));
+    wpqcTable = makeTable(WPQC_TABLE);
+    connectTable(wpqcTable, WPQC_TABLE, SLOT(sortTableByColumnWPQC(int)), QStringLiteral("wpqc"));
+
+    bkjjydGroupBox = boxOf(QStringLiteral("板块竞价异动"), bkjjydTable);
+    ggjjydGroupBox = boxOf(QStringLiteral("个股竞价异动"), ggjjydTable);
+    jjjesxGroupBox = boxOf(QStringLiteral("竞价金额筛选"), jjjesxTable);
+    wpqcGroupBox = boxOf(QStringLiteral("尾盘抢筹"), wpqcTable);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(bkjjydGroupBox);
+    left->addWidget(ggjjydGroupBox);
+    auto *inner = new QVBoxLayout;
+    if (jjjesxRadioBar) {
+        jjjesxRadioBar->show();
+        inner->addWidget(jjjesxRadioBar, 1);
+    }
+    inner->addWidget(jjjesxGroupBox, 10);
+    auto *right = new QVBoxLayout;
+    right->addLayout(inner);
+    right->addWidget(wpqcGroupBox);
+    auto *row = new QHBoxLayout(page);
+    row->addLayout(left, 3);
+    row->addLayout(right, 7);
+}
+
+void Widget::getjjqcFinished(QList<QStringList> bkjjData, QList<QStringList> ggjjData,
+                             QList<QStringList> wpqcData)
+{
+    // Each table keeps the order its header shows; the stored rows are those of this result, in that order.
+    bkjjydRows = sortReceived(QStringLiteral("bkjjydTable"), bkjjData);
+    fillTable(bkjjydTable, bkjjydRows, BKJJYD_TABLE);
+    wpqcRows = sortReceived(QStringLiteral("wpqcTable"), wpqcData);
+    fillGrab(wpqcTable, wpqcRows, wpqcColours(*this));
+    ggjjydRows = sortReceived(QStringLiteral("ggjjydTable"), ggjjData);
+    fillGrab(ggjjydTable, ggjjydRows, ggjjydColours(*this));
+}
+
+void Widget::bkjjydClickedChange()
+{
+    const QList<QTableWidgetItem *> selected = bkjjydTable->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QTableWidgetItem *codeItem = bkjjydTable->item(selected.first()->row(), 0);
+    const QString code = codeItem ? codeItem->text() : QString();
+    const QString date = ui->dateEdit->text();
+    if (isTradingDay(date)) {
+        jxNew = isNewestDay(date);
+        emit startjjjesx(1, date, jxNew, code);
+        jjjesxThread->start();
+    }
+    // The radio of the choice in use shows checked again.
+    if (oneWan)
+        oneWanRadio->setChecked(true);
+    else if (threeWan)
+        threeWanRadio->setChecked(true);
+    else if (eightWan)
+        eightWanRadio->setChecked(true);
+}
+
+void Widget::getjjjesxFinished(QList<QStringList> data)
+{
+    // Every result shows in the order received, under the auction amount's indicator.
+    jjjesxSortColumn = JJJESX_AMOUNT;
+    jjjesxTable->horizontalHeader()->setSortIndicator(JJJESX_AMOUNT, Qt::DescendingOrder);
+    fillGrab(jjjesxTable, data, jjjesxColours(*this), jjjesxLimit(), JJJESX_AMOUNT);
+    jjjesxRows = data;
+    showRowCount(data.size());
+}
+
+void Widget::sortTableByColumnBKJJYD(int column)
+{
+    sortAndRefill(QStringLiteral("bkjjydTable"), column);
+}
+
+void Widget::sortTableByColumnGGJJYD(int column)
+{
+    sortAndRefill(QStringLiteral("ggjjydTable"), column);
+}
+
+void Widget::sortTableByColumnJJJESX(int column)
+{
+    sortAndRefill(QStringLiteral("jjjesxTable"), column);
+}
+
+void Widget::sortTableByColumnWPQC(int column)
+{
+    sortAndRefill(QStringLiteral("wpqcTable"), column);
+}
