@@ -1042,6 +1042,62 @@ private:
     void rangeChanged(QDateEdit *changed, const QString &start, const QString &end);
 public:
     // ==== end page 17 ====
+    // ==== Plate rotation pages 6, 28, 30 and 49 (sectors/rotationpages.cpp) ====
+public:
+    void buildBkldPage(QWidget *page);
+    void buildBkztldPage(QWidget *page);
+    void buildXgbbkldPage(QWidget *page);
+    void buildJybkldPage(QWidget *page);
+    // The trading days from date back, newest first, at most count of them (-1: all); empty for a day not known.
+    QStringList daysBackFrom(const QString &date, int count) const;
+    // The count newest trading days, newest first.
+    QStringList newestDays(int count) const;
+
+    // Page 6: the rotation tables by day, newest day first, and the detail table under each.
+    QList<QTableWidget *> bkldTables, bkldxxTables;
+    QTableWidget *bkztldTable = nullptr;
+    QTableWidget *bkztld2Table = nullptr;
+    QTableWidget *xgbbkldTable = nullptr;
+    QTableWidget *xgbbkld2Table = nullptr;
+    QTableWidget *jybkldTable = nullptr;
+    QTableWidget *jybkld2Table = nullptr;
+    // The plate pairs of the last accepted rotation click, and those the last detail result answers.
+    QList<QStringList> bkldxxAsked, bkldxxAnswered;
+
+    class BKLD *bkldWorker = nullptr;
+    QThread *bkldThread = nullptr;
+    class BKLDXX *bkldxxWorker = nullptr;
+    QThread *bkldxxThread = nullptr;
+    class BKZTLD *bkztldWorker = nullptr;
+    QThread *bkztldThread = nullptr;
+    class XGBBKLD *xgbbkldWorker = nullptr;
+    QThread *xgbbkldThread = nullptr;
+    class JYBKLD *jybkldWorker = nullptr;
+    QThread *jybkldThread = nullptr;
+
+signals:
+    void startBKLD(QStringList avaliableDate, bool jxNew);
+    void startbkldxx(QStringList jxcodeList, QStringList dateList, QStringList boolList);
+    void startbkztld(QStringList dateList, bool jxNew);
+    void startxgbbkld(QStringList dateList);
+    void startjybkld(QStringList dateList);
+
+public slots:
+    void getbkldFinished(QList<QStringList> data);
+    void getbkldxxAnswered(QStringList jxcodeList, QStringList dateList, QStringList boolList);
+    void getbkldxxFinished(QVector<QList<QStringList>> data1);
+    void highlightSameText(const QTableWidgetItem *item);
+    void getbkztldFinished(QList<QStringList> data, QJsonObject jsonObj);
+    void getxgbbkldFinished(QList<QStringList> data, QJsonObject jsonObj);
+    void getjybkldFinished(QList<QStringList> data, QJsonObject jsonObj);
+    void bkztldHighlightSameText(QTableWidgetItem *item);
+    void xgbbkldHighlightSameText(QTableWidgetItem *item);
+    void jybkldHighlightSameText(QTableWidgetItem *item);
+private:
+    void buildRotationPair(QWidget *page, QTableWidget *&upper, QTableWidget *&lower, const QString &word,
+                           bool markBeforeLinks);
+public:
+    // ==== end pages 6, 28, 30 and 49 ====
 
     // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
 public:
@@ -1385,6 +1441,34 @@ public slots:
     void on_agWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_agWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_agWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_bkld9WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld9WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld10WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld10WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld11WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld11WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld12WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld12WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld13WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld13WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld14WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld14WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld15WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld15WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkld16WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkld16WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkztld2WidgetItemClicked(QTableWidgetItem *item);
+    void on_bkztld2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkztld2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_bkztld2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_xgbbkld2WidgetItemClicked(QTableWidgetItem *item);
+    void on_xgbbkld2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_xgbbkld2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_xgbbkld2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_jybkld2WidgetItemClicked(QTableWidgetItem *item);
+    void on_jybkld2WidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_jybkld2WidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_jybkld2WidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_pmldWidgetItemClicked(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);

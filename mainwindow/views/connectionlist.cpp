@@ -60,6 +60,11 @@ QVector<Connection> makeConnections()
     // ---- page 5 ----
     addTableRows(r, 5, "yzlhTable", "yzlh", Links::All);
     // ---- page 6 ----
+    // The detail tables link to Tongdaxin and Tonghuashun only.
+    for (int n = 9; n <= 16; ++n) {
+        const QByteArray word = "bkld" + QByteArray::number(n);
+        addTableRows(r, 6, word + "Table", word.constData(), Links::TdxThs);
+    }
     call(r, 6, "on_radioButton_bkld_toggled(bool)");
     // ---- page 7 ----
     addTableRows(r, 7, "jrlyTable", "jrly", Links::All);
@@ -123,10 +128,13 @@ QVector<Connection> makeConnections()
     // ---- page 27 ----
     add(r, 27, "yzdx2Table", "cellClicked(int,int)", "yzdx2DetailClicked(int,int)");
     addTableRows(r, 27, "yzdx2xxTable", "yzdx2", Links::All);
+    // ---- page 28 ----
+    addTableRows(r, 28, "bkztld2Table", "bkztld2", Links::All);
     // ---- page 29 ----
     addTableRows(r, 29, "xgbztTable", "xgbzt", Links::All);
     call(r, 29, "on_radioButton_xgbzt_toggled(bool)");
     // ---- pages 30 to 35 ----
+    addTableRows(r, 30, "xgbbkld2Table", "xgbbkld2", Links::All);
     call(r, 31, "on_radioButton_xgbrdjd_toggled(bool)");
     // ---- page 32 ----
     add(r, 32, "bkjjydTable", "clicked(QModelIndex)", "bkjjydClickedChange()");
@@ -188,6 +196,7 @@ QVector<Connection> makeConnections()
     addTableRows(r, 47, "ltjjmore_Table", "ltjjmore_", Links::All);
     call(r, 47, "on_radioButton_ltjj_toggled(bool)");
     // ---- pages 48 to 53 ----
+    addTableRows(r, 49, "jybkld2Table", "jybkld2", Links::All);
     // The picture dialog first, then the catalyst text.
     add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "showImg(QTableWidgetItem*)");
     add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "jycykClicked(QTableWidgetItem*)");

@@ -87,6 +87,15 @@ QString qjtjRange(const Widget &w)
                : QString();
 }
 
+// The rotation rows without the plate codes the page keeps unseen.
+QList<QStringList> bkldTexts(const Widget &w)
+{
+    QList<QStringList> rows;
+    for (const QStringList &row : w.bkldRows)
+        rows.append(row.mid(0, 3));
+    return rows;
+}
+
 QList<QStringList> ltjjTexts(const Widget &w)
 {
     return ladderTexts(w.ltjjTables1, w.ltjjGroupBoxes1);
@@ -140,6 +149,8 @@ const QVector<CsvFile> &csvFiles()
         // ---- page 5 ----
         {5, "游资龙虎榜", kept<&Widget::yzlhRows>,
          {"代码", "名称", "涨幅", "净买入", "关联数", "成交额", "总市值", "流通市值", "振幅", "换手率", "风口概念"}},
+        // ---- page 6 ----
+        {6, "板块轮动", bkldTexts, {}},
         // ---- page 7 ----
         {7, "今日龙一", kept<&Widget::todayLongyiRows>,
          {"代码", "名称", "领涨", "领涨次数", "价格", "竞价量比", "竞价金额", "竞价涨幅", "涨幅", "连板", "涨速", "主力净额",
@@ -213,11 +224,16 @@ const QVector<CsvFile> &csvFiles()
         {27, "游资动向2数据", kept<&Widget::yzdx2Rows>,
          {"游资名称", "买入金额", "卖出金额", "买卖净额", "买入家数", "卖出家数", "买卖家数"}, -1, "",
          kept<&Widget::yzdx2Rows>, "暂无数据!"},
+        // ---- page 28 ----
+        {28, "VRN板块涨停轮动数据", kept<&Widget::bkztldRows>, {}, -1, "", kept<&Widget::bkztldRows>, "暂无数据!"},
         // ---- page 29 ----
         {29, "选股宝涨停数据", kept<&Widget::xgbztRows>,
          {"代码", "名称", "连板", "涨停原因", "涨停价", "涨幅", "封单比", "换手率", "流通市值", "总市值", "首封", "封住",
           "开板", "涨停分析"},
          10, "", kept<&Widget::xgbztRows>, "暂无数据!"},
+        // ---- page 30 ----
+        {30, "选股宝板块涨停轮动数据", kept<&Widget::xgbbkldRows>, {}, -1, "", kept<&Widget::xgbbkldRows>,
+         "暂无数据!"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
          kept<&Widget::agztyyRows>, "暂无数据!"},

@@ -82,9 +82,6 @@ QVector<QByteArray> menuSlotsOf(const QByteArray &table)
 const QSet<QByteArray> &tablesToCome()
 {
     static const QSet<QByteArray> tables {
-        // ---- pages 6 and 7 ----
-        "bkld9Table", "bkld10Table", "bkld11Table", "bkld12Table", "bkld13Table", "bkld14Table", "bkld15Table",
-        "bkld16Table",
         // ---- pages 11 to 20 ----
         "tckmlTable",
         // ---- pages 25 to 32 ----

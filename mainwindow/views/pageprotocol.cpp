@@ -137,6 +137,28 @@ const QVector<PageProtocol> &protocols()
              if (!w.sxFlag && w.qjtjShowAll)
                  w.getQjtjGG(QStringLiteral("all"));
          }},
+        // ---- pages 6, 28, 30 and 49 ----
+        // The newest day sends the recent days oldest first, an earlier day the days back from it newest first.
+        {6, Prelude::P2, Unchecked::Return, true, JxNew::Set, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startBKLD(c.newest ? w.recentDates : w.daysBackFrom(c.date, -1), c.jxNew);
+             w.bkldThread->start();
+         }},
+        {28, Prelude::P1, Unchecked::Return, true, JxNew::Set, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startbkztld(c.newest ? w.recentDates : w.daysBackFrom(c.date, -1), c.jxNew);
+             w.bkztldThread->start();
+         }},
+        {30, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startxgbbkld(c.newest ? w.newestDays(20) : w.daysBackFrom(c.date, 20));
+             w.xgbbkldThread->start();
+         }},
+        {49, Prelude::P1, Unchecked::Return, true, JxNew::None, {}, WEEKEND, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startjybkld(c.newest ? w.newestDays(20) : w.daysBackFrom(c.date, 20));
+             w.jybkldThread->start();
+         }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

@@ -126,6 +126,10 @@ const QVector<PageBuild> &pageBuilders()
         {7, &Widget::buildJrlyPage},
         {26, &Widget::buildAgPage},
         {17, &Widget::buildQjtjPage},
+        {6, &Widget::buildBkldPage},
+        {28, &Widget::buildBkztldPage},
+        {30, &Widget::buildXgbbkldPage},
+        {49, &Widget::buildJybkldPage},
     };
     return builders;
 }

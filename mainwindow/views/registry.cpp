@@ -56,6 +56,11 @@
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/ag.h"
 #include "workers/sectors/qjtj.h"
+#include "workers/sectors/bkld.h"
+#include "workers/sectors/bkldxx.h"
+#include "workers/sectors/bkztld.h"
+#include "workers/sectors/xgbbkld.h"
+#include "workers/sectors/jybkld.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -134,6 +139,11 @@ void Widget::createWorkers()
     addWorker(agWorker, agThread);
     // The stocks of the interval page come from a QJTJGG made per request (getQjtjGG).
     addWorker(qjtjWorker, qjtjThread);
+    addWorker(bkldWorker, bkldThread);
+    addWorker(bkldxxWorker, bkldxxThread);
+    addWorker(bkztldWorker, bkztldThread);
+    addWorker(xgbbkldWorker, xgbbkldThread);
+    addWorker(jybkldWorker, jybkldThread);
 }
 
 void Widget::connectStarts()
@@ -196,6 +206,11 @@ void Widget::connectStarts()
     connect(this, &Widget::startlongyiToday, longyiTodayWorker, &LONGYIToday::run);
     connect(this, &Widget::startag, agWorker, &AG::run);
     connect(this, &Widget::startQjtj, qjtjWorker, &QJTJ::run);
+    connect(this, &Widget::startBKLD, bkldWorker, &BKLD::run);
+    connect(this, &Widget::startbkldxx, bkldxxWorker, &BKLDXX::run);
+    connect(this, &Widget::startbkztld, bkztldWorker, &BKZTLD::run);
+    connect(this, &Widget::startxgbbkld, xgbbkldWorker, &XGBBKLD::run);
+    connect(this, &Widget::startjybkld, jybkldWorker, &JYBKLD::run);
 }
 
 void Widget::connectResults()
@@ -268,6 +283,12 @@ void Widget::connectResults()
     connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
     connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
+    connect(bkldWorker, &BKLD::bkldFinished, this, &Widget::getbkldFinished);
+    connect(bkldxxWorker, &BKLDXX::bkldxxAnswered, this, &Widget::getbkldxxAnswered);
+    connect(bkldxxWorker, &BKLDXX::bkldxxFinished, this, &Widget::getbkldxxFinished);
+    connect(bkztldWorker, &BKZTLD::bkztldFinished, this, &Widget::getbkztldFinished);
+    connect(xgbbkldWorker, &XGBBKLD::xgbbkldFinished, this, &Widget::getxgbbkldFinished);
+    connect(jybkldWorker, &JYBKLD::jybkldFinished, this, &Widget::getjybkldFinished);
 }
 
 void Widget::stopWorkerThreads()
