@@ -43,6 +43,9 @@ private slots:
     void realTimeRankingAndItsPlates();
     void traderGroupsAndTheirTrades();
     void webCallTradersAndTheirStocks();
+    void rotationDaysAndAClickedPlate();
+    void rotationGridsAndAClickedPlate_data();
+    void rotationGridsAndAClickedPlate();
 
 private:
     FakeService service;
@@ -315,6 +318,69 @@ void TestDemo::webCallTradersAndTheirStocks()
     QStringList bad;
     QCOMPARE(stockRows(window->yzdx2xxTable, &bad), window->yzdx2xxTable->rowCount());
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 6: the demo's eight days of ten plates; a plate asks for its stocks under each day that lists it.
+void TestDemo::rotationDaysAndAClickedPlate()
+{
+    {
+        const QSignalBlocker blocker(window->ui->dateEdit);
+        window->ui->dateEdit->setDate(QDate(2024, 5, 17));
+    }
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_bkld"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkldTables.at(7)->item(0, 0), 20000);
+    const QStringList days{"2024-05-17", "2024-05-16", "2024-05-15", "2024-05-14",
+                           "2024-05-13", "2024-05-10", "2024-05-09", "2024-05-08"};
+    for (int k = 0; k < 8; ++k) {
+        QTableWidget *table = window->bkldTables.at(k);
+        QCOMPARE(table->item(0, 0)->text(), days.at(k));
+        for (int r = 1; r <= 10; ++r)
+            QVERIFY2(table->item(r, 0) && !table->item(r, 0)->text().isEmpty()
+                         && table->item(r, 0)->data(Qt::UserRole).toString().size() == 6,
+                     qPrintable(QStringLiteral("%1 row %2").arg(k).arg(r)));
+    }
+    QTableWidget *first = window->bkldTables.at(0);
+    emit first->itemClicked(first->item(1, 0));
+    QVERIFY(!window->highlightedItems.isEmpty());
+    const int shown = window->highlightedItems.first();
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkldxxTables.at(shown)->rowCount() >= 10, 20000);
+    QTableWidget *detail = window->bkldxxTables.at(shown);
+    QCOMPARE(detail->item(0, 0)->data(Qt::UserRole).toString().size(), 6);
+    QVERIFY(!detail->item(0, 0)->text().isEmpty());
+}
+
+void TestDemo::rotationGridsAndAClickedPlate_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("28 limit-up ladders") << "radioButton_bkztld" << "bkztldTable" << "bkztld2Table";
+    QTest::newRow("30 Xuangubao pool") << "radioButton_bkztldxgb" << "xgbbkldTable" << "xgbbkld2Table";
+    QTest::newRow("49 community fields") << "radioButton_jybkld" << "jybkldTable" << "jybkld2Table";
+}
+
+void TestDemo::rotationGridsAndAClickedPlate()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    auto *plates = window->findChild<QTableWidget *>(upper);
+    auto *stocks = window->findChild<QTableWidget *>(lower);
+    {
+        const QSignalBlocker blocker(window->ui->dateEdit);
+        window->ui->dateEdit->setDate(QDate(2024, 5, 17));
+    }
+    window->findChild<QRadioButton *>(radio)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(plates->columnCount(), 8, 20000);
+    for (int c = 0; c < 8; ++c) {
+        QVERIFY2(plates->item(0, c) && plates->item(0, c)->text().startsWith(QStringLiteral("2024-05-")),
+                 qPrintable(QString::number(c)));
+        QVERIFY2(plates->item(5, c), qPrintable(QString::number(c)));
+    }
+    emit plates->itemClicked(plates->item(1, 0));
+    QVERIFY(stocks->item(0, 0));
+    QCOMPARE(stocks->item(0, 0)->data(Qt::UserRole).toString().size(), 6);
+    QVERIFY(stocks->item(1, 0));
 }
 
 QTEST_MAIN(TestDemo)
