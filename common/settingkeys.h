@@ -45,6 +45,10 @@ const QString LINK_MARK_TUTORIAL = QStringLiteral("links/markTutorial");
 const QString LINK_EXPORT_TUTORIAL = QStringLiteral("links/exportTutorial");
 const QString LINK_SOFTWARE_TUTORIAL = QStringLiteral("links/softwareTutorial");
 const QString LINK_THS_MARK_TUTORIAL = QStringLiteral("links/thsMarkTutorial");
+// The dragon-tiger app's limit-up list: its host, the device id it is asked with and its request signature.
+const QString LHB_APP_HOST = QStringLiteral("lhbAppHost");
+const QString LHB_APP_DEVICE = QStringLiteral("lhbApp/DeviceID");
+const QString LHB_APP_SIGN = QStringLiteral("lhbApp/Token");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);

@@ -23,6 +23,7 @@
 class AGZTYY;
 class AG;
 class LONGYIToday;
+class XGBRDJD;
 class HXLH;
 class LHXW;
 class THSLHB;
@@ -1098,6 +1099,27 @@ private:
                            bool markBeforeLinks);
 public:
     // ==== end pages 6, 28, 30 and 49 ====
+    // ==== Plate pages 31, 37 and 38 (sectors/platepages.cpp) ====
+public:
+    void buildXgbrdjdPage(QWidget *page);
+    void titleXgbrdjdBoxes(const QString &date);
+
+    QTableWidget *xgbrdjdTable = nullptr;
+    QTableWidget *xgbrdjdPlateTable = nullptr;
+    QGroupBox *xgbrdjdGroupBox = nullptr;
+    QGroupBox *xgbrdjdPlateGroupBox = nullptr;
+    XGBRDJD *xgbrdjdWorker = nullptr;
+    QThread *xgbrdjdThread = nullptr;
+
+signals:
+    void startxgbrdjd(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+
+public slots:
+    void getxgbrdjdFinished(QList<QStringList> data, QList<QStringList> bkztData);
+    void rdjdBKShow(QTableWidgetItem *item);
+    void sortTableByColumnXGBRDJD(int column);
+public:
+    // ==== end pages 31, 37 and 38 ====
 
     // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
 public:
@@ -1469,6 +1491,10 @@ public slots:
     void on_jybkld2WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_jybkld2WidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_jybkld2WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_xgbrdjdWidgetItemClicked(QTableWidgetItem *item);
+    void on_xgbrdjdWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_xgbrdjdWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_xgbrdjdWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_pmldWidgetItemClicked(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);

@@ -14,6 +14,7 @@
 #include "mainwindow/sectors/intervaltables.h"
 #include "mainwindow/auction/auctiontables.h"
 #include "mainwindow/sectors/leadertables.h"
+#include "mainwindow/sectors/platetables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -70,6 +71,8 @@ const QList<SortTableRow> &sortTableRows()
         {"jrlyTable", &Widget::todayLongyiRows, &Widget::todayLongyiSortColumn, &leadertables::JRLY_TABLE, true, true},
         {"qjtjbkTable", &Widget::qjtjRows, &Widget::qjtjSortColumn, &intervaltables::QJTJBK_TABLE},
         {"qjtjzbTable", &Widget::qjtjggRows, &Widget::qjtjggSortColumn, &intervaltables::QJTJZB_TABLE},
+        {"xgbrdjdTable", &Widget::xgbrdjdRows, &Widget::xgbrdjdSortColumn, &platetables::XGBRDJD_TABLE, true, false, {},
+         platetables::fillXgbrdjd},
         {"sslhTable", &Widget::sslhbRows, &Widget::sslhbSortColumn, &hotmoneytables::SSLH_TABLE},
         // The trader lists keep their arrival order; a click reorders the rows shown.
         {"yzdx2Table", &Widget::yzdx2Rows, &Widget::yzdx2SortColumn, &hotmoneytables::YZDX2_TABLE, false, true, {},

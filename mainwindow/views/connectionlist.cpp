@@ -135,6 +135,8 @@ QVector<Connection> makeConnections()
     call(r, 29, "on_radioButton_xgbzt_toggled(bool)");
     // ---- pages 30 to 35 ----
     addTableRows(r, 30, "xgbbkld2Table", "xgbbkld2", Links::All);
+    addTableRows(r, 31, "xgbrdjdTable", "xgbrdjd", Links::All);
+    add(r, 31, "xgbrdjdPlateTable", "itemClicked(QTableWidgetItem*)", "rdjdBKShow(QTableWidgetItem*)");
     call(r, 31, "on_radioButton_xgbrdjd_toggled(bool)");
     // ---- page 32 ----
     add(r, 32, "bkjjydTable", "clicked(QModelIndex)", "bkjjydClickedChange()");

@@ -234,6 +234,10 @@ const QVector<CsvFile> &csvFiles()
         // ---- page 30 ----
         {30, "选股宝板块涨停轮动数据", kept<&Widget::xgbbkldRows>, {}, -1, "", kept<&Widget::xgbbkldRows>,
          "暂无数据!"},
+        // ---- page 31 ----
+        // Column 6 is "涨幅" in the file; the times stay epoch seconds ("0" for none).
+        {31, "选股宝热点解读数据", kept<&Widget::xgbrdjdRows>,
+         {"代码", "名称", "主题", "理由", "几天几板", "最新价", "涨幅", "涨停时间", "换手率", "流通市值", "解读"}},
         // ---- page 36 ----
         {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
          kept<&Widget::agztyyRows>, "暂无数据!"},
@@ -337,6 +341,8 @@ const QVector<BlockFile> &blockFiles()
         {24, "VRNZT.blk", codes<&Widget::vrnztRows, 0>},
         // ---- page 29 ----
         {29, "XGBZT.blk", codes<&Widget::xgbztRows, 0>},
+        // ---- page 31 ----
+        {31, "XGBRDJD.blk", codes<&Widget::xgbrdjdRows, 0>},
         // ---- page 41 ----
         {41, "FXB.blk", codes<&Widget::fxbRows, 0>},
         // ---- page 47 ----

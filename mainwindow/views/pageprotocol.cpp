@@ -159,6 +159,14 @@ const QVector<PageProtocol> &protocols()
              emit w.startjybkld(c.newest ? w.newestDays(20) : w.daysBackFrom(c.date, 20));
              w.jybkldThread->start();
          }},
+        // ---- pages 31, 37 and 38 ----
+        // Any day is asked for: the service answers an empty list for a day without surges.
+        {31, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             w.titleXgbrdjdBoxes(c.date);
+             emit w.startxgbrdjd(c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.xgbrdjdThread->start();
+         }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

@@ -130,6 +130,7 @@ const QVector<PageBuild> &pageBuilders()
         {28, &Widget::buildBkztldPage},
         {30, &Widget::buildXgbbkldPage},
         {49, &Widget::buildJybkldPage},
+        {31, &Widget::buildXgbrdjdPage},
     };
     return builders;
 }

@@ -61,6 +61,7 @@
 #include "workers/sectors/bkztld.h"
 #include "workers/sectors/xgbbkld.h"
 #include "workers/sectors/jybkld.h"
+#include "workers/sectors/xgbrdjd.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -144,6 +145,7 @@ void Widget::createWorkers()
     addWorker(bkztldWorker, bkztldThread);
     addWorker(xgbbkldWorker, xgbbkldThread);
     addWorker(jybkldWorker, jybkldThread);
+    addWorker(xgbrdjdWorker, xgbrdjdThread);
 }
 
 void Widget::connectStarts()
@@ -211,6 +213,7 @@ void Widget::connectStarts()
     connect(this, &Widget::startbkztld, bkztldWorker, &BKZTLD::run);
     connect(this, &Widget::startxgbbkld, xgbbkldWorker, &XGBBKLD::run);
     connect(this, &Widget::startjybkld, jybkldWorker, &JYBKLD::run);
+    connect(this, &Widget::startxgbrdjd, xgbrdjdWorker, &XGBRDJD::run);
 }
 
 void Widget::connectResults()
@@ -281,6 +284,7 @@ void Widget::connectResults()
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadFinished, this, &Widget::getjxdateloadFinished);
     connect(longyiTodayWorker, &LONGYIToday::LongyiFinish, this, &Widget::getTodayLongyi);
     connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
+    connect(xgbrdjdWorker, &XGBRDJD::xgbrdjdFinished, this, &Widget::getxgbrdjdFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
     connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
     connect(bkldWorker, &BKLD::bkldFinished, this, &Widget::getbkldFinished);

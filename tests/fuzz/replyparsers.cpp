@@ -14,6 +14,7 @@
 #include "workers/limitup/thsztjj.h"
 #include "workers/limitup/vrnzt.h"
 #include "workers/limitup/xgbzt.h"
+#include "workers/sectors/xgbrdjd.h"
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zhaban.h"
 #include "workers/news/jycyk.h"
@@ -65,6 +66,11 @@ const QList<ReplyParser> &replyParsers()
              const QJsonObject r = reply(b);
              touch(xgbzt::stockRows(r, ALL));
              xgbzt::plateCounts(r);
+         }},
+        {"xgbrdjd_surge",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(xgbrdjd::countRows(xgbrdjd::stockRows(r, xgbrdjd::plateDescriptions(r), {})));
          }},
         {"yzydjx_actions", [](const QByteArray &b) { touch(yzydjx::parseActions(reply(b))); }},
         {"zhaban_pool", [](const QByteArray &b) { touch(zhaban::parseBrokenPool(reply(b), ALL)); }},

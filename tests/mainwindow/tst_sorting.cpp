@@ -350,6 +350,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"ztgjjTable", true, false},  {"bkjjydTable", false, false}, {"ggjjydTable", false, false},
         {"jjjesxTable", false, false}, {"wpqcTable", false, false},
         {"jrlyTable", true, true},
+        {"xgbrdjdTable", true, false},
         {"sslhTable", true, false},   {"yzdx2Table", false, true},   {"yzdx2xxTable", false, true},
         {"qjtjbkTable", true, false}, {"qjtjzbTable", true, false},
     };

@@ -40,7 +40,7 @@ void useFakeHosts(const FakeService &service)
                                Keys::TENCENT_MINUTE_HOST,
                                Keys::THS_MARKET_HOST, Keys::TDX_HOT_HOST, Keys::THS_HOT_HOST, Keys::TGB_HOST,
                                Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST, Keys::THS_NEWS_HOST,
-                               Keys::EASTMONEY_NEWS_HOST, Keys::TDX_SENTIMENT_HOST})
+                               Keys::EASTMONEY_NEWS_HOST, Keys::TDX_SENTIMENT_HOST, Keys::LHB_APP_HOST})
         Services::setValue(key, base);
     for (int n = 1; n <= 10; ++n) {
         Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));
@@ -48,6 +48,8 @@ void useFakeHosts(const FakeService &service)
     }
     for (int n = 1; n <= 4; ++n)
         Services::setValue(Keys::deviceIdKey(n), QStringLiteral("dev%1-0000-0000-0000-000000000000").arg(n));
+    Services::setValue(Keys::LHB_APP_DEVICE, QStringLiteral("lhb00000-0000-0000-0000-000000000000"));
+    Services::setValue(Keys::LHB_APP_SIGN, QStringLiteral("5151515151515151515151515151515a"));
 }
 
 QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells)

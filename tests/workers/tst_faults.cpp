@@ -57,6 +57,7 @@
 #include "workers/sectors/qjtj.h"
 #include "workers/sectors/qjtjgg.h"
 #include "workers/sectors/zbk.h"
+#include "workers/sectors/xgbrdjd.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
 #include "workers/sectors/bkld.h"
@@ -282,6 +283,10 @@ QList<WorkerCase> workerCases()
              for (int i = 1; i <= 7; ++i)
                  stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
              return runs<AG>(&AG::agFinished, [stocks](AG *w) { w->run(stocks); });
+        {"XGBRDJD", {"/api/surge_stock/plates", "/api/surge_stock/stocks"},
+         [] {
+             return runs<XGBRDJD>(&XGBRDJD::xgbrdjdFinished,
+                                  [](XGBRDJD *w) { w->run(DAY, false, false, false, false); });
          }},
         {"JJQC", {vrn::PATH}, [] { return runs<JJQC>(&JJQC::jjqcFinished, [](JJQC *w) { w->run(DAY, false); }); }},
         {"JJJESX", {vrn::PATH},
