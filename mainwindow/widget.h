@@ -24,6 +24,12 @@ class AGZTYY;
 class AG;
 class LONGYIToday;
 class XGBRDJD;
+class SSDP;
+class SSDPGG;
+class BKDJBK;
+class BKDJ;
+class QCheckBox;
+class QModelIndex;
 class HXLH;
 class LHXW;
 class THSLHB;
@@ -1110,14 +1116,57 @@ public:
     QGroupBox *xgbrdjdPlateGroupBox = nullptr;
     XGBRDJD *xgbrdjdWorker = nullptr;
     QThread *xgbrdjdThread = nullptr;
+    void buildSsdpPage(QWidget *page);
+    void buildBkdjPage(QWidget *page);
+    void collectCheckedPlates();
+
+    QGroupBox *ssdpGroupBox = nullptr;
+    QGroupBox *jjypGroupBox = nullptr;
+    QTableWidget *ssdpbkTable = nullptr;
+    QTableWidget *ssdpggTable = nullptr;
+    QTableWidget *ssdpjjypTable = nullptr;
+    SSDP *ssdpWorker = nullptr;
+    QThread *ssdpThread = nullptr;
+    SSDPGG *ssdpggWorker = nullptr;
+    QThread *ssdpggThread = nullptr;
+    // The plate last clicked and the plate the stock list last answered.
+    QString ssdpggRequested;
+    QString ssdpggAnsweredCode;
+
+    QTableWidget *bkdjTable = nullptr;
+    QVBoxLayout *bkdjPlateLayout = nullptr;
+    QLineEdit *bkdjNamesEdit = nullptr;
+    QPushButton *bkdjStartButton = nullptr;
+    QList<QCheckBox *> bkdjbkCheckBoxes;
+    QStringList bkdjSelectedCodes;
+    BKDJBK *bkdjbkWorker = nullptr;
+    QThread *bkdjbkThread = nullptr;
+    BKDJ *bkdjWorker = nullptr;
+    QThread *bkdjThread = nullptr;
 
 signals:
     void startxgbrdjd(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startssdp();
+    void startssdpgg(QString dates, QString bkCode, bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startbkdjbk(QString dates, bool jxNew);
+    void startbkdj(QString stockids, bool ST, bool KC, bool CY, bool ZHUBAN);
 
 public slots:
     void getxgbrdjdFinished(QList<QStringList> data, QList<QStringList> bkztData);
     void rdjdBKShow(QTableWidgetItem *item);
     void sortTableByColumnXGBRDJD(int column);
+    void getssdpFinished(QList<QStringList> ssdpbkData, QList<QStringList> ssdpggData,
+                         QList<QStringList> ssdpjjypData);
+    void ssdpSelectChanged(const QModelIndex &index);
+    void getssdpggAnswered(QString bkCode);
+    void getssdpggFinished(QList<QStringList> data);
+    void sortTableByColumnssdpBK(int column);
+    void sortTableByColumnssdpGG(int column);
+    void sortTableByColumnjjyp(int column);
+    void getbkdjbkFinished(QList<QStringList> allData);
+    void bkdjData();
+    void getbkdjFinished(QList<QStringList> allData);
+    void sortTableByColumnBKDJ(int column);
 public:
     // ==== end pages 31, 37 and 38 ====
 
@@ -1495,6 +1544,18 @@ public slots:
     void on_xgbrdjdWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_xgbrdjdWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_xgbrdjdWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ssdpggWidgetItemClicked(QTableWidgetItem *item);
+    void on_ssdpggWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ssdpggWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ssdpggWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_ssdpjjypWidgetItemClicked(QTableWidgetItem *item);
+    void on_ssdpjjypWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_ssdpjjypWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_ssdpjjypWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_bkdjWidgetItemClicked(QTableWidgetItem *item);
+    void on_bkdjWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_bkdjWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_bkdjWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_pmldWidgetItemClicked(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);

@@ -73,6 +73,10 @@ const QList<SortTableRow> &sortTableRows()
         {"qjtjzbTable", &Widget::qjtjggRows, &Widget::qjtjggSortColumn, &intervaltables::QJTJZB_TABLE},
         {"xgbrdjdTable", &Widget::xgbrdjdRows, &Widget::xgbrdjdSortColumn, &platetables::XGBRDJD_TABLE, true, false, {},
          platetables::fillXgbrdjd},
+        {"ssdpbkTable", &Widget::ssdpBkRows, &Widget::ssdpBkSortColumn, &platetables::SSDPBK_TABLE},
+        {"ssdpggTable", &Widget::ssdpGgRows, &Widget::ssdpGgSortColumn, &platetables::SSDPGG_TABLE},
+        {"ssdpjjypTable", &Widget::jjypRows, &Widget::jjypSortColumn, &platetables::JJYP_TABLE},
+        {"bkdjTable", &Widget::bkdjRows, &Widget::bkdjSortColumn, &platetables::BKDJ_TABLE},
         {"sslhTable", &Widget::sslhbRows, &Widget::sslhbSortColumn, &hotmoneytables::SSLH_TABLE},
         // The trader lists keep their arrival order; a click reorders the rows shown.
         {"yzdx2Table", &Widget::yzdx2Rows, &Widget::yzdx2SortColumn, &hotmoneytables::YZDX2_TABLE, false, true, {},

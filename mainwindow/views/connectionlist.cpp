@@ -156,7 +156,12 @@ QVector<Connection> makeConnections()
     // ---- page 36 ----
     addTableRows(r, 36, "agztyyTable", "agztyy", Links::All);
     // ---- pages 37 and 38 ----
+    add(r, 37, "ssdpbkTable", "clicked(QModelIndex)", "ssdpSelectChanged(QModelIndex)");
+    addTableRows(r, 37, "ssdpggTable", "ssdpgg", Links::All);
+    addTableRows(r, 37, "ssdpjjypTable", "ssdpjjyp", Links::All);
     call(r, 37, "on_radioButton_ssdp_toggled(bool)");
+    addTableRows(r, 38, "bkdjTable", "bkdj", Links::All);
+    add(r, 38, "bkdjStartButton", "clicked(bool)", "bkdjData()");
     call(r, 38, "bkdjData()");
     // ---- page 39 ----
     addTableRows(r, 39, "fplztyyTable", "fplztyy", Links::All);
@@ -228,8 +233,6 @@ QVector<ToCome> makeToCome()
 {
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
-        // ---- page 38 ----
-        {38, "bkdjData()"},
         // ---- page 44 ----
         {44, "ssddData()"},
         // ---- page 46 ----

@@ -241,6 +241,21 @@ const QVector<CsvFile> &csvFiles()
         // ---- page 36 ----
         {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
          kept<&Widget::agztyyRows>, "暂无数据!"},
+        // ---- page 37 ----
+        // Nothing without plates; with plates, the forecast follows, also when it is empty.
+        {37, "实时盯盘-题材板块", kept<&Widget::ssdpBkRows>,
+         {"题材代码", "题材板块", "强度", "涨幅", "涨停数", "涨速", "成交额", "主力净额", "主力买", "主力卖", "3百万净额",
+          "量比"},
+         -1, "", kept<&Widget::ssdpBkRows>, "暂无数据!", nullptr, nullptr},
+        {37, "实时盯盘-竞价预判", kept<&Widget::jjypRows>,
+         {"代码", "名称", "竞价成交", "竞价涨幅", "实时涨幅", "最大额", "最终额", "隔夜单/首开额", "首加额", "结束", "板块",
+          "现价", "流通市值"},
+         -1, "", kept<&Widget::ssdpBkRows>, nullptr},
+        // ---- page 38 ----
+        {38, "板块叠加", kept<&Widget::bkdjRows>,
+         {"代码", "名称", "价格", "涨幅", "涨速", "主力", "主力净额", "主力买", "主力卖", "成交额", "实际换手率", "换手率",
+          "量比", "总市值", "流通市值", "实际流通", "买成占比", "卖成占比", "净成占比", "买流占比", "卖流占比", "净流占比",
+          "区间涨幅", "板块名称"}},
         // ---- page 39 ----
         {39, "复盘啦涨停原因", kept<&Widget::fplztyyRows>,
          {"代码", "名称", "涨停时间", "几板", "主力净额", "成交额", "实际换手率", "实际流通", "涨停原因", "所属板块",
@@ -343,6 +358,8 @@ const QVector<BlockFile> &blockFiles()
         {29, "XGBZT.blk", codes<&Widget::xgbztRows, 0>},
         // ---- page 31 ----
         {31, "XGBRDJD.blk", codes<&Widget::xgbrdjdRows, 0>},
+        // ---- page 38 ----
+        {38, "BKDJ.blk", codes<&Widget::bkdjRows, 0>},
         // ---- page 41 ----
         {41, "FXB.blk", codes<&Widget::fxbRows, 0>},
         // ---- page 47 ----

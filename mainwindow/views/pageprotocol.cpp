@@ -167,6 +167,18 @@ const QVector<PageProtocol> &protocols()
              emit w.startxgbrdjd(c.date, w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
              w.xgbrdjdThread->start();
          }},
+        // Live data only: the plates and the auction forecast carry no date.
+        {37, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startssdp();
+             w.ssdpThread->start();
+         }},
+        // The chooser's plates of the day; the page's button asks for their common stocks.
+        {38, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             emit w.startbkdjbk(c.date, c.jxNew);
+             w.bkdjbkThread->start();
+         }},
         // ---- pages 2, 10 and 23 ----
         {2, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("zrztTable")}, WEEKEND, {},
          [](Widget &w, const PageCall &c) {

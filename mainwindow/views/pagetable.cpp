@@ -131,6 +131,8 @@ const QVector<PageBuild> &pageBuilders()
         {30, &Widget::buildXgbbkldPage},
         {49, &Widget::buildJybkldPage},
         {31, &Widget::buildXgbrdjdPage},
+        {37, &Widget::buildSsdpPage},
+        {38, &Widget::buildBkdjPage},
     };
     return builders;
 }

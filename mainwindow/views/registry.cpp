@@ -62,6 +62,10 @@
 #include "workers/sectors/xgbbkld.h"
 #include "workers/sectors/jybkld.h"
 #include "workers/sectors/xgbrdjd.h"
+#include "workers/sectors/ssdp.h"
+#include "workers/sectors/ssdpgg.h"
+#include "workers/sectors/bkdjbk.h"
+#include "workers/sectors/bkdj.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -146,6 +150,10 @@ void Widget::createWorkers()
     addWorker(xgbbkldWorker, xgbbkldThread);
     addWorker(jybkldWorker, jybkldThread);
     addWorker(xgbrdjdWorker, xgbrdjdThread);
+    addWorker(ssdpWorker, ssdpThread);
+    addWorker(ssdpggWorker, ssdpggThread);
+    addWorker(bkdjbkWorker, bkdjbkThread);
+    addWorker(bkdjWorker, bkdjThread);
 }
 
 void Widget::connectStarts()
@@ -214,6 +222,10 @@ void Widget::connectStarts()
     connect(this, &Widget::startxgbbkld, xgbbkldWorker, &XGBBKLD::run);
     connect(this, &Widget::startjybkld, jybkldWorker, &JYBKLD::run);
     connect(this, &Widget::startxgbrdjd, xgbrdjdWorker, &XGBRDJD::run);
+    connect(this, &Widget::startssdp, ssdpWorker, &SSDP::run);
+    connect(this, &Widget::startssdpgg, ssdpggWorker, &SSDPGG::run);
+    connect(this, &Widget::startbkdjbk, bkdjbkWorker, &BKDJBK::run);
+    connect(this, &Widget::startbkdj, bkdjWorker, &BKDJ::run);
 }
 
 void Widget::connectResults()
@@ -285,6 +297,11 @@ void Widget::connectResults()
     connect(longyiTodayWorker, &LONGYIToday::LongyiFinish, this, &Widget::getTodayLongyi);
     connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
     connect(xgbrdjdWorker, &XGBRDJD::xgbrdjdFinished, this, &Widget::getxgbrdjdFinished);
+    connect(ssdpWorker, &SSDP::ssdpFinished, this, &Widget::getssdpFinished);
+    connect(ssdpggWorker, &SSDPGG::ssdpggAnswered, this, &Widget::getssdpggAnswered);
+    connect(ssdpggWorker, &SSDPGG::ssdpggFinished, this, &Widget::getssdpggFinished);
+    connect(bkdjbkWorker, &BKDJBK::bkdjbkFinished, this, &Widget::getbkdjbkFinished);
+    connect(bkdjWorker, &BKDJ::bkdjFinished, this, &Widget::getbkdjFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
     connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
     connect(bkldWorker, &BKLD::bkldFinished, this, &Widget::getbkldFinished);

@@ -15,6 +15,9 @@
 #include "workers/limitup/vrnzt.h"
 #include "workers/limitup/xgbzt.h"
 #include "workers/sectors/xgbrdjd.h"
+#include "workers/sectors/ssdp.h"
+#include "workers/sectors/ssdpgg.h"
+#include "workers/sectors/bkdj.h"
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zhaban.h"
 #include "workers/news/jycyk.h"
@@ -71,6 +74,21 @@ const QList<ReplyParser> &replyParsers()
          [](const QByteArray &b) {
              const QJsonObject r = reply(b);
              touch(xgbrdjd::countRows(xgbrdjd::stockRows(r, xgbrdjd::plateDescriptions(r), {})));
+         }},
+        {"ssdp_lists",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch(ssdp::limitUpRows(r));
+             ssdp::limitUpCount(r);
+             touch(ssdpgg::stockRows(r, {}));
+             for (const QJsonValue &v : r.value("list").toArray())
+                 ssdp::plateRow(v.toArray(), QString());
+         }},
+        {"bkdj_quotes",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             bkdj::commonCodes(r);
+             touch(bkdj::quoteRows(r, {}));
          }},
         {"yzydjx_actions", [](const QByteArray &b) { touch(yzydjx::parseActions(reply(b))); }},
         {"zhaban_pool", [](const QByteArray &b) { touch(zhaban::parseBrokenPool(reply(b), ALL)); }},

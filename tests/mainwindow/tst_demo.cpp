@@ -46,6 +46,7 @@ private slots:
     void rotationDaysAndAClickedPlate();
     void rotationGridsAndAClickedPlate_data();
     void rotationGridsAndAClickedPlate();
+    void intersectionOfTwoPlates();
 
 private:
     FakeService service;
@@ -147,6 +148,8 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("10 limit-down pool") << "radioButton_dtb" << QStringList{"dtbTable"} << newest;
     QTest::newRow("24 vrn limit-ups") << "radioButton_vrnzt" << QStringList{"vrnztTable"} << newest;
     QTest::newRow("29 Xuangubao limit-ups") << "radioButton_xgbzt" << QStringList{"xgbztTable"} << newest;
+    QTest::newRow("31 hot spots") << "radioButton_xgbrdjd" << QStringList{"xgbrdjdTable"} << newest;
+    QTest::newRow("37 live watch") << "radioButton_ssdp" << QStringList{"ssdpbkTable", "ssdpjjypTable"} << newest;
     QTest::newRow("4 trend stocks") << "radioButton_fk" << QStringList{"zqfktTable"} << newest;
     QTest::newRow("41 bellwethers") << "radioButton_fxb" << QStringList{"fxbTable"} << newest;
     QTest::newRow("45 highlights") << "radioButton_pmsl" << QStringList{"pmldTable"} << newest;
@@ -317,6 +320,17 @@ void TestDemo::webCallTradersAndTheirStocks()
     QTRY_VERIFY_WITH_TIMEOUT(window->yzdx2xxTable->rowCount() >= 2, 20000);
     QStringList bad;
     QCOMPARE(stockRows(window->yzdx2xxTable, &bad), window->yzdx2xxTable->rowCount());
+// Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks.
+void TestDemo::intersectionOfTwoPlates()
+{
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_bkdj"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjbkCheckBoxes.size() >= 10, 20000);
+    window->bkdjbkCheckBoxes.at(0)->click();
+    window->bkdjbkCheckBoxes.at(1)->click();
+    window->findChild<QPushButton *>(QStringLiteral("bkdjStartButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 30, 20000);
+    QStringList bad;
+    QVERIFY(stockRows(window->bkdjTable, &bad) >= 30);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 

@@ -351,6 +351,8 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"jjjesxTable", false, false}, {"wpqcTable", false, false},
         {"jrlyTable", true, true},
         {"xgbrdjdTable", true, false},
+        {"ssdpbkTable", true, false},  {"ssdpggTable", true, false},  {"ssdpjjypTable", true, false},
+        {"bkdjTable", true, false},
         {"sslhTable", true, false},   {"yzdx2Table", false, true},   {"yzdx2xxTable", false, true},
         {"qjtjbkTable", true, false}, {"qjtjzbTable", true, false},
     };

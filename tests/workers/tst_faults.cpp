@@ -58,6 +58,10 @@
 #include "workers/sectors/qjtjgg.h"
 #include "workers/sectors/zbk.h"
 #include "workers/sectors/xgbrdjd.h"
+#include "workers/sectors/ssdp.h"
+#include "workers/sectors/ssdpgg.h"
+#include "workers/sectors/bkdjbk.h"
+#include "workers/sectors/bkdj.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
 #include "workers/sectors/bkld.h"
@@ -295,6 +299,16 @@ QList<WorkerCase> workerCases()
          [] { return runs<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, true); }); }},
         {"ZTGJJ history", {vrn::PATH},
          [] { return runs<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, false); }); }},
+        // A ranking that fails shows nothing: the run ends with the notice.
+        {"SSDP", {"*"}, [] { return endsWithNotice<SSDP>([](SSDP *w) { w->run(); }); }},
+        {"SSDPGG", {"*"},
+         [] {
+             return runs<SSDPGG>(&SSDPGG::ssdpggFinished,
+                                 [](SSDPGG *w) { w->run(DAY, CODE, false, false, false, false); });
+         }},
+        {"BKDJBK", {"*"}, [] { return runs<BKDJBK>(&BKDJBK::bkdjbkFinished, [](BKDJBK *w) { w->run(DAY, false); }); }},
+        {"BKDJ", {"*"},
+         [] { return runs<BKDJ>(&BKDJ::bkdjFinished, [](BKDJ *w) { w->run(CODE, false, false, false, false); }); }},
     };
 }
 }
