@@ -84,11 +84,8 @@ const QSet<QByteArray> &tablesToCome()
     static const QSet<QByteArray> tables {
         // ---- pages 11 to 20 ----
         "tckmlTable",
-        // ---- pages 25 to 32 ----
-        "xgbrdjdTable",
         // ---- pages 37 to 46 ----
-        "ssdpggTable", "ssdpjjypTable", "bkdjTable", "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable",
-        "dcznxgTable",
+        "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable", "dcznxgTable",
     };
     return tables;
 }
