@@ -320,6 +320,9 @@ void TestDemo::webCallTradersAndTheirStocks()
     QTRY_VERIFY_WITH_TIMEOUT(window->yzdx2xxTable->rowCount() >= 2, 20000);
     QStringList bad;
     QCOMPARE(stockRows(window->yzdx2xxTable, &bad), window->yzdx2xxTable->rowCount());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
 // Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks.
 void TestDemo::intersectionOfTwoPlates()
 {

@@ -287,6 +287,7 @@ QList<WorkerCase> workerCases()
              for (int i = 1; i <= 7; ++i)
                  stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
              return runs<AG>(&AG::agFinished, [stocks](AG *w) { w->run(stocks); });
+         }},
         {"XGBRDJD", {"/api/surge_stock/plates", "/api/surge_stock/stocks"},
          [] {
              return runs<XGBRDJD>(&XGBRDJD::xgbrdjdFinished,
