@@ -382,6 +382,8 @@ public:
     void assemblePages();         // phase 23
     void connectTimeWindowButtons(); // phase 24
 
+    // Sizes the window to a screen's free area, as wide as its rows want within it, and sets the bars' widths for it.
+    void fitToScreen(const QRect &available);
     // The container of a page (0 to 57); a page's builder installs its layout on it.
     QWidget *pageWidget(int index) const;
     void showPageOf(const QString &radioName);
@@ -439,8 +441,10 @@ private:
     void buildBottomBar();
     void applyExportPlaceholders();
     QList<QWidget *> pageContainers;
-    QHBoxLayout *headerBar = nullptr;
-    QHBoxLayout *radioRows[3] = {};
+    QLayout *headerBar = nullptr;
+    QLayout *pageButtons = nullptr;
+    // The width of the screen the bars are laid out for.
+    int fitWidth = 0;
     QHBoxLayout *bottomBar = nullptr;
 public:
     // ==== end form ====

@@ -151,7 +151,8 @@ QPushButton *fixedButton(const QString &text, const QString &name, int width)
 {
     auto *button = new QPushButton(text);
     button->setObjectName(name);
-    button->setFixedWidth(width);
+    // Never narrower than its caption.
+    button->setFixedWidth(qMax(width, button->sizeHint().width()));
     return button;
 }
 
@@ -276,11 +277,13 @@ void Widget::buildJxPage(QWidget *page)
     jxStartTimeEdit = new QLineEdit(this);
     jxStartTimeEdit->setObjectName(QStringLiteral("jxStartTimeEdit"));
     jxStartTimeEdit->setPlaceholderText(QStringLiteral("精选09:25"));
-    jxStartTimeEdit->setFixedWidth(editWidth);
+    // Room for the whole placeholder ("精选09:25"), which the screen's share may not give.
+    const int placeholderWidth = jxStartTimeEdit->fontMetrics().horizontalAdvance(QStringLiteral("精选09:25")) + 14;
+    jxStartTimeEdit->setFixedWidth(qMax(editWidth, placeholderWidth));
     jxEndTimeEdit = new QLineEdit(this);
     jxEndTimeEdit->setObjectName(QStringLiteral("jxEndTimeEdit"));
     jxEndTimeEdit->setPlaceholderText(QStringLiteral("精选15:00"));
-    jxEndTimeEdit->setFixedWidth(editWidth);
+    jxEndTimeEdit->setFixedWidth(qMax(editWidth, placeholderWidth));
     jxTimeRangeButton = fixedButton(QStringLiteral("获取精选时刻段数据"), QStringLiteral("jxTimeRangeButton"), buttonWidth);
     jxRestoreButton = fixedButton(QStringLiteral("还原精选时刻"), QStringLiteral("jxRestoreButton"), buttonWidth);
     auto *edits = new QHBoxLayout;

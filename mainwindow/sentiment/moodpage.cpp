@@ -94,6 +94,27 @@ int valueOf(const QStringList &row, int column)
     return ok ? value : 0;
 }
 
+// At most this many day labels under the chart: sixty "MM-dd" labels side by side do not fit a screen's width.
+constexpr int MAX_DAY_LABELS = 15;
+
+// The row of day labels under the chart: every k-th day, counted back from the newest so that it always has one.
+// The day axis itself keeps one category a day (its ticks mark every day) with its labels hidden.
+QCategoryAxis *dayLabelAxis(QChart *chart, const QStringList &days)
+{
+    auto *labels = new QCategoryAxis(chart);
+    labels->setObjectName(QStringLiteral("scqxDayLabels"));
+    labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int count = days.size();
+    const int step = qMax(1, (count + MAX_DAY_LABELS - 1) / MAX_DAY_LABELS);
+    for (int i = (count - 1) % step; i < count; i += step)
+        if (!days.at(i).isEmpty())
+            labels->append(days.at(i), i);
+    labels->setStartValue(-0.5);
+    labels->setRange(-0.5, count - 0.5);
+    labels->setLineVisible(false);
+    return labels;
+}
+
 void hideLegendMarkers(QChart *chart)
 {
     for (QLegendMarker *marker : chart->legend()->markers())
@@ -159,10 +180,12 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     for (const MoodSeries &s : MOOD)
         connect(this->*s.points, &QScatterSeries::hovered, this, &Widget::onScqxPointHovered);
 
+    QStringList days;
     for (int i = 0; i < allData.size(); ++i) {
         const QStringList &row = allData.at(i);
         const QDate day = QDate::fromString(row.value(0), QStringLiteral("yyyyMMdd"));
-        scqxAxisX->append(day.isValid() ? day.toString(QStringLiteral("MM-dd")) : QString(), i);
+        days.append(day.isValid() ? day.toString(QStringLiteral("MM-dd")) : QString());
+        scqxAxisX->append(days.last(), i);
         for (const MoodSeries &s : MOOD)
             (this->*s.line)->append(i, valueOf(row, s.column));
         for (const MoodSeries &s : MOOD)
@@ -181,7 +204,10 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     scqxAxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     scqxAxisX->setStartValue(-0.5);
     scqxAxisX->setRange(-0.5, allData.size() - 0.5);
+    scqxAxisX->setLabelsVisible(false);
     scqxChart->addAxis(scqxAxisX, Qt::AlignBottom);
+    QCategoryAxis *dayLabels = dayLabelAxis(scqxChart, days);
+    scqxChart->addAxis(dayLabels, Qt::AlignBottom);
     scqxAxisY->setRange(-20, 165);
     scqxAxisY->setTickCount(8);
     scqxChart->addAxis(scqxAxisY, Qt::AlignLeft);
@@ -198,7 +224,8 @@ void Widget::getscqxFinished(QList<QStringList> allData)
         (this->*s.points)->attachAxis(scqxAxisY);
     }
     hideLegendMarkers(scqxChart);
-    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(scqxAxisX), static_cast<QAbstractAxis *>(scqxAxisY)}) {
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(scqxAxisX), static_cast<QAbstractAxis *>(scqxAxisY),
+                                static_cast<QAbstractAxis *>(dayLabels)}) {
         axis->setGridLineVisible(false);
         axis->setLabelsBrush(QBrush(Qt::white));
         axis->setTitleBrush(QBrush(Qt::white));

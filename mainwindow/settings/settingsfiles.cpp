@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "common/validate.h"
 
@@ -300,6 +301,12 @@ void Widget::applyStyleSheet()
     initStyleResources();
     QFile sheet(styleIndex == 1 ? QStringLiteral(":/darkblack.css") : QStringLiteral(":/silvery.css"));
     setStyleSheet(sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString());
+    // The sheet's paddings and indicators change the captions' sizes, which the bars' widths follow once the
+    // controls have taken the sheet.
+    QTimer::singleShot(0, this, [this] {
+        styleHeaderButtons();
+        applyWidthLimits();
+    });
 }
 
 void Widget::saveSettings()

@@ -20,6 +20,7 @@
 
 #include "common/customcalendar.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/flowlayout.h"
 #include "mainwindow/views/pagetable.h"
 
 namespace {
@@ -28,10 +29,13 @@ const char *const NO_TOOLTIP[] = {"radioButton_jx",      "radioButton_clszt", "r
                                   "radioButton_jjfd",    "radioButton_jycyk", "radioButton_thswcxg",
                                   "radioButton_ttxw",    "radioButton_tzrl",  "radioButton_zxg"};
 
-constexpr int MIN_RADIO_WIDTH = 40;
 constexpr int MIN_CHECK_WIDTH = 52;
 // The form's width; the bars are laid out for it.
 constexpr int FORM_WIDTH = 1669;
+constexpr int FORM_SPACING = 6;
+constexpr int FORM_HEIGHT = 753;
+// The height the form leaves its pages.
+constexpr int PAGE_ROOM = 480;
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
@@ -70,6 +74,27 @@ int scaled(int unit, double factor)
 {
     return static_cast<int>(unit * factor);
 }
+
+// A width limit of the form, widened where the control's caption needs more: the CJK interface font is wider than
+// the one the limits were made for, and a cut caption ("于软件") is unreadable.
+int whole(const QWidget *widget, int limit)
+{
+    return qMax(limit, widget->sizeHint().width());
+}
+
+// Room for a text in a line edit: its frame and margins besides the text.
+int wholeText(const QLineEdit *edit, const QString &text, int limit)
+{
+    return qMax(limit, edit->fontMetrics().horizontalAdvance(text) + 14);
+}
+
+FlowLayout *flow(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new FlowLayout;
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    return layout;
+}
 }
 
 void Widget::setupForm()
@@ -107,11 +132,11 @@ void Widget::styleHeaderButtons()
     const double unit = screenWidth * 0.12;
     const int small = static_cast<int>(unit * 0.25);
     const int mark = static_cast<int>(unit / 3.5);
-    ui->pushButton_dashangme->setMaximumWidth(small);
-    ui->pushButton_wex_aboutme->setMaximumWidth(small);
-    ui->pushButton_settings->setMaximumWidth(small);
-    ui->pushButton_bjtdx->setMaximumWidth(mark);
-    ui->pushButton_bjths->setMaximumWidth(mark);
+    ui->pushButton_dashangme->setMaximumWidth(whole(ui->pushButton_dashangme, small));
+    ui->pushButton_wex_aboutme->setMaximumWidth(whole(ui->pushButton_wex_aboutme, small));
+    ui->pushButton_settings->setMaximumWidth(whole(ui->pushButton_settings, small));
+    ui->pushButton_bjtdx->setMaximumWidth(whole(ui->pushButton_bjtdx, mark));
+    ui->pushButton_bjths->setMaximumWidth(whole(ui->pushButton_bjths, mark));
 }
 
 void Widget::makeFormConnections()
@@ -203,18 +228,15 @@ void Widget::buildHeaderBar()
     QVBoxLayout *volume = column({row({ui->label_ln, ui->label_lnNum, ui->label_fbl, ui->label_fblNum}),
                                   row({ui->label_ycln, ui->label_yclnData})});
 
-    auto *header = new QHBoxLayout;
+    // The market figures stay together; the controls after them move to a second line where the screen is narrow.
+    QHBoxLayout *figures = row({ui->label_qingxu, ui->label_qiangdu});
+    for (QLayout *group : std::initializer_list<QLayout *>{riseFall, limits, broken, volume})
+        figures->addLayout(group);
+    auto *header = new FlowLayout;
     header->setObjectName(QStringLiteral("headerLayout"));
-    header->addWidget(ui->label_qingxu);
-    header->addWidget(ui->label_qiangdu);
-    header->addLayout(riseFall);
-    header->addLayout(limits);
-    header->addLayout(broken);
-    header->addLayout(volume);
+    header->addLayout(figures);
     header->addLayout(dateRow);
-    header->addWidget(ui->pushButton_wex_aboutme);
-    header->addWidget(ui->pushButton_dashangme);
-    header->addWidget(ui->pushButton_settings);
+    header->addLayout(row({ui->pushButton_wex_aboutme, ui->pushButton_dashangme, ui->pushButton_settings}));
     header->addLayout(column({ui->pushButton_bjtdx, ui->pushButton_bjths}));
     header->addLayout(column({ui->checkBox_tdx, ui->checkBox_ths}));
     header->addLayout(column({ui->checkBox_znz, ui->checkBox_dfcf}));
@@ -225,37 +247,31 @@ void Widget::buildHeaderBar()
     ui->comboBox_time->addItems({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("30"),
                                  QStringLiteral("60"), QStringLiteral("180")});
     header->addLayout(row({ui->checkBox_sx, ui->comboBox_time, ui->label_s}));
-    header->addWidget(ui->label);
-    header->addWidget(ui->lineEdit_num);
+    header->addLayout(row({ui->label, ui->lineEdit_num}));
     headerBar = header;
 }
 
 void Widget::buildRadioRows()
 {
     Ui_Widget *u = ui;
-    radioRows[0] = row({u->radioButton_jx, u->radioButton_xgbzt, u->radioButton_vrnzt, u->radioButton_clszt,
+    // The page buttons in the form's three rows, one after the other: they fill as many lines as the window's width
+    // needs for whole captions.
+    pageButtons = flow({u->radioButton_jx, u->radioButton_xgbzt, u->radioButton_vrnzt, u->radioButton_clszt,
                         u->radioButton_thszt, u->radioButton_ztb, u->radioButton_jjxg, u->radioButton_jjfd,
                         u->radioButton_jjqc, u->radioButton_zb, u->radioButton_dtb, u->radioButton_lbtt,
                         u->radioButton_todayLy, u->radioButton_zrzt, u->radioButton_rq, u->lineEdit_find,
                         u->pushButton_find, u->checkBox_st, u->checkBox_kc, u->checkBox_bjs, u->checkBox_cyb,
-                        u->checkBox_zhuban});
-    radioRows[1] = row({u->radioButton_tck, u->radioButton_qjtj, u->radioButton_vrn, u->radioButton_sslh,
+                        u->checkBox_zhuban, u->radioButton_tck, u->radioButton_qjtj, u->radioButton_vrn, u->radioButton_sslh,
                         u->radioButton_bkld, u->radioButton_jybkld, u->radioButton_bkztld, u->radioButton_bkztldxgb,
                         u->radioButton_brxg, u->radioButton_one_jx, u->radioButton_jiucai, u->radioButton_jycyk,
                         u->radioButton_lhb, u->radioButton_hxlh, u->radioButton_lhxw, u->radioButton_yzdx,
                         u->radioButton_yzdx2, u->radioButton_thsztjj, u->radioButton_agvrnztyy,
-                        u->radioButton_aggdNum, u->radioButton_A});
-    radioRows[2] = row({u->radioButton_ssdp, u->radioButton_dpzb, u->radioButton_xgbrdjd, u->radioButton_ltjj,
+                        u->radioButton_aggdNum, u->radioButton_A, u->radioButton_ssdp, u->radioButton_dpzb, u->radioButton_xgbrdjd, u->radioButton_ltjj,
                         u->radioButton_ttxw, u->radioButton_csm, u->radioButton_pzld, u->radioButton_scqx,
                         u->radioButton_bkdj, u->radioButton_ztgjj, u->radioButton_fk, u->radioButton_ssdd,
                         u->radioButton_fxb, u->radioButton_zdjk, u->radioButton_fplztyy, u->radioButton_pmsl,
                         u->radioButton_thslhb, u->radioButton_dcznxg, u->radioButton_thswcxg, u->radioButton_zxg,
                         u->radioButton_tzrl});
-    // The captions need more room than a 1920-pixel screen gives three rows of twenty; a button may narrow
-    // and clip its caption, which stays readable in its tool tip.
-    for (const PageRow &page : pageRows())
-        if (auto *button = findChild<QRadioButton *>(QLatin1String(page.radio), Qt::FindDirectChildrenOnly))
-            button->setMinimumWidth(qMin(MIN_RADIO_WIDTH, button->sizeHint().width()));
 }
 
 void Widget::connectFormWidgets()
@@ -322,44 +338,71 @@ void Widget::buildPages()
 
 void Widget::applyWidthLimits()
 {
-    const int u = static_cast<int>(width() * 0.12);
+    // The bars are laid out for the screen, not for the window, which cannot be narrower than the bars.
+    const int fit = fitWidth > 0 ? qMin(FORM_WIDTH, fitWidth) : width();
+    const int u = static_cast<int>(fit * 0.12);
     // A window narrower than the form (a small screen) closes the header's gaps, sets its figures smaller and lets
     // its check boxes narrow, their captions then in tool tips, so that the refresh controls at its end stay on the
     // screen; the interval box keeps room for its text.
-    const bool narrow = width() < FORM_WIDTH;
-    if (narrow && headerBar) {
-        headerBar->setSpacing(1);
-        ui->label_qingxu->setFont(headerFont(12, 75));
-        ui->label_qiangdu->setFont(headerFont(18, 20));
+    const bool narrow = fit < FORM_WIDTH;
+    if (headerBar) {
+        headerBar->setSpacing(narrow ? 1 : FORM_SPACING);
+        ui->label_qingxu->setFont(narrow ? headerFont(12, 75) : headerFont(15, 75));
+        ui->label_qiangdu->setFont(narrow ? headerFont(18, 20) : headerFont(25, 20));
         for (QLabel *label : {ui->label_szNum, ui->label_xd, ui->label_xdNum, ui->label_sz, ui->label_zt,
                               ui->label_ztNum, ui->label_dt, ui->label_dtNum, ui->label_zb, ui->label_zbNum,
                               ui->label_ln, ui->label_lnNum, ui->label_ycln, ui->label_yclnData, ui->label_fbl,
                               ui->label_fblNum})
-            label->setFont(headerFont(9, 75));
+            label->setFont(narrow ? headerFont(9, 75) : headerFont(12, 75));
+        // Room for the widest figures a day brings, so that the header keeps its lines as they arrive and change.
+        const QPair<QLabel *, const char *> figures[] = {
+            {ui->label_qiangdu, "100"},     {ui->label_szNum, "0000"},         {ui->label_xdNum, "0000"},
+            {ui->label_ztNum, "000"},       {ui->label_dtNum, "000"},          {ui->label_zbNum, "000"},
+            {ui->label_fblNum, "100.00%"}, {ui->label_lnNum, "00000.0亿"},
+            {ui->label_yclnData, "00000亿(-00.00%,增量-0000亿)"}};
+        for (const auto &figure : figures)
+            figure.first->setMinimumWidth(
+                figure.first->fontMetrics().horizontalAdvance(QString::fromUtf8(figure.second)));
+    }
+    if (narrow && headerBar) {
         for (QCheckBox *box : {ui->checkBox_tdx, ui->checkBox_ths, ui->checkBox_znz, ui->checkBox_dfcf,
                                ui->checkBox_ckzd, ui->checkBox_showK, ui->checkBox_sx}) {
             box->setToolTip(box->text());
             box->setMinimumWidth(qMin(MIN_CHECK_WIDTH, box->sizeHint().width()));
         }
     }
-    ui->label->setMaximumWidth(u / 4);
-    ui->lineEdit_num->setMaximumWidth(u / 6);
-    ui->pushButton_find->setMaximumWidth(u / 6);
-    ui->comboBox_time->setMaximumWidth(narrow ? qMax(u / 6, ui->comboBox_time->minimumSizeHint().width()) : u / 6);
-    ui->frame->setMaximumWidth(u);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths,
-                                                       ui->pushButton_name, ui->pushButton_excel,
-                                                       ui->pushButton_bkName, ui->pushButton_rqsjd,
-                                                       ui->label_waring})
-        w->setFixedWidth(u);
-    ui->label_wexme->setFixedWidth(3 * u);
-    ui->label_path->setMaximumWidth(scaled(u, 1 / 1.6));
-    ui->label_fileName->setMaximumWidth(scaled(u, 1 / 1.6));
+    ui->label->setMaximumWidth(whole(ui->label, u / 4));
+    // The stock count has up to four digits.
+    ui->lineEdit_num->setMaximumWidth(wholeText(ui->lineEdit_num, QStringLiteral("0000"), u / 6));
+    ui->pushButton_find->setMaximumWidth(whole(ui->pushButton_find, u / 6));
+    ui->lineEdit_find->setMinimumWidth(wholeText(ui->lineEdit_find, ui->lineEdit_find->placeholderText(), 0));
+    ui->comboBox_time->setMaximumWidth(qMax(u / 6, ui->comboBox_time->minimumSizeHint().width()));
+    ui->frame->setMaximumWidth(qMax(u, ui->frame->minimumSizeHint().width()));
+    // Each column of export buttons keeps one width: the unit, or its widest caption where the unit is narrower.
+    const std::initializer_list<QWidget *> exportColumns[] = {
+        {ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring},
+        {ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd}};
+    for (const auto &exportColumn : exportColumns) {
+        int columnWidth = u;
+        for (QWidget *w : exportColumn)
+            columnWidth = whole(w, columnWidth);
+        for (QWidget *w : exportColumn)
+            w->setFixedWidth(columnWidth);
+    }
+    // The note wraps; on a narrow screen it gives up room to the controls beside it.
+    if (narrow) {
+        ui->label_wexme->setMinimumWidth(u);
+        ui->label_wexme->setMaximumWidth(3 * u);
+    } else {
+        ui->label_wexme->setFixedWidth(3 * u);
+    }
+    ui->label_path->setMaximumWidth(whole(ui->label_path, scaled(u, 1 / 1.6)));
+    ui->label_fileName->setMaximumWidth(whole(ui->label_fileName, scaled(u, 1 / 1.6)));
     ui->lineEdit_path->setMaximumWidth(2 * u);
-    ui->pushButton_path->setMaximumWidth(u / 4);
+    ui->pushButton_path->setMaximumWidth(whole(ui->pushButton_path, u / 4));
     ui->lineEdit_fileName->setMaximumWidth(scaled(u, 1.5));
-    ui->pushButton_fileName->setMaximumWidth(u / 3);
-    ui->pushButton_nameSave->setMaximumWidth(u / 3);
+    ui->pushButton_fileName->setMaximumWidth(whole(ui->pushButton_fileName, u / 3));
+    ui->pushButton_nameSave->setMaximumWidth(whole(ui->pushButton_nameSave, u / 3));
 }
 
 void Widget::buildBottomBar()
@@ -452,6 +495,7 @@ void Widget::assemblePages()
     // every control of the header and bottom bars stays on it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
+        fitWidth = available.width();
         resize(qMin(width(), available.width()), qMin(height(), available.height()));
     }
     applyWidthLimits();
@@ -460,15 +504,29 @@ void Widget::assemblePages()
 
     auto *mainLayout = new QVBoxLayout;
     mainLayout->addLayout(headerBar);
-    for (QHBoxLayout *radioRow : radioRows)
-        mainLayout->addLayout(radioRow);
+    mainLayout->addLayout(pageButtons);
     mainLayout->addLayout(pageStack);
     mainLayout->addLayout(bottomBar);
     setLayout(mainLayout);
 
-    // Open as wide as the rows want, within the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        resize(qMin(qMax(sizeHint().width(), width()), available.width()), qMin(height(), available.height()));
-    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        fitToScreen(screen->availableGeometry());
+}
+
+void Widget::fitToScreen(const QRect &available)
+{
+    // The form's width where the screen has it, else the screen's; the rows wrap to fit.
+    fitWidth = available.width();
+    resize(qMin(FORM_WIDTH, available.width()), qMin(height(), available.height()));
+    applyWidthLimits();
+    layout()->activate();
+    // As wide as the rows want, within the screen; as tall as the form, or as the bars and the form's room for the
+    // page need where the rows wrap, within the screen.
+    const int wide = qMin(qMax(sizeHint().width(), width()), available.width());
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = wide - margins.left() - margins.right();
+    const int bars = headerBar->heightForWidth(inner) + pageButtons->heightForWidth(inner)
+                     + bottomBar->sizeHint().height() + 3 * qMax(0, layout()->spacing()) + margins.top()
+                     + margins.bottom();
+    resize(wide, qMin(qMax(FORM_HEIGHT, bars + PAGE_ROOM), available.height()));
 }

@@ -220,6 +220,13 @@ void TestDemo::moodChartDrawsTheDemoDays()
     const QStringList days = window->scqxAxisX->categoriesLabels();
     QCOMPARE(days.size(), 60);
     QCOMPARE(days.last(), QStringLiteral("05-17"));
+    // Every fourth day is labelled, the newest among them.
+    auto *labels = window->scqxChart->findChild<QtCharts::QCategoryAxis *>(QStringLiteral("scqxDayLabels"));
+    QVERIFY(labels);
+    QCOMPARE(labels->categoriesLabels().size(), 15);
+    for (const QString &day : labels->categoriesLabels())
+        QCOMPARE(days.at(int(labels->endValue(day))), day);
+    QCOMPARE(labels->endValue(QStringLiteral("05-17")), 59.0);
     window->findChild<QCheckBox *>(QStringLiteral("checkBox_ztjs"))->setChecked(true);
     QVERIFY(window->scqxChart->series().contains(window->ztjsSeries));
     QCOMPARE(window->ztjsSeries->count(), 60);

@@ -20,6 +20,7 @@
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 namespace {
 struct Field
@@ -423,21 +424,41 @@ void TestForm::bottomBarWidths_data()
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     const int u = unitWidth();
-    for (const char *name : {"pushButton_zxg", "pushButton_dzh", "pushButton_ths", "pushButton_name",
-                             "pushButton_excel", "pushButton_bkName", "pushButton_rqsjd", "label_waring"})
-        QTest::newRow(name) << name << u << u;
-    QTest::newRow("label_wexme") << "label_wexme" << 3 * u << 3 * u;
-    QTest::newRow("label_path") << "label_path" << 0 << int(u / 1.6);
-    QTest::newRow("label_fileName") << "label_fileName" << 0 << int(u / 1.6);
+    // Each export column keeps one width: the unit, or its widest caption where the unit is narrower.
+    const QList<QStringList> exportColumns{
+        {"pushButton_excel", "pushButton_name", "pushButton_bkName", "label_waring"},
+        {"pushButton_zxg", "pushButton_dzh", "pushButton_ths", "pushButton_rqsjd"}};
+    for (const QStringList &exportColumn : exportColumns) {
+        int column = u;
+        for (const QString &name : exportColumn)
+            column = qMax(column, window->findChild<QWidget *>(name)->sizeHint().width());
+        for (const QString &name : exportColumn)
+            QTest::newRow(qPrintable(name)) << name << column << column;
+    }
+    // The note keeps the form's width where the screen has the form's, else it gives up room (down to the unit).
+    const bool narrow = QGuiApplication::primaryScreen()->availableGeometry().width() < 1669;
+    QTest::newRow("label_wexme") << "label_wexme" << (narrow ? 0 : 3 * u) << 3 * u;
+    if (narrow)
+        QVERIFY(window->findChild<QWidget *>(QStringLiteral("label_wexme"))->minimumWidth() == u);
+    // A limit never cuts a caption: where the caption needs more, it is the caption's width.
+    const auto whole = [this](const char *name, int limit) {
+        return qMax(limit, window->findChild<QWidget *>(QLatin1String(name))->sizeHint().width());
+    };
+    QTest::newRow("label_path") << "label_path" << 0 << whole("label_path", int(u / 1.6));
+    QTest::newRow("label_fileName") << "label_fileName" << 0 << whole("label_fileName", int(u / 1.6));
     QTest::newRow("lineEdit_path") << "lineEdit_path" << 0 << 2 * u;
-    QTest::newRow("pushButton_path") << "pushButton_path" << 0 << u / 4;
+    QTest::newRow("pushButton_path") << "pushButton_path" << 0 << whole("pushButton_path", u / 4);
     QTest::newRow("lineEdit_fileName") << "lineEdit_fileName" << 0 << int(u * 1.5);
-    QTest::newRow("pushButton_fileName") << "pushButton_fileName" << 0 << u / 3;
-    QTest::newRow("pushButton_nameSave") << "pushButton_nameSave" << 0 << u / 3;
-    QTest::newRow("frame") << "frame" << 0 << u;
-    QTest::newRow("label") << "label" << 0 << u / 4;
-    QTest::newRow("lineEdit_num") << "lineEdit_num" << 0 << u / 6;
-    QTest::newRow("pushButton_find") << "pushButton_find" << 0 << u / 6;
+    QTest::newRow("pushButton_fileName") << "pushButton_fileName" << 0 << whole("pushButton_fileName", u / 3);
+    QTest::newRow("pushButton_nameSave") << "pushButton_nameSave" << 0 << whole("pushButton_nameSave", u / 3);
+    QTest::newRow("frame") << "frame" << 0
+                           << qMax(u, window->findChild<QWidget *>("frame")->minimumSizeHint().width());
+    QTest::newRow("label") << "label" << 0 << whole("label", u / 4);
+    // Four digits of the stock count, in its frame.
+    QLineEdit *count = window->findChild<QLineEdit *>(QStringLiteral("lineEdit_num"));
+    QTest::newRow("lineEdit_num") << "lineEdit_num" << 0
+                                  << qMax(u / 6, count->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
+    QTest::newRow("pushButton_find") << "pushButton_find" << 0 << whole("pushButton_find", u / 6);
 }
 
 void TestForm::bottomBarWidths()
@@ -460,16 +481,7 @@ void TestForm::narrowScreenKeepsTheBarsOnScreen()
 {
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().width() < 1669);
     Ui_Widget *ui = window->ui;
-    ui->label_qiangdu->setText(QStringLiteral("62"));
-    ui->label_szNum->setText(QStringLiteral("2345"));
-    ui->label_xdNum->setText(QStringLiteral("2500"));
-    ui->label_ztNum->setText(QStringLiteral("45"));
-    ui->label_dtNum->setText(QStringLiteral("3"));
-    ui->label_zbNum->setText(QStringLiteral("6"));
-    ui->label_lnNum->setText(QStringLiteral("1.2347亿"));
-    ui->label_fblNum->setText(QStringLiteral("77.50%"));
-    ui->label_yclnData->setText(QStringLiteral("11000亿(10.00%,增量1000亿)"));
-    ui->lineEdit_num->setText(QStringLiteral("1234"));
+    testsupport::showBusyDayFigures(window);
     window->layout()->activate();
     QVERIFY2(window->minimumSizeHint().width() <= 1366, qPrintable(QString::number(window->minimumSizeHint().width())));
     QVERIFY(ui->comboBox_time->maximumWidth() >= ui->comboBox_time->minimumSizeHint().width());
@@ -516,8 +528,11 @@ void TestForm::headerButtonsStyled()
     QCOMPARE(ui->pushButton_dashangme->styleSheet(), QStringLiteral("background-color:red"));
     QCOMPARE(ui->pushButton_settings->styleSheet(), QStringLiteral("background-color:rgb(74, 144, 226)"));
     const int screenWide = QGuiApplication::primaryScreen()->geometry().width();
-    QCOMPARE(ui->pushButton_dashangme->maximumWidth(), static_cast<int>(screenWide * 0.12 * 0.25));
-    QCOMPARE(ui->pushButton_bjths->maximumWidth(), static_cast<int>(screenWide * 0.12 / 3.5));
+    // The screen's share, or the caption's width where the share would cut it.
+    QCOMPARE(ui->pushButton_dashangme->maximumWidth(),
+             qMax(static_cast<int>(screenWide * 0.12 * 0.25), ui->pushButton_dashangme->sizeHint().width()));
+    QCOMPARE(ui->pushButton_bjths->maximumWidth(),
+             qMax(static_cast<int>(screenWide * 0.12 / 3.5), ui->pushButton_bjths->sizeHint().width()));
     QCOMPARE(ui->pushButton_sxAll->maximumWidth(), QWIDGETSIZE_MAX);
     // The form's sizes; a screen narrower than the form (as the test screen) sets the figures smaller.
     const bool narrow = QGuiApplication::primaryScreen()->availableGeometry().width() < 1669;

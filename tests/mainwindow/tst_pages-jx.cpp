@@ -206,8 +206,13 @@ void TestPagesJx::pageConstruction()
     QCOMPARE(window->jxEndTimeEdit->placeholderText(), QStringLiteral("精选15:00"));
     QCOMPARE(window->jxTimeRangeButton->text(), QStringLiteral("获取精选时刻段数据"));
     QCOMPARE(window->jxRestoreButton->text(), QStringLiteral("还原精选时刻"));
-    QCOMPARE(window->jxStartTimeEdit->width(), int(window->screenWidth * 0.1 / 2.1));
-    QCOMPARE(window->jxTimeRangeButton->width(), int(window->screenWidth * 0.1));
+    // The screen's share, or the room the placeholder and caption need where the share would cut them.
+    QLineEdit *start = window->jxStartTimeEdit;
+    QCOMPARE(start->width(), qMax(int(window->screenWidth * 0.1 / 2.1),
+                                  start->fontMetrics().horizontalAdvance(start->placeholderText()) + 14));
+    QCOMPARE(window->jxEndTimeEdit->width(), start->width());
+    QCOMPARE(window->jxTimeRangeButton->width(),
+             qMax(int(window->screenWidth * 0.1), window->jxTimeRangeButton->sizeHint().width()));
     QVERIFY(window->bottomTimeSlot->isAncestorOf(window->jxRestoreButton));
 }
 

@@ -261,9 +261,9 @@ void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
     QCOMPARE(window->scqxChartBuilt, 1);
     window->runPage(42, true);
     QCOMPARE(starts.size(), 2);
-    // With every switch off the chart holds only its axes.
+    // With every switch off the chart holds only its axes: the days, their row of labels and the values.
     QVERIFY(window->scqxChart->series().isEmpty());
-    QCOMPARE(window->scqxChart->axes().size(), 2);
+    QCOMPARE(window->scqxChart->axes().size(), 3);
     testsupport::closeTimedMessages();
 }
 
@@ -280,6 +280,18 @@ void TestPagesReview::chartWithOneSeriesOff()
                                               "/site/tdx-pc-pcwebcall/page-qxzb.html?color=0&bkcolor=000000")}));
     QCOMPARE(window->scqxAxisX->categoriesLabels().size(), 30);
     QCOMPARE(window->scqxAxisX->categoriesLabels().first(), QStringLiteral("02-01"));
+    // Thirty labels side by side do not fit: the day axis keeps every day but shows every second one in a row of
+    // its own, counted back from the newest.
+    QVERIFY(!window->scqxAxisX->labelsVisible());
+    auto *labels = window->scqxChart->findChild<QCategoryAxis *>(QStringLiteral("scqxDayLabels"));
+    QVERIFY(labels);
+    QVERIFY(window->scqxChart->axes(Qt::Horizontal).contains(labels));
+    QCOMPARE(labels->categoriesLabels().size(), 15);
+    QCOMPARE(labels->categoriesLabels().first(), QStringLiteral("02-02"));
+    QCOMPARE(labels->categoriesLabels().last(), QStringLiteral("03-01"));
+    QCOMPARE(labels->endValue(QStringLiteral("03-01")), 29.0);
+    QCOMPARE(labels->min(), window->scqxAxisX->min());
+    QCOMPARE(labels->max(), window->scqxAxisX->max());
     QCOMPARE(window->scqxAxisY->min(), -20.0);
     QCOMPARE(window->scqxAxisY->max(), 165.0);
     QCOMPARE(window->lbjsSeries->count(), 30);

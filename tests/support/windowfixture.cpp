@@ -2,6 +2,8 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +15,21 @@
 #include "support/testsupport.h"
 
 namespace testsupport {
+
+void showBusyDayFigures(Widget *window)
+{
+    Ui_Widget *ui = window->ui;
+    ui->label_qiangdu->setText(QStringLiteral("62"));
+    ui->label_szNum->setText(QStringLiteral("2345"));
+    ui->label_xdNum->setText(QStringLiteral("2500"));
+    ui->label_ztNum->setText(QStringLiteral("45"));
+    ui->label_dtNum->setText(QStringLiteral("3"));
+    ui->label_zbNum->setText(QStringLiteral("6"));
+    ui->label_lnNum->setText(QStringLiteral("1.2347亿"));
+    ui->label_fblNum->setText(QStringLiteral("77.50%"));
+    ui->label_yclnData->setText(QStringLiteral("11000亿(10.00%,增量1000亿)"));
+    ui->lineEdit_num->setText(QStringLiteral("1234"));
+}
 
 WindowFixture::WindowFixture() = default;
 

@@ -16,6 +16,9 @@ namespace testsupport {
 
 class LogCapture;
 
+// The header's figures as on a busy day, the widest they get.
+void showBusyDayFigures(Widget *window);
+
 // What a test of the window's pages stands on: the fake service with every host pointed at it, a working folder of
 // its own, the test clock, failure notices kept off screen and a log that catches failed connections. A page test
 // class derives from it (after QObject) and keeps the names `service` and `window`.

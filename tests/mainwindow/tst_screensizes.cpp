@@ -1,0 +1,132 @@
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/appfont.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "support/windowfixture.h"
+
+// The window on common screens, in the program's own interface font: every control of the header, the page buttons
+// and the bottom bar shows its whole caption and lies inside the window, and the window fits the screen.
+class TestScreenSizes : public QObject, private testsupport::WindowFixture
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void barsStayWholeOnTheScreen_data();
+    void barsStayWholeOnTheScreen();
+
+private:
+    // The visible controls of the bars: every control of the window that no page holds.
+    QList<QWidget *> barControls() const;
+};
+
+void TestScreenSizes::initTestCase()
+{
+    // The captions are cut in the CJK font the program uses, not in the test default.
+    appfont::useNarrowCjkFont();
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(15, 30))));
+    newWindow();
+    showWindow();
+}
+
+void TestScreenSizes::cleanupTestCase()
+{
+    leaveFixture();
+}
+
+QList<QWidget *> TestScreenSizes::barControls() const
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window.get() || !w->isVisibleTo(window.get()))
+            continue;
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLabel *>(w) && !qobject_cast<QLineEdit *>(w)
+            && !qobject_cast<QComboBox *>(w))
+            continue;
+        // The line edits inside the date edit and the combo boxes count with their owner.
+        if (qobject_cast<QLineEdit *>(w)
+            && (qobject_cast<QAbstractSpinBox *>(w->parent()) || qobject_cast<QComboBox *>(w->parent())))
+            continue;
+        bool inPage = false;
+        for (int i = 0; i < PAGE_COUNT && !inPage; ++i)
+            inPage = window->pageWidget(i)->isAncestorOf(w);
+        if (!inPage)
+            controls.append(w);
+    }
+    return controls;
+}
+
+void TestScreenSizes::barsStayWholeOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("figuresPoints");
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << 12;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 15;
+}
+
+void TestScreenSizes::barsStayWholeOnTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, figuresPoints);
+    Ui_Widget *ui = window->ui;
+    const auto countLine = [&] {
+        window->layout()->activate();
+        QCoreApplication::processEvents();
+        return ui->lineEdit_num->mapTo(window.get(), QPoint(0, 0)).y();
+    };
+    for (QLabel *figure : {ui->label_szNum, ui->label_lnNum, ui->label_fblNum, ui->label_yclnData})
+        figure->clear();
+    window->fitToScreen(QRect(QPoint(0, 0), screen));
+    const int beforeFigures = countLine();
+    testsupport::showBusyDayFigures(window.get());
+    // The header keeps its lines when the day's figures arrive: no jump under auto refresh.
+    QCOMPARE(countLine(), beforeFigures);
+    QVERIFY2(window->width() <= screen.width() && window->height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+
+    QStringList cut;
+    const QList<QWidget *> controls = barControls();
+    for (const char *known : {"pushButton_wex_aboutme", "radioButton_jx", "radioButton_tzrl", "lineEdit_num",
+                              "pushButton_rqsjd", "label_waring", "jxStartTimeEdit"})
+        QVERIFY2(controls.contains(window->findChild<QWidget *>(QLatin1String(known))), known);
+    for (QWidget *w : controls) {
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName();
+        const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        if (!window->rect().contains(inWindow))
+            cut << name + QStringLiteral(" outside the window");
+        int needed = 0;
+        // A folder's path or a file name may be longer than any screen: their edits scroll.
+        const bool anyLength = w == window->ui->lineEdit_path || w == window->ui->lineEdit_fileName;
+        if (anyLength)
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+            // The sheets' border and padding and the edit's own margins besides the text.
+            needed = text.isEmpty() ? 0 : edit->fontMetrics().horizontalAdvance(text) + 12;
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            needed = label->wordWrap() || label->text().isEmpty() ? 0 : label->sizeHint().width();
+        } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+            needed = box->minimumSizeHint().width();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            needed = button->text().isEmpty() ? 0 : button->sizeHint().width();
+        }
+        if (w->width() < needed)
+            cut << QStringLiteral("%1 %2 of %3").arg(name).arg(w->width()).arg(needed);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+
+    // The wide screen keeps the form's large figures; a narrow one sets them smaller.
+    QCOMPARE(ui->label_qingxu->font().pointSize(), figuresPoints);
+}
+
+QTEST_MAIN(TestScreenSizes)
+#include "tst_screensizes.moc"
