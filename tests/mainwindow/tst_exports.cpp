@@ -26,6 +26,7 @@
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakehotkey.h"
+#include "support/exportfixture.h"
 #include "support/testsupport.h"
 
 using testsupport::closeTimedMessages;
@@ -65,7 +66,7 @@ const QVector<int> CODE_LIST_PAGES{0, 3, 9, 16, 19, 24, 26, 33, 35, 36};
 const QVector<int> BLOCK_PAGES{0, 1, 2, 3, 4, 7, 8, 9, 10, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
 }
 
-class TestExports : public QObject
+class TestExports : public QObject, private testsupport::ExportFixture
 {
     Q_OBJECT
 private slots:
@@ -98,58 +99,26 @@ private slots:
 
 private:
     std::unique_ptr<Widget> openWindow(int page);
-    QString out(const QString &name) const { return exportDir->filePath(name); }
-    FakeService service;
-    FakeHotKey hotKey;
-    QTemporaryDir *folder = nullptr;
-    QTemporaryDir *exportDir = nullptr;
-    QString previous;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestExports::initTestCase()
 {
-    QVERIFY(service.start());
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Platform::setHotKey(&hotKey);
+    QVERIFY(startExportFixture());
 }
 
 void TestExports::init()
 {
-    previous = QDir::currentPath();
-    folder = new QTemporaryDir;
-    exportDir = new QTemporaryDir;
-    QVERIFY(folder->isValid() && exportDir->isValid());
-    QVERIFY(QDir::setCurrent(folder->path()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->path());
-    testsupport::useFakeHosts(service);
-    service.clearRoutes();
-    log = new testsupport::LogCapture;
+    QVERIFY(enterFolders());
 }
 
 void TestExports::cleanup()
 {
-    closeTimedMessages();
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    delete log;
-    log = nullptr;
-    QDir::setCurrent(previous);
-    delete exportDir;
-    delete folder;
-    exportDir = folder = nullptr;
+    leaveFolders();
 }
 
 std::unique_ptr<Widget> TestExports::openWindow(int page)
 {
-    std::unique_ptr<Widget> w(new Widget);
-    w->show();
-    closeTimedMessages();
-    w->exportFolder = exportDir->path();
-    {
-        const QSignalBlocker blocker(w->ui->dateEdit);
-        w->ui->dateEdit->setDateRange(QDate(2023, 1, 1), QDate(2024, 12, 31));
-        w->ui->dateEdit->setDate(QDate::fromString(DATE, Qt::ISODate));
-    }
+    std::unique_ptr<Widget> w = openExportWindow(DATE);
     w->pageStack->setCurrentIndex(page);
     return w;
 }

@@ -1,8 +1,5 @@
-#include <memory>
-
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -10,7 +7,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "common/clock.h"
@@ -24,6 +20,7 @@
 #include "platform/fake/faketerminal.h"
 #include "platform/terminal.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::column;
 using testsupport::foreground;
@@ -53,7 +50,7 @@ QStringList head(const QString &cell)
 }
 }
 
-class TestPagesAuction : public QObject
+class TestPagesAuction : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -71,36 +68,23 @@ private slots:
     void sealOrderBoards();
 
 private:
-    std::unique_ptr<Widget> newWindow();
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
+    // A window of its own for each test, on the trading days before the test day.
+    void openWindow();
     FakeTerminal terminal;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesAuction::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Platform::setTerminal(&terminal);
     // During the auction.
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(9, 26)));
-    log = new testsupport::LogCapture;
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(9, 26))));
+    Platform::setTerminal(&terminal);
 }
 
 void TestPagesAuction::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    delete log;
+    leaveFixture();
     Platform::setTerminal(nullptr);
     requestlimits::reset();
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
 }
 
 void TestPagesAuction::init()
@@ -110,17 +94,16 @@ void TestPagesAuction::init()
     requestlimits::reset();
 }
 
-std::unique_ptr<Widget> TestPagesAuction::newWindow()
+void TestPagesAuction::openWindow()
 {
-    std::unique_ptr<Widget> window(new Widget);
+    newWindow();
     testsupport::closeTimedMessages();
     window->recentDates = QStringList{"2024-05-13", "2024-05-14", "2024-05-15", "2024-05-16", "2024-05-17"};
-    return window;
 }
 
 void TestPagesAuction::pagesAtStart()
 {
-    auto window = newWindow();
+    openWindow();
     QTableWidget *table = window->jjxgTable;
     QCOMPARE(table->columnCount(), 19);
     QCOMPARE(table->horizontalHeaderItem(5)->text(), QStringLiteral("昨日涨停委买额"));
@@ -191,7 +174,7 @@ void TestPagesAuction::pickFilters()
     QFETCH(double, low);
     QFETCH(double, high);
     QFETCH(QStringList, kept);
-    auto window = newWindow();
+    openWindow();
     Widget &w = *window;
     bool *flags[8] = {&w.gjEnabled,   &w.jjzfEnabled,  &w.ztwmEnabled, &w.ztwm20Enabled,
                       &w.jjjeEnabled, &w.jjcjeEnabled, &w.ltszEnabled, &w.jjhslEnabled};
@@ -226,7 +209,7 @@ void TestPagesAuction::pickFilters()
 
 void TestPagesAuction::coloursSortAndConceptClick()
 {
-    auto window = newWindow();
+    openWindow();
     Widget &w = *window;
     w.zxgCodes = QStringList{"600003"};
     w.zxgColor = QString::number(10 | 20 << 8 | 30 << 16);
@@ -284,7 +267,7 @@ void TestPagesAuction::coloursSortAndConceptClick()
 
 void TestPagesAuction::emptyAndShortRows()
 {
-    auto window = newWindow();
+    openWindow();
     Widget &w = *window;
     w.getjingjiaFinished({auctionRow("600001"), auctionRow("600002")}, {{"芯片", 2}});
     QCOMPARE(w.jjxgTable->rowCount(), 2);
@@ -316,7 +299,7 @@ void TestPagesAuction::openingThePageAsksForYesterdayFirst()
     service.route(vrn::PATH, {{"a", "MorningBiddingList"}, {"Index", "0"}},
                   "{\"info\":[[\"600002\",\"乙\",10,1,50000000,2,1000000,1,20000000,0,\"\",\"芯片\",5000000000,0,0,0,"
                   "\"\"]]}");
-    auto window = newWindow();
+    openWindow();
     window->ui->dateEdit->setDate(QDate(2024, 5, 17));
     service.clearRequests();
     window->findChild<QRadioButton *>("radioButton_jjxg")->click();
@@ -354,7 +337,7 @@ void TestPagesAuction::silentServiceNeverHoldsTheWindow()
     service.route(vrn::PATH, {{"a", "MorningBiddingList"}, {"Index", "0"}},
                   "{\"info\":[[\"600002\",\"乙\",10,1,50000000,2,1000000,1,20000000,0,\"\",\"芯片\",5000000000,0,0,0,"
                   "\"\"]]}");
-    auto window = newWindow();
+    openWindow();
     window->ui->dateEdit->setDate(QDate(2024, 5, 17));
     QElapsedTimer timer;
     timer.start();
@@ -367,7 +350,7 @@ void TestPagesAuction::silentServiceNeverHoldsTheWindow()
 
 void TestPagesAuction::sealOrderBoards()
 {
-    auto window = newWindow();
+    openWindow();
     Widget &w = *window;
     QList<Rows> five;
     QList<QStringList> codes;

@@ -1,15 +1,11 @@
-#include <memory>
-
 #include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +17,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using testsupport::closeTimedMessages;
 using testsupport::column;
@@ -76,7 +73,7 @@ QByteArray content(const QByteArray &rows)
 }
 }
 
-class TestPagesHotMoney : public QObject
+class TestPagesHotMoney : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
 private slots:
@@ -96,45 +93,25 @@ private slots:
     void webCallTradersAndTheirStocks();
 
 private:
-    void choose(QRadioButton *radio, const QString &date);
     QStringList targets() const;
-    FakeService service;
-    QTemporaryDir folder;
-    QString previousFolder;
-    std::unique_ptr<Widget> window;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPagesHotMoney::initTestCase()
 {
-    QVERIFY(service.start());
-    QVERIFY(folder.isValid());
-    previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 5)));
-    log = new testsupport::LogCapture;
-    window.reset(new Widget);
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 5))));
+    newWindow();
 }
 
 void TestPagesHotMoney::cleanupTestCase()
 {
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    window.reset();
-    delete log;
-    Clock::reset();
-    QDir::setCurrent(previousFolder);
+    leaveFixture();
 }
 
 void TestPagesHotMoney::init()
 {
     window->historyDates = QStringList{OLDER, "2024-05-15"};
     window->recentDates = QStringList{"2024-05-15", OLDER, NEWEST};
-    window->stFlag = false;
-    window->kcFlag = false;
-    window->cyFlag = false;
-    window->zhubanFlag = false;
+    clearBoardFlags();
     service.clearRoutes();
     service.clearRequests();
     service.route(vrn::PATH, {}, "{\"list\":[]}");
@@ -142,18 +119,6 @@ void TestPagesHotMoney::init()
     closeTimedMessages();
 }
 
-void TestPagesHotMoney::choose(QRadioButton *radio, const QString &date)
-{
-    window->ui->radioButton_jx->blockSignals(true);
-    window->ui->radioButton_jx->setChecked(true);
-    window->ui->radioButton_jx->blockSignals(false);
-    window->ui->dateEdit->blockSignals(true);
-    window->ui->dateEdit->setDate(QDate::fromString(date, Qt::ISODate));
-    window->ui->dateEdit->blockSignals(false);
-    radio->setChecked(true);
-}
-
-// The requests of the pages here; the header's own figures go out with every page switch.
 QStringList TestPagesHotMoney::targets() const
 {
     static const QList<QByteArray> actions {"RealRankingInfo_W8", "HisRankingInfo_W8", "GetStockIDPlate",

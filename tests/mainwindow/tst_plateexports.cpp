@@ -24,6 +24,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakehotkey.h"
+#include "support/exportfixture.h"
 #include "support/testsupport.h"
 #include "workers/sectors/loaddata.h"
 
@@ -58,7 +59,7 @@ bool hasMessage(const QString &text)
 
 // The plate-member exports of page 0 from the window: buttons, menus, timed export and the loaders' results,
 // with the real loaders on their threads against the fake service.
-class TestPlateExports : public QObject
+class TestPlateExports : public QObject, private testsupport::ExportFixture
 {
     Q_OBJECT
 private slots:
@@ -85,24 +86,15 @@ private slots:
 
 private:
     std::unique_ptr<Widget> openWindow();
-    QString out(const QString &name) const { return exportDir->filePath(name); }
     QList<QThread *> loaderThreads(Widget *w) const;
     void writeWindowFile(const QByteArray &text);
     // The plate stock pages asked for; the window's own start-up requests left out.
     QList<RecordedRequest> stockRequests() const;
-    FakeService service;
-    FakeHotKey hotKey;
-    QTemporaryDir *folder = nullptr;
-    QTemporaryDir *exportDir = nullptr;
-    QString previous;
-    testsupport::LogCapture *log = nullptr;
 };
 
 void TestPlateExports::initTestCase()
 {
-    QVERIFY(service.start());
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    Platform::setHotKey(&hotKey);
+    QVERIFY(startExportFixture());
 }
 
 void TestPlateExports::cleanupTestCase()
@@ -112,47 +104,24 @@ void TestPlateExports::cleanupTestCase()
 
 void TestPlateExports::init()
 {
-    previous = QDir::currentPath();
-    folder = new QTemporaryDir;
-    exportDir = new QTemporaryDir;
-    QVERIFY(folder->isValid() && exportDir->isValid());
-    QVERIFY(QDir::setCurrent(folder->path()));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->path());
-    testsupport::useFakeHosts(service);
-    service.clearRoutes();
+    QVERIFY(enterFolders());
     service.clearRequests();
     const QString path = vrn::PATH;
     service.routeFile(path, {{"a", "ZhiShuStockList_W8"}}, "sectors/gg_empty.json");
     service.routeFile(path, {{"PlateID", "801001"}, {"Index", "0"}}, "sectors/gg_filters.json");
     service.routeFile(path, {{"PlateID", "801002"}, {"Index", "0"}}, "sectors/load_801002.json");
     Clock::setNow(QDateTime(QDate(2024, 1, 4), QTime(10, 32)));
-    log = new testsupport::LogCapture;
 }
 
 void TestPlateExports::cleanup()
 {
-    closeTimedMessages();
-    QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
-    delete log;
-    log = nullptr;
-    QDir::setCurrent(previous);
-    delete exportDir;
-    delete folder;
-    exportDir = folder = nullptr;
+    leaveFolders();
 }
 
 std::unique_ptr<Widget> TestPlateExports::openWindow()
 {
-    std::unique_ptr<Widget> w(new Widget);
-    w->show();
-    closeTimedMessages();
-    w->exportFolder = exportDir->path();
+    std::unique_ptr<Widget> w = openExportWindow(DATE);
     w->exportName = QStringLiteral("plates");
-    {
-        const QSignalBlocker blocker(w->ui->dateEdit);
-        w->ui->dateEdit->setDateRange(QDate(2023, 1, 1), QDate(2024, 12, 31));
-        w->ui->dateEdit->setDate(QDate::fromString(DATE, Qt::ISODate));
-    }
     w->pageStack->setCurrentIndex(0);
     w->jxNew = false;
     w->stFlag = false;
