@@ -80,6 +80,8 @@ void TestSsdp::init()
     service.clearRoutes();
     service.clearRequests();
     service.setDripIntervalMs(10);
+    // A dripping reply ends at the whole-request deadline; a short one keeps the run quick.
+    requestlimits::setWorkerDeadlineMs(2000);
     FailureNotifier::resetThrottle();
     failures = 0;
 }
