@@ -153,7 +153,10 @@ private:
         out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         out += "Connection: keep-alive\r\n\r\n";
         out += route.body;
-        socket->write(out);
+        if (route.delayMs > 0)
+            QTimer::singleShot(route.delayMs, socket, [socket, out] { socket->write(out); });
+        else
+            socket->write(out);
     }
 
     void answerFault(QTcpSocket *socket, Fault fault)
@@ -314,6 +317,15 @@ void FakeService::countFaultBytes(qint64 n)
 {
     QMutexLocker lock(&mutex);
     faultBytes += n;
+}
+
+void FakeService::routeFileLate(const QString &path, const QMap<QString, QString> &keys, const QString &fixtureName,
+                                int delayMs)
+{
+    QMutexLocker lock(&mutex);
+    Route route{path, keys, fixture(fixtureName), 200, "application/json", false};
+    route.delayMs = delayMs;
+    routes.append(route);
 }
 
 void FakeService::hang(const QString &path, const QMap<QString, QString> &keys)

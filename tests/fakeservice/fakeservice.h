@@ -55,6 +55,8 @@ public:
                const QByteArray &contentType = "application/json");
     // Same, with the body read from a fixture file (relative to the fixture folder).
     void routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int status = 200);
+    // Same, answered only after delayMs: a reply that comes late, but whole.
+    void routeFileLate(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int delayMs);
     // Accepts such requests and never answers.
     void hang(const QString &path, const QMap<QString, QString> &keys = {});
     // Answers such requests with the given fault. A service that ignores the page number is a plain route whose
@@ -90,6 +92,7 @@ private:
         bool hang = false;
         bool faulty = false;
         Fault fault = Fault::Hang;
+        int delayMs = 0;
     };
     friend class FakeServiceWorker;
     bool answer(const RecordedRequest &request, Route *route) const;

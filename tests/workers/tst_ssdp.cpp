@@ -148,8 +148,11 @@ void TestSsdp::plateRowColumns()
 void TestSsdp::requestsAndOneEmissionPerLateReply()
 {
     routeRanking();
-    // The plates' information comes slowly, after the ranking has ended.
-    service.fault(sectorhosts::QUOTE2, {{"a", "GetPlate_Info_QJ"}}, Fault::Drip);
+    // The plates' information comes late, after the ranking has ended, one plate after the other.
+    service.routeFileLate(sectorhosts::QUOTE2, {{"a", "GetPlate_Info_QJ"}, {"PlateID", "801001"}, {"Date", ""}},
+                          "ssdp/info_801001.json", 1000);
+    service.routeFileLate(sectorhosts::QUOTE2, {{"a", "GetPlate_Info_QJ"}, {"PlateID", "801002"}, {"Date", ""}},
+                          "ssdp/info_801002.json", 1500);
     testsupport::OnThread<SSDP> worker;
     QSignalSpy spy(worker.get(), &SSDP::ssdpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
