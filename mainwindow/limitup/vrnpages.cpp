@@ -10,6 +10,7 @@
 
 #include "common/helpers.h"
 #include "common/tablerecipe.h"
+#include "mainwindow/views/platelists.h"
 #include "mainwindow/widget.h"
 
 namespace vrnpages {
@@ -78,31 +79,6 @@ TableDesc plateDesc(const QStringList &labels)
 
 const TableDesc VRN_PLATES = plateDesc({QStringLiteral("板块"), QStringLiteral("数量")});
 const TableDesc CLS_PLATES = plateDesc({QStringLiteral("板块"), QStringLiteral("数量"), QStringLiteral("与昨对比")});
-
-QTableWidget *makePlateTable(const QString &name, const TableDesc &desc)
-{
-    auto *table = new QTableWidget;
-    table->setObjectName(name);
-    QStringList labels;
-    for (const ColumnDesc &column : desc.columns)
-        labels << column.label;
-    table->setColumnCount(labels.size());
-    table->setHorizontalHeaderLabels(labels);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return table;
-}
-
-// The stock table keeps its row count while it lists one plate: the rows below stay empty.
-void showPlateRows(Widget &window, QTableWidget *table, const QList<QStringList> &rows,
-                   void (*fill)(Widget &, QTableWidget *, const QList<QStringList> &))
-{
-    const int shown = table->rowCount();
-    fill(window, table, rows);
-    table->setRowCount(qMax(shown, rows.size()));
-    window.showRowCount(rows.size());
-}
 }
 
 const TableDesc VRNZT_TABLE = makeVrnzt();
@@ -145,7 +121,7 @@ void Widget::buildVrnztPage(QWidget *page)
     vrnztTable->horizontalHeader()->setSortIndicator(vrnztSortColumn, Qt::DescendingOrder);
     connectTable(vrnztTable, VRNZT_TABLE, SLOT(sortTableByColumnVRNZT(int)), QStringLiteral("vrnzt"));
 
-    vrnztPlateTable = makePlateTable(QStringLiteral("vrnztPlateTable"), VRN_PLATES);
+    vrnztPlateTable = platelists::makePlateList(QStringLiteral("vrnztPlateTable"), VRN_PLATES);
     vrnztPlateTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(vrnztPlateTable, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(vrnbkztShow(QTableWidgetItem*)));
 
@@ -171,7 +147,7 @@ void Widget::buildClsztPage(QWidget *page)
     clsztTable->horizontalHeader()->setSortIndicator(clsztSortColumn, Qt::DescendingOrder);
     connectTable(clsztTable, CLSZT_TABLE, SLOT(sortTableByColumnCLSZT(int)), QStringLiteral("clszt"));
 
-    clsztPlateTable = makePlateTable(QStringLiteral("clsztPlateTable"), CLS_PLATES);
+    clsztPlateTable = platelists::makePlateList(QStringLiteral("clsztPlateTable"), CLS_PLATES);
     connect(clsztPlateTable, SIGNAL(itemClicked(QTableWidgetItem*)), this, SLOT(clsbkztShow(QTableWidgetItem*)));
 
     auto *layout = new QHBoxLayout(page);
@@ -197,7 +173,7 @@ void Widget::vrnbkztShow(QTableWidgetItem *item)
     for (const QStringList &row : qAsConst(vrnztRows))
         if (reasonPlate(row.value(2)) == plate)
             rows.append(row);
-    showPlateRows(*this, vrnztTable, rows, fillVrnzt);
+    platelists::showPlateRows(*this, vrnztTable, rows, fillVrnzt);
 }
 
 void Widget::sortTableByColumnVRNZT(int column)
@@ -241,7 +217,7 @@ void Widget::clsbkztShow(QTableWidgetItem *item)
     for (int i = 0; i < clsztRows.size(); ++i)
         if (chosen.value(clsztRows.at(i).value(0), -1) == i)
             rows.append(clsztRows.at(i));
-    showPlateRows(*this, clsztTable, rows, fillClszt);
+    platelists::showPlateRows(*this, clsztTable, rows, fillClszt);
 }
 
 void Widget::sortTableByColumnCLSZT(int column)

@@ -16,26 +16,12 @@
 #include "common/tablerecipe.h"
 #include "mainwindow/sectors/platetables.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/platelists.h"
 
 using namespace platetables;
 
 namespace {
 const QString TITLE_STYLE = QStringLiteral("QGroupBox::title {color: red;font-size: 16px;font-weight: bold;}");
-
-QTableWidget *makePlateList(const TableDesc &desc)
-{
-    auto *table = new QTableWidget;
-    table->setObjectName(desc.name);
-    QStringList labels;
-    for (const ColumnDesc &column : desc.columns)
-        labels << column.label;
-    table->setColumnCount(labels.size());
-    table->setHorizontalHeaderLabels(labels);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return table;
-}
 }
 
 void Widget::buildXgbrdjdPage(QWidget *page)
@@ -45,7 +31,7 @@ void Widget::buildXgbrdjdPage(QWidget *page)
     xgbrdjdTable->horizontalHeader()->setSortIndicator(xgbrdjdSortColumn, Qt::DescendingOrder);
     connectTable(xgbrdjdTable, XGBRDJD_TABLE, SLOT(sortTableByColumnXGBRDJD(int)), QStringLiteral("xgbrdjd"));
 
-    xgbrdjdPlateTable = makePlateList(XGBRDJD_PLATE_TABLE);
+    xgbrdjdPlateTable = platelists::makePlateList(XGBRDJD_PLATE_TABLE.name, XGBRDJD_PLATE_TABLE);
     wire(xgbrdjdPlateTable, "itemClicked(QTableWidgetItem*)", "rdjdBKShow(QTableWidgetItem*)");
 
     xgbrdjdGroupBox = new QGroupBox;
@@ -76,8 +62,7 @@ void Widget::getxgbrdjdFinished(QList<QStringList> data, QList<QStringList> bkzt
     showRowCount(xgbrdjdRows.size());
 }
 
-// As on the VRN limit-up page: the rows whose plate is the clicked text fill the top rows, the table keeps its row
-// count, the rows below stay empty, and the count shows the rows listed.
+// As on the VRN limit-up page: the rows whose plate is the clicked text.
 void Widget::rdjdBKShow(QTableWidgetItem *item)
 {
     if (!item)
@@ -87,10 +72,7 @@ void Widget::rdjdBKShow(QTableWidgetItem *item)
     for (const QStringList &row : qAsConst(xgbrdjdRows))
         if (row.value(2) == plate)
             rows.append(row);
-    const int shown = xgbrdjdTable->rowCount();
-    fillXgbrdjd(*this, xgbrdjdTable, rows);
-    xgbrdjdTable->setRowCount(qMax(shown, rows.size()));
-    showRowCount(rows.size());
+    platelists::showPlateRows(*this, xgbrdjdTable, rows, fillXgbrdjd);
 }
 
 void Widget::sortTableByColumnXGBRDJD(int column)
