@@ -12,6 +12,7 @@
 #include "common/validate.h"
 #include "common/vrn.h"
 #include "common/vrnapi.h"
+#include "workers/sectors/daycolumn.h"
 
 namespace bkztld {
 
@@ -55,7 +56,7 @@ QStringList parsePlates(const QJsonArray &list, const QString &day, QJsonObject 
         }
         // A plate named twice in one reply keeps both labels; the later one's stocks stand under the key.
         stocks->insert(name + day, entries);
-        column.append(name + QLatin1Char('[') + QString::number(count) + QLatin1Char(']'));
+        column.append(daycolumn::label(name, count));
     }
     return column;
 }

@@ -13,6 +13,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
+#include "workers/sectors/daycolumn.h"
 
 namespace jybkld {
 
@@ -68,16 +69,7 @@ QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObjec
             entries.append(stockEntry(stock.toObject()));
         stocks->insert(name + day, entries);
     }
-    QList<QPair<QString, int>> labels;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        labels.append({it.key(), it.value()});
-    // Equal counts keep the order of their names.
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const QPair<QString, int> &a, const QPair<QString, int> &b) { return a.second > b.second; });
-    QStringList column{day};
-    for (const auto &label : qAsConst(labels))
-        column.append(label.first + QLatin1Char('[') + QString::number(label.second) + QLatin1Char(']'));
-    return column;
+    return daycolumn::byCount(day, counts);
 }
 
 }

@@ -9,6 +9,7 @@
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
+#include "workers/sectors/daycolumn.h"
 
 namespace xgbbkld {
 
@@ -53,15 +54,7 @@ QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *s
                                   QString::number(jsonvalues::toInt64(stock.value(QStringLiteral("limit_up_days"))))});
         stocks->insert(plate + day, entries);
     }
-    QList<QPair<QString, int>> labels;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        labels.append({it.key(), it.value()});
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const QPair<QString, int> &a, const QPair<QString, int> &b) { return a.second > b.second; });
-    QStringList column{day};
-    for (const auto &label : qAsConst(labels))
-        column.append(label.first + QLatin1Char('[') + QString::number(label.second) + QLatin1Char(']'));
-    return column;
+    return daycolumn::byCount(day, counts);
 }
 
 }
