@@ -23,20 +23,6 @@ QString general(double value)
     return QString::number(value, 'g', 6);
 }
 
-double numberOrNumericText(const QJsonValue &value)
-{
-    double d = 0;
-    if (value.isDouble()) {
-        d = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            d = 0;
-    }
-    return qIsFinite(d) ? d : 0;
-}
-
 QString amount(const QJsonValue &value)
 {
     return formatAmount(jsonvalues::toInt64(value));
@@ -84,7 +70,7 @@ QStringList row(const QJsonArray &s)
     return {s.at(0).toString(),
             s.at(1).toString(),
             general(strength.isDouble() && qIsFinite(strength.toDouble()) ? strength.toDouble() : 0),
-            general(numberOrNumericText(s.at(4))),
+            general(jsonvalues::toDouble(s.at(4))),
             amount(s.at(5)),
             amount(s.at(8)),
             amount(s.at(9)),

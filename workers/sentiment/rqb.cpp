@@ -33,21 +33,6 @@ QString general(double value)
     return QString::number(value, 'g', 6);
 }
 
-// A JSON number or a numeric text; anything else, and what is not finite, reads as 0.
-double number(const QJsonValue &value)
-{
-    double d = 0;
-    if (value.isDouble()) {
-        d = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            d = 0;
-    }
-    return qIsFinite(d) ? d : 0;
-}
-
 QString whole(const QJsonValue &value)
 {
     return QString::number(jsonvalues::toInt64(value));
@@ -156,7 +141,7 @@ QList<QStringList> appRows(const QJsonObject &reply)
     for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
         const QJsonArray stock = value.toArray();
         rows.append({whole(stock.at(4)), stock.at(0).toString(), stock.at(1).toString(),
-                     rankChangeText(jsonvalues::toInt64(stock.at(3))), general(number(stock.at(2)))});
+                     rankChangeText(jsonvalues::toInt64(stock.at(3))), general(jsonvalues::toDouble(stock.at(2)))});
     }
     return rows;
 }
@@ -216,8 +201,9 @@ QList<QStringList> dcRows(const QJsonObject &quoteReply, const QStringList &rank
             continue;
         const QJsonObject &quote = found.value();
         rows.append({QString::number(i + 1), quote.value(QStringLiteral("f12")).toString(),
-                     quote.value(QStringLiteral("f14")).toString(), general(number(quote.value(QStringLiteral("f2")))),
-                     general(number(quote.value(QStringLiteral("f3"))))});
+                     quote.value(QStringLiteral("f14")).toString(),
+                     general(jsonvalues::toDouble(quote.value(QStringLiteral("f2")))),
+                     general(jsonvalues::toDouble(quote.value(QStringLiteral("f3"))))});
     }
     return rows;
 }
