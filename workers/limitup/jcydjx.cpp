@@ -3,10 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QUrl>
 
-#include "common/jsonvalues.h"
 #include "common/clock.h"
+#include "common/community.h"
+#include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -14,11 +14,6 @@
 namespace jcydjx {
 
 namespace {
-const QByteArray BROWSER_AGENT = QByteArrayLiteral(
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/117.0.0.0 Safari/537.36");
-const QByteArray BROWSER_BRANDS =
-    QByteArrayLiteral("\"Google Chrome\";v=\"117\", \"Not;A=Brand\";v=\"8\", \"Chromium\";v=\"117\"");
-
 // Hundredths as sent by the service; a value with a fraction is no such count and reads as 0.
 qint64 wholeNumber(const QJsonValue &value)
 {
@@ -28,15 +23,6 @@ qint64 wholeNumber(const QJsonValue &value)
 QString hundredths(const QJsonValue &value)
 {
     return QString::number(double(wholeNumber(value)) / 100.0, 'g', 6);
-}
-
-QByteArray hostName()
-{
-    const QUrl url(Services::baseUrl(Keys::COMMUNITY_HOST));
-    QString host = url.host();
-    if (url.port() != -1)
-        host += QLatin1Char(':') + QString::number(url.port());
-    return host.toUtf8();
 }
 
 const QStringList TITLE_ROW{QStringLiteral("代码"),   QStringLiteral("名称"),     QStringLiteral("最新价"),
@@ -54,28 +40,7 @@ QByteArray fieldBody(const QString &date)
 
 ApiRequest fieldRequest(const QString &date, const QString &cookie, qint64 timestampMs)
 {
-    // The app API expects requests to come from the community's web site.
-    const QByteArray origin = Services::baseUrl(Keys::COMMUNITY_WEB_HOST).toUtf8();
-    ApiRequest request;
-    request.hostKey = Keys::COMMUNITY_HOST;
-    request.path = PATH;
-    request.method = "POST";
-    request.body = fieldBody(date);
-    request.headers = Headers::None;
-    request.extraHeaders = {
-        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
-        {QByteArrayLiteral("cookie"), cookie.toUtf8()},
-        {QByteArrayLiteral("origin"), origin},
-        {QByteArrayLiteral("Platform"), QByteArrayLiteral("3")},
-        {QByteArrayLiteral("Referer"), origin + '/'},
-        {QByteArrayLiteral("User-Agent"), BROWSER_AGENT},
-        {QByteArrayLiteral("Token"), Services::value(Keys::COMMUNITY_ACCESS_TOKEN).toUtf8()},
-        {QByteArrayLiteral("Sec-Ch-Ua"), BROWSER_BRANDS},
-        {QByteArrayLiteral("Host"), hostName()},
-        {QByteArrayLiteral("Timestamp"), QByteArray::number(timestampMs)},
-    };
-    request.needs = QStringList{Keys::COMMUNITY_ACCESS_TOKEN};
-    return request;
+    return community::post(PATH, fieldBody(date), cookie, timestampMs);
 }
 
 QStringList stockRow(const QJsonObject &stock)
