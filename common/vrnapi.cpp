@@ -14,21 +14,6 @@
 namespace vrnapi {
 
 namespace {
-// Out of range, not finite or no number: 0.
-double number(const QJsonValue &value)
-{
-    double d = 0;
-    if (value.isDouble()) {
-        d = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            d = 0;
-    }
-    return std::isfinite(d) ? d : 0;
-}
-
 qint64 wholeYuan(const QJsonValue &value)
 {
     if (value.isString()) {
@@ -37,7 +22,7 @@ qint64 wholeYuan(const QJsonValue &value)
         if (ok)
             return n;
     }
-    const double d = number(value);
+    const double d = jsonvalues::toDouble(value);
     // Beyond the 64-bit range a rounding is undefined.
     if (std::fabs(d) >= 9.2e18)
         return 0;
@@ -58,12 +43,12 @@ QString text(const QJsonValue &value)
 
 QString general(const QJsonValue &value)
 {
-    return QString::number(number(value), 'g', 6);
+    return QString::number(jsonvalues::toDouble(value), 'g', 6);
 }
 
 QString fixed2(const QJsonValue &value)
 {
-    return QString::number(number(value), 'f', 2);
+    return QString::number(jsonvalues::toDouble(value), 'f', 2);
 }
 }
 
@@ -454,7 +439,7 @@ QStringList leaderRow(const QJsonArray &element)
 {
     auto amount = [&](int at) { return formatAmount(wholeYuan(element.at(at))); };
     const QJsonValue leaderTimes = element.at(40);
-    const double times = number(leaderTimes);
+    const double times = jsonvalues::toDouble(leaderTimes);
     const bool whole = times == std::floor(times) && std::fabs(times) < 2e9;
     return {text(element.at(0)),
             text(element.at(1)),
@@ -492,7 +477,7 @@ ApiRequest stockPlatesRequest(const QString &code)
 
 QStringList subPlateRow(const QJsonArray &element)
 {
-    const double strength = std::floor(number(element.at(2)) + 0.5);
+    const double strength = std::floor(jsonvalues::toDouble(element.at(2)) + 0.5);
     return {text(element.at(1)), QString::number(std::fabs(strength) < 9.2e18 ? qint64(strength) : 0)};
 }
 

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QStringList>
 
+#include "common/jsonvalues.h"
 #include "common/request.h"
 
 namespace lhb {
@@ -24,16 +25,7 @@ qint64 checked(double d)
 
 double numberOf(const QJsonValue &value)
 {
-    double d = 0;
-    if (value.isDouble()) {
-        d = value.toDouble();
-    } else if (value.isString()) {
-        bool ok = false;
-        d = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            d = 0;
-    }
-    return std::isfinite(d) ? d : 0;
+    return jsonvalues::toDouble(value);
 }
 
 qint64 yuanOf(const QJsonValue &value)
