@@ -29,6 +29,7 @@ class SSDPGG;
 class BKDJBK;
 class BKDJ;
 class QCheckBox;
+class QComboBox;
 class QModelIndex;
 class HXLH;
 class LHXW;
@@ -45,6 +46,8 @@ class BRXG;
 class BRXGXZ;
 class FengKou;
 class FXB;
+class ZLZJTS;
+class SSDD;
 class PMSL;
 class SCQX;
 namespace QtCharts {
@@ -1239,6 +1242,38 @@ public slots:
     void onCheckBox_zxgd_StateChanged(int state);
 public:
     // ==== end pages 41, 42 and 45 ====
+    // ==== Fund-flow page 44 (sentiment/fundflowpage.cpp) ====
+public:
+    void buildSsddPage(QWidget *page);
+
+    QGroupBox *zlzjtsGroupBox = nullptr;
+    QTableWidget *zlzjtsTable = nullptr;
+    QGroupBox *ssddGroupBox = nullptr;
+    QLabel *ssddCodeLabel = nullptr;
+    QLabel *ssddFilterLabel = nullptr;
+    QComboBox *ssddAmountCombo = nullptr;
+    QPushButton *ssddStartButton = nullptr;
+    QPushButton *ssddStopButton = nullptr;
+    QTableWidget *ssddTable = nullptr;
+
+    ZLZJTS *zlzjtsWorker = nullptr;
+    QThread *zlzjtsThread = nullptr;
+    SSDD *ssddWorker = nullptr;
+    QThread *ssddThread = nullptr;
+
+signals:
+    void startzlzjts(QString types);
+    void startssdd(int types, QString code);
+
+public slots:
+    void getzlzjtsFinished(QList<QStringList> allData);
+    void getzlzjtsFinished(QJsonObject allData);
+    void sortTableByColumnZLZJTS(int column);
+    void getssddFinished(QList<QStringList> allData);
+    void ssddData();
+    void on_zlzjtsClicked(QTableWidgetItem *item);
+public:
+    // ==== end page 44 ====
     // ==== Call-auction pages 14 and 55 (auction/auctionpages.cpp) ====
 public:
     void buildJjxgPage(QWidget *page);
@@ -1504,6 +1539,10 @@ public slots:
     void on_fxbWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_fxbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zlzjtsWidgetItemClicked(QTableWidgetItem *item);
+    void on_zlzjtsWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zlzjtsWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zlzjtsWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_jrlyWidgetItemClicked(QTableWidgetItem *item);
     void on_jrlyWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_jrlyWidgetItemClickedZNZ(QTableWidgetItem *item);

@@ -10,6 +10,7 @@
 #include "mainwindow/dragontiger/dragontigertables.h"
 #include "mainwindow/dragontiger/hotmoneytables.h"
 #include "mainwindow/sentiment/reviewtables.h"
+#include "mainwindow/sentiment/fundflowtables.h"
 #include "mainwindow/sectors/jxpage.h"
 #include "mainwindow/sectors/intervaltables.h"
 #include "mainwindow/auction/auctiontables.h"
@@ -68,6 +69,7 @@ const QList<SortTableRow> &sortTableRows()
         {"lhxwtTable", &Widget::lhxwRows, &Widget::lhxwSortColumn, &dragontigertables::LHXW_TABLE},
         {"thslhbTable", &Widget::thslhbRows, &Widget::thslhbSortColumn, &dragontigertables::THSLHB_TABLE, true, true},
         {"fxbTable", &Widget::fxbRows, &Widget::fxbSortColumn, &reviewtables::FXB_TABLE, true, true},
+        {"zlzjtsTable", &Widget::zlzjtsRows, &Widget::zlzjtsSortColumn, &fundflowtables::ZLZJTS_TABLE, true, true},
         {"jrlyTable", &Widget::todayLongyiRows, &Widget::todayLongyiSortColumn, &leadertables::JRLY_TABLE, true, true},
         {"qjtjbkTable", &Widget::qjtjRows, &Widget::qjtjSortColumn, &intervaltables::QJTJBK_TABLE},
         {"qjtjzbTable", &Widget::qjtjggRows, &Widget::qjtjggSortColumn, &intervaltables::QJTJZB_TABLE},

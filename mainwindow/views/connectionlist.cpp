@@ -182,6 +182,11 @@ QVector<Connection> makeConnections()
     // ---- page 43 ----
     addTableRows(r, 43, "thslhbTable", "thslhb", Links::All);
     // ---- page 44 ----
+    // The clicked stock goes to the big-order monitor before the terminals.
+    add(r, 44, "zlzjtsTable", "itemClicked(QTableWidgetItem*)", "on_zlzjtsClicked(QTableWidgetItem*)");
+    addTableRows(r, 44, "zlzjtsTable", "zlzjts", Links::All);
+    add(r, 44, "ssddStartButton", "clicked(bool)", "ssddData()");
+    add(r, 44, "ssddStopButton", "clicked(bool)", "ssddxg()");
     call(r, 44, "on_radioButton_ssdd_toggled(bool)");
     call(r, 44, "ssddData()");
     // ---- page 45 ----
@@ -233,8 +238,6 @@ QVector<ToCome> makeToCome()
 {
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
-        // ---- page 44 ----
-        {44, "ssddData()"},
         // ---- page 46 ----
         {46, "dcznxgData()"},
         // ---- page 56 ----

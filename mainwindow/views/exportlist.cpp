@@ -2,9 +2,12 @@
 
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTableWidget>
 
+#include "common/validate.h"
 #include "mainwindow/export/exportsources.h"
+#include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 
 // The export rows of every built page, in page order, one block per page. A page that is built adds its block.
@@ -85,6 +88,13 @@ QString qjtjRange(const Widget &w)
     return w.qjtjStartDateEdit && w.qjtjEndDateEdit
                ? w.qjtjStartDateEdit->text() + QLatin1Char('-') + w.qjtjEndDateEdit->text()
                : QString();
+}
+
+// The big-order file is named after the monitored stock, and only after a six-digit code.
+QString ssddName(const Widget &w)
+{
+    const QString code = w.ssddCodeEdit ? w.ssddCodeEdit->text() : QString();
+    return (validate::isStockCode(code) ? code : QString()) + w.ui->dateEdit->text();
 }
 
 // The rotation rows without the plate codes the page keeps unseen.
@@ -272,6 +282,13 @@ const QVector<CsvFile> &csvFiles()
          {"代码", "名称", "席位", "涨幅", "机构净买入", "游资净买入", "所属概念", "同花顺人气", "买方金额", "卖方金额",
           "净买金额", "涨跌原因"},
          -1, "", kept<&Widget::thslhbRows>, "暂无数据!"},
+        // ---- page 44 ----
+        {44, "主力资金透视", kept<&Widget::zlzjtsRows>,
+         {"代码", "名称", "最新价", "跌涨幅", "主力净额", "主力净占比", "超大单净额", "超大单净占比", "大单净额", "大单净占比",
+          "中单净额", "中单净占比", "小单净额", "小单净占比"},
+         -1, "", kept<&Widget::zlzjtsRows>, "暂无数据!"},
+        {44, "实时大单-", kept<&Widget::ssddRows>, {"时间", "金额", "成交量", "均价", "买卖"}, -1, "",
+         kept<&Widget::ssddRows>, nullptr, ssddName, nullptr},
         // ---- page 45 ----
         {45, "盘面亮点", kept<&Widget::pmslPmldRows>, {"代码", "名称", "时间", "标签", "概念", "状态"}},
         {45, "亏钱效应", kept<&Widget::pmslKqxyRows>, {"代码", "名称", "涨幅", "最大回撤", "所属板块"}},

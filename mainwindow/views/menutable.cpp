@@ -85,7 +85,7 @@ const QSet<QByteArray> &tablesToCome()
         // ---- pages 11 to 20 ----
         "tckmlTable",
         // ---- pages 37 to 46 ----
-        "zdjkssTable", "zdjkhisTable", "wxhjTable", "zlzjtsTable", "dcznxgTable",
+        "zdjkssTable", "zdjkhisTable", "wxhjTable", "dcznxgTable",
     };
     return tables;
 }

@@ -313,6 +313,11 @@ const QVector<PageProtocol> &protocols()
          [](Widget &w, const PageCall &c) {
              if (!w.isTradingDay(c.date))
                  w.yzdx2Rows.clear();
+             // The trader lists name their stocks from the fund-flow snapshot, asked for until one has come.
+             if (w.zlzjtsJson.isEmpty()) {
+                 emit w.startzlzjts(QStringLiteral("0"));
+                 w.zlzjtsThread->start();
+             }
          }},
         // ---- pages 41, 42 and 45 ----
         {41, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, WEEKEND, {},
@@ -335,6 +340,15 @@ const QVector<PageProtocol> &protocols()
              w.jxNew = c.date == Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
              emit w.startpmsl(c.date, w.jxNew);
              w.pmslThread->start();
+         }},
+        // ---- page 44 ----
+        // Only the newest day has a live fund flow; the big-order monitor starts from its own button.
+        {44, Prelude::P1, Unchecked::Header, false, JxNew::Keep, {}, {}, {},
+         [](Widget &w, const PageCall &c) {
+             if (!c.jxNew)
+                 return;
+             emit w.startzlzjts(QStringLiteral("1"));
+             w.zlzjtsThread->start();
          }},
         // ---- pages 14 and 55 ----
         // The previous day's limit-up list is asked for first, also on a closed day (where there is none to ask).

@@ -118,6 +118,7 @@ const QVector<PageBuild> &pageBuilders()
         {27, &Widget::buildYzdx2Page},
         {41, &Widget::buildFxbPage},
         {42, &Widget::buildScqxPage},
+        {44, &Widget::buildSsddPage},
         {45, &Widget::buildPmslPage},
         {14, &Widget::buildJjxgPage},
         {55, &Widget::buildJjfdPage},

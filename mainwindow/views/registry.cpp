@@ -47,6 +47,8 @@
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/scqx.h"
 #include "workers/sentiment/pmsl.h"
+#include "workers/sentiment/zlzjts.h"
+#include "workers/screening/ssdd.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
 #include "workers/auction/jjjesx.h"
@@ -127,6 +129,8 @@ void Widget::createWorkers()
     addWorker(fxbWorker, fxbThread);
     addWorker(scqxWorker, scqxThread);
     addWorker(pmslWorker, pmslThread);
+    addWorker(zlzjtsWorker, zlzjtsThread);
+    addWorker(ssddWorker, ssddThread);
     addWorker(jingjiaWorker, jingjiaThread);
     addWorker(jjfdWorker, jjfdThread);
     addWorker(ztgjjWorker, ztgjjThread);
@@ -202,6 +206,8 @@ void Widget::connectStarts()
     connect(this, &Widget::startfxb, fxbWorker, &FXB::run);
     connect(this, &Widget::startscqx, scqxWorker, &SCQX::run);
     connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
+    connect(this, &Widget::startzlzjts, zlzjtsWorker, &ZLZJTS::run);
+    connect(this, &Widget::startssdd, ssddWorker, &SSDD::run);
     connect(this, &Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
     connect(this, &Widget::startjjfd, jjfdWorker, &JJFD::run);
     connect(this, &Widget::startztgjj, ztgjjWorker, &ZTGJJ::run);
@@ -282,6 +288,11 @@ void Widget::connectResults()
     connect(fxbWorker, &FXB::fxbFinished, this, &Widget::getfxbFinished);
     connect(scqxWorker, &SCQX::scqxFinished, this, &Widget::getscqxFinished);
     connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
+    // The two results share one name: the ranking rows and the code-to-name snapshot.
+    connect(zlzjtsWorker, SIGNAL(zlzjtsFinished(QList<QStringList>)), this,
+            SLOT(getzlzjtsFinished(QList<QStringList>)));
+    connect(zlzjtsWorker, SIGNAL(zlzjtsFinished(QJsonObject)), this, SLOT(getzlzjtsFinished(QJsonObject)));
+    connect(ssddWorker, &SSDD::ssddFinished, this, &Widget::getssddFinished);
     connect(jingjiaWorker, &JINGJIA::jingjiaFinished, this, &Widget::getjingjiaFinished);
     connect(jjfdWorker, &JJFD::jjfdFinished, this, &Widget::getjjfdFinished);
     connect(ztgjjWorker, &ZTGJJ::ztgjjFinished, this, &Widget::getztgjjFinished);

@@ -152,6 +152,7 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("37 live watch") << "radioButton_ssdp" << QStringList{"ssdpbkTable", "ssdpjjypTable"} << newest;
     QTest::newRow("4 trend stocks") << "radioButton_fk" << QStringList{"zqfktTable"} << newest;
     QTest::newRow("41 bellwethers") << "radioButton_fxb" << QStringList{"fxbTable"} << newest;
+    QTest::newRow("44 fund flow") << "radioButton_ssdd" << QStringList{"zlzjtsTable"} << newest;
     QTest::newRow("45 highlights") << "radioButton_pmsl" << QStringList{"pmldTable"} << newest;
     QTest::newRow("45 loss effect") << "radioButton_pmsl" << QStringList{"kqxyTable"} << newest;
     QTest::newRow("45 highlights, day before") << "radioButton_pmsl" << QStringList{"pmldTable"}

@@ -347,6 +347,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"yzlhTable", true, true},    {"lhxwtTable", true, false},   {"thslhbTable", true, true},
         {"tableWidget1", false, false}, {"tableWidget2", false, false}, {"tableWidget3", false, false},
         {"fxbTable", true, true},     {"jjxgTable", true, false},
+        {"zlzjtsTable", true, true},
         {"ztgjjTable", true, false},  {"bkjjydTable", false, false}, {"ggjjydTable", false, false},
         {"jjjesxTable", false, false}, {"wpqcTable", false, false},
         {"jrlyTable", true, true},

@@ -75,6 +75,8 @@
 #include "workers/sentiment/qiangdu.h"
 #include "workers/sentiment/rqb.h"
 #include "workers/sentiment/scqx.h"
+#include "workers/sentiment/zlzjts.h"
+#include "workers/screening/ssdd.h"
 
 // Every worker against a hostile service: it ends within its request deadlines, shows its (empty) result and the
 // user is told once.
@@ -244,6 +246,13 @@ QList<WorkerCase> workerCases()
          [] { return runs<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); }); }},
         {"SCQX", {"*"}, [] { return runs<SCQX>(&SCQX::scqxFinished, [](SCQX *w) { w->run(DAY, false); }); }},
         {"PMSL", {"*"}, [] { return runs<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
+        {"ZLZJTS", {"/api/qt/clist/get"},
+         [] {
+             return runs<ZLZJTS>(QOverload<QList<QStringList>>::of(&ZLZJTS::zlzjtsFinished),
+                                 [](ZLZJTS *w) { w->run(QStringLiteral("1")); });
+         }},
+        {"SSDD", {vrn::PATH},
+         [] { return runs<SSDD>(&SSDD::ssddFinished, [](SSDD *w) { w->run(2, QStringLiteral("600519")); }); }},
         {"JINGJIA", {vrn::PATH},
          [] {
              return runs<JINGJIA>(&JINGJIA::jingjiaFinished,
