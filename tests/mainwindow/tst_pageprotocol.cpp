@@ -189,6 +189,8 @@ void TestPageProtocol::cleanup()
 std::unique_ptr<Widget> TestPageProtocol::makeWindow()
 {
     std::unique_ptr<Widget> window(new Widget);
+    // Page 27 asks for the fund-flow snapshot only while it has none (tst_pages-fundflow).
+    window->zlzjtsJson = QJsonObject{{QStringLiteral("600000"), QStringLiteral("x")}};
     closeMessages();
     service.clearRequests();
     return window;
@@ -255,6 +257,9 @@ void TestPageProtocol::checkedRun()
         if (!row->after)
             QVERIFY(runningPageThreads(*window).isEmpty());
         QCOMPARE(window->jxNew, memberBefore);
+    } else if (page == 44) {
+        // The live fund flow starts only while the member names the newest day, as the last page or header left it.
+        QCOMPARE(starts.total() > 0, memberBefore);
     } else if (row->start) {
         QVERIFY(starts.total() > 0);
         QVERIFY(!runningPageThreads(*window).isEmpty());
