@@ -95,6 +95,8 @@ private slots:
     void rangeDatesAreCheckedFirst_data();
     void rangeDatesAreCheckedFirst();
     void rangeCsv();
+    void fundFlowAndBigOrders_data();
+    void fundFlowAndBigOrders();
     void pageWithoutEntry();
 
 private:
@@ -583,6 +585,47 @@ void TestExports::rangeCsv()
     w->rangeExportButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(w->rangeExportButton->isEnabled(), 20000);
     QCOMPARE(sortedMessages(), QStringList());
+}
+
+void TestExports::fundFlowAndBigOrders_data()
+{
+    QTest::addColumn<bool>("ranking");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("messages");
+    const QString flow = QString::fromUtf8(u8"主力资金透视2024-01-04.csv");
+    QTest::newRow("both") << true << "600519"
+                          << QStringList{flow, QString::fromUtf8(u8"实时大单-6005192024-01-04.csv")}
+                          << QStringList{u8"导出成功!"};
+    QTest::newRow("no ranking: the orders alone") << false << "600519"
+                                                  << QStringList{QString::fromUtf8(u8"实时大单-6005192024-01-04.csv")}
+                                                  << QStringList{u8"暂无数据!"};
+    // A code typed but never monitored does not name the file.
+    QTest::newRow("no code in the name") << false << "../x"
+                                         << QStringList{QString::fromUtf8(u8"实时大单-2024-01-04.csv")}
+                                         << QStringList{u8"暂无数据!"};
+}
+
+void TestExports::fundFlowAndBigOrders()
+{
+    QFETCH(bool, ranking);
+    QFETCH(QString, code);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, messages);
+    auto w = openWindow(44);
+    if (ranking)
+        w->zlzjtsRows = {{"600519", u8"贵州茅台", "1688"}};
+    w->ssddRows = {{"09:31:05", u8"234.6万", u8"35手", "1690", u8"被动卖"}};
+    w->ssddCodeEdit->setText(code);
+    w->ui->pushButton_excel->click();
+    QCOMPARE(sortedMessages(), messages);
+    QStringList written = QDir(exportDir->path()).entryList(QDir::Files);
+    written.sort();
+    files.sort();
+    QCOMPARE(written, files);
+    const QString orders = files.filter(QString::fromUtf8(u8"实时大单")).first();
+    QCOMPARE(gbkText(readAll(out(orders))),
+             QString::fromUtf8(u8"时间,金额,成交量,均价,买卖\r\n\t09:31:05,234.6万,35手,1690,被动卖\r\n"));
 }
 
 void TestExports::pageWithoutEntry()
