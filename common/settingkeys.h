@@ -38,6 +38,8 @@ const QString TDX_SENTIMENT_HOST = QStringLiteral("tdxSentimentHost");
 // East Money's chart pictures: the minute chart (plain HTTP) and the daily K-line chart.
 const QString EASTMONEY_MINUTE_PIC_HOST = QStringLiteral("eastmoneyMinutePicHost");
 const QString EASTMONEY_KLINE_PIC_HOST = QStringLiteral("eastmoneyKlinePicHost");
+// Hosts whose pictures the HTML views may load, separated by spaces; their subdomains are allowed too.
+const QString DOCUMENT_PICTURE_HOSTS = QStringLiteral("documentPictureHosts");
 // Web pages of the about menu and the mark menus; an empty value or one not http(s) opens nothing.
 const QString LINK_PROMO_CAPTION = QStringLiteral("links/promoCaption");
 const QString LINK_PROMO_VIDEO = QStringLiteral("links/promoVideo");

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
+
+#include "common/inerttextbrowser.h"
+#include "platform/htmldocument.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Shows a written document as rich text, which runs no script and loads no frame. Pictures of the document it
+// fetches itself: http and https addresses of the hosts the setting allows, at most MAX_PICTURES for each opened
+// document, each under the size cap and the deadline of every request. Links open in the desktop's browser, http and
+// https ones only.
+class DocumentBrowser final : public InertTextBrowser
+{
+    Q_OBJECT
+public:
+    static constexpr int MAX_PICTURES = 30;
+    // A picture larger than this many pixels is not decoded.
+    static constexpr qint64 MAX_PIXELS = 40 * 1000 * 1000;
+
+    explicit DocumentBrowser(QWidget *parent = nullptr);
+
+    void clearDocument();
+    void openDocument();
+    void writeDocument(const QString &text);
+    QString documentSource() const { return written; }
+    // Pictures asked for since the document was opened, and those shown.
+    int picturesAsked() const { return asked.size(); }
+    int picturesShown() const { return pictures.size(); }
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+    // The picture hosts of the setting: a host is allowed when it is one of them or ends with "." and one.
+    static bool isAllowedPicture(const QUrl &url);
+
+signals:
+    // A picture arrived and the document was laid out again with it.
+    void pictureShown(const QUrl &url);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void render();
+    void scheduleRender();
+    void fetch(const QUrl &url);
+    void received(QNetworkReply *reply, const QUrl &url, int generation);
+
+    QString written;
+    int generation = 0; // a reply of an earlier document is dropped
+    QSet<QUrl> asked;
+    QHash<QUrl, QImage> pictures;
+    QNetworkAccessManager *manager = nullptr;
+    bool renderPending = false;
+    int renderedWidth = -1;
+};
+
+class BrowserDocument final : public HtmlDocument
+{
+public:
+    explicit BrowserDocument(QWidget *container);
+    QWidget *view() override { return browser; }
+    void clear() override;
+    void open(const QString &address) override;
+    void write(const QString &text) override;
+    QString source() const override;
+
+private:
+    DocumentBrowser *browser;
+    bool isOpen = false;
+};
+
+class BrowserDocuments final : public HtmlDocuments
+{
+public:
+    std::unique_ptr<HtmlDocument> create(QWidget *container) override;
+};

@@ -1,0 +1,279 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "common/inerttextbrowser.h"
+#include "common/request.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "fakeservice.h"
+#include "platform/fake/fakehtmldocument.h"
+#include "platform/fake/fakeurlopener.h"
+#include "platform/htmldocument.h"
+#include "platform/linux/browserdocument.h"
+
+// The HTML document control of the review and theme pages: document semantics of its calls, a document that runs
+// nothing and loads nothing of its own, pictures fetched by the view under its caps, links through the one opener.
+class TestHtmlDocument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void callsHaveDocumentSemantics_data();
+    void callsHaveDocumentSemantics();
+    void onlyTheDocumentControlLoads();
+    void scriptsFramesAndLocalFilesDoNothing();
+    void linksOpenOnlyWebAddresses_data();
+    void linksOpenOnlyWebAddresses();
+    void picturesComeFromAllowedHostsOnly();
+    void picturesAreCappedInCountAndSize();
+    void aPictureOfAnEarlierDocumentIsDropped();
+    void theFakeRecordsTheCalls();
+
+private:
+    static DocumentBrowser *browserOf(HtmlView &view)
+    {
+        return qobject_cast<DocumentBrowser *>(view.document()->view());
+    }
+    QString picture(const QString &path) const { return service.baseUrl() + path; }
+
+    FakeService service;
+    QByteArray png;
+};
+
+void TestHtmlDocument::initTestCase()
+{
+    QVERIFY(service.start());
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("example.cn 127.0.0.1"));
+}
+
+void TestHtmlDocument::cleanup()
+{
+    service.clearRoutes();
+    service.clearRequests();
+    requestlimits::reset();
+}
+
+void TestHtmlDocument::callsHaveDocumentSemantics_data()
+{
+    QTest::addColumn<QStringList>("calls"); // "Function:argument"
+    QTest::addColumn<QString>("source");
+    QTest::newRow("open then writes append") << QStringList{"Open(QString):about:blank", "Write(QString):<p>a</p>",
+                                                            "Write(QString):<p>b</p>"}
+                                             << "<p>a</p><p>b</p>";
+    QTest::newRow("open starts a new document")
+        << QStringList{"Open(QString):about:blank", "Write(QString):<p>a</p>", "Open(QString):about:blank",
+                       "Write(QString):<p>c</p>"}
+        << "<p>c</p>";
+    QTest::newRow("clear then open blanks") << QStringList{"Write(QString):<p>a</p>", "Clear()",
+                                                           "Open(QString):about:blank"}
+                                            << "";
+    QTest::newRow("a write without open opens") << QStringList{"Write(QString):<p>a</p>"} << "<p>a</p>";
+    QTest::newRow("a write after clear starts anew")
+        << QStringList{"Write(QString):<p>a</p>", "Clear()", "Write(QString):<p>d</p>"} << "<p>d</p>";
+    QTest::newRow("an address is never loaded") << QStringList{"Open(QString):http://127.0.0.1:1/page"} << "";
+    QTest::newRow("unknown function does nothing")
+        << QStringList{"Write(QString):<p>a</p>", "Close()", "Navigate(QString):http://127.0.0.1:1/"} << "<p>a</p>";
+}
+
+void TestHtmlDocument::callsHaveDocumentSemantics()
+{
+    QFETCH(QStringList, calls);
+    QFETCH(QString, source);
+    HtmlView view;
+    QVERIFY(view.setControl(QStringLiteral("htmlfile")));
+    for (const QString &call : calls) {
+        const QString function = call.section(QLatin1Char(':'), 0, 0);
+        const QString argument = call.section(QLatin1Char(':'), 1);
+        view.dynamicCall(function.toLatin1().constData(), argument);
+    }
+    QCOMPARE(view.source(), source);
+    QCOMPARE(browserOf(view)->toPlainText(), QTextDocumentFragment::fromHtml(source).toPlainText());
+    QCOMPARE(service.requests().size(), 0);
+}
+
+void TestHtmlDocument::onlyTheDocumentControlLoads()
+{
+    HtmlView view;
+    QVERIFY(!view.dynamicCall("Write(QString)", QStringLiteral("<p>a</p>")).isValid());
+    QVERIFY(!view.document());
+    QVERIFY(!view.setControl(QStringLiteral("Shell.Explorer")));
+    QVERIFY(view.control().isEmpty());
+    QVERIFY(view.setControl(QStringLiteral("htmlfile")));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>a</p>"));
+    // Choosing the control again keeps its document, as the pages do before each write.
+    QVERIFY(view.setControl(QStringLiteral("htmlfile")));
+    QCOMPARE(view.source(), QStringLiteral("<p>a</p>"));
+    QVERIFY(!view.setControl(QStringLiteral("other")));
+    QVERIFY(view.source().isEmpty());
+}
+
+void TestHtmlDocument::scriptsFramesAndLocalFilesDoNothing()
+{
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("local.png"));
+    QImage(64, 64, QImage::Format_RGB32).save(local);
+    FakeUrlOpener opener;
+    setUrlOpener(&opener);
+    service.route(QStringLiteral("*"), {}, png, 200, "image/png");
+    const QString page = QStringLiteral(
+        "<html><head><link rel='stylesheet' href='%1'><script src='%2'></script></head><body>"
+        "<p>复盘正文</p><script>document.write('注入');window.location='%3';</script>"
+        "<iframe src='%3'></iframe><img src='file://%4'><img src='local.png'>"
+        "<img src='javascript:alert(1)'><a href='javascript:alert(1)'>链接</a></body></html>")
+                             .arg(picture("/style.css"), picture("/script.js"), picture("/frame"), local);
+    for (QTextBrowser *shown : {static_cast<QTextBrowser *>(new InertTextBrowser), static_cast<QTextBrowser *>(nullptr)}) {
+        HtmlView view;
+        QTextBrowser *browser = shown;
+        if (!browser) {
+            view.setControl(QStringLiteral("htmlfile"));
+            view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+            view.dynamicCall("Write(QString)", page);
+            browser = browserOf(view);
+        } else {
+            browser->setHtml(page);
+        }
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("复盘正文")));
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("注入")));
+        // The local picture is not read: what stands in its place is an empty dot.
+        const QImage shownLocal = browser->document()
+                                      ->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local))
+                                      .value<QImage>();
+        QVERIFY(shownLocal.width() <= 1);
+        QTest::qWait(100);
+        QCOMPARE(service.requests().size(), 0);
+        if (shown)
+            delete shown;
+    }
+    QVERIFY(opener.opened.isEmpty());
+    setUrlOpener(nullptr);
+}
+
+void TestHtmlDocument::linksOpenOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << "https://example.cn/a" << true;
+    QTest::newRow("http") << "http://example.cn/a" << true;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("relative") << "page.html" << false;
+    QTest::newRow("mail") << "mailto:a@example.cn" << false;
+}
+
+void TestHtmlDocument::linksOpenOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    FakeUrlOpener opener;
+    setUrlOpener(&opener);
+    HtmlView view;
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<a href='%1'>x</a>").arg(address));
+    emit browserOf(view)->anchorClicked(QUrl(address));
+    setUrlOpener(nullptr);
+    QCOMPARE(opener.opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+    QVERIFY(view.source().contains(address)); // the view itself went nowhere
+}
+
+void TestHtmlDocument::picturesComeFromAllowedHostsOnly()
+{
+    service.route(QStringLiteral("/pic/a.png"), {}, png, 200, "image/png");
+    service.route(QStringLiteral("/pic/b.png"), {}, png, 200, "image/png");
+    HtmlView view;
+    view.resize(600, 400);
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+    // localhost is the same service under a name the setting does not list.
+    const QString other = picture("/pic/b.png").replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>图</p><img src='%1'><img src='%1'><img src='%2'>")
+                                           .arg(picture("/pic/a.png"), other));
+    DocumentBrowser *browser = browserOf(view);
+    QSignalSpy shown(browser, &DocumentBrowser::pictureShown);
+    QVERIFY(shown.wait(5000));
+    QTest::qWait(100);
+    const QList<RecordedRequest> asked = service.requests();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).method, QByteArray("GET"));
+    QCOMPARE(asked.at(0).target, QByteArray("/pic/a.png"));
+    QCOMPARE(browser->picturesShown(), 1);
+    const QImage image =
+        browser->document()->resource(QTextDocument::ImageResource, QUrl(picture("/pic/a.png"))).value<QImage>();
+    QCOMPARE(image.size(), QSize(40, 20));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("图")));
+
+    for (const QString &address : {QStringLiteral("ftp://127.0.0.1/a.png"), QStringLiteral("https://evil.cn/a.png"),
+                                   QStringLiteral("https://example.cn.evil.cn/a.png"),
+                                   QStringLiteral("https://notexample.cn/a.png"), QStringLiteral("data:image/png;base64,AA")})
+        QVERIFY2(!DocumentBrowser::isAllowedPicture(QUrl(address)), qPrintable(address));
+    QVERIFY(DocumentBrowser::isAllowedPicture(QUrl(QStringLiteral("https://img.example.cn/a.png"))));
+}
+
+void TestHtmlDocument::picturesAreCappedInCountAndSize()
+{
+    service.route(QStringLiteral("/pic/many.png"), {}, png, 200, "image/png");
+    service.fault(QStringLiteral("/pic/huge.png"), {}, Fault::Oversized);
+    service.setOversizedBytes(256LL * 1024 * 1024);
+    requestlimits::setMaxReplyBytes(64 * 1024);
+    HtmlView view;
+    view.setControl(QStringLiteral("htmlfile"));
+    QString page = QStringLiteral("<img src='%1'>").arg(picture("/pic/huge.png"));
+    for (int n = 0; n < DocumentBrowser::MAX_PICTURES + 5; ++n)
+        page += QStringLiteral("<img src='%1?n=%2'>").arg(picture("/pic/many.png")).arg(n);
+    view.dynamicCall("Write(QString)", page);
+    DocumentBrowser *browser = browserOf(view);
+    QVERIFY(service.waitForRequests(DocumentBrowser::MAX_PICTURES));
+    QTRY_COMPARE(browser->picturesShown(), DocumentBrowser::MAX_PICTURES - 1);
+    QTest::qWait(200);
+    QCOMPARE(service.requests().size(), DocumentBrowser::MAX_PICTURES);
+    QCOMPARE(service.requestsTo(QStringLiteral("/pic/huge.png")).size(), 1);
+    // Dropped at the cap, not read to its end (socket buffers take a few megabytes more).
+    QVERIFY(service.faultBytesSent() < 128LL * 1024 * 1024);
+    QCOMPARE(browser->picturesShown(), DocumentBrowser::MAX_PICTURES - 1);
+}
+
+void TestHtmlDocument::aPictureOfAnEarlierDocumentIsDropped()
+{
+    service.routeFileLate(QStringLiteral("/pic/late.png"), {}, QStringLiteral("documents/picture.png"), 300);
+    HtmlView view;
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<img src='%1'>").arg(picture("/pic/late.png")));
+    QVERIFY(service.waitForRequests(1));
+    view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>新的一页</p>"));
+    QSignalSpy shown(browserOf(view), &DocumentBrowser::pictureShown);
+    QVERIFY(!shown.wait(800));
+    QCOMPARE(browserOf(view)->picturesShown(), 0);
+    QCOMPARE(browserOf(view)->toPlainText(), QStringLiteral("新的一页"));
+}
+
+void TestHtmlDocument::theFakeRecordsTheCalls()
+{
+    FakeHtmlDocuments fake;
+    Platform::setHtmlDocuments(&fake);
+    HtmlView view;
+    view.setObjectName(QStringLiteral("left"));
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Clear()");
+    view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<b>x</b>"));
+    Platform::setHtmlDocuments(nullptr);
+    QCOMPARE(fake.calls, (QStringList{"left: create", "left: Clear()", "left: Open(about:blank)",
+                                      "left: Write(<b>x</b>)"}));
+    QCOMPARE(view.source(), QStringLiteral("<b>x</b>"));
+}
+
+QTEST_MAIN(TestHtmlDocument)
+#include "tst_htmldocument.moc"
