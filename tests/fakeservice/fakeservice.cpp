@@ -385,6 +385,26 @@ QList<RecordedRequest> FakeService::requestsTo(const QString &path) const
     return out;
 }
 
+namespace {
+QStringList targetsOf(const QList<RecordedRequest> &requests)
+{
+    QStringList out;
+    for (const RecordedRequest &r : requests)
+        out << QString::fromUtf8(r.target);
+    return out;
+}
+}
+
+QStringList FakeService::targets() const
+{
+    return targetsOf(requests());
+}
+
+QStringList FakeService::targetsTo(const QString &path) const
+{
+    return targetsOf(requestsTo(path));
+}
+
 void FakeService::clearRequests()
 {
     QMutexLocker lock(&mutex);

@@ -73,6 +73,9 @@ public:
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsTo(const QString &path) const;
+    // The request targets (path and query) in the order they came, all or those to one path.
+    QStringList targets() const;
+    QStringList targetsTo(const QString &path) const;
     void clearRequests();
     bool waitForRequests(int count, int timeoutMs = 5000) const;
 

@@ -91,7 +91,6 @@ private slots:
 private:
     Rows runRanking(const QStringList &dates, bool jxNew);
     RowTables runStocks(const QStringList &codes, const QStringList &dates, const QStringList &flags);
-    QStringList targets() const;
     FakeService service;
     int failures = 0;
 };
@@ -119,14 +118,6 @@ void TestBkld::init()
     failures = 0;
     service.route(sectorhosts::QUOTE, {{"a", "RealRankingInfo"}}, ranking(QStringLiteral("今"), 10));
     service.route(sectorhosts::HISTORY, {{"a", "RealRankingInfo"}}, ranking(QStringLiteral("旧"), 10));
-}
-
-QStringList TestBkld::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 Rows TestBkld::runRanking(const QStringList &dates, bool jxNew)
@@ -211,7 +202,7 @@ void TestBkld::days()
     QFETCH(QStringList, asked);
     QFETCH(QStringList, blocks);
     const Rows rows = runRanking(dates, jxNew);
-    QCOMPARE(targets(), asked);
+    QCOMPARE(service.targets(), asked);
     for (const RecordedRequest &r : service.requests()) {
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
         QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
@@ -278,7 +269,7 @@ void TestBkld::stockListsPerPair()
     const QStringList codes{"801001", "801001", "801001"};
     const QStringList dates{"2024-05-20", "2024-05-17", "2024-05-16"};
     const RowTables tables = runStocks(codes, dates, {"1", "0", "0"});
-    QCOMPARE(targets(),
+    QCOMPARE(service.targets(),
              (QStringList{
                  sectorhosts::WINDOW + "?Order=1&a=ZhiShuStockList_W8&st=60&c=ZhiShuRanking&PhoneOSNew=1&RStart=0925"
                                        "&Index=0&REnd=1040&Type=6&IsKZZType=0&PlateID=801001&Isst=1"

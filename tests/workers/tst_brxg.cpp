@@ -66,7 +66,6 @@ private slots:
 private:
     RowTables runGroups(const QStringList &dates, bool jxNew);
     QPair<RowTables, RowTables> runStocks(const QStringList &dates, const QString &code);
-    QStringList targets() const;
     FakeService service;
 };
 
@@ -91,14 +90,6 @@ void TestBrxg::init()
     service.routeFile(vrn::PATH, {{"a", "GroupCount_w28"}}, "brxg/history.json");
     service.routeFile(vrn::PATH, {{"a", "GroupCount_w28"}, {"apiv", "w36"}}, "brxg/live.json");
     service.routeFile(vrn::PATH, {{"a", "GetGroupStock_ByGroup_W28"}}, "brxg/stocks.json");
-}
-
-QStringList TestBrxg::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 RowTables TestBrxg::runGroups(const QStringList &dates, bool jxNew)
@@ -167,7 +158,7 @@ void TestBrxg::liveFirstThenHistory()
     QStringList expected;
     for (int i = 0; i < lists; ++i)
         expected << (i == 0 && jxNew ? LIVE : history(days(dates).at(i)));
-    QCOMPARE(targets(), expected);
+    QCOMPARE(service.targets(), expected);
     if (lists == 0)
         return;
     QCOMPARE(service.requests().at(0).header("content-type"), QByteArray("application/json"));
@@ -211,7 +202,7 @@ void TestBrxg::stocksOfAGroupByDay()
     const QStringList dates{"2024-05-20", "2024-05-17", "2024-05-15"};
     service.route(vrn::PATH, {{"a", "GetGroupStock_ByGroup_W28"}, {"Date", "2024-05-17"}}, "{}", 500);
     const auto result = runStocks(dates, "885");
-    QCOMPARE(targets(),
+    QCOMPARE(service.targets(),
              (QStringList{"/w1/api/index.php?a=GetGroupStock_ByGroup_W28&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1"
                           "&GroupID=885",
                           "/w1/api/index.php?a=GetGroupStock_ByGroup_W28&Type=0_0_0_0_0&c=StockNewHigh&PhoneOSNew=1"

@@ -16,14 +16,6 @@ struct Result
     QJsonObject ladder;
     int emissions = 0;
 };
-
-QStringList targets(const FakeService &service)
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
-}
 }
 
 class TestHxlh : public QObject
@@ -194,7 +186,7 @@ void TestHxlh::threeRequestsInOrderOnTheirHost()
     const Result result = runWorker("2024-05-15", jxNew);
     const FakeService &used = jxNew ? live : history;
     const FakeService &unused = jxNew ? history : live;
-    QCOMPARE(targets(used),
+    QCOMPARE(used.targets(),
              (QStringList{"/w1/api/index.php?a=GetYTFP_BKHX&c=FuPanLa&PhoneOSNew=1" + suffix,
                           "/w1/api/index.php?a=GetYTFP_LHBDX&c=FuPanLa&PhoneOSNew=1" + suffix,
                           "/w1/api/index.php?a=GetYTFP_SCTD&c=FuPanLa&PhoneOSNew=1" + suffix}));

@@ -50,14 +50,6 @@ QByteArray pageOf(const QJsonArray &stocks)
 {
     return QJsonDocument(QJsonObject{{"info", stocks}}).toJson(QJsonDocument::Compact);
 }
-
-QStringList targets(const FakeService &service)
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
-}
 }
 
 class TestJingjia : public QObject
@@ -190,7 +182,7 @@ void TestJingjia::queryOrderAndPaging()
     QStringList expected;
     for (int n = 0; n <= pageSizes.size(); ++n)
         expected << target(n * 60, live ? QString() : date);
-    QCOMPARE(targets(service), expected);
+    QCOMPARE(service.targets(), expected);
     const RecordedRequest &r = service.requests().at(0);
     QCOMPARE(r.method, QByteArray("GET"));
     QCOMPARE(r.header("content-type"), QByteArray("application/json"));

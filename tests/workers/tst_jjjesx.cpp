@@ -49,14 +49,6 @@ QByteArray page(int first, int count)
         list.append(stock(first + i));
     return QJsonDocument(QJsonObject{{"List", list}}).toJson(QJsonDocument::Compact);
 }
-
-QStringList targets(const FakeService &service)
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
-}
 }
 
 class TestJjjesx : public QObject
@@ -136,7 +128,7 @@ void TestJjjesx::pagesUntilAnEmptyOne()
     QStringList expected;
     for (int n = 0; n <= pageSizes.size(); ++n)
         expected << target(live, n * 60);
-    QCOMPARE(targets(service), expected);
+    QCOMPARE(service.targets(), expected);
     const RecordedRequest &r = service.requests().at(0);
     QCOMPARE(r.header("content-type"), QByteArray("application/json"));
     QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
@@ -196,7 +188,7 @@ void TestJjjesx::secondRunPagesFromTheStartAgain()
                                   Q_ARG(QString, QStringLiteral("2024-03-15")), Q_ARG(bool, true),
                                   Q_ARG(QString, QStringLiteral("801001")));
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    QCOMPARE(targets(service), (QStringList{target(true, 0), target(true, 60), target(true, 0), target(true, 60)}));
+    QCOMPARE(service.targets(), (QStringList{target(true, 0), target(true, 60), target(true, 0), target(true, 60)}));
     QCOMPARE(spy.at(1).at(0).value<Rows>().size(), 3);
 }
 

@@ -74,7 +74,6 @@ private slots:
 private:
     void routeDays();
     Result runWorker(const QStringList &days, bool jxNew);
-    QStringList targets() const;
     FakeService service;
 };
 
@@ -125,14 +124,6 @@ Result TestLbtt::runWorker(const QStringList &days, bool jxNew)
         result.rates << spy.at(0).at(i).toString();
     result.failures = failed.size();
     return result;
-}
-
-QStringList TestLbtt::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 void TestLbtt::stockRow_data()
@@ -223,7 +214,7 @@ void TestLbtt::historyRunSendsTenRequestsInOrder()
         expected << QStringLiteral("/w1/api/index.php?Order=0&st=2000&a=DailyLimitPerformance&c=HisHomeDingPan"
                                    "&PhoneOSNew=1&DeviceID=%1&VerSion=5.21.0.2&Index=0&PidType=%2&apiv=w42&Type=4"
                                    "&Day=2024-05-16").arg(device).arg(n);
-    QCOMPARE(targets(), expected);
+    QCOMPARE(service.targets(), expected);
     for (const RecordedRequest &request : service.requests()) {
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));

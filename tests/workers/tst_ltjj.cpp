@@ -36,14 +36,6 @@ QStringList alternating(const std::function<QString(const QString &, int, int)> 
     return out;
 }
 
-QStringList targetsOf(const FakeService &service)
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
-}
-
 QList<int> sizes(const RowTableVector &tables)
 {
     QList<int> out;
@@ -154,7 +146,7 @@ void TestLtjj::historyRunAlternatesTenRequests()
     // It stays on the calling thread: the lists are there when run returns.
     QCOMPARE(spy.size(), 1);
     QCOMPARE(failed.size(), 0);
-    QCOMPARE(targetsOf(service), alternating([](const QString &a, int st, int n) {
+    QCOMPARE(service.targets(), alternating([](const QString &a, int st, int n) {
                  return historyTarget(a, st, n, DAY);
              }));
     for (const RecordedRequest &r : service.requests()) {
@@ -185,7 +177,7 @@ void TestLtjj::liveRunAsksTheQuoteHostWithoutDay()
     Services::setValue(Keys::VRN_LIVE_HOST, service.baseUrl());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(service.requests().size(), 0);
-    QCOMPARE(targetsOf(live), alternating([](const QString &a, int st, int n) { return liveTarget(a, st, n); }));
+    QCOMPARE(live.targets(), alternating([](const QString &a, int st, int n) { return liveTarget(a, st, n); }));
     QCOMPARE(sizes(spy.at(0).at(0).value<RowTableVector>()), (QList<int>{1, 1, 2, 1, 1}));
 }
 

@@ -92,7 +92,6 @@ private slots:
 private:
     template <typename W, typename Signal, typename... Args>
     Result runWorker(Signal signal, Args... args);
-    QStringList targets() const;
     FakeService service;
     int failures = 0;
 };
@@ -120,14 +119,6 @@ void TestPlateLadders::init()
 void TestPlateLadders::cleanup()
 {
     Clock::reset();
-}
-
-QStringList TestPlateLadders::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 template <typename W, typename Signal, typename... Args>
@@ -223,7 +214,7 @@ void TestPlateLadders::ladderDays()
     service.route(sectorhosts::QUOTE, {{"a", "GetPlateInfo"}}, LADDER);
     service.route(sectorhosts::HISTORY, {{"a", "GetPlateInfo"}}, R"({"list":[{"ZSName":"旧","num":1,"StockList":[]}]})");
     const Result result = runWorker<BKZTLD>(&BKZTLD::bkztldFinished, dates, jxNew);
-    QCOMPARE(targets(), asked);
+    QCOMPARE(service.targets(), asked);
     for (const RecordedRequest &r : service.requests()) {
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
         QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
@@ -368,7 +359,7 @@ void TestPlateLadders::poolRequestsPerDay()
     Clock::setNow(QDateTime(QDate(2024, 5, 20), QTime(0, 30)));
     const Result result =
         runWorker<XGBBKLD>(&XGBBKLD::xgbbkldFinished, QStringList{"2024-05-20", "2024-05-17", "2024-05-16"});
-    QCOMPARE(targets(), (QStringList{"/api/pool/detail?pool_name=limit_up",
+    QCOMPARE(service.targets(), (QStringList{"/api/pool/detail?pool_name=limit_up",
                                      "/api/pool/detail?pool_name=limit_up&date=2024-05-17",
                                      "/api/pool/detail?pool_name=limit_up&date=2024-05-16"}));
     QCOMPARE(service.requests().at(0).header("user-agent"), MOBILE_USER_AGENT);

@@ -57,7 +57,6 @@ private:
     };
     Result runWorker(const QString &date, bool st = false, bool kc = false, bool cy = false, bool zhuban = false);
     void routePool();
-    QStringList targets() const;
     FakeService service;
 };
 
@@ -94,14 +93,6 @@ void TestThsztjj::routePool()
     service.routeFile(POOL, {}, "thsztjj/empty.json");
     service.routeFile(POOL, {{"page", "1"}}, "thsztjj/page1.json");
     service.routeFile(POOL, {{"page", "2"}}, "thsztjj/page2.json");
-}
-
-QStringList TestThsztjj::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 void TestThsztjj::poolQueryText()
@@ -143,7 +134,7 @@ void TestThsztjj::pagesUntilAnEmptyOne()
 {
     routePool();
     const Result result = runWorker("2024-03-15");
-    QCOMPARE(targets(), (QStringList{poolTarget(1, "20240315"), poolTarget(2, "20240315"), poolTarget(3, "20240315")}));
+    QCOMPARE(service.targets(), (QStringList{poolTarget(1, "20240315"), poolTarget(2, "20240315"), poolTarget(3, "20240315")}));
     for (const RecordedRequest &r : service.requests()) {
         QCOMPARE(r.method, QByteArray("GET"));
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
@@ -160,7 +151,7 @@ void TestThsztjj::emptyDayNeedsOneRequest()
 {
     service.routeFile(POOL, {}, "thsztjj/empty.json");
     const Result result = runWorker("2024-03-15");
-    QCOMPARE(targets(), QStringList{poolTarget(1, "20240315")});
+    QCOMPARE(service.targets(), QStringList{poolTarget(1, "20240315")});
     QVERIFY(result.rows.isEmpty());
     QCOMPARE(result.failures, 0);
 }

@@ -50,7 +50,6 @@ private:
     };
     Result runWorker(const QString &date, bool st = false, bool kc = false, bool cy = false, bool zhuban = false);
     void routeDay();
-    QStringList targets() const;
     FakeService service;
     int failures = 0;
 };
@@ -100,14 +99,6 @@ void TestXgbrdjd::routeDay()
     service.routeFile(STOCKS, {{"date", "20240315"}}, "xgbrdjd/stocks.json");
 }
 
-QStringList TestXgbrdjd::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
-}
-
 void TestXgbrdjd::stockRowColumns_data()
 {
     QTest::addColumn<QByteArray>("stock");
@@ -146,7 +137,7 @@ void TestXgbrdjd::twoRequestsInOrderAndRowsPerPlate()
     routeDay();
     const Result result = runWorker("2024-03-15");
     // The plates first, asked by the exchange's midnight whatever the machine's zone.
-    QCOMPARE(targets(), (QStringList{PLATES + "?date=" + MIDNIGHT, STOCKS + "?date=20240315&normal=true&uplimit=true"}));
+    QCOMPARE(service.targets(), (QStringList{PLATES + "?date=" + MIDNIGHT, STOCKS + "?date=20240315&normal=true&uplimit=true"}));
     for (const RecordedRequest &r : service.requests()) {
         QCOMPARE(r.method, QByteArray("GET"));
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));

@@ -53,7 +53,6 @@ private:
     Result runWorker(const QString &date, const QString &yesDate, bool st = false, bool kc = false, bool cy = false,
                      bool zhuban = false);
     void routePools();
-    QStringList targets() const;
     FakeService service;
 };
 
@@ -98,14 +97,6 @@ void TestXgbzt::routePools()
 {
     service.routeFile(PATH, {{"pool_name", "limit_up"}}, "xgbzt/today.json");
     service.routeFile(PATH, {{"pool_name", "limit_up"}, {"date", "2024-03-14"}}, "xgbzt/yesterday.json");
-}
-
-QStringList TestXgbzt::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 void TestXgbzt::stockRowColumns_data()
@@ -187,7 +178,7 @@ void TestXgbzt::requestsTodayAndOtherDays()
     QFETCH(QString, dayTarget);
     routePools();
     const Result result = runWorker(date, yesDate);
-    QCOMPARE(targets(), (QStringList{dayTarget, "/api/pool/detail?pool_name=limit_up&date=" + yesDate}));
+    QCOMPARE(service.targets(), (QStringList{dayTarget, "/api/pool/detail?pool_name=limit_up&date=" + yesDate}));
     for (const RecordedRequest &r : service.requests()) {
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
         QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
@@ -277,7 +268,7 @@ void TestXgbzt::refusedDatesAreNotSent()
 
     // No previous day (an empty text): the day's pool still shows, its changes stay empty.
     const Result noYesterday = runWorker("2024-03-15", "");
-    QCOMPARE(targets(), QStringList{"/api/pool/detail?pool_name=limit_up"});
+    QCOMPARE(service.targets(), QStringList{"/api/pool/detail?pool_name=limit_up"});
     QCOMPARE(noYesterday.rows.size(), 4);
     QCOMPARE(noYesterday.plates.value(0), (QStringList{"机器人", "2", ""}));
     QCOMPARE(noYesterday.failures, 1);

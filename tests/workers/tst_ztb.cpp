@@ -69,7 +69,6 @@ private:
         int failures = -1;
     };
     Result runWorker(const QString &date, bool jxNew);
-    QStringList targets() const;
     FakeService service;
 };
 
@@ -99,14 +98,6 @@ TestZtb::Result TestZtb::runWorker(const QString &date, bool jxNew)
     result.leaders = spy.at(0).at(1).toJsonObject();
     result.failures = failed.size();
     return result;
-}
-
-QStringList TestZtb::targets() const
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requests())
-        out << QString::fromUtf8(r.target);
-    return out;
 }
 
 void TestZtb::poolQueryText()
@@ -209,7 +200,7 @@ void TestZtb::liveRunRequestsReasonsOneByOne()
     service.routeFile(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "000001"}}, "ztb/today_000001.json");
     service.routeFile(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "300750"}}, "ztb/today_300750.json");
     const Result result = runWorker("2024-03-15", true);
-    QCOMPARE(targets(), (QStringList{
+    QCOMPARE(service.targets(), (QStringList{
         poolTarget(1, "20240315"),
         "/w1/api/index.php?a=GetKLineZhangTing&c=StockLineData&PhoneOSNew=1&StockID=000001",
         "/w1/api/index.php?a=GetKLineZhangTing&c=StockLineData&PhoneOSNew=1&StockID=300750",
@@ -243,7 +234,7 @@ void TestZtb::historyRunPagesOnWithTheDate()
     const Result result = runWorker("2024-03-15", false);
     const QString reason = "/w1/api/index.php?a=KLineZhangTingReason&c=HisLimitResumption&PhoneOSNew=1&Date=2024-03-15"
                            "&StockID=";
-    QCOMPARE(targets(), (QStringList{poolTarget(1, "20240315"), reason + "000001", reason + "300750",
+    QCOMPARE(service.targets(), (QStringList{poolTarget(1, "20240315"), reason + "000001", reason + "300750",
                                      poolTarget(2, "20240315"), reason + "600519", poolTarget(3, "20240315")}));
     QVERIFY(!service.requests().at(4).hasHeader("content-type"));
     QCOMPARE(result.rows.size(), 3);
@@ -262,7 +253,7 @@ void TestZtb::emptyDaySendsNoReasonRequest()
 {
     service.routeFile(POOL, {}, "ztb/pool_empty.json");
     const Result result = runWorker("2024-03-15", true);
-    QCOMPARE(targets(), QStringList{poolTarget(1, "20240315")});
+    QCOMPARE(service.targets(), QStringList{poolTarget(1, "20240315")});
     QVERIFY(result.rows.isEmpty());
     QVERIFY(result.leaders.isEmpty());
     QCOMPARE(result.failures, 0);

@@ -124,14 +124,6 @@ QString poolTarget(int page)
                  .arg(page);
 }
 
-QStringList targetsTo(const FakeService &service, const QString &path)
-{
-    QStringList out;
-    for (const RecordedRequest &r : service.requestsTo(path))
-        out << QString::fromUtf8(r.target);
-    return out;
-}
-
 QStringList sorted(QStringList list)
 {
     std::sort(list.begin(), list.end());
@@ -224,9 +216,9 @@ void TestZtgjj::liveChainAsksPoolPlatesAndLists()
     QVERIFY(!deliveries.isEmpty());
     QCOMPARE(sorted(testsupport::codesOf(deliveries.last())), (QStringList{"300002", "600001"}));
     // The pool takes the day without dashes; the window end of the lists comes from the day with them.
-    QCOMPARE(targetsTo(service, POOL), (QStringList{poolTarget(1), poolTarget(2)}));
-    QCOMPARE(sorted(targetsTo(service, sectorhosts::QUOTE)), sorted({lookupTarget("600001"), lookupTarget("300002")}));
-    QCOMPARE(sorted(targetsTo(service, sectorhosts::WINDOW)),
+    QCOMPARE(service.targetsTo(POOL), (QStringList{poolTarget(1), poolTarget(2)}));
+    QCOMPARE(sorted(service.targetsTo(sectorhosts::QUOTE)), sorted({lookupTarget("600001"), lookupTarget("300002")}));
+    QCOMPARE(sorted(service.targetsTo(sectorhosts::WINDOW)),
              sorted({liveListTarget("801001", "1030"), liveListTarget("801002", "1030"),
                      liveListTarget("801003", "1030")}));
     const RecordedRequest pool = service.requestsTo(POOL).at(0);
@@ -253,7 +245,7 @@ void TestZtgjj::historyDayOf130StocksAsksEveryPage()
     QVERIFY(!deliveries.isEmpty());
     QCOMPARE(deliveries.last().size(), 130);
     QStringList pagesAsked, lists;
-    for (const QString &t : targetsTo(service, sectorhosts::HISTORY))
+    for (const QString &t : service.targetsTo(sectorhosts::HISTORY))
         (t.contains("HisDaBanList") ? pagesAsked : lists) << t;
     QCOMPARE(pagesAsked, (QStringList{historyPageTarget(0), historyPageTarget(60), historyPageTarget(120),
                                      historyPageTarget(180)}));
@@ -354,7 +346,7 @@ void TestZtgjj::poolIgnoringThePageStopsAtTheRepeat()
     service.route(sectorhosts::QUOTE, {{"StockID", "600001"}}, lookup({"801001"}));
     service.route(sectorhosts::WINDOW, {{"PlateID", "801001"}}, plateList({line("600001")}));
     const QList<Rows> deliveries = runWorker(TODAY, true);
-    QCOMPARE(targetsTo(service, POOL), (QStringList{poolTarget(1), poolTarget(2)}));
+    QCOMPARE(service.targetsTo(POOL), (QStringList{poolTarget(1), poolTarget(2)}));
     QCOMPARE(testsupport::codesOf(deliveries.last()), QStringList{"600001"});
     QTRY_COMPARE(notified, 1);
 }
@@ -377,8 +369,8 @@ void TestZtgjj::valuesOutOfFormAreNotSent()
     service.route(POOL, {{"page", "1"}}, poolPage({"600001&x=1", "60000", "600003"}));
     service.route(sectorhosts::QUOTE, {{"StockID", "600003"}}, lookup({"801001", "80 1", "801002&Token=0", ""}));
     runWorker(TODAY, true);
-    QCOMPARE(targetsTo(service, sectorhosts::QUOTE), QStringList{lookupTarget("600003")});
-    QCOMPARE(targetsTo(service, sectorhosts::WINDOW), QStringList{liveListTarget("801001", "1030")});
+    QCOMPARE(service.targetsTo(sectorhosts::QUOTE), QStringList{lookupTarget("600003")});
+    QCOMPARE(service.targetsTo(sectorhosts::WINDOW), QStringList{liveListTarget("801001", "1030")});
     // A day out of form asks nothing and still delivers.
     service.clearRequests();
     const QList<Rows> deliveries = runWorker(QStringLiteral("2024-02-07&page=9"), true);
