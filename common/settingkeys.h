@@ -51,6 +51,9 @@ const QString LINK_THS_MARK_TUTORIAL = QStringLiteral("links/thsMarkTutorial");
 const QString LHB_APP_HOST = QStringLiteral("lhbAppHost");
 const QString LHB_APP_DEVICE = QStringLiteral("lhbApp/DeviceID");
 const QString LHB_APP_SIGN = QStringLiteral("lhbApp/Token");
+// The two screening services: East Money's smart screening and Tonghuashun's natural-language screening.
+const QString EASTMONEY_SMART_HOST = QStringLiteral("eastmoneySmartHost");
+const QString THS_WENCAI_HOST = QStringLiteral("thsWencaiHost");
 // Accounts and devices: "account<N>/UserID", "account<N>/Token", "device<N>/DeviceID".
 QString accountUserIdKey(int n);
 QString accountTokenKey(int n);

@@ -23,6 +23,9 @@
 #include "workers/news/jycyk.h"
 #include "workers/news/pzld.h"
 #include "workers/news/ttxw.h"
+#include "workers/screening/dcggss.h"
+#include "workers/screening/dcznxg.h"
+#include "workers/screening/thswcxg.h"
 #include "workers/screening/yzyd.h"
 #include "workers/sentiment/brxg.h"
 
@@ -119,6 +122,28 @@ const QList<ReplyParser> &replyParsers()
              const QJsonObject r = reply(b);
              ztgjj::platesOfStock(r);
              touch({ztgjj::rowFor(r.value(QStringLiteral("list")).toArray(), QStringLiteral("600001"))});
+         }},
+        {"dcznxg_result",
+         [](const QByteArray &b) {
+             QList<QStringList> rows;
+             QStringList titles;
+             dcznxg::parseResult(reply(b), &rows, &titles);
+             touch(rows);
+             touch({titles});
+         }},
+        {"thswcxg_answer",
+         [](const QByteArray &b) {
+             QList<QStringList> rows;
+             QStringList titles;
+             thswcxg::parseAnswer(reply(b), &rows, &titles);
+             touch(rows);
+             touch({titles});
+         }},
+        {"dcggss_panels",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch({dcggss::liveParagraphs(r), dcggss::historyParagraphs(r)});
+             touch(dcggss::plateRows(r));
          }},
     };
     return parsers;

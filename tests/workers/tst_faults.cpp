@@ -62,6 +62,9 @@
 #include "workers/sectors/ssdpgg.h"
 #include "workers/sectors/bkdjbk.h"
 #include "workers/sectors/bkdj.h"
+#include "workers/screening/dcggss.h"
+#include "workers/screening/dcznxg.h"
+#include "workers/screening/thswcxg.h"
 #include "workers/sentiment/brxg.h"
 #include "workers/sentiment/brxgxz.h"
 #include "workers/sectors/bkld.h"
@@ -319,6 +322,9 @@ QList<WorkerCase> workerCases()
         {"BKDJBK", {"*"}, [] { return runs<BKDJBK>(&BKDJBK::bkdjbkFinished, [](BKDJBK *w) { w->run(DAY, false); }); }},
         {"BKDJ", {"*"},
          [] { return runs<BKDJ>(&BKDJ::bkdjFinished, [](BKDJ *w) { w->run(CODE, false, false, false, false); }); }},
+        {"DCZNXG", {"*"}, [] { return runs<DCZNXG>(&DCZNXG::dcznxgFinished, [](DCZNXG *w) { w->run("x"); }); }},
+        {"DCGGSS", {"*"}, [] { return runs<DCGGSS>(&DCGGSS::dcggssFinished, [](DCGGSS *w) { w->run("600519"); }); }},
+        {"THSWCXG", {"*"}, [] { return runs<THSWCXG>(&THSWCXG::thswcxgFinished, [](THSWCXG *w) { w->run("x"); }); }},
     };
 }
 }

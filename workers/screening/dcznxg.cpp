@@ -1,0 +1,97 @@
+#include "dcznxg.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include "common/settingkeys.h"
+#include "servicekey.h"
+
+namespace dcznxg {
+
+ApiRequest searchRequest(const QString &text, const QString &fingerprint)
+{
+    // The phrase travels only in the body, as a JSON string; the document's text lists the keys alphabetically.
+    const QJsonObject body {
+        {QStringLiteral("fingerprint"), fingerprint},
+        {QStringLiteral("gids"), QJsonArray()},
+        {QStringLiteral("keyWord"), text},
+        {QStringLiteral("matchWord"), QString()},
+        {QStringLiteral("needCorrect"), true},
+        {QStringLiteral("ownSelectAll"), 1},
+        {QStringLiteral("pageNo"), 1},
+        {QStringLiteral("pageSize"), PAGE_SIZE},
+        {QStringLiteral("removedConditionIdList"), QJsonArray()},
+        {QStringLiteral("shareToGuba"), 0},
+    };
+    ApiRequest request;
+    request.hostKey = Keys::EASTMONEY_SMART_HOST;
+    request.path = PATH;
+    request.method = "POST";
+    request.headers = Headers::None;
+    request.extraHeaders = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Indented);
+    return request;
+}
+
+QString cellText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    // The service sends prices and ratios as numbers as often as as texts; both are shown.
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return QString();
+}
+
+void parseResult(const QJsonObject &reply, QList<QStringList> *rows, QStringList *titles)
+{
+    const QJsonObject result = servicekey::objectAt(servicekey::objectAt(reply, "data"), "result");
+    const QJsonArray columns = result.value(QStringLiteral("columns")).toArray();
+    QStringList keys;
+    // The first column is the service's row number; the code follows it.
+    for (int i = 1; i < columns.size(); ++i) {
+        const QJsonObject column = columns.at(i).toObject();
+        titles->append(column.value(QStringLiteral("title")).toString());
+        keys.append(column.value(QStringLiteral("key")).toString());
+    }
+    for (const QJsonValue &value : result.value(QStringLiteral("dataList")).toArray()) {
+        const QJsonObject stock = value.toObject();
+        QStringList row;
+        row.reserve(keys.size());
+        for (const QString &key : qAsConst(keys))
+            row.append(cellText(stock.value(key)));
+        rows->append(row);
+    }
+}
+
+}
+
+DCZNXG::DCZNXG(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void DCZNXG::run(QString text)
+{
+    if (!runs.begin(this, [=] { run(text); }))
+        return;
+    allData.clear();
+    titleList.clear();
+    requestFingerprint();
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, dcznxg::searchRequest(text, fingerprint), &failed);
+    if (!failed && !reply.value(QStringLiteral("data")).isObject())
+        runs.fail();
+    parseResult(reply);
+    emit dcznxgFinished(allData, titleList);
+    runs.end();
+}
+
+void DCZNXG::requestFingerprint()
+{
+    fingerprint = servicekey::fetchKey(manager, servicekey::DCZNXG_PATH);
+}
+
+void DCZNXG::parseResult(const QJsonObject &reply)
+{
+    dcznxg::parseResult(reply, &allData, &titleList);
+}

@@ -1,0 +1,146 @@
+#include "thswcxg.h"
+
+#include <cmath>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+
+#include "common/amount.h"
+#include "common/jsonvalues.h"
+#include "common/markettime.h"
+#include "common/settingkeys.h"
+#include "servicekey.h"
+
+namespace thswcxg {
+
+namespace {
+QJsonObject first(const QJsonArray &array)
+{
+    return array.at(0).toObject();
+}
+
+// A value's own text: a string as it is, true/false, empty for anything else.
+QString ownText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+}
+
+ApiRequest questionRequest(const QString &text, const QString &headerValue)
+{
+    const QJsonObject addInfo {
+        {QStringLiteral("urp"),
+         QJsonObject {{QStringLiteral("scene"), true}, {QStringLiteral("company"), true}, {QStringLiteral("business"), true}}},
+        {QStringLiteral("contentType"), QStringLiteral("json")},
+        {QStringLiteral("searchInfo"), true},
+    };
+    // The question travels only in the body, as a JSON string; the document's text lists the keys alphabetically.
+    const QJsonObject body {
+        {QStringLiteral("add_info"), addInfo},
+        {QStringLiteral("page"), 1},
+        {QStringLiteral("perpage"), PAGE_SIZE},
+        {QStringLiteral("question"), text},
+        {QStringLiteral("source"), QStringLiteral("Ths_iwencai_Xuangu")},
+    };
+    ApiRequest request;
+    request.hostKey = Keys::THS_WENCAI_HOST;
+    request.path = PATH;
+    request.method = "POST";
+    request.headers = Headers::None;
+    request.extraHeaders = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+                            {QByteArrayLiteral("hexin-v"), headerValue.toUtf8()}};
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Indented);
+    return request;
+}
+
+QString numberText(double value)
+{
+    const qint64 whole = jsonvalues::roundedInt64(value);
+    // From five whole digits up the amount units read better than the yuan; an outflow is written as an inflow is.
+    if (std::fabs(value) >= 9999.5)
+        return formatAmount(whole);
+    return QString::number(value, 'f', 2);
+}
+
+QString cellText(const QString &key, const QJsonValue &value)
+{
+    if (key.contains(QLatin1String("code"))) {
+        if (value.isDouble())
+            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return ownText(value);
+    }
+    if (key.contains(QStringLiteral("时间")))
+        return markettime::msecsText(jsonvalues::toInt64(value), QStringLiteral("HH:mm:ss"));
+    if (key.contains(QStringLiteral("天数")) || key.contains(QStringLiteral("次数")))
+        return QString::number(jsonvalues::toInt64(value));
+    if (value.isDouble())
+        return numberText(jsonvalues::finite(value.toDouble()));
+    if (value.isString()) {
+        const QString trimmed = value.toString().trimmed();
+        bool ok = false;
+        const double number = QLocale::c().toDouble(trimmed, &ok);
+        if (ok && std::isfinite(number))
+            return numberText(number);
+    }
+    return ownText(value);
+}
+
+void parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList *titles)
+{
+    const QJsonObject answer = first(servicekey::objectAt(reply, "data").value(QStringLiteral("answer")).toArray());
+    const QJsonObject content = servicekey::objectAt(first(answer.value(QStringLiteral("txt")).toArray()), "content");
+    const QJsonObject component = content.value(QStringLiteral("components")).toArray().at(2).toObject();
+    const QJsonObject table = servicekey::objectAt(component, "data");
+    const QJsonArray columns = table.value(QStringLiteral("columns")).toArray();
+    QStringList keys;
+    // The first column is the service's row number.
+    for (int i = 1; i < columns.size(); ++i) {
+        const QJsonObject column = columns.at(i).toObject();
+        titles->append(column.value(QStringLiteral("index_name")).toString());
+        keys.append(column.value(QStringLiteral("key")).toString());
+    }
+    for (const QJsonValue &value : table.value(QStringLiteral("datas")).toArray()) {
+        const QJsonObject stock = value.toObject();
+        QStringList row;
+        row.reserve(keys.size());
+        for (const QString &key : qAsConst(keys))
+            row.append(cellText(key, stock.value(key)));
+        rows->append(row);
+    }
+}
+
+}
+
+THSWCXG::THSWCXG(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void THSWCXG::run(QString text)
+{
+    if (!runs.begin(this, [=] { run(text); }))
+        return;
+    allData.clear();
+    titleList.clear();
+    requestHeaderValue();
+    bool failed = false;
+    const QJsonObject reply = fetchJson(manager, thswcxg::questionRequest(text, headerValue), &failed);
+    if (!failed && !reply.value(QStringLiteral("data")).isObject())
+        runs.fail();
+    parseAnswer(reply);
+    emit thswcxgFinished(allData, titleList);
+    runs.end();
+}
+
+void THSWCXG::requestHeaderValue()
+{
+    headerValue = servicekey::fetchKey(manager, servicekey::THSWCXG_PATH);
+}
+
+void THSWCXG::parseAnswer(const QJsonObject &reply)
+{
+    thswcxg::parseAnswer(reply, &allData, &titleList);
+}
