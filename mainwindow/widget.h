@@ -28,6 +28,9 @@ class SSDP;
 class SSDPGG;
 class BKDJBK;
 class BKDJ;
+class DCZNXG;
+class THSWCXG;
+class DCGGSS;
 class QCheckBox;
 class QComboBox;
 class QModelIndex;
@@ -1274,6 +1277,48 @@ public slots:
     void on_zlzjtsClicked(QTableWidgetItem *item);
 public:
     // ==== end page 44 ====
+    // ==== Screening pages 46 and 56 (screening/screeningpages.cpp) ====
+public:
+    void buildDcznxgPage(QWidget *page);
+    void buildThswcxgPage(QWidget *page);
+
+    QLabel *dcznxgLabel = nullptr;
+    QPushButton *dcznxgButton = nullptr;
+    QGroupBox *dcznxgGroupBox = nullptr;
+    QTableWidget *dcznxgTable = nullptr;
+    QGroupBox *dcssggPlateGroupBox = nullptr;
+    QTableWidget *dcssggTable = nullptr;
+    QGroupBox *dcssggReasonGroupBox = nullptr;
+    QTextEdit *dcssggTextEdit = nullptr;
+    QLabel *thswcxgLabel = nullptr;
+    QPushButton *thswcxgButton = nullptr;
+    QGroupBox *thswcxgGroupBox = nullptr;
+    QTableWidget *thswcxgTable = nullptr;
+    DCZNXG *dcznxgWorker = nullptr;
+    QThread *dcznxgThread = nullptr;
+    THSWCXG *thswcxgWorker = nullptr;
+    QThread *thswcxgThread = nullptr;
+    DCGGSS *dcggssWorker = nullptr;
+    QThread *dcggssThread = nullptr;
+    // A query is under way: the Return key and the refresh timer start no second one until its result is shown.
+    bool dcznxgRunning = false;
+    bool thswcxgRunning = false;
+
+signals:
+    void startdcznxg(QString text);
+    void startthswcxg(QString text);
+    void startdcssgg(QString code);
+
+public slots:
+    void dcznxgData();
+    void thswcxgData();
+    void getdcznxgFinished(QList<QStringList> allData, QStringList titleList);
+    void getthswcxgFinished(QList<QStringList> allData, QStringList titleList);
+    void onDcznxgRowClicked(QTableWidgetItem *item);
+    void getdcssggFinished(QList<QStringList> ssbkData, QStringList allReasonData);
+public:
+    // ==== end pages 46 and 56 ====
+
     // ==== Call-auction pages 14 and 55 (auction/auctionpages.cpp) ====
 public:
     void buildJjxgPage(QWidget *page);
@@ -1607,6 +1652,14 @@ public slots:
     void on_kqxyWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_kqxyWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_kqxyWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_dcznxgWidgetItemClicked(QTableWidgetItem *item);
+    void on_dcznxgWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_dcznxgWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_dcznxgWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_thswcxgWidgetItemClicked(QTableWidgetItem *item);
+    void on_thswcxgWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_thswcxgWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_thswcxgWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClicked(QTableWidgetItem *item);
     void on_brxgxz1WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_brxgxz2WidgetItemClicked(QTableWidgetItem *item);

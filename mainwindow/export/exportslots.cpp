@@ -79,7 +79,7 @@ void Widget::on_pushButton_excel_clicked()
         QList<QStringList> rows = file.rows(*this);
         if (file.timeColumn >= 0)
             rows = formatExportRows(rows, file.timeColumn, QString::fromUtf8(file.timeKind));
-        report.wrote(path, writeCsv(path, rows, file.header));
+        report.wrote(path, writeCsv(path, rows, file.headerOf ? file.headerOf(*this) : file.header));
         report.done(file.done);
     }
 }

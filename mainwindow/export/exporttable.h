@@ -14,6 +14,7 @@ namespace exporttable {
 using RowsFn = QList<QStringList> (*)(const Widget &);
 using TextFn = QString (*)(const Widget &);
 using CodesFn = QStringList (*)(const Widget &);
+using HeaderFn = QStringList (*)(const Widget &);
 
 // "excel导出": one CSV file. The file is title + name part + ".csv"; the name part is the date unless `name` says
 // otherwise. With `emptyTest` set and empty, the file is skipped with `emptyMessage` (none when null). `done` is
@@ -30,6 +31,8 @@ struct CsvFile
     const char *emptyMessage = nullptr;
     TextFn name = nullptr;
     const char *done = "导出成功!";
+    // Set: the header line comes from the page (titles its last answer brought) in place of `header`.
+    HeaderFn headerOf = nullptr;
 };
 
 // "代码txt导出": one code list. Each row gives one line: {code} for a bare code line, {code, text, number} for a

@@ -193,6 +193,10 @@ QVector<Connection> makeConnections()
     addTableRows(r, 45, "pmldTable", "pmld", Links::All);
     addTableRows(r, 45, "kqxyTable", "kqxy", Links::All);
     // ---- page 46 ----
+    add(r, 46, "dcznxgButton", "clicked(bool)", "addDcznxgHistory()");
+    add(r, 46, "dcznxgButton", "clicked(bool)", "dcznxgData()");
+    addTableRows(r, 46, "dcznxgTable", "dcznxg", Links::All);
+    add(r, 46, "dcznxgTable", "itemClicked(QTableWidgetItem*)", "onDcznxgRowClicked(QTableWidgetItem*)");
     call(r, 46, "dcznxgData()");
     call(r, 46, "addDcznxgHistory()");
     // ---- page 47 ----
@@ -227,6 +231,9 @@ QVector<Connection> makeConnections()
     }
     call(r, 55, "on_radioButton_jjfd_toggled(bool)");
     // ---- pages 56 and 57 ----
+    add(r, 56, "thswcxgButton", "clicked(bool)", "addThswcxgHistory()");
+    add(r, 56, "thswcxgButton", "clicked(bool)", "thswcxgData()");
+    addTableRows(r, 56, "thswcxgTable", "thswcxg", Links::All);
     call(r, 56, "thswcxgData()");
     call(r, 56, "addThswcxgHistory()");
     addTableRows(r, 57, "dpzbTable", "dpzb", Links::All);
@@ -238,10 +245,6 @@ QVector<ToCome> makeToCome()
 {
     QVector<ToCome> r {
         // ---- the header and bottom bars ----
-        // ---- page 46 ----
-        {46, "dcznxgData()"},
-        // ---- page 56 ----
-        {56, "thswcxgData()"},
     };
     return r;
 }

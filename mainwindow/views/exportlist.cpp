@@ -57,6 +57,12 @@ QStringList reasonLine(const QStringList &row, int, const QString &)
     return {row.value(0), row.value(2), QString()};
 }
 
+template <QStringList Widget::*Titles>
+QStringList titles(const Widget &w)
+{
+    return w.*Titles;
+}
+
 QList<QStringList> lbtt1Texts(const Widget &w)
 {
     return tableTexts(w.lbtt1Table);
@@ -292,11 +298,17 @@ const QVector<CsvFile> &csvFiles()
         // ---- page 45 ----
         {45, "盘面亮点", kept<&Widget::pmslPmldRows>, {"代码", "名称", "时间", "标签", "概念", "状态"}},
         {45, "亏钱效应", kept<&Widget::pmslKqxyRows>, {"代码", "名称", "涨幅", "最大回撤", "所属板块"}},
+        // ---- page 46 ----
+        {46, "东财智能选股-", kept<&Widget::dcznxgRows>, {}, -1, "", nullptr, nullptr, nullptr, "导出成功!",
+         titles<&Widget::dcznxgTitles>},
         // ---- page 47 ----
         {47, "连板天梯-", ltjjTexts, {}},
         // ---- page 54 ----
         {54, "财联社涨停-", kept<&Widget::clsztRows>,
          {"代码", "名称", "现价", "涨幅", "涨停时间", "流通市值", "连板", "涨停原因", "原因分析"}},
+        // ---- page 56 ----
+        {56, "同花顺问财选股-", kept<&Widget::thswcxgRows>, {}, -1, "", nullptr, nullptr, nullptr, "导出成功!",
+         titles<&Widget::thswcxgTitles>},
     };
     return rows;
 }
@@ -379,6 +391,8 @@ const QVector<BlockFile> &blockFiles()
         {38, "BKDJ.blk", codes<&Widget::bkdjRows, 0>},
         // ---- page 41 ----
         {41, "FXB.blk", codes<&Widget::fxbRows, 0>},
+        // ---- page 46 ----
+        {46, "DCZNXG.blk", codes<&Widget::dcznxgRows, 0>},
         // ---- page 47 ----
         {47, "LBTT.blk", ltjjCodes},
     };

@@ -85,7 +85,7 @@ const QSet<QByteArray> &tablesToCome()
         // ---- pages 11 to 20 ----
         "tckmlTable",
         // ---- pages 37 to 46 ----
-        "zdjkssTable", "zdjkhisTable", "wxhjTable", "dcznxgTable",
+        "zdjkssTable", "zdjkhisTable", "wxhjTable",
     };
     return tables;
 }

@@ -350,6 +350,10 @@ const QVector<PageProtocol> &protocols()
              emit w.startzlzjts(QStringLiteral("1"));
              w.zlzjtsThread->start();
          }},
+        // ---- pages 46 and 56 ----
+        // The page's query button starts the screening; the radio only shows the page.
+        {46, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {}, nullptr},
+        {56, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {}, nullptr},
         // ---- pages 14 and 55 ----
         // The previous day's limit-up list is asked for first, also on a closed day (where there is none to ask).
         {14, Prelude::P1, Unchecked::Return, true, JxNew::Set, {QStringLiteral("jjxgTable")}, WEEKEND, {},

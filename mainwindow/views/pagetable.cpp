@@ -134,6 +134,8 @@ const QVector<PageBuild> &pageBuilders()
         {31, &Widget::buildXgbrdjdPage},
         {37, &Widget::buildSsdpPage},
         {38, &Widget::buildBkdjPage},
+        {46, &Widget::buildDcznxgPage},
+        {56, &Widget::buildThswcxgPage},
     };
     return builders;
 }

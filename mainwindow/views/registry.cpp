@@ -68,6 +68,9 @@
 #include "workers/sectors/ssdpgg.h"
 #include "workers/sectors/bkdjbk.h"
 #include "workers/sectors/bkdj.h"
+#include "workers/screening/dcznxg.h"
+#include "workers/screening/dcggss.h"
+#include "workers/screening/thswcxg.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -158,6 +161,9 @@ void Widget::createWorkers()
     addWorker(ssdpggWorker, ssdpggThread);
     addWorker(bkdjbkWorker, bkdjbkThread);
     addWorker(bkdjWorker, bkdjThread);
+    addWorker(dcznxgWorker, dcznxgThread);
+    addWorker(dcggssWorker, dcggssThread);
+    addWorker(thswcxgWorker, thswcxgThread);
 }
 
 void Widget::connectStarts()
@@ -232,6 +238,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startssdpgg, ssdpggWorker, &SSDPGG::run);
     connect(this, &Widget::startbkdjbk, bkdjbkWorker, &BKDJBK::run);
     connect(this, &Widget::startbkdj, bkdjWorker, &BKDJ::run);
+    connect(this, &Widget::startdcznxg, dcznxgWorker, &DCZNXG::run);
+    connect(this, &Widget::startdcssgg, dcggssWorker, &DCGGSS::run);
+    connect(this, &Widget::startthswcxg, thswcxgWorker, &THSWCXG::run);
 }
 
 void Widget::connectResults()
@@ -321,6 +330,9 @@ void Widget::connectResults()
     connect(bkztldWorker, &BKZTLD::bkztldFinished, this, &Widget::getbkztldFinished);
     connect(xgbbkldWorker, &XGBBKLD::xgbbkldFinished, this, &Widget::getxgbbkldFinished);
     connect(jybkldWorker, &JYBKLD::jybkldFinished, this, &Widget::getjybkldFinished);
+    connect(dcznxgWorker, &DCZNXG::dcznxgFinished, this, &Widget::getdcznxgFinished);
+    connect(dcggssWorker, &DCGGSS::dcggssFinished, this, &Widget::getdcssggFinished);
+    connect(thswcxgWorker, &THSWCXG::thswcxgFinished, this, &Widget::getthswcxgFinished);
 }
 
 void Widget::stopWorkerThreads()

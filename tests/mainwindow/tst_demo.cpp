@@ -47,6 +47,7 @@ private slots:
     void rotationGridsAndAClickedPlate_data();
     void rotationGridsAndAClickedPlate();
     void intersectionOfTwoPlates();
+    void screeningAndTheClickedStock();
 
 private:
     FakeService service;
@@ -346,6 +347,29 @@ void TestDemo::intersectionOfTwoPlates()
 }
 
 // Page 6: the demo's eight days of ten plates; a plate asks for its stocks under each day that lists it.
+// Pages 46 and 56 answer a typed condition; a click on a smart-screening stock fills its plates and limit-up days.
+void TestDemo::screeningAndTheClickedStock()
+{
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_dcznxg"))->click();
+    window->dcznxgEdit->setText(QStringLiteral("今日涨停"));
+    window->dcznxgButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->dcznxgTable->rowCount() >= 30, 20000);
+    QStringList bad;
+    QVERIFY(stockRows(window->dcznxgTable, &bad) >= 30);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    emit window->dcznxgTable->itemClicked(window->dcznxgTable->item(0, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(window->dcssggTable->rowCount() >= 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->dcssggTextEdit->toPlainText().count(QStringLiteral("【")) >= 2, 20000);
+
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_thswcxg"))->click();
+    window->thswcxgEdit->setText(QStringLiteral("连续涨停"));
+    window->thswcxgButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->thswcxgTable->rowCount() >= 30, 20000);
+    const int last = window->thswcxgTable->columnCount() - 1;
+    for (int r = 0; r < window->thswcxgTable->rowCount(); ++r)
+        QVERIFY2(isCode(cell(window->thswcxgTable, r, last)), qPrintable(QString::number(r)));
+}
+
 void TestDemo::rotationDaysAndAClickedPlate()
 {
     {

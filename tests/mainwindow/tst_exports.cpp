@@ -79,6 +79,7 @@ private slots:
     void csvPages();
     void csvTimeColumnsInACopy();
     void csvFromTables();
+    void screeningCsvHeadersComeWithTheAnswer();
     void codeListPages_data();
     void codeListPages();
     void seatLists();
@@ -200,6 +201,26 @@ void TestExports::csvPages()
     QCOMPARE(lines.first(), firstLine);
     const QStringList data = withRows ? QStringList{QString::fromUtf8(u8"\t000001,平安银行,1"), ""} : QStringList{""};
     QCOMPARE(lines.mid(1), data);
+}
+
+void TestExports::screeningCsvHeadersComeWithTheAnswer()
+{
+    auto w = openWindow(46);
+    w->dcznxgTitles = QStringList{u8"代码", u8"名称", u8"最新价(元)"};
+    w->dcznxgRows = QList<QStringList>{{"600519", u8"贵州茅台", "1688.5"}};
+    w->ui->pushButton_excel->click();
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"东财智能选股-2024-01-04.csv")))),
+             QString::fromUtf8(u8"代码,名称,最新价(元)\r\n\t600519,贵州茅台,1688.5\r\n"));
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("DCZNXG.blk")), QByteArray("1600519\n"));
+
+    // An empty answer still writes the titles it brought.
+    w->pageStack->setCurrentIndex(56);
+    w->thswcxgTitles = QStringList{u8"股票简称", u8"股票代码"};
+    w->ui->pushButton_excel->click();
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"同花顺问财选股-2024-01-04.csv")))),
+             QString::fromUtf8(u8"股票简称,股票代码\r\n"));
+    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!", u8"导出成功!"}));
 }
 
 void TestExports::csvTimeColumnsInACopy()

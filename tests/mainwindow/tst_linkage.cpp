@@ -164,8 +164,9 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
 
             const CodeRule &rule = row.rule;
             int column = rule.column;
+            // A table that gets its columns with each answer starts with none.
             if (rule.cell == CodeCell::LastColumn)
-                column = table->columnCount() - 1;
+                column = qMax(0, table->columnCount() - 1);
             else if (rule.guard == CodeGuard::Column1Longer)
                 column = 1;
             else if (rule.guard == CodeGuard::Column2Longer)
