@@ -59,9 +59,20 @@ QPushButton *queryButton(const QString &name, const QString &caption)
     return button;
 }
 
+constexpr int WIDEST_COLUMN = 260;
+
+QStringList labelsOf(const QTableWidget *table)
+{
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    return out;
+}
+
 // Columns and labels come with each answer; the cells keep the service's order and get no colour.
 void fillAnswer(QTableWidget *table, const QList<QStringList> &rows, const QStringList &titles)
 {
+    const bool newColumns = labelsOf(table) != titles;
     table->setUpdatesEnabled(false);
     table->setRowCount(0);
     table->setColumnCount(titles.size());
@@ -72,6 +83,13 @@ void fillAnswer(QTableWidget *table, const QList<QStringList> &rows, const QStri
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns; ++c)
             placeItem(table, r, c, rows.at(r).value(c));
+    // A new set of columns is sized to its titles and the rows in view, long texts capped; a refresh of the same
+    // query keeps the widths the user set.
+    if (newColumns) {
+        table->resizeColumnsToContents();
+        for (int c = 0; c < columns; ++c)
+            table->setColumnWidth(c, qMin(table->columnWidth(c), WIDEST_COLUMN));
+    }
     table->setUpdatesEnabled(true);
 }
 
