@@ -125,6 +125,8 @@ class JJFD;
 class JJJESX;
 class JJQC;
 class ZTGJJ;
+class ZXG;
+class ZDJK;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -1400,6 +1402,48 @@ public slots:
     void sortTableByColumnWPQC(int column);
 public:
     // ==== end pages 25 and 32 ====
+    // ==== Key monitoring page 40 and watch-list page 53 (screening/monitorpage.cpp, screening/watchlistpage.cpp) ====
+public:
+    void buildZdjkPage(QWidget *page);
+    void buildZxgPage(QWidget *page);
+    // Page 48 stays empty: nothing selects it.
+    void buildUnusedPage(QWidget *page);
+    // The row of zxgTable whose delete button this is gives the code to remove.
+    void deleteWatchListRow(QWidget *button);
+    bool confirmWatchListClear();
+
+    class QGroupBox *zdjkssGroupBox = nullptr;
+    class QGroupBox *zdjkhisGroupBox = nullptr;
+    class QGroupBox *wxhjGroupBox = nullptr;
+    QTableWidget *zdjkssTable = nullptr;
+    QTableWidget *zdjkhisTable = nullptr;
+    QTableWidget *wxhjTable = nullptr;
+    QPushButton *zxgImportButton = nullptr;
+    QPushButton *zxgClearButton = nullptr;
+    QPushButton *zxgColorButton = nullptr;
+    QTableWidget *zxgTable = nullptr;
+    QVBoxLayout *unusedPageLayout = nullptr;
+    // Answers the question before the watch list is cleared; unset: a question box. Tests set it.
+    std::function<bool(const QString &)> confirmClearWatchList;
+
+    ZDJK *zdjkWorker = nullptr;
+    QThread *zdjkThread = nullptr;
+    ZXG *zxgWorker = nullptr;
+    QThread *zxgThread = nullptr;
+
+signals:
+    void startzdjk(bool ST, bool KC, bool CY, bool ZHUBAN);
+    void startzxg(QStringList zxgList);
+
+public slots:
+    void getzdjkFinished(QList<QStringList> allData, QList<QStringList> allHisData, QList<QStringList> allWhData);
+    void getzxgFinished(QList<QStringList> data);
+    void removeWatchListCode(QString code);
+    void clearWatchList();
+    void openWatchListInput();
+    void zxgSaveOK();
+public:
+    // ==== end pages 40 and 53 ====
 
     // ==== Terminal linkage (linkage/): link slots, broadcast, window finders and typing ====
 public:
@@ -1744,6 +1788,22 @@ public slots:
     void on_wpqcWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_wpqcWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_wpqcWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zdjkssWidgetItemClicked(QTableWidgetItem *item);
+    void on_zdjkssWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zdjkssWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zdjkssWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zdjkhisWidgetItemClicked(QTableWidgetItem *item);
+    void on_zdjkhisWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zdjkhisWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zdjkhisWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_wxhjWidgetItemClicked(QTableWidgetItem *item);
+    void on_wxhjWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_wxhjWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_wxhjWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_zxgWidgetItemClicked(QTableWidgetItem *item);
+    void on_zxgWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_zxgWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_zxgWidgetItemClickedDFCF(QTableWidgetItem *item);
 private:
     void runLink(Terminal terminal, const LinkRow &link, int row, int column);
     void showLinkDetail(QTableWidget *table, int row, int column);

@@ -19,6 +19,8 @@ work=$(mktemp -d)
 cd "$work"
 # The stock file of the whole-market pages and the trader details.
 cp "$OLDPWD/tests/fixtures/demo/stock-data.json" .
+# A watch list of a dozen demo stocks.
+cp "$OLDPWD/tests/fixtures/demo/myZxg.txt" .
 # The mood chart draws only the curves switched on; the demo starts with all nine on.
 printf '[General]\n' > select.ini
 for key in szbl dbcrcgl dmqx drqx lbjs ztjs dtjs ylgd zxgd; do echo "checkBox_$key=1" >> select.ini; done

@@ -17,6 +17,7 @@
 #include "common/tablerecipe.h"
 #include "common/timedmessage.h"
 #include "common/vrnapi.h"
+#include "common/watchlist.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/connections.h"
 #include "mainwindow/widget.h"
@@ -30,7 +31,6 @@ using vrnapi::JxCol;
 const QString NOT_OPEN = QStringLiteral("时间不在开盘日期内!");
 const QString BAD_WINDOW = QStringLiteral("时间错误!,必须为5的倍数:格式:09:25");
 const QColor LEADER(254, 0, 254);
-const QString WATCH_LIST_FILE = QStringLiteral("myZxg.txt");
 
 ColumnDesc col(const char *label, int width, SortKind kind)
 {
@@ -235,17 +235,7 @@ using namespace jxpage;
 
 QStringList Widget::loadWatchList()
 {
-    QFile file(WATCH_LIST_FILE);
-    QStringList codes;
-    if (!file.open(QIODevice::ReadOnly))
-        return codes;
-    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString code = line.trimmed();
-        if (sixDigits.match(code).hasMatch() && code != QLatin1String("000000"))
-            codes.append(code);
-    }
-    return codes;
+    return watchlist::load();
 }
 
 void Widget::buildJxPage(QWidget *page)

@@ -166,6 +166,11 @@ QVector<Connection> makeConnections()
     // ---- page 39 ----
     addTableRows(r, 39, "fplztyyTable", "fplztyy", Links::All);
     // ---- page 40 ----
+    addTableRows(r, 40, "zdjkssTable", "zdjkss", Links::All);
+    addTableRows(r, 40, "zdjkhisTable", "zdjkhis", Links::All);
+    // The terminals first, then the letter's document.
+    addTableRows(r, 40, "wxhjTable", "wxhj", Links::All);
+    add(r, 40, "wxhjTable", "itemClicked(QTableWidgetItem*)", "showPdf(QTableWidgetItem*)");
     // ---- page 41 ----
     addTableRows(r, 41, "fxbTable", "fxb", Links::All);
     call(r, 41, "on_radioButton_fxb_toggled(bool)");
@@ -217,6 +222,10 @@ QVector<Connection> makeConnections()
     add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "showImg(QTableWidgetItem*)");
     add(r, 51, "jycykTable", "itemClicked(QTableWidgetItem*)", "jycykClicked(QTableWidgetItem*)");
     call(r, 52, "on_radioButton_ttxw_toggled(bool)");
+    addTableRows(r, 53, "zxgTable", "zxg", Links::All);
+    add(r, 53, "zxgImportButton", "clicked(bool)", "openWatchListInput()");
+    add(r, 53, "zxgClearButton", "clicked(bool)", "clearWatchList()");
+    add(r, 53, "zxgColorButton", "clicked(bool)", "handleOptionZXGcolor()");
     call(r, 53, "on_radioButton_zxg_toggled(bool)");
     // ---- page 54 ----
     addTableRows(r, 54, "clsztTable", "clszt", Links::All);

@@ -303,6 +303,12 @@ const QVector<CsvFile> &csvFiles()
          titles<&Widget::dcznxgTitles>},
         // ---- page 47 ----
         {47, "连板天梯-", ltjjTexts, {}},
+        // ---- page 53 ----
+        // The header names the quote row's columns; the delete buttons are no data.
+        {53, "自选股", kept<&Widget::zxgRows>,
+         {"代码", "名称", "开盘价", "均价", "最高价", "跌停价", "振幅", "内盘", "外盘", "委比", "量比", "实际流通", "流通值",
+          "流通股", "市盈利(动)", "市盈利(静)", "市盈利(TTM)", "市净率", "总股本", "涨停次数", "溢价5%次数", "次日红盘率",
+          "首板封板率", "首板破板率", "连板率"}},
         // ---- page 54 ----
         {54, "财联社涨停-", kept<&Widget::clsztRows>,
          {"代码", "名称", "现价", "涨幅", "涨停时间", "流通市值", "连板", "涨停原因", "原因分析"}},
@@ -395,6 +401,8 @@ const QVector<BlockFile> &blockFiles()
         {46, "DCZNXG.blk", codes<&Widget::dcznxgRows, 0>},
         // ---- page 47 ----
         {47, "LBTT.blk", ltjjCodes},
+        // ---- page 53 ----
+        {53, "ZXG.blk", codes<&Widget::zxgRows, 0>},
     };
     return rows;
 }

@@ -84,8 +84,6 @@ const QSet<QByteArray> &tablesToCome()
     static const QSet<QByteArray> tables {
         // ---- pages 11 to 20 ----
         "tckmlTable",
-        // ---- pages 37 to 46 ----
-        "zdjkssTable", "zdjkhisTable", "wxhjTable",
     };
     return tables;
 }

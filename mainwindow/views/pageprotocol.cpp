@@ -354,6 +354,20 @@ const QVector<PageProtocol> &protocols()
         // The page's query button starts the screening; the radio only shows the page.
         {46, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {}, nullptr},
         {56, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {}, nullptr},
+        // ---- pages 40 and 53 ----
+        // The monitoring lists and the watch list's quotes are always the current ones: no date, no test.
+        {40, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startzdjk(w.stFlag, w.kcFlag, w.cyFlag, w.zhubanFlag);
+             w.zdjkThread->start();
+         }},
+        // The list is read afresh on every run, so an edit of the file shows at once.
+        {53, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             w.zxgCodes = w.loadWatchList();
+             emit w.startzxg(w.zxgCodes);
+             w.zxgThread->start();
+         }},
         // ---- pages 14 and 55 ----
         // The previous day's limit-up list is asked for first, also on a closed day (where there is none to ask).
         {14, Prelude::P1, Unchecked::Return, true, JxNew::Set, {QStringLiteral("jjxgTable")}, WEEKEND, {},

@@ -136,6 +136,9 @@ const QVector<PageBuild> &pageBuilders()
         {38, &Widget::buildBkdjPage},
         {46, &Widget::buildDcznxgPage},
         {56, &Widget::buildThswcxgPage},
+        {40, &Widget::buildZdjkPage},
+        {48, &Widget::buildUnusedPage},
+        {53, &Widget::buildZxgPage},
     };
     return builders;
 }

@@ -71,6 +71,8 @@
 #include "workers/screening/dcznxg.h"
 #include "workers/screening/dcggss.h"
 #include "workers/screening/thswcxg.h"
+#include "workers/screening/zdjk.h"
+#include "workers/screening/zxg.h"
 #include "mainwindow/ui_widget.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
@@ -164,6 +166,8 @@ void Widget::createWorkers()
     addWorker(dcznxgWorker, dcznxgThread);
     addWorker(dcggssWorker, dcggssThread);
     addWorker(thswcxgWorker, thswcxgThread);
+    addWorker(zdjkWorker, zdjkThread);
+    addWorker(zxgWorker, zxgThread);
 }
 
 void Widget::connectStarts()
@@ -241,6 +245,8 @@ void Widget::connectStarts()
     connect(this, &Widget::startdcznxg, dcznxgWorker, &DCZNXG::run);
     connect(this, &Widget::startdcssgg, dcggssWorker, &DCGGSS::run);
     connect(this, &Widget::startthswcxg, thswcxgWorker, &THSWCXG::run);
+    connect(this, &Widget::startzdjk, zdjkWorker, &ZDJK::run);
+    connect(this, &Widget::startzxg, zxgWorker, &ZXG::run);
 }
 
 void Widget::connectResults()
@@ -322,6 +328,8 @@ void Widget::connectResults()
     connect(ssdpggWorker, &SSDPGG::ssdpggFinished, this, &Widget::getssdpggFinished);
     connect(bkdjbkWorker, &BKDJBK::bkdjbkFinished, this, &Widget::getbkdjbkFinished);
     connect(bkdjWorker, &BKDJ::bkdjFinished, this, &Widget::getbkdjFinished);
+    connect(zdjkWorker, &ZDJK::zdjkFinished, this, &Widget::getzdjkFinished);
+    connect(zxgWorker, &ZXG::zxgFinished, this, &Widget::getzxgFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
     connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
     connect(bkldWorker, &BKLD::bkldFinished, this, &Widget::getbkldFinished);

@@ -1,16 +1,13 @@
 #include "mainwindow/widget.h"
 
-#include <QFile>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTableWidget>
 
 #include "common/timedmessage.h"
 #include "common/validate.h"
+#include "common/watchlist.h"
 
 namespace {
-const QString WATCH_LIST_FILE = QStringLiteral("myZxg.txt");
-
 QString cellText(QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
@@ -75,28 +72,15 @@ void Widget::handleOptionZxg()
         showTimedMessage(QStringLiteral("添加失败!"), 2000);
         return;
     }
-    QString kept;
-    QFile current(WATCH_LIST_FILE);
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            showTimedMessage(QStringLiteral("添加失败!"), 2000);
-            return;
-        }
-        kept = QString::fromUtf8(current.readAll());
-        current.close();
-    }
-    if (kept.split(QLatin1Char('\n')).contains(code)) {
+    switch (watchlist::append(code)) {
+    case watchlist::Added::AlreadyListed:
         showTimedMessage(QString::fromUtf8("%1已在自选股中!").arg(code), 2000);
         return;
-    }
-    // Lines end in the platform's form; the last line has none, as the watch-list page reads it.
-    if (!kept.isEmpty())
-        kept += QLatin1Char('\n');
-    kept += code;
-    QSaveFile file(WATCH_LIST_FILE);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(kept.toUtf8()) < 0 || !file.commit()) {
-        showTimedMessage(QString::fromUtf8("添加失败: ") + WATCH_LIST_FILE, 2000);
+    case watchlist::Added::Failed:
+        showTimedMessage(QString::fromUtf8("添加失败: ") + watchlist::FILE_NAME, 2000);
         return;
+    case watchlist::Added::Added:
+        break;
     }
     showTimedMessage(QStringLiteral("添加成功!"), 2000);
 }

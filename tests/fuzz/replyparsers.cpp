@@ -27,6 +27,8 @@
 #include "workers/screening/dcznxg.h"
 #include "workers/screening/thswcxg.h"
 #include "workers/screening/yzyd.h"
+#include "workers/screening/zdjk.h"
+#include "workers/screening/zxg.h"
 #include "workers/sentiment/brxg.h"
 
 namespace {
@@ -115,6 +117,14 @@ const QList<ReplyParser> &replyParsers()
              const QJsonObject r = reply(b);
              touch(brxg::groupRows(r, true));
              touch(brxg::groupRows(r, false));
+         }},
+        {"zxg_pankou", [](const QByteArray &b) { touch({zxg::quoteRow(QStringLiteral("600001"), reply(b))}); }},
+        {"zdjk_lists",
+         [](const QByteArray &b) {
+             for (const QJsonValue &v : reply(b).value(QStringLiteral("List")).toArray()) {
+                 touch({zdjk::monitorRow(v.toArray())});
+                 touch({zdjk::inquiryRow(v.toArray())});
+             }
          }},
         {"jjqc_plates", [](const QByteArray &b) { touch(jjqc::plateRows(reply(b))); }},
         {"ztgjj_lines",

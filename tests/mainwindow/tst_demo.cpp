@@ -48,6 +48,7 @@ private slots:
     void rotationGridsAndAClickedPlate();
     void intersectionOfTwoPlates();
     void screeningAndTheClickedStock();
+    void watchListQuotes();
 
 private:
     FakeService service;
@@ -106,6 +107,7 @@ void TestDemo::initTestCase()
     // The stock file the window reads at start, as scripts/demo.sh puts it in place.
     QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
+    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
     QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
@@ -153,6 +155,8 @@ void TestDemo::stockPagesLookLikeATradingDay_data()
     QTest::newRow("37 live watch") << "radioButton_ssdp" << QStringList{"ssdpbkTable", "ssdpjjypTable"} << newest;
     QTest::newRow("4 trend stocks") << "radioButton_fk" << QStringList{"zqfktTable"} << newest;
     QTest::newRow("41 bellwethers") << "radioButton_fxb" << QStringList{"fxbTable"} << newest;
+    QTest::newRow("40 key monitoring") << "radioButton_zdjk"
+                                       << QStringList{"zdjkssTable", "zdjkhisTable", "wxhjTable"} << newest;
     QTest::newRow("44 fund flow") << "radioButton_ssdd" << QStringList{"zlzjtsTable"} << newest;
     QTest::newRow("45 highlights") << "radioButton_pmsl" << QStringList{"pmldTable"} << newest;
     QTest::newRow("45 loss effect") << "radioButton_pmsl" << QStringList{"kqxyTable"} << newest;
@@ -344,6 +348,19 @@ void TestDemo::intersectionOfTwoPlates()
     QStringList bad;
     QVERIFY(stockRows(window->bkdjTable, &bad) >= 30);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 53 quotes the demo's watch list, a dozen stocks, each with its name and its delete button.
+void TestDemo::watchListQuotes()
+{
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_zxg"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->zxgTable->rowCount(), 12, 20000);
+    for (int r = 0; r < 12; ++r) {
+        QVERIFY(isCode(cell(window->zxgTable, r, 1)));
+        QVERIFY(!cell(window->zxgTable, r, 2).isEmpty());
+        QVERIFY(!cell(window->zxgTable, r, 19).isEmpty());
+        QVERIFY(window->zxgTable->cellWidget(r, 0));
+    }
 }
 
 // Page 6: the demo's eight days of ten plates; a plate asks for its stocks under each day that lists it.

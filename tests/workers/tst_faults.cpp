@@ -47,6 +47,8 @@
 #include "workers/news/ttxw.h"
 #include "workers/news/tzrl.h"
 #include "workers/screening/yzyd.h"
+#include "workers/screening/zdjk.h"
+#include "workers/screening/zxg.h"
 #include "workers/sectors/ag.h"
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/gg.h"
@@ -256,6 +258,10 @@ QList<WorkerCase> workerCases()
          }},
         {"SSDD", {vrn::PATH},
          [] { return runs<SSDD>(&SSDD::ssddFinished, [](SSDD *w) { w->run(2, QStringLiteral("600519")); }); }},
+        {"ZXG", {"*"},
+         [] { return runs<ZXG>(&ZXG::zxgFinished, [](ZXG *w) { w->run({"600519", "300750", "600519"}); }); }},
+        {"ZDJK", {"*"},
+         [] { return runs<ZDJK>(&ZDJK::zdjkFinished, [](ZDJK *w) { w->run(false, false, false, false); }); }},
         {"JINGJIA", {vrn::PATH},
          [] {
              return runs<JINGJIA>(&JINGJIA::jingjiaFinished,
@@ -461,6 +467,7 @@ void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
     QTest::newRow("app news, user id") << "TTXW" << Keys::accountUserIdKey(9) << QByteArray("PCNewsFlash");
     QTest::newRow("app hot list, token") << "RQB" << Keys::accountTokenKey(2) << QByteArray("GetHotPHB");
     QTest::newRow("deviation index, token") << "YZYD" << Keys::accountTokenKey(9) << QByteArray("GetPianLiZhi_Index");
+    QTest::newRow("key monitoring, token") << "ZDJK" << Keys::accountTokenKey(5) << QByteArray();
     QTest::newRow("plate leaders, token") << "LONGYIToday history" << Keys::accountTokenKey(1)
                                           << QByteArray("ZhiShuStockList_W8");
     QTest::newRow("concept plates, user id") << "AG" << Keys::accountUserIdKey(1) << QByteArray("GetStockIDPlate");
