@@ -70,8 +70,10 @@ TableDesc makeZxg()
         columns.append(plain(label, 67));
     for (const char *label : {"实际流通", "流通值", "流通股"})
         columns.append(plain(label, 81));
-    for (const char *label : {"市盈利(动)", "市盈利(静)", "市盈利(TTM)"})
-        columns.append(plain(label, 74));
+    columns.append(plain("市盈利(动)", 74));
+    columns.append(plain("市盈利(静)", 74));
+    // Wide enough for its whole label.
+    columns.append(plain("市盈利(TTM)", 81));
     columns.append(plain("市净率", 60));
     columns.append(plain("总股本", 74));
     columns.append(plain("涨停\n次数", 60));

@@ -201,7 +201,8 @@ void TestPagesWatchList::pagesAtStart()
                                          "首板\n破板率", "连板率"}));
     QCOMPARE(window->zxgTable->columnWidth(0), 60);
     QCOMPARE(window->zxgTable->columnWidth(12), 81);
-    QCOMPARE(window->zxgTable->columnWidth(17), 74);
+    QCOMPARE(window->zxgTable->columnWidth(16), 74);
+    QCOMPARE(window->zxgTable->columnWidth(17), 81);
     QCOMPARE(window->zxgTable->rowCount(), 0);
     QVERIFY(window->zxgTable->horizontalHeader()->sectionsMovable());
     QVERIFY(!window->zxgTable->horizontalHeader()->isSortIndicatorShown());
