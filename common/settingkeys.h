@@ -35,6 +35,8 @@ const QString THS_NEWS_HOST = QStringLiteral("thsNewsHost");
 const QString EASTMONEY_NEWS_HOST = QStringLiteral("eastmoneyNewsHost");
 // The Tongdaxin call service of the market mood series and its outside page (no TLS, port 7615).
 const QString TDX_SENTIMENT_HOST = QStringLiteral("tdxSentimentHost");
+// The Tongdaxin web-call service of the stocks' risk documents (no TLS, port 7615).
+const QString TDX_WEB_CALL_HOST = QStringLiteral("tdxWebCallHost");
 // East Money's chart pictures: the minute chart (plain HTTP) and the daily K-line chart.
 const QString EASTMONEY_MINUTE_PIC_HOST = QStringLiteral("eastmoneyMinutePicHost");
 const QString EASTMONEY_KLINE_PIC_HOST = QStringLiteral("eastmoneyKlinePicHost");

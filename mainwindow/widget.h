@@ -21,6 +21,9 @@
 #include "mainwindow/linkage/terminallinker.h"
 
 class AGZTYY;
+class AGGDRS;
+class SOUSUO;
+class TDXSLB;
 class AG;
 class LONGYIToday;
 class XGBRDJD;
@@ -609,10 +612,6 @@ public:
     QHash<QString, QList<CellRef>> jjfdCodeIndex;
     QList<CellRef> jjfdHighlighted;
 
-signals:
-    // A six-digit code searched while the newest day is shown: the single-stock search shows its snapshot.
-    void stockSnapshotRequested(QString code);
-
 public slots:
     void on_pushButton_find_clicked();
     void yzdxlightSameText(QTableWidgetItem *item);
@@ -1182,6 +1181,34 @@ public slots:
 public:
     // ==== end pages 31, 37 and 38 ====
 
+    // ==== Screening pages 33 and 35 and the stock search (screening/scanresultpages.cpp, screening/searchdialog.cpp) ====
+public:
+    void buildTdxslbPage(QWidget *page);
+    void buildAggdrsPage(QWidget *page);
+
+    QTableWidget *tdxslbTable = nullptr;
+    QTableWidget *aggdrsTable = nullptr;
+    TDXSLB *tdxslbWorker = nullptr;
+    QThread *tdxslbThread = nullptr;
+    AGGDRS *aggdrsWorker = nullptr;
+    QThread *aggdrsThread = nullptr;
+    SOUSUO *sousuoWorker = nullptr;
+    QThread *sousuoThread = nullptr;
+
+signals:
+    void starttdxslb(QJsonObject currentAgJson);
+    void startaggdrs(QJsonObject currentAgJson);
+    void startsousuo(QString name);
+
+public slots:
+    void getsousuoFinished(QJsonObject obj);
+    void gettdxslbFinished(QList<QStringList> data);
+    void getaggdrsFinished(QList<QStringList> data);
+    void sortTableByColumntdxslb(int column);
+    void sortTableByColumnaggdrs(int column);
+public:
+    // ==== end pages 33 and 35 ====
+
     // ==== Sentiment pages 41, 42 and 45 (sentiment/reviewpages.cpp, sentiment/moodpage.cpp) ====
 public:
     void buildFxbPage(QWidget *page);
@@ -1688,6 +1715,14 @@ public slots:
     void on_bkdjWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_bkdjWidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_bkdjWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_tdxslbWidgetItemClicked(QTableWidgetItem *item);
+    void on_tdxslbWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_tdxslbWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_tdxslbWidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_aggdrsWidgetItemClicked(QTableWidgetItem *item);
+    void on_aggdrsWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_aggdrsWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_aggdrsWidgetItemClickedDFCF(QTableWidgetItem *item);
     void on_pmldWidgetItemClicked(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedTHS(QTableWidgetItem *item);
     void on_pmldWidgetItemClickedZNZ(QTableWidgetItem *item);

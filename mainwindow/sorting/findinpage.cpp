@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QThread>
 
 #include "common/validate.h"
 #include "mainwindow/ui_widget.h"
@@ -80,8 +81,11 @@ QTableWidgetItem *selectFirstContaining(const QList<QTableWidget *> &tables, con
 void Widget::on_pushButton_find_clicked()
 {
     const QString text = ui && ui->lineEdit_find ? ui->lineEdit_find->text() : QString();
-    if (validate::isStockCode(text) && jxNew)
-        emit stockSnapshotRequested(text);
+    // A six-digit code on the newest day: its live snapshot opens in a dialog of its own.
+    if (validate::isStockCode(text) && jxNew) {
+        emit startsousuo(text);
+        sousuoThread->start();
+    }
     findInPage(text);
 }
 

@@ -16,6 +16,7 @@
 #include "mainwindow/auction/auctiontables.h"
 #include "mainwindow/sectors/leadertables.h"
 #include "mainwindow/sectors/platetables.h"
+#include "mainwindow/screening/scantables.h"
 
 // Every sortable table of the window, one row each. Each page adds the rows of its tables here.
 const QList<SortTableRow> &sortTableRows()
@@ -79,6 +80,10 @@ const QList<SortTableRow> &sortTableRows()
         {"ssdpggTable", &Widget::ssdpGgRows, &Widget::ssdpGgSortColumn, &platetables::SSDPGG_TABLE},
         {"ssdpjjypTable", &Widget::jjypRows, &Widget::jjypSortColumn, &platetables::JJYP_TABLE},
         {"bkdjTable", &Widget::bkdjRows, &Widget::bkdjSortColumn, &platetables::BKDJ_TABLE},
+        // A fresh risk scan sorts its scores as integers.
+        {"tdxslbTable", &Widget::tdxslbRows, &Widget::tdxslbSortColumn, &scantables::TDXSLB_TABLE, true, false,
+         {{2, SortKind::Integer}}},
+        {"aggdrsTable", &Widget::aggdrsRows, &Widget::aggdrsSortColumn, &scantables::AGGDRS_TABLE},
         {"sslhTable", &Widget::sslhbRows, &Widget::sslhbSortColumn, &hotmoneytables::SSLH_TABLE},
         // The trader lists keep their arrival order; a click reorders the rows shown.
         {"yzdx2Table", &Widget::yzdx2Rows, &Widget::yzdx2SortColumn, &hotmoneytables::YZDX2_TABLE, false, true, {},

@@ -144,6 +144,8 @@ QVector<Connection> makeConnections()
     addTableRows(r, 32, "jjjesxTable", "jjjesx", Links::All);
     addTableRows(r, 32, "wpqcTable", "wpqc", Links::All);
     call(r, 32, "on_radioButton_jjqc_toggled(bool)");
+    // ---- page 33 ----
+    addTableRows(r, 33, "tdxslbTable", "tdxslb", Links::All);
     // ---- page 34 ----
     // The detail tables link to Tongdaxin and Tonghuashun only: the new stocks' row, then all stocks' row.
     for (const char *row : {"", "2"})
@@ -153,6 +155,8 @@ QVector<Connection> makeConnections()
                           "itemClicked(QTableWidgetItem*)",
                           QByteArray("on_brxgxz") + QByteArray::number(day) + "WidgetItemClicked" + row + terminal
                               + "(QTableWidgetItem*)"});
+    // ---- page 35 ----
+    addTableRows(r, 35, "aggdrsTable", "aggdrs", Links::All);
     // ---- page 36 ----
     addTableRows(r, 36, "agztyyTable", "agztyy", Links::All);
     // ---- pages 37 and 38 ----

@@ -63,6 +63,16 @@ QStringList titles(const Widget &w)
     return w.*Titles;
 }
 
+QStringList riskLine(const QStringList &row, int, const QString &)
+{
+    return {row.value(0), QStringLiteral("分数:%1分 【%2】").arg(row.value(2), row.value(5)), QStringLiteral("0.0")};
+}
+
+QStringList holdersLine(const QStringList &row, int, const QString &)
+{
+    return {row.value(0), QString(), row.value(2)};
+}
+
 QList<QStringList> lbtt1Texts(const Widget &w)
 {
     return tableTexts(w.lbtt1Table);
@@ -254,6 +264,13 @@ const QVector<CsvFile> &csvFiles()
         // Column 6 is "涨幅" in the file; the times stay epoch seconds ("0" for none).
         {31, "选股宝热点解读数据", kept<&Widget::xgbrdjdRows>,
          {"代码", "名称", "主题", "理由", "几天几板", "最新价", "涨幅", "涨停时间", "换手率", "流通市值", "解读"}},
+        // ---- page 33 ----
+        {33, "A股通达信扫雷宝数据", kept<&Widget::tdxslbRows>, {"代码", "名称", "分数", "风险项", "安全项", "风险"}, -1, "",
+         kept<&Widget::tdxslbRows>, "暂无数据!"},
+        // ---- page 35 ----
+        {35, "A股股东人数数据", kept<&Widget::aggdrsRows>,
+         {"代码", "名称", "股东人数", "较上期人数变化(%)", "连续3期人数变化(%)", "筹码集中(亿)", "股价", "更新日期"}, -1, "",
+         kept<&Widget::aggdrsRows>, "暂无数据!"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
          kept<&Widget::agztyyRows>, "暂无数据!"},
@@ -337,6 +354,10 @@ const QVector<CodeListFile> &codeListFiles()
         {24, "VRN涨停", false, kept<&Widget::vrnztRows>, textValueLine<2>, "暂无数据"},
         // ---- page 26 ----
         {26, "A股概念板", false, kept<&Widget::agRows>, textValueLine<2>, "暂无数据"},
+        // ---- page 33 ----
+        {33, "扫雷宝", false, kept<&Widget::tdxslbRows>, riskLine, "暂无数据"},
+        // ---- page 35 ----
+        {35, "A股股东人数", false, kept<&Widget::aggdrsRows>, holdersLine, "暂无数据"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因", false, kept<&Widget::agztyyRows>, reasonLine, "暂无数据"},
     };

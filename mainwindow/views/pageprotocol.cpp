@@ -121,6 +121,12 @@ const QVector<PageProtocol> &protocols()
         // The whole market does not depend on the day; the header refreshes once the scan's dialog has closed.
         {26, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
          [](Widget &w, const PageCall &) { scanpages::runScan(w, 26); }},
+        // ---- pages 33 and 35 ----
+        // The whole market, whatever the day: scanned until a complete result has arrived.
+        {33, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) { scanpages::runScan(w, 33); }},
+        {35, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) { scanpages::runScan(w, 35); }},
         // ---- page 17 ----
         // The range of the page's own two edits, not the header's day; live when it ends on the newest day.
         {17, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},

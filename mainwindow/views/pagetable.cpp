@@ -139,6 +139,8 @@ const QVector<PageBuild> &pageBuilders()
         {40, &Widget::buildZdjkPage},
         {48, &Widget::buildUnusedPage},
         {53, &Widget::buildZxgPage},
+        {33, &Widget::buildTdxslbPage},
+        {35, &Widget::buildAggdrsPage},
     };
     return builders;
 }

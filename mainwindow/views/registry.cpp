@@ -57,6 +57,9 @@
 #include "workers/sectors/jxdateload.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/ag.h"
+#include "workers/screening/aggdrs.h"
+#include "workers/screening/tdxslb.h"
+#include "workers/screening/sousuo.h"
 #include "workers/sectors/qjtj.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkldxx.h"
@@ -168,6 +171,9 @@ void Widget::createWorkers()
     addWorker(thswcxgWorker, thswcxgThread);
     addWorker(zdjkWorker, zdjkThread);
     addWorker(zxgWorker, zxgThread);
+    addWorker(tdxslbWorker, tdxslbThread);
+    addWorker(aggdrsWorker, aggdrsThread);
+    addWorker(sousuoWorker, sousuoThread);
 }
 
 void Widget::connectStarts()
@@ -247,6 +253,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startthswcxg, thswcxgWorker, &THSWCXG::run);
     connect(this, &Widget::startzdjk, zdjkWorker, &ZDJK::run);
     connect(this, &Widget::startzxg, zxgWorker, &ZXG::run);
+    connect(this, &Widget::starttdxslb, tdxslbWorker, &TDXSLB::run);
+    connect(this, &Widget::startaggdrs, aggdrsWorker, &AGGDRS::run);
+    connect(this, &Widget::startsousuo, sousuoWorker, &SOUSUO::run);
 }
 
 void Widget::connectResults()
@@ -341,6 +350,11 @@ void Widget::connectResults()
     connect(dcznxgWorker, &DCZNXG::dcznxgFinished, this, &Widget::getdcznxgFinished);
     connect(dcggssWorker, &DCGGSS::dcggssFinished, this, &Widget::getdcssggFinished);
     connect(thswcxgWorker, &THSWCXG::thswcxgFinished, this, &Widget::getthswcxgFinished);
+    connect(tdxslbWorker, &TDXSLB::tdxslbFinished, this, &Widget::gettdxslbFinished);
+    connect(tdxslbWorker, &TDXSLB::jdslbFinished, this, &Widget::getjdslbFinished);
+    connect(aggdrsWorker, &AGGDRS::aggdrsFinished, this, &Widget::getaggdrsFinished);
+    connect(aggdrsWorker, &AGGDRS::jdFinished, this, &Widget::getjdaggdrsFinished);
+    connect(sousuoWorker, &SOUSUO::sousuoFinished, this, &Widget::getsousuoFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -6,6 +6,8 @@
 #include "mainwindow/widget.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/sectors/ag.h"
+#include "workers/screening/aggdrs.h"
+#include "workers/screening/tdxslb.h"
 
 namespace scanpages {
 
@@ -26,6 +28,22 @@ const QVector<ScanPage> &scanPages()
          [](Widget &w, QProgressDialog *dialog) {
              QObject::connect(dialog, &QProgressDialog::canceled, w.agWorker, &AG::stopWork);
          }},
+        {33, &Widget::tdxslbRows, &Widget::tdxslbProgress, "A股扫雷进度", 6000,
+         [](Widget &w) {
+             emit w.starttdxslb(w.stockDataJson);
+             w.tdxslbThread->start();
+         },
+         [](Widget &w, QProgressDialog *dialog) {
+             QObject::connect(dialog, &QProgressDialog::canceled, w.tdxslbWorker, &TDXSLB::stopWork);
+         }},
+        {35, &Widget::aggdrsRows, &Widget::aggdrsProgress, "A股股东数据进度", 5604,
+         [](Widget &w) {
+             emit w.startaggdrs(w.stockDataJson);
+             w.aggdrsThread->start();
+         },
+         [](Widget &w, QProgressDialog *dialog) {
+             QObject::connect(dialog, &QProgressDialog::canceled, w.aggdrsWorker, &AGGDRS::stopWork);
+         }},
         // The reasons of the whole market come in one reply: no dialog.
         {36, &Widget::agztyyRows, nullptr, "", 0,
          [](Widget &w) {
@@ -39,8 +57,7 @@ const QVector<ScanPage> &scanPages()
 
 const QVector<int> &scanPagesToCome()
 {
-    // The risk scan (33) and the shareholder counts (35).
-    static const QVector<int> pages {33, 35};
+    static const QVector<int> pages {};
     return pages;
 }
 

@@ -83,6 +83,7 @@ private slots:
     void codeListPages_data();
     void codeListPages();
     void seatLists();
+    void scanPageLists();
     void popularityLists();
     void anomalyNotes();
     void ladderBlockSet();
@@ -174,6 +175,14 @@ void TestExports::csvPages_data()
                                            << QStringList{u8"导出成功!"};
     QTest::newRow("36 rows") << 36 << true << QString::fromUtf8(u8"A股VRN涨停原因数据2024-01-04.csv")
                              << QString::fromUtf8(u8"代码,名称,涨停原因,涨停解析") << QStringList{u8"导出成功!"};
+    QTest::newRow("33 empty") << 33 << false << QString() << QString() << QStringList{u8"暂无数据!"};
+    QTest::newRow("33 rows") << 33 << true << QString::fromUtf8(u8"A股通达信扫雷宝数据2024-01-04.csv")
+                             << QString::fromUtf8(u8"代码,名称,分数,风险项,安全项,风险") << QStringList{u8"导出成功!"};
+    QTest::newRow("35 empty") << 35 << false << QString() << QString() << QStringList{u8"暂无数据!"};
+    QTest::newRow("35 rows") << 35 << true << QString::fromUtf8(u8"A股股东人数数据2024-01-04.csv")
+                             << QString::fromUtf8(u8"代码,名称,股东人数,较上期人数变化(%),连续3期人数变化(%),筹码集中(亿),"
+                                                  u8"股价,更新日期")
+                             << QStringList{u8"导出成功!"};
 }
 
 void TestExports::csvPages()
@@ -186,7 +195,7 @@ void TestExports::csvPages()
     auto w = openWindow(page);
     const QList<QStringList> rows = withRows ? QList<QStringList>{{"000001", u8"平安银行", "1"}} : QList<QStringList>{};
     w->lhxwRows = w->thslhbRows = w->yzlhRows = w->zrztRows = w->fengKouRows = w->dtbRows = w->thsztjjRows = w->vrnztRows = w->xgbztRows = w->agztyyRows =
-        w->fplztyyRows = w->clsztRows = rows;
+        w->fplztyyRows = w->clsztRows = w->tdxslbRows = w->aggdrsRows = rows;
     w->ui->comboBox_ds->setCurrentText("10");
     w->ui->pushButton_excel->click();
     QCOMPARE(w->timedExportInterval, w->ui->comboBox_ds->currentText().toInt());
@@ -312,6 +321,28 @@ void TestExports::seatLists()
              QString::fromUtf8(u8"1|600000|机构 专用|0.0\r\n2|830799||0.0\r\n"));
     QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"龙虎席位卖出2024-01-04.txt")))),
              QString::fromUtf8(u8"1|600000|华泰 深圳|0.0\r\n2|830799||0.0\r\n"));
+}
+
+void TestExports::scanPageLists()
+{
+    // The risk scan writes its score and risk text, the shareholder counts the count as the number value.
+    auto w = openWindow(33);
+    w->tdxslbRows = {{"600000", u8"浦发银行", "85", "2", "28", u8"质押，减持，"}, {"300750", "b", "100", "0", "30", ""}};
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"扫雷宝2024-01-04.txt")))),
+             QString::fromUtf8(u8"1|600000|分数:85分 【质押，减持，】|0.0\r\n0|300750|分数:100分 【】|0.0\r\n"));
+    w->aggdrsRows = {{"830799", "c", "52311", "-3.25", "12.4", "1.24", "10.50", "2024-09-30"}};
+    w->pageStack->setCurrentIndex(35);
+    w->ui->pushButton_name->click();
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"A股股东人数2024-01-04.txt"))), QByteArray("2|830799||52311\r\n"));
+    // Nothing kept: no file, the message.
+    QVERIFY(QDir(exportDir->path()).remove(QString::fromUtf8(u8"A股股东人数2024-01-04.txt")));
+    testsupport::closeTimedMessages();
+    w->aggdrsRows.clear();
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"暂无数据"});
+    QVERIFY(!QFile::exists(out(QString::fromUtf8(u8"A股股东人数2024-01-04.txt"))));
 }
 
 void TestExports::popularityLists()

@@ -171,7 +171,7 @@ void TestFindInPage::searchButton()
     ui->tableWidget3->setRowCount(0);
     window->jxNew = newest;
     ui->lineEdit_find->setText(text);
-    QSignalSpy spy(window, &Widget::stockSnapshotRequested);
+    QSignalSpy spy(window, &Widget::startsousuo);
     ui->pushButton_find->click();
     QStringList asked;
     for (const QList<QVariant> &call : qAsConst(spy))

@@ -354,6 +354,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"xgbrdjdTable", true, false},
         {"ssdpbkTable", true, false},  {"ssdpggTable", true, false},  {"ssdpjjypTable", true, false},
         {"bkdjTable", true, false},
+        {"tdxslbTable", true, false}, {"aggdrsTable", true, false},
         {"sslhTable", true, false},   {"yzdx2Table", false, true},   {"yzdx2xxTable", false, true},
         {"qjtjbkTable", true, false}, {"qjtjzbTable", true, false},
     };

@@ -41,7 +41,7 @@ void useFakeHosts(const FakeService &service)
                                Keys::THS_MARKET_HOST, Keys::TDX_HOT_HOST, Keys::THS_HOT_HOST, Keys::TGB_HOST,
                                Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST, Keys::THS_NEWS_HOST,
                                Keys::EASTMONEY_NEWS_HOST, Keys::TDX_SENTIMENT_HOST, Keys::LHB_APP_HOST,
-                               Keys::EASTMONEY_SMART_HOST, Keys::THS_WENCAI_HOST})
+                               Keys::EASTMONEY_SMART_HOST, Keys::THS_WENCAI_HOST, Keys::TDX_WEB_CALL_HOST})
         Services::setValue(key, base);
     for (int n = 1; n <= 10; ++n) {
         Services::setValue(Keys::accountUserIdKey(n), QStringLiteral("100000%1").arg(n));

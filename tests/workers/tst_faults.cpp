@@ -82,6 +82,8 @@
 #include "workers/sentiment/scqx.h"
 #include "workers/sentiment/zlzjts.h"
 #include "workers/screening/ssdd.h"
+#include "workers/screening/aggdrs.h"
+#include "workers/screening/tdxslb.h"
 
 // Every worker against a hostile service: it ends within its request deadlines, shows its (empty) result and the
 // user is told once.
@@ -331,6 +333,19 @@ QList<WorkerCase> workerCases()
         {"DCZNXG", {"*"}, [] { return runs<DCZNXG>(&DCZNXG::dcznxgFinished, [](DCZNXG *w) { w->run("x"); }); }},
         {"DCGGSS", {"*"}, [] { return runs<DCGGSS>(&DCGGSS::dcggssFinished, [](DCGGSS *w) { w->run("600519"); }); }},
         {"THSWCXG", {"*"}, [] { return runs<THSWCXG>(&THSWCXG::thswcxgFinished, [](THSWCXG *w) { w->run("x"); }); }},
+        // Twelve stocks: ten in flight, then two more as the first ones end.
+        {"TDXSLB", {"*"},
+         [] {
+             QJsonObject stocks;
+             for (int i = 10; i < 22; ++i)
+                 stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("6000%1").arg(i));
+             return runs<TDXSLB>(&TDXSLB::tdxslbFinished, [stocks](TDXSLB *w) { w->run(stocks); });
+         }},
+        {"AGGDRS", {vrn::PATH},
+         [] {
+             const QJsonObject stocks{{"a", "600001"}, {"b", "600002"}, {"c", "600003"}};
+             return runs<AGGDRS>(&AGGDRS::aggdrsFinished, [stocks](AGGDRS *w) { w->run(stocks); });
+         }},
     };
 }
 }

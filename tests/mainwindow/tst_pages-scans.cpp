@@ -1,0 +1,329 @@
+#include <functional>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/vrn.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/widget.h"
+#include "support/testsupport.h"
+#include "support/windowfixture.h"
+
+using testsupport::column;
+using testsupport::foreground;
+
+using Rows = QList<QStringList>;
+
+namespace {
+const QColor GREEN(0, 180, 0);
+const QColor RED(255, 0, 0);
+const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
+
+// What a modal progress dialog showed while it was open.
+struct Seen
+{
+    bool opened = false;
+    QString label;
+    QString cancel;
+    int minimum = -1;
+    int maximum = -1;
+    QSize size;
+    bool modal = false;
+    bool stuck = false;
+};
+
+// Records the first progress dialog shown, then hands it to `whileOpen` from the dialog's own loop.
+class DialogWatch : public QObject
+{
+public:
+    DialogWatch(Seen *seen, std::function<void(QProgressDialog *)> whileOpen) : seen(seen), whileOpen(whileOpen) {}
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(object);
+        if (!dialog || event->type() != QEvent::Show || seen->opened)
+            return false;
+        seen->opened = true;
+        seen->label = dialog->labelText();
+        if (auto *button = dialog->findChild<QPushButton *>())
+            seen->cancel = button->text();
+        seen->minimum = dialog->minimum();
+        seen->maximum = dialog->maximum();
+        seen->size = dialog->size();
+        seen->modal = dialog->isModal();
+        const QPointer<QProgressDialog> shown = dialog;
+        if (whileOpen)
+            QTimer::singleShot(0, dialog, [this, shown] {
+                if (shown && shown->isVisible())
+                    whileOpen(shown);
+            });
+        // A dialog that does not close would hold the test for good.
+        QTimer::singleShot(15000, dialog, [this, shown] {
+            if (shown && shown->isVisible()) {
+                seen->stuck = true;
+                shown->cancel();
+            }
+        });
+        return false;
+    }
+
+private:
+    Seen *seen;
+    std::function<void(QProgressDialog *)> whileOpen;
+};
+
+QStringList headerLabels(const QTableWidget *table)
+{
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << table->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+QList<int> widths(const QTableWidget *table)
+{
+    QList<int> out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << table->columnWidth(c);
+    return out;
+}
+}
+
+class TestPagesScans : public QObject, private testsupport::WindowFixture
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void tablesAsBuilt();
+    void riskScanShowsItsProgressAndCloses();
+    void riskHeaderClicks();
+    void shareholderScanSortsAndColours();
+    void shareholderChangeColours_data();
+    void shareholderChangeColours();
+    void cancelShowsTheRowsSoFar();
+
+private:
+    Seen scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen = {});
+    int failures = 0;
+};
+
+void TestPagesScans::initTestCase()
+{
+    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600)));
+    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
+    newWindow();
+    window->historyDates = QStringList{"2024-05-16", "2024-05-15"};
+    window->recentDates = QStringList{"2024-05-15", "2024-05-16", "2024-05-17"};
+    clearBoardFlags();
+}
+
+void TestPagesScans::cleanupTestCase()
+{
+    leaveFixture();
+}
+
+void TestPagesScans::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+    FailureNotifier::resetThrottle();
+    failures = 0;
+}
+
+Seen TestPagesScans::scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen)
+{
+    Seen seen;
+    DialogWatch watch(&seen, whileOpen);
+    qApp->installEventFilter(&watch);
+    choose(radio, "2024-05-16");
+    qApp->removeEventFilter(&watch);
+    return seen;
+}
+
+void TestPagesScans::tablesAsBuilt()
+{
+    QTableWidget *risk = window->tdxslbTable;
+    QCOMPARE(headerLabels(risk), (QStringList{u8"代码", u8"名称", u8"分数", u8"风险项", u8"安全项", u8"风险"}));
+    QCOMPARE(widths(risk), (QList<int>{74, 87, 74, 74, 74, 1080}));
+    QTableWidget *holders = window->aggdrsTable;
+    QCOMPARE(headerLabels(holders), (QStringList{u8"代码", u8"名称", u8"股东人数", u8"较上期人数变化(%)",
+                                                 u8"连续3期人数变化(%)", u8"筹码集中(亿)", u8"股价", u8"更新日期"}));
+    QCOMPARE(widths(holders), (QList<int>{108, 108, 108, 162, 162, 108, 108, 108}));
+    for (QTableWidget *table : {risk, holders}) {
+        QVERIFY(table->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 2);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(table->contextMenuPolicy(), Qt::DefaultContextMenu);
+    }
+    QCOMPARE(window->tdxslbSortColumn, 2);
+    QCOMPARE(window->aggdrsSortColumn, 2);
+}
+
+void TestPagesScans::riskScanShowsItsProgressAndCloses()
+{
+    service.route(RISK_PATH.arg("600519"), {}, R"({"num":1,"total":30,"data":[{"rows":[{"trig":1,"lx":"质押","fs":8}]}]})");
+    service.route(RISK_PATH.arg("300750"), {}, R"({"num":0,"total":30})");
+    service.route(RISK_PATH.arg("000001"), {},
+                  R"({"num":2,"total":30,"data":[{"rows":[{"trig":1,"lx":"减持","fs":20},{"trig":1,"lx":"诉讼","fs":5}]}]})");
+    service.route(RISK_PATH.arg("600654"), {}, R"({"num":0,"total":30})");
+    window->stockDataJson = QJsonObject{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"平安银行", "000001"},
+                                        {u8"*ST中安", "600654"}};
+    window->tdxslbRows.clear();
+    // The user had sorted by another column; a fresh result comes by score again.
+    window->tdxslbSortColumn = 3;
+    window->tdxslbTable->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    const Seen seen = scanWith(window->ui->radioButton_thsztjj);
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    QCOMPARE(seen.label, QStringLiteral("A股扫雷进度"));
+    QCOMPARE(seen.cancel, QStringLiteral("取消"));
+    QCOMPARE(seen.minimum, 0);
+    QCOMPARE(seen.maximum, 6000);
+    QCOMPARE(seen.size, QSize(600, 100));
+    QVERIFY(seen.modal);
+    QCOMPARE(window->pageStack->currentIndex(), 33);
+    QVERIFY(!window->tdxslbProgress->isVisible());
+    const Rows expected{{"300750", u8"宁德时代", "100", "0", "30", ""},
+                        {"600519", u8"贵州茅台", "92", "1", "29", u8"质押，"},
+                        {"000001", u8"平安银行", "75", "2", "28", u8"减持，诉讼，"}};
+    QCOMPARE(window->tdxslbRows, expected);
+    QCOMPARE(column(window->tdxslbTable, 5), (QStringList{"", u8"质押，", u8"减持，诉讼，"}));
+    QCOMPARE(window->tdxslbSortColumn, 2);
+    QCOMPARE(window->tdxslbTable->horizontalHeader()->sortIndicatorSection(), 2);
+    QCOMPARE(window->tdxslbTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Every cell in the table's own colour, the ChiNext name too.
+    for (int c = 0; c < 6; ++c)
+        QVERIFY2(!foreground(window->tdxslbTable, 0, c).isValid(), qPrintable(QString::number(c)));
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("3"));
+    QStringList asked;
+    for (const QString &code : {"600519", "300750", "000001", "600654"})
+        asked << targetsTo(RISK_PATH.arg(code));
+    QCOMPARE(asked, (QStringList{RISK_PATH.arg("600519"), RISK_PATH.arg("300750"), RISK_PATH.arg("000001"),
+                                 RISK_PATH.arg("600654")}));
+    QCOMPARE(failures, 0);
+}
+
+void TestPagesScans::riskHeaderClicks()
+{
+    window->gettdxslbFinished(Rows{{"600001", u8"乙", "80", "3", "27", u8"a，"}, {"600002", u8"甲", "95", "10", "20", u8"b，"}});
+    QCOMPARE(column(window->tdxslbTable, 0), (QStringList{"600002", "600001"}));
+    QHeaderView *header = window->tdxslbTable->horizontalHeader();
+    // Code and name do not sort.
+    emit header->sectionClicked(0);
+    QCOMPARE(column(window->tdxslbTable, 0), (QStringList{"600002", "600001"}));
+    QCOMPARE(window->tdxslbSortColumn, 2);
+    // Risk items, largest first: by number, "10" before "3".
+    emit header->sectionClicked(3);
+    QCOMPARE(column(window->tdxslbTable, 0), (QStringList{"600002", "600001"}));
+    QCOMPARE(window->tdxslbSortColumn, 3);
+    emit header->sectionClicked(4);
+    QCOMPARE(column(window->tdxslbTable, 0), (QStringList{"600001", "600002"}));
+    QCOMPARE(testsupport::codesOf(window->tdxslbRows), (QStringList{"600001", "600002"}));
+}
+
+void TestPagesScans::shareholderScanSortsAndColours()
+{
+    service.route(vrn::PATH, {{"a", "GetGuDong"}}, R"({"GuDong":{"GDRS":[]}})");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "600519"}},
+                  R"({"GuDong":{"JSQBH":"-3.25%","JSQBH3":"12.4%","GDRS":[{"GDRS":150000,"CMJZ":3.5,"Day":"2024-09-30","Price":1500}]}})");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "300750"}},
+                  R"({"GuDong":{"JSQBH":"0","JSQBH3":"0.00","GDRS":[{"GDRS":"9000","CMJZ":1,"Day":"2024-09-30","Price":180}]}})");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "000001"}},
+                  R"({"GuDong":{"JSQBH":"1%","JSQBH3":"-1%","GDRS":[{"GDRS":480000,"Day":"2024-06-30","Price":10}]}})");
+    window->stockDataJson = QJsonObject{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"平安银行", "000001"},
+                                        {u8"无股东", "000002"}};
+    window->aggdrsRows.clear();
+    const Seen seen = scanWith(window->ui->radioButton_aggdNum);
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    QCOMPARE(seen.label, QStringLiteral("A股股东数据进度"));
+    QCOMPARE(seen.maximum, 5604);
+    QCOMPARE(seen.size, QSize(600, 100));
+    QCOMPARE(window->pageStack->currentIndex(), 35);
+    QVERIFY(!window->aggdrsProgress->isVisible());
+    // By count as a number, largest first: 480000, 150000, then 9000 (not by text).
+    QCOMPARE(window->aggdrsRows,
+             (Rows{{"000001", u8"平安银行", "480000", "1", "-1", "0.00", "10.00", "2024-06-30"},
+                   {"600519", u8"贵州茅台", "150000", "-3.25", "12.4", "3.50", "1500.00", "2024-09-30"},
+                   {"300750", u8"宁德时代", "9000", "0", "0.00", "1.00", "180.00", "2024-09-30"}}));
+    QCOMPARE(column(window->aggdrsTable, 2), (QStringList{"480000", "150000", "9000"}));
+    QCOMPARE(foreground(window->aggdrsTable, 1, 3), GREEN);
+    QCOMPARE(foreground(window->aggdrsTable, 1, 4), RED);
+    QCOMPARE(foreground(window->aggdrsTable, 2, 3), GREEN);
+    QCOMPARE(foreground(window->aggdrsTable, 2, 4), RED);
+    for (int c : {0, 1, 2, 5, 6, 7})
+        QVERIFY2(!foreground(window->aggdrsTable, 2, c).isValid(), qPrintable(QString::number(c)));
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("3"));
+    QCOMPARE(window->ui->lineEdit_num->styleSheet(), QStringLiteral("color:red"));
+    // One at a time, each stock once.
+    QStringList targets = targetsTo(vrn::PATH, "GetGuDong");
+    targets.sort();
+    QCOMPARE(targets, (QStringList{"/w1/api/index.php?a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=000001",
+                                   "/w1/api/index.php?a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=000002",
+                                   "/w1/api/index.php?a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=300750",
+                                   "/w1/api/index.php?a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=600519"}));
+
+    // A click on the name sorts by plain text; an empty result clears the table and counts 0.
+    emit window->aggdrsTable->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(window->aggdrsSortColumn, 1);
+    window->getaggdrsFinished({});
+    QCOMPARE(window->aggdrsTable->rowCount(), 0);
+    QCOMPARE(window->aggdrsSortColumn, 2);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
+}
+
+void TestPagesScans::shareholderChangeColours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("a fall") << "-3.25" << GREEN;
+    QTest::newRow("a rise") << "12.4" << RED;
+    QTest::newRow("no change") << "0" << GREEN;
+    QTest::newRow("no change with decimals is no \"0\"") << "0.00" << RED;
+}
+
+void TestPagesScans::shareholderChangeColours()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    window->getaggdrsFinished(Rows{{"600000", "a", "10", text, text, "0.00", "1.00", "2024-09-30"}});
+    QCOMPARE(foreground(window->aggdrsTable, 0, 3), colour);
+    QCOMPARE(foreground(window->aggdrsTable, 0, 4), colour);
+}
+
+void TestPagesScans::cancelShowsTheRowsSoFar()
+{
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "600001"}}, R"({"GuDong":{"GDRS":[{"GDRS":10}]}})");
+    service.hang(vrn::PATH, {{"a", "GetGuDong"}});
+    window->stockDataJson = QJsonObject{{"a", "600001"}, {"b", "600002"}, {"c", "600003"}};
+    window->aggdrsRows.clear();
+    const Seen seen = scanWith(window->ui->radioButton_aggdNum, [this](QProgressDialog *dialog) {
+        QTRY_COMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
+        QTRY_COMPARE(dialog->value(), 1);
+        dialog->findChild<QPushButton *>()->click();
+    });
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    QVERIFY(!window->aggdrsProgress->isVisible());
+    QTRY_COMPARE(window->aggdrsRows, (Rows{{"600001", "a", "10", "", "", "0.00", "0.00", ""}}));
+    QTest::qWait(200);
+    QCOMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
+}
+
+QTEST_MAIN(TestPagesScans)
+#include "tst_pages-scans.moc"

@@ -1,0 +1,137 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "common/vrn.h"
+#include "fakeservice.h"
+#include "stockqueuetest.h"
+#include "support/testsupport.h"
+#include "workers/screening/aggdrs.h"
+
+using Rows = QList<QStringList>;
+
+class TestAggdrs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void shareholderRows_data();
+    void shareholderRows();
+    void oneAtATimeInQueueOrder();
+    void stopWhileOneIsOut();
+
+private:
+    FakeService service;
+};
+
+void TestAggdrs::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestAggdrs::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+}
+
+void TestAggdrs::cleanup()
+{
+    requestlimits::reset();
+}
+
+void TestAggdrs::shareholderRows_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("row"); // after code and name; empty: no row
+    QTest::newRow("latest period")
+        << QByteArray(R"({"GuDong":{"JSQBH":"-3.25%","JSQBH3":"12.4%","GDRS":[)"
+                      R"({"GDRS":52311,"CMJZ":1.236,"Day":"2024-09-30","Price":10.5},{"GDRS":1,"Day":"old"}]}})")
+        << QStringList{"52311", "-3.25", "12.4", "1.24", "10.50", "2024-09-30"};
+    QTest::newRow("numbers as texts and as numbers")
+        << QByteArray(R"({"GuDong":{"JSQBH":0,"JSQBH3":"0.00%","GDRS":[{"GDRS":"8000","CMJZ":"2","Day":20240930,"Price":"7.1"}]}})")
+        << QStringList{"8000", "0", "0.00", "2.00", "7.10", ""};
+    QTest::newRow("missing changes, concentration and price")
+        << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":9}]}})") << QStringList{"9", "", "", "0.00", "0.00", ""};
+    QTest::newRow("count 0: no row") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0,"Price":3}]}})") << QStringList{};
+    QTest::newRow("negative count: no row") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":-5}]}})") << QStringList{};
+    QTest::newRow("no periods: no row") << QByteArray(R"({"GuDong":{"GDRS":[]}})") << QStringList{};
+    QTest::newRow("a period that is no object: no row") << QByteArray(R"({"GuDong":{"GDRS":[5]}})") << QStringList{};
+    QTest::newRow("empty reply: no row") << QByteArray("{}") << QStringList{};
+}
+
+void TestAggdrs::shareholderRows()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, row);
+    const QStringList expected = row.isEmpty() ? QStringList() : QStringList{"600519", u8"贵州茅台"} + row;
+    QCOMPARE(aggdrs::parseShareholders("600519", u8"贵州茅台", QJsonDocument::fromJson(reply).object()), expected);
+}
+
+void TestAggdrs::oneAtATimeInQueueOrder()
+{
+    service.route(vrn::PATH, {{"a", "GetGuDong"}}, R"({"GuDong":{"GDRS":[]}})");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "600519"}},
+                  R"({"GuDong":{"JSQBH":"-1.5%","JSQBH3":"4%","GDRS":[{"GDRS":150000,"CMJZ":3.5,"Day":"2024-09-30","Price":1500}]}})");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "000001"}}, "not json");
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "300750"}}, "", 500);
+    // Key order: 宁德时代 300750, 平安银行 000001, 无股东 000002, 贵州茅台 600519.
+    const QJsonObject stocks{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"平安银行", "000001"},
+                             {u8"无股东", "000002"}};
+    testsupport::OnThread<AGGDRS> worker;
+    QStringList events;
+    Rows rows;
+    connect(worker.get(), &AGGDRS::jdFinished, this, [&events](int num) { events << QString::number(num); });
+    connect(worker.get(), &AGGDRS::aggdrsFinished, this, [&](const Rows &r) {
+        events << QStringLiteral("rows:%1").arg(r.size());
+        rows = r;
+    });
+    AGGDRS *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
+    QTRY_VERIFY(events.contains("6000"));
+    // The failed reply counts no stock; the one that is no JSON does.
+    QCOMPARE(events, (QStringList{"1", "2", "3", "rows:1", "6000"}));
+    QCOMPARE(rows, (Rows{{"600519", u8"贵州茅台", "150000", "-1.5", "4", "3.50", "1500.00", "2024-09-30"}}));
+    QByteArrayList targets;
+    for (const RecordedRequest &r : service.requests()) {
+        QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
+        targets << r.target;
+    }
+    QByteArrayList expected;
+    for (const char *code : {"300750", "000001", "000002", "600519"})
+        expected << QByteArray("/w1/api/index.php?a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=") + code;
+    QCOMPARE(targets, expected);
+}
+
+void TestAggdrs::stopWhileOneIsOut()
+{
+    service.route(vrn::PATH, {{"a", "GetGuDong"}, {"StockID", "600001"}}, R"({"GuDong":{"GDRS":[{"GDRS":10}]}})");
+    service.hang(vrn::PATH);
+    const QJsonObject stocks{{"a", "600001"}, {"b", "600002"}, {"c", "600003"}};
+    testsupport::OnThread<AGGDRS> worker;
+    QStringList events;
+    connect(worker.get(), &AGGDRS::jdFinished, this, [&events](int num) { events << QString::number(num); });
+    connect(worker.get(), &AGGDRS::aggdrsFinished, this,
+            [&events](const Rows &r) { events << QStringLiteral("rows:%1").arg(r.size()); });
+    AGGDRS *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
+    // One at a time: the second goes out only after the first answered, and the third never while it hangs.
+    QVERIFY(service.waitForRequests(2));
+    QTest::qWait(300);
+    QCOMPARE(service.requests().size(), 2);
+    QCOMPARE(testsupport::unfinishedReplies(w), 1);
+    QCOMPARE(events, QStringList{"1"});
+    QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
+    QTRY_COMPARE(events, (QStringList{"1", "rows:1", "6000"}));
+    QTest::qWait(200);
+    QCOMPARE(service.requests().size(), 2);
+}
+
+QTEST_MAIN(TestAggdrs)
+#include "tst_aggdrs.moc"

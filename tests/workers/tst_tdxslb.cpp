@@ -1,0 +1,227 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "fakeservice.h"
+#include "stockqueuetest.h"
+#include "support/testsupport.h"
+#include "workers/screening/tdxslb.h"
+
+using Rows = QList<QStringList>;
+
+namespace {
+const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
+
+// The codes 600001.. under names that keep their queue order (the stock object orders its keys).
+QJsonObject stocks(int count, int first = 1)
+{
+    QJsonObject out;
+    for (int i = first; i < first + count; ++i)
+        out.insert(QStringLiteral("股票%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0')));
+    return out;
+}
+
+// Progress values and "rows:<n>" in the order the worker sent them.
+struct Events
+{
+    QStringList log;
+    Rows rows;
+};
+}
+
+class TestTdxslb : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void riskRows_data();
+    void riskRows();
+    void requestsAndProgressCountStocks();
+    void tenInFlightAndStopEndsAtOnce();
+    void stoppedRunNeverReachesTheNext();
+    void emptyOrFailedRunsStillEnd();
+
+private:
+    void watch(TDXSLB *worker, Events *events);
+    FakeService service;
+};
+
+void TestTdxslb::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestTdxslb::init()
+{
+    service.clearRoutes();
+    service.clearRequests();
+}
+
+void TestTdxslb::cleanup()
+{
+    requestlimits::reset();
+}
+
+void TestTdxslb::riskRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("row"); // after code and name; empty: no row
+    QTest::newRow("nothing triggered scores 100")
+        << u8"平安银行" << QByteArray(R"({"num":0,"total":30,"data":[{"rows":[{"trig":0,"lx":"a","fs":5}]}]})")
+        << QStringList{"100", "0", "30", ""};
+    QTest::newRow("triggered items deduct and list their texts")
+        << u8"平安银行"
+        << QByteArray(R"({"num":2,"total":30,"data":[{"rows":[{"trig":1,"lx":"质押","fs":10},{"trig":0,"lx":"x","fs":9}]},)"
+                      R"({"rows":[{"trig":1,"lx":"减持","fs":"15"}]}]})")
+        << QStringList{"75", "2", "28", u8"质押，减持，"};
+    QTest::newRow("sub-items stand for their item")
+        << u8"平安银行"
+        << QByteArray(R"({"num":1,"total":5,"data":[{"rows":[{"trig":1,"lx":"own","fs":50,)"
+                      R"("commonlxid":[{"trig":1,"lx":"诉讼","fs":3},{"trig":0,"lx":"y","fs":7}]}]}]})")
+        << QStringList{"97", "1", "4", u8"诉讼，"};
+    QTest::newRow("an empty sub-item list leaves the item's own")
+        << u8"平安银行" << QByteArray(R"({"num":1,"total":5,"data":[{"rows":[{"trig":1,"lx":"own","fs":4,"commonlxid":[]}]}]})")
+        << QStringList{"96", "1", "4", u8"own，"};
+    QTest::newRow("a text trig counts nothing, a missing lx and fs add only the separator")
+        << u8"平安银行" << QByteArray(R"({"num":1,"total":5,"data":[{"rows":[{"trig":"1","lx":"a","fs":9},{"trig":1}]}]})")
+        << QStringList{"100", "1", "4", u8"，"};
+    QTest::newRow("deductions of 100 or more score 1")
+        << u8"平安银行" << QByteArray(R"({"num":2,"total":5,"data":[{"rows":[{"trig":1,"lx":"a","fs":60},{"trig":1,"lx":"b","fs":70}]}]})")
+        << QStringList{"1", "2", "3", u8"a，b，"};
+    QTest::newRow("no safe item: no row") << u8"平安银行" << QByteArray(R"({"num":5,"total":5})") << QStringList{};
+    QTest::newRow("counts as text read as 0: no row") << u8"平安银行" << QByteArray(R"({"num":"1","total":"9"})") << QStringList{};
+    QTest::newRow("empty reply: no row") << u8"平安银行" << QByteArray("{}") << QStringList{};
+    QTest::newRow("*ST: no row") << u8"*ST康美" << QByteArray(R"({"num":0,"total":9})") << QStringList{};
+    QTest::newRow("lower-case st: no row") << u8"st中天" << QByteArray(R"({"num":0,"total":9})") << QStringList{};
+    QTest::newRow("St inside: no row") << u8"万St" << QByteArray(R"({"num":0,"total":9})") << QStringList{};
+}
+
+void TestTdxslb::riskRows()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, row);
+    const QStringList expected = row.isEmpty() ? QStringList() : QStringList{"000001", name} + row;
+    QCOMPARE(tdxslb::parseRisk("000001", name, QJsonDocument::fromJson(reply).object()), expected);
+}
+
+void TestTdxslb::watch(TDXSLB *worker, Events *events)
+{
+    connect(worker, &TDXSLB::jdslbFinished, this, [events](int num) { events->log << QString::number(num); });
+    connect(worker, &TDXSLB::tdxslbFinished, this, [events](const Rows &rows) {
+        events->log << QStringLiteral("rows:%1").arg(rows.size());
+        events->rows = rows;
+    });
+}
+
+void TestTdxslb::requestsAndProgressCountStocks()
+{
+    // A tie between routes goes to the one added first.
+    service.route(RISK_PATH.arg("600003"), {}, R"({"num":0,"total":0})");
+    service.route("*", {}, R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"担保","fs":4}]}]})");
+    QJsonObject all = stocks(12);
+    all.insert(u8"坏代码", "60000/");
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    QTRY_VERIFY(events.log.contains("6000"));
+    // Whatever order the replies come in, progress counts the stocks read; then the rows, then the end.
+    QCOMPARE(events.log, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "rows:11", "6000"}));
+    QVERIFY(events.rows.contains(QStringList{"600001", u8"股票01", "96", "1", "2", u8"担保，"}));
+
+    QByteArrayList targets;
+    for (const RecordedRequest &r : service.requests()) {
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
+        targets << r.target;
+    }
+    std::sort(targets.begin(), targets.end());
+    QByteArrayList expected;
+    for (int i = 1; i <= 12; ++i)
+        expected << QStringLiteral("/site/pcwebcall_static/bxb/json/6000%1.json").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+    QCOMPARE(targets, expected);
+}
+
+void TestTdxslb::tenInFlightAndStopEndsAtOnce()
+{
+    service.route(RISK_PATH.arg("600001"), {}, R"({"num":0,"total":3})");
+    service.hang("*");
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    const QJsonObject all = stocks(15);
+    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    // The one that answers hands its place to the eleventh; the others never answer. The network layer opens at
+    // most six connections to one host, so the fake sees fewer at once than the worker keeps out.
+    QVERIFY(service.waitForRequests(7));
+    QTRY_COMPARE(events.log, QStringList{"1"});
+    QTest::qWait(300);
+    QCOMPARE(service.requests().size(), 7);
+    QCOMPARE(testsupport::unfinishedReplies(w), 10);
+    QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
+    QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "6000"}));
+    QTest::qWait(200);
+    QCOMPARE(service.requests().size(), 7);
+    QCOMPARE(testsupport::unfinishedReplies(w), 0);
+    QCOMPARE(events.log.size(), 3);
+}
+
+void TestTdxslb::stoppedRunNeverReachesTheNext()
+{
+    // The first run's stocks answer late; the second run's at once.
+    for (int i = 1; i <= 3; ++i)
+        service.routeFileLate(RISK_PATH.arg(QStringLiteral("60000%1").arg(i)), {}, "tdxslb/late_risk.json", 400);
+    service.route("*", {}, R"({"num":0,"total":2})");
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    const QJsonObject first = stocks(3);
+    const QJsonObject second = stocks(2, 20);
+    QMetaObject::invokeMethod(w, [=] {
+        w->run(first);
+        w->stopWork();
+        w->run(second);
+    }, Qt::QueuedConnection);
+    QTRY_COMPARE(events.log.count("6000"), 2);
+    QTest::qWait(700);
+    QCOMPARE(events.log, (QStringList{"rows:0", "6000", "1", "2", "rows:2", "6000"}));
+    for (const QStringList &row : events.rows)
+        QVERIFY2(row.at(0).startsWith("6000") && row.at(0).toInt() >= 600020, qPrintable(row.join(',')));
+}
+
+void TestTdxslb::emptyOrFailedRunsStillEnd()
+{
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    // An empty stock file, and a file without one six-digit code, end at once and ask nothing.
+    const QJsonObject none;
+    const QJsonObject bad{{u8"坏", "12345"}, {u8"坏2", 600000}};
+    QMetaObject::invokeMethod(w, [=] { w->run(none); }, Qt::QueuedConnection);
+    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000"}));
+    QMetaObject::invokeMethod(w, [=] { w->run(bad); }, Qt::QueuedConnection);
+    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000", "rows:0", "6000"}));
+    QVERIFY(service.requests().isEmpty());
+    // Every reply failing: no progress, an empty result, the end.
+    service.route("*", {}, "oops", 500);
+    events.log.clear();
+    const QJsonObject three = stocks(3);
+    QMetaObject::invokeMethod(w, [=] { w->run(three); }, Qt::QueuedConnection);
+    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000"}));
+    QCOMPARE(service.requests().size(), 3);
+}
+
+QTEST_MAIN(TestTdxslb)
+#include "tst_tdxslb.moc"

@@ -1,0 +1,67 @@
+#include "aggdrs.h"
+
+#include <QJsonArray>
+
+#include "common/jsonvalues.h"
+#include "common/settingkeys.h"
+#include "common/vrn.h"
+
+namespace aggdrs {
+
+namespace {
+QString withoutPercent(const QJsonValue &value)
+{
+    return jsonvalues::shortText(value).remove(QLatin1Char('%'));
+}
+}
+
+ApiRequest shareholderRequest(const QString &code)
+{
+    return vrn::get(Keys::VRN_HISTORY_HOST,
+                    QStringLiteral("a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=%1").arg(code));
+}
+
+QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)
+{
+    const QJsonObject guDong = reply.value(QStringLiteral("GuDong")).toObject();
+    const QJsonArray counts = guDong.value(QStringLiteral("GDRS")).toArray();
+    if (counts.isEmpty() || !counts.at(0).isObject())
+        return {};
+    const QJsonObject latest = counts.at(0).toObject();
+    const int count = jsonvalues::toInt(latest.value(QStringLiteral("GDRS")));
+    if (count <= 0)
+        return {};
+    const QJsonValue day = latest.value(QStringLiteral("Day"));
+    return {code,
+            name,
+            QString::number(count),
+            withoutPercent(guDong.value(QStringLiteral("JSQBH"))),
+            withoutPercent(guDong.value(QStringLiteral("JSQBH3"))),
+            QString::number(jsonvalues::toDouble(latest.value(QStringLiteral("CMJZ"))), 'f', 2),
+            QString::number(jsonvalues::toDouble(latest.value(QStringLiteral("Price"))), 'f', 2),
+            day.isString() ? day.toString() : QString()};
+}
+
+}
+
+AGGDRS::AGGDRS(QObject *parent) : StockQueue(aggdrs::IN_FLIGHT, parent) {}
+
+ApiRequest AGGDRS::stockRequest(const QString &code) const
+{
+    return aggdrs::shareholderRequest(code);
+}
+
+QStringList AGGDRS::stockRow(const QString &code, const QString &name, const QJsonObject &reply) const
+{
+    return aggdrs::parseShareholders(code, name, reply);
+}
+
+void AGGDRS::emitProgress(int num)
+{
+    emit jdFinished(num);
+}
+
+void AGGDRS::emitResult(const QList<QStringList> &rows)
+{
+    emit aggdrsFinished(rows);
+}

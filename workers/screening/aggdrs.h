@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workers/screening/stockqueue.h"
+
+namespace aggdrs {
+constexpr int IN_FLIGHT = 1;
+ApiRequest shareholderRequest(const QString &code);
+// Pure: code, name, count, change over one and three periods (without "%"), chip concentration, price, date; or an
+// empty row when the reply holds no count above 0.
+QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply);
+}
+
+// The shareholder counts of every stock, one request at a time.
+class AGGDRS final : public StockQueue
+{
+    Q_OBJECT
+public:
+    explicit AGGDRS(QObject *parent = nullptr);
+
+signals:
+    void jdFinished(int num);
+    void aggdrsFinished(QList<QStringList> data);
+
+protected:
+    ApiRequest stockRequest(const QString &code) const override;
+    QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const override;
+    void emitProgress(int num) override;
+    void emitResult(const QList<QStringList> &rows) override;
+};

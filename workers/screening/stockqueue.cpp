@@ -1,0 +1,130 @@
+#include "stockqueue.h"
+
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "common/validate.h"
+
+namespace stockqueue {
+
+QJsonArray queueOf(const QJsonObject &stocks)
+{
+    QJsonArray queue;
+    for (auto it = stocks.begin(); it != stocks.end(); ++it)
+        queue.append(QJsonObject{{QStringLiteral("f12"), it.value().toString()}, {QStringLiteral("f14"), it.key()}});
+    return queue;
+}
+
+}
+
+StockQueue::StockQueue(int size, QObject *parent)
+    : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size)
+{
+}
+
+StockQueue::~StockQueue() = default;
+
+void StockQueue::run(const QJsonObject &currentAgJson)
+{
+    startQueue(currentAgJson);
+}
+
+void StockQueue::startQueue(const QJsonObject &stocks)
+{
+    // A start during a run waits for its end (a stop ends it at once).
+    if (!runs.begin(this, [=] { startQueue(stocks); }))
+        return;
+    ++runNumber;
+    data.clear();
+    stopped = false;
+    nextIndex = 0;
+    counted = 0;
+    queue = stockqueue::queueOf(stocks);
+    pending = 0;
+    requestNextBatch();
+    // Nothing to ask (an empty stock file, or no code of six digits): the end at once, so the dialog closes.
+    if (pending == 0)
+        finish();
+}
+
+void StockQueue::requestNextBatch()
+{
+    for (int i = 0; i < batchSize && !stopped && nextIndex < queue.size(); ++i)
+        requestStock(nextIndex);
+}
+
+void StockQueue::requestStock(int index)
+{
+    // Only a six-digit code goes into a request; an entry of another form is passed over for the next one.
+    for (nextIndex = index; nextIndex < queue.size(); ++nextIndex) {
+        const QJsonObject entry = queue.at(nextIndex).toObject();
+        const QString code = entry.value(QStringLiteral("f12")).toString();
+        if (!validate::isStockCode(code))
+            continue;
+        const QString name = entry.value(QStringLiteral("f14")).toString();
+        ++nextIndex;
+        QNetworkReply *reply = sendRequest(requestManager, stockRequest(code));
+        ++pending;
+        inFlight.insert(reply);
+        const quint64 run = runNumber;
+        connect(reply, &QNetworkReply::finished, this, [=] {
+            reply->deleteLater();
+            if (run != runNumber || !inFlight.remove(reply))
+                return;
+            readStock(reply, code, name);
+        });
+        return;
+    }
+}
+
+void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name)
+{
+    --pending;
+    // A failed request gives no row and no progress; a body that is no JSON object still counts the stock.
+    const QByteArray body = readReplyBody(reply);
+    if (!replyFailed(reply)) {
+        bool ok = false;
+        const QJsonObject object = parseJsonReply(body, &ok);
+        if (!ok)
+            failCurrentRun("a stock's reply that is no JSON object");
+        const QStringList row = stockRow(code, name, object);
+        if (!row.isEmpty()) {
+            QMutexLocker lock(&mutex);
+            data.append(row);
+        }
+        ++counted;
+        emitProgress(qMin(counted, stockqueue::END_MARKER - 1));
+    }
+    if (!stopped && nextIndex < queue.size())
+        requestStock(nextIndex);
+    if (pending == 0)
+        finish();
+}
+
+void StockQueue::stopWork()
+{
+    if (!runs.running() || stopped)
+        return;
+    stopped = true;
+    // The replies still out are dropped unread; the rows so far are the result.
+    const QSet<QNetworkReply *> outstanding = inFlight;
+    inFlight.clear();
+    ++runNumber;
+    for (QNetworkReply *reply : outstanding)
+        reply->abort();
+    pending = 0;
+    finish();
+}
+
+void StockQueue::finish()
+{
+    QList<QStringList> rows;
+    {
+        QMutexLocker lock(&mutex);
+        rows = data;
+    }
+    emitResult(rows);
+    emitProgress(stockqueue::END_MARKER);
+    runs.end();
+}

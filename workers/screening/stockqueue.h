@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "common/request.h"
+#include "common/serialruns.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace stockqueue {
+// The progress value that ends a run; the stock counts before it never reach it.
+constexpr int END_MARKER = 6000;
+// The queue of a run: one {"f12": code, "f14": name} entry per member of the stock object, in key order. A value
+// that is no text gives an empty code.
+QJsonArray queueOf(const QJsonObject &stocks);
+}
+
+// One small request per stock of the stock file, a fixed number in flight: each reply is read on arrival and
+// replaced by the next stock's request. Progress counts the stocks read so far; the rows go out once the last reply
+// is in, followed by the end marker. A stop drops the replies still out and ends the run at once, so the progress
+// dialog always closes; replies of an ended run are never read in a later one.
+class StockQueue : public QObject
+{
+    Q_OBJECT
+public:
+    StockQueue(int batchSize, QObject *parent);
+    ~StockQueue() override;
+
+public slots:
+    void run(const QJsonObject &currentAgJson);
+    void stopWork();
+
+protected:
+    virtual ApiRequest stockRequest(const QString &code) const = 0;
+    // At most one row from one stock's reply; an empty row adds nothing.
+    virtual QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const = 0;
+    virtual void emitProgress(int num) = 0;
+    virtual void emitResult(const QList<QStringList> &rows) = 0;
+
+private:
+    void startQueue(const QJsonObject &stocks);
+    void requestNextBatch();
+    void requestStock(int index);
+    void readStock(QNetworkReply *reply, const QString &code, const QString &name);
+    void finish();
+
+    QList<QStringList> data;
+    bool stopped = false;
+    QNetworkAccessManager *requestManager = nullptr;
+    int nextIndex = 0;
+    QJsonArray queue;
+    const int batchSize;
+    int pending = 0;
+    QMutex mutex;
+    // Stocks whose reply has been read in this run.
+    int counted = 0;
+    QSet<QNetworkReply *> inFlight;
+    quint64 runNumber = 0;
+    SerialRuns runs;
+};

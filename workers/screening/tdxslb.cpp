@@ -1,0 +1,81 @@
+#include "tdxslb.h"
+
+#include <QJsonArray>
+
+#include "common/jsonvalues.h"
+#include "common/settingkeys.h"
+
+namespace tdxslb {
+
+namespace {
+const QString TRIG = QStringLiteral("trig");
+
+// Only the whole number 1 marks a triggered item; a text "1" does not.
+bool triggered(const QJsonObject &item)
+{
+    const QJsonValue trig = item.value(TRIG);
+    return trig.isDouble() && trig.toDouble() == 1.0;
+}
+}
+
+ApiRequest riskRequest(const QString &code)
+{
+    ApiRequest request;
+    request.hostKey = Keys::TDX_WEB_CALL_HOST;
+    request.path = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json").arg(code);
+    request.headers = Headers::JsonAgent;
+    return request;
+}
+
+QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
+{
+    const qint64 risks = jsonvalues::wholeNumber(reply.value(QStringLiteral("num")));
+    const qint64 safe = jsonvalues::wholeNumber(reply.value(QStringLiteral("total"))) - risks;
+    if (safe <= 0 || name.contains(QLatin1String("st"), Qt::CaseInsensitive))
+        return {};
+    qint64 deducted = 0;
+    QString text;
+    auto take = [&](const QJsonObject &item) {
+        text += item.value(QStringLiteral("lx")).toString() + ITEM_END;
+        deducted += jsonvalues::toInt(item.value(QStringLiteral("fs")));
+    };
+    for (const QJsonValue &group : reply.value(QStringLiteral("data")).toArray()) {
+        for (const QJsonValue &value : group.toObject().value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject item = value.toObject();
+            const QJsonArray subItems = item.value(QStringLiteral("commonlxid")).toArray();
+            if (!subItems.isEmpty()) {
+                for (const QJsonValue &sub : subItems)
+                    if (triggered(sub.toObject()))
+                        take(sub.toObject());
+            } else if (triggered(item)) {
+                take(item);
+            }
+        }
+    }
+    const qint64 score = qMax<qint64>(1, 100 - deducted);
+    return {code, name, QString::number(score), QString::number(risks), QString::number(safe), text};
+}
+
+}
+
+TDXSLB::TDXSLB(QObject *parent) : StockQueue(tdxslb::IN_FLIGHT, parent) {}
+
+ApiRequest TDXSLB::stockRequest(const QString &code) const
+{
+    return tdxslb::riskRequest(code);
+}
+
+QStringList TDXSLB::stockRow(const QString &code, const QString &name, const QJsonObject &reply) const
+{
+    return tdxslb::parseRisk(code, name, reply);
+}
+
+void TDXSLB::emitProgress(int num)
+{
+    emit jdslbFinished(num);
+}
+
+void TDXSLB::emitResult(const QList<QStringList> &rows)
+{
+    emit tdxslbFinished(rows);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "workers/screening/stockqueue.h"
+
+namespace tdxslb {
+constexpr int IN_FLIGHT = 10;
+// The separator after every triggered item's text.
+const QString ITEM_END = QStringLiteral("，");
+ApiRequest riskRequest(const QString &code);
+// Pure: code, name, score (1 to 100), risk items, safe items, the texts of the triggered items; or an empty row for
+// a stock without safe items or with "ST" in its name.
+QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply);
+}
+
+// The risk scan of every stock, ten requests in flight.
+class TDXSLB final : public StockQueue
+{
+    Q_OBJECT
+public:
+    explicit TDXSLB(QObject *parent = nullptr);
+
+signals:
+    void jdslbFinished(int num);
+    void tdxslbFinished(QList<QStringList> data);
+
+protected:
+    ApiRequest stockRequest(const QString &code) const override;
+    QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const override;
+    void emitProgress(int num) override;
+    void emitResult(const QList<QStringList> &rows) override;
+};
