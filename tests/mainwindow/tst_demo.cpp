@@ -40,6 +40,7 @@ private slots:
     void moodChartDrawsTheDemoDays();
     void sealOrderBoardsShowFiveDays();
     void conceptPlatesOfEveryStock();
+    void riskScanAndShareholdersOfEveryStock();
     void realTimeRankingAndItsPlates();
     void traderGroupsAndTheirTrades();
     void webCallTradersAndTheirStocks();
@@ -272,6 +273,24 @@ void TestDemo::conceptPlatesOfEveryStock()
         QVERIFY2(cell(table, r, 2).contains(QStringLiteral("，")), qPrintable(cell(table, r, 2)));
     }
     QCOMPARE(window->ui->lineEdit_num->text(), QString::number(table->rowCount()));
+}
+
+// Pages 33 and 35 go through the whole stock file too: a score for every stock, a count for every stock.
+void TestDemo::riskScanAndShareholdersOfEveryStock()
+{
+    window->tdxslbRows.clear();
+    choose(*window, QStringLiteral("radioButton_thsztjj"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->tdxslbTable->rowCount() >= 60, 20000);
+    QStringList bad;
+    QCOMPARE(stockRows(window->tdxslbTable, &bad), window->tdxslbTable->rowCount());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    QVERIFY(cell(window->tdxslbTable, 0, 2).toInt() >= cell(window->tdxslbTable, 1, 2).toInt());
+    window->aggdrsRows.clear();
+    choose(*window, QStringLiteral("radioButton_aggdNum"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->aggdrsTable->rowCount() >= 60, 20000);
+    QCOMPARE(stockRows(window->aggdrsTable, &bad), window->aggdrsTable->rowCount());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    QCOMPARE(window->ui->lineEdit_num->text(), QString::number(window->aggdrsTable->rowCount()));
 }
 
 // Page 13 ranks the window its button asks for; the plate action writes every stock's plates.
