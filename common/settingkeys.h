@@ -25,6 +25,8 @@ const QString SHORT_LINE_HOST = QStringLiteral("shortLineHost");
 // The short-line site's data host (its live auction board).
 const QString SHORT_LINE_DATA_HOST = QStringLiteral("shortLineDataHost");
 const QString TENCENT_MINUTE_HOST = QStringLiteral("tencentMinuteHost");
+// Tencent's simple quotes (plain HTTP).
+const QString TENCENT_QUOTE_HOST = QStringLiteral("tencentQuoteHost");
 const QString THS_MARKET_HOST = QStringLiteral("thsMarketHost");
 const QString TDX_HOT_HOST = QStringLiteral("tdxHotHost");
 const QString THS_HOT_HOST = QStringLiteral("thsHotHost");

@@ -21,6 +21,9 @@
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zhaban.h"
 #include "workers/news/jycyk.h"
+#include "workers/news/tcgg.h"
+#include "workers/news/tckload.h"
+#include "workers/news/ticai.h"
 #include "workers/news/pzld.h"
 #include "workers/news/ttxw.h"
 #include "workers/screening/dcggss.h"
@@ -98,6 +101,19 @@ const QList<ReplyParser> &replyParsers()
         {"yzydjx_actions", [](const QByteArray &b) { touch(yzydjx::parseActions(reply(b))); }},
         {"zhaban_pool", [](const QByteArray &b) { touch(zhaban::parseBrokenPool(reply(b), ALL)); }},
         {"jycyk_list", [](const QByteArray &b) { touch(jycyk::parseIndustryList(reply(b))); }},
+        {"ticai_themes",
+         [](const QByteArray &b) {
+             QStringList ids;
+             touch(ticai::parseThemes(reply(b), &ids));
+         }},
+        {"tcgg_theme",
+         [](const QByteArray &b) {
+             const tcgg::Theme t = tcgg::parseTheme(reply(b));
+             touch(t.allData + t.data + t.DataMlTck);
+             QString code, change;
+             tcgg::parseQuote(b, &code, &change);
+         }},
+        {"tckload_theme", [](const QByteArray &b) { touch(tckload::themeRows(reply(b), {"a", "1"})); }},
         {"pzld_radar", [](const QByteArray &b) { touch(pzld::parseRadar(reply(b))); }},
         {"ttxw_news",
          [](const QByteArray &b) {

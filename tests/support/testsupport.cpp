@@ -37,7 +37,7 @@ void useFakeHosts(const FakeService &service)
                                Keys::OWN_SERVICE_HOST, Keys::UPDATE_HOST, Keys::CLS_HOST, Keys::EASTMONEY_PUSH_HOST,
                                Keys::COMMUNITY_HOST, Keys::THS_DATA_HOST, Keys::XGB_POOL_HOST,
                                Keys::COMMUNITY_WEB_HOST, Keys::SHORT_LINE_HOST, Keys::SHORT_LINE_DATA_HOST,
-                               Keys::TENCENT_MINUTE_HOST,
+                               Keys::TENCENT_MINUTE_HOST, Keys::TENCENT_QUOTE_HOST,
                                Keys::THS_MARKET_HOST, Keys::TDX_HOT_HOST, Keys::THS_HOT_HOST, Keys::TGB_HOST,
                                Keys::EASTMONEY_RANK_HOST, Keys::EASTMONEY_QUOTE_HOST, Keys::THS_NEWS_HOST,
                                Keys::EASTMONEY_NEWS_HOST, Keys::TDX_SENTIMENT_HOST, Keys::LHB_APP_HOST,

@@ -43,6 +43,9 @@
 #include "workers/limitup/ztb.h"
 #include "workers/news/dpzb.h"
 #include "workers/news/jycyk.h"
+#include "workers/news/ticai.h"
+#include "workers/news/tcgg.h"
+#include "workers/news/tckload.h"
 #include "workers/news/pzld.h"
 #include "workers/news/ttxw.h"
 #include "workers/news/tzrl.h"
@@ -198,6 +201,17 @@ QList<WorkerCase> workerCases()
          [] { return runs<BRXGXZ>(&BRXGXZ::brxgxzFinished, [](BRXGXZ *w) { w->run({DAY}, CODE); }); }},
         {"TZRL", {"*"}, [] { return runs<TZRL>(&TZRL::tzrlFinished, [](TZRL *w) { w->run(DAY); }); }},
         {"JYCYK", {"*"}, [] { return runs<JYCYK>(&JYCYK::jycykFinished, [](JYCYK *w) { w->run(); }); }},
+        {"TICAI", {vrn::PATH}, [] { return runs<TICAI>(&TICAI::tcFinished, [](TICAI *w) { w->run(); }); }},
+        {"TCGG", {vrn::PATH},
+         [] {
+             using Short = void (TCGG::*)(QList<QStringList>, QString, QString, QList<QStringList>, QStringList);
+             return runs<TCGG>(Short(&TCGG::tcggFinished), [](TCGG *w) { w->run("301"); });
+         }},
+        {"TCKLOAD", {vrn::PATH},
+         [] {
+             return runs<TCKLOAD>(&TCKLOAD::tckloadFinished,
+                                  [](TCKLOAD *w) { w->run({"301", "302"}, {{"a"}, {"b"}}); });
+         }},
         {"TTXW", {"*"}, [] { return endsWithNotice<TTXW>([](TTXW *w) { w->run(); }); }},
         {"LHXW", {"*"},
          [] { return runs<LHXW>(&LHXW::lhxwFinished, [](LHXW *w) { w->run(DAY, false, false, false, false); }); }},
