@@ -1,8 +1,10 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
@@ -10,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,6 +119,7 @@ private slots:
     void shareholderChangeColours_data();
     void shareholderChangeColours();
     void cancelShowsTheRowsSoFar();
+    void searchDialogShowsValuesAsText();
 
 private:
     Seen scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen = {});
@@ -323,6 +327,43 @@ void TestPagesScans::cancelShowsTheRowsSoFar()
     QTRY_COMPARE(window->aggdrsRows, (Rows{{"600001", "a", "10", "", "", "0.00", "0.00", ""}}));
     QTest::qWait(200);
     QCOMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
+}
+
+// The live search's answer: three lines of the seven values, each shown as text, in one pass.
+void TestPagesScans::searchDialogShowsValuesAsText()
+{
+    const QJsonObject answer{{"names", "<a href=\"http://x.example/\">坏</a>"},
+                             {"ssbk", "机器人,芯片"},
+                             {"zlje", "1.20亿"},
+                             {"sjhsl", "%2"},
+                             {"ztwme", "3000万"},
+                             {"zm", "5.1亿"},
+                             {"zm1", "4.9亿"}};
+    QString shown;
+    QString title;
+    Qt::TextFormat format = Qt::AutoText;
+    QString plain;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = window->findChild<QDialog *>(QStringLiteral("sousuoDialog"));
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        auto *label = dialog->findChild<QLabel *>();
+        QVERIFY(label);
+        shown = label->text();
+        format = label->textFormat();
+        QTextDocument document;
+        document.setHtml(label->text());
+        plain = document.toPlainText();
+        dialog->close();
+    });
+    window->getsousuoFinished(answer);
+    QCOMPARE(title, QStringLiteral("个股实时搜索"));
+    QCOMPARE(format, Qt::RichText);
+    QCOMPARE(shown, QStringLiteral("名称:&lt;a href=&quot;http://x.example/&quot;&gt;坏&lt;/a&gt;;所属板块: 机器人,芯片;<br>"
+                                   "主力净额: 1.20亿;实际换手率: %2;<br>涨停委买额: 3000万;总买: 5.1亿;总卖: 4.9亿"));
+    // The crafted name reads as its characters, not as a link.
+    QVERIFY(plain.startsWith(QStringLiteral("名称:<a href=\"http://x.example/\">坏</a>;")));
+    QTRY_VERIFY(!window->findChild<QDialog *>(QStringLiteral("sousuoDialog")));
 }
 
 QTEST_MAIN(TestPagesScans)

@@ -86,6 +86,7 @@
 #include "workers/sentiment/zlzjts.h"
 #include "workers/screening/ssdd.h"
 #include "workers/screening/aggdrs.h"
+#include "workers/screening/sousuo.h"
 #include "workers/screening/tdxslb.h"
 
 // Every worker against a hostile service: it ends within its request deadlines, shows its (empty) result and the
@@ -347,6 +348,7 @@ QList<WorkerCase> workerCases()
         {"DCZNXG", {"*"}, [] { return runs<DCZNXG>(&DCZNXG::dcznxgFinished, [](DCZNXG *w) { w->run("x"); }); }},
         {"DCGGSS", {"*"}, [] { return runs<DCGGSS>(&DCGGSS::dcggssFinished, [](DCGGSS *w) { w->run("600519"); }); }},
         {"THSWCXG", {"*"}, [] { return runs<THSWCXG>(&THSWCXG::thswcxgFinished, [](THSWCXG *w) { w->run("x"); }); }},
+        {"SOUSUO", {"*"}, [] { return runs<SOUSUO>(&SOUSUO::sousuoFinished, [](SOUSUO *w) { w->run("600519"); }); }},
         // Twelve stocks: ten in flight, then two more as the first ones end.
         {"TDXSLB", {"*"},
          [] {
