@@ -26,6 +26,7 @@
 
 using testsupport::column;
 using testsupport::foreground;
+using testsupport::ProgressSeen;
 
 using Rows = QList<QStringList>;
 
@@ -61,20 +62,6 @@ QByteArray leaderList(const QString &code, const QString &name, const QString &m
     stock[40] = 2;
     return QJsonDocument(QJsonObject{{"list", QJsonArray{stock}}}).toJson(QJsonDocument::Compact);
 }
-
-// What a modal progress dialog showed while it was open.
-struct Seen
-{
-    bool opened = false;
-    QString label;
-    QString cancel;
-    int minimum = -1;
-    int maximum = -1;
-    int value = -2;
-    QSize size;
-    bool modal = false;
-    bool stuck = false;
-};
 }
 
 class TestPagesLeaders : public QObject, private testsupport::WindowFixture
@@ -100,7 +87,7 @@ private slots:
 
 private:
     // Chooses page 26 and, while its dialog is open, records it and runs `whileOpen` once it shows.
-    Seen scanWith(std::function<void(QProgressDialog *)> whileOpen = {});
+    ProgressSeen scanWith(std::function<void(QProgressDialog *)> whileOpen = {});
     int failures = 0;
 };
 
@@ -284,57 +271,9 @@ void TestPagesLeaders::conceptRowsKeepTheirOrder()
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
 }
 
-namespace {
-// Records the first progress dialog shown, then hands it to `whileOpen` from the dialog's own loop.
-class DialogWatch : public QObject
+ProgressSeen TestPagesLeaders::scanWith(std::function<void(QProgressDialog *)> whileOpen)
 {
-public:
-    DialogWatch(Seen *seen, std::function<void(QProgressDialog *)> whileOpen) : seen(seen), whileOpen(whileOpen) {}
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QProgressDialog *>(object);
-        if (!dialog || event->type() != QEvent::Show || seen->opened)
-            return false;
-        seen->opened = true;
-        seen->label = dialog->labelText();
-        if (auto *button = dialog->findChild<QPushButton *>())
-            seen->cancel = button->text();
-        seen->minimum = dialog->minimum();
-        seen->maximum = dialog->maximum();
-        seen->value = dialog->value();
-        seen->size = dialog->size();
-        seen->modal = dialog->isModal();
-        const QPointer<QProgressDialog> shown = dialog;
-        if (whileOpen)
-            QTimer::singleShot(0, dialog, [this, shown] {
-                if (shown && shown->isVisible())
-                    whileOpen(shown);
-            });
-        // A dialog that does not close would hold the test for good.
-        QTimer::singleShot(15000, dialog, [this, shown] {
-            if (shown && shown->isVisible()) {
-                seen->stuck = true;
-                shown->cancel();
-            }
-        });
-        return false;
-    }
-
-private:
-    Seen *seen;
-    std::function<void(QProgressDialog *)> whileOpen;
-};
-}
-
-Seen TestPagesLeaders::scanWith(std::function<void(QProgressDialog *)> whileOpen)
-{
-    Seen seen;
-    DialogWatch watch(&seen, whileOpen);
-    qApp->installEventFilter(&watch);
-    choose(window->ui->radioButton_A, "2024-05-17");
-    qApp->removeEventFilter(&watch);
-    return seen;
+    return chooseWatchingProgress(window->ui->radioButton_A, "2024-05-17", whileOpen);
 }
 
 void TestPagesLeaders::scanShowsItsProgressAndCloses()
@@ -345,7 +284,7 @@ void TestPagesLeaders::scanShowsItsProgressAndCloses()
     window->stockDataJson = QJsonObject{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"平安银行", "000001"}};
     window->agRows.clear();
     QVector<int> values;
-    const Seen seen = scanWith([&](QProgressDialog *dialog) {
+    const ProgressSeen seen = scanWith([&](QProgressDialog *dialog) {
         connect(dialog, &QProgressDialog::canceled, this, [&values, dialog] { values << dialog->value(); });
     });
     QVERIFY(seen.opened);
@@ -375,7 +314,7 @@ void TestPagesLeaders::emptyStockFileClosesTheDialogAtOnce()
     window->agRows.clear();
     QElapsedTimer timer;
     timer.start();
-    const Seen seen = scanWith();
+    const ProgressSeen seen = scanWith();
     QVERIFY(!seen.stuck);
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(!window->agProgress->isVisible());
@@ -392,7 +331,7 @@ void TestPagesLeaders::cancelStopsTheScanWithTheRowsSoFar()
         stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
     window->stockDataJson = stocks;
     window->agRows.clear();
-    const Seen seen = scanWith([this](QProgressDialog *dialog) {
+    const ProgressSeen seen = scanWith([this](QProgressDialog *dialog) {
         // Once the first stock has answered and the sixth is asked, the user cancels.
         QTRY_COMPARE(service.requests().size() >= 6, true);
         QTest::qWait(100);
@@ -408,7 +347,7 @@ void TestPagesLeaders::cancelStopsTheScanWithTheRowsSoFar()
     service.clearRoutes();
     service.route("*", {}, "{}");
     window->stockDataJson = QJsonObject{{u8"银行", "600001"}};
-    const Seen again = scanWith();
+    const ProgressSeen again = scanWith();
     QVERIFY(again.opened);
     QVERIFY(!again.stuck);
 }
@@ -421,7 +360,7 @@ void TestPagesLeaders::completeScanIsNotRepeated()
         complete << QStringList{"600000.SH", u8"浦发银行", u8"银行"};
     window->agRows = complete;
     const QPointer<QProgressDialog> earlier = window->agProgress;
-    const Seen seen = scanWith();
+    const ProgressSeen seen = scanWith();
     QVERIFY(!seen.opened);
     QCOMPARE(window->pageStack->currentIndex(), 26);
     QTest::qWait(200);
@@ -430,7 +369,7 @@ void TestPagesLeaders::completeScanIsNotRepeated()
 
     // One row short: a new scan with a new dialog; the one of the earlier scan is gone.
     window->agRows = complete.mid(1);
-    const Seen next = scanWith();
+    const ProgressSeen next = scanWith();
     QVERIFY(next.opened);
     QVERIFY(!next.stuck);
     QCOMPARE(targetsTo(vrn::PATH, "GetStockIDPlate").size(), 1);

@@ -26,6 +26,7 @@
 
 using testsupport::column;
 using testsupport::foreground;
+using testsupport::ProgressSeen;
 
 using Rows = QList<QStringList>;
 
@@ -33,59 +34,6 @@ namespace {
 const QColor GREEN(0, 180, 0);
 const QColor RED(255, 0, 0);
 const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
-
-// What a modal progress dialog showed while it was open.
-struct Seen
-{
-    bool opened = false;
-    QString label;
-    QString cancel;
-    int minimum = -1;
-    int maximum = -1;
-    QSize size;
-    bool modal = false;
-    bool stuck = false;
-};
-
-// Records the first progress dialog shown, then hands it to `whileOpen` from the dialog's own loop.
-class DialogWatch : public QObject
-{
-public:
-    DialogWatch(Seen *seen, std::function<void(QProgressDialog *)> whileOpen) : seen(seen), whileOpen(whileOpen) {}
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QProgressDialog *>(object);
-        if (!dialog || event->type() != QEvent::Show || seen->opened)
-            return false;
-        seen->opened = true;
-        seen->label = dialog->labelText();
-        if (auto *button = dialog->findChild<QPushButton *>())
-            seen->cancel = button->text();
-        seen->minimum = dialog->minimum();
-        seen->maximum = dialog->maximum();
-        seen->size = dialog->size();
-        seen->modal = dialog->isModal();
-        const QPointer<QProgressDialog> shown = dialog;
-        if (whileOpen)
-            QTimer::singleShot(0, dialog, [this, shown] {
-                if (shown && shown->isVisible())
-                    whileOpen(shown);
-            });
-        // A dialog that does not close would hold the test for good.
-        QTimer::singleShot(15000, dialog, [this, shown] {
-            if (shown && shown->isVisible()) {
-                seen->stuck = true;
-                shown->cancel();
-            }
-        });
-        return false;
-    }
-
-private:
-    Seen *seen;
-    std::function<void(QProgressDialog *)> whileOpen;
-};
 
 QStringList headerLabels(const QTableWidget *table)
 {
@@ -122,7 +70,7 @@ private slots:
     void searchDialogShowsValuesAsText();
 
 private:
-    Seen scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen = {});
+    ProgressSeen scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen = {});
     int failures = 0;
 };
 
@@ -149,14 +97,9 @@ void TestPagesScans::init()
     failures = 0;
 }
 
-Seen TestPagesScans::scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen)
+ProgressSeen TestPagesScans::scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen)
 {
-    Seen seen;
-    DialogWatch watch(&seen, whileOpen);
-    qApp->installEventFilter(&watch);
-    choose(radio, "2024-05-16");
-    qApp->removeEventFilter(&watch);
-    return seen;
+    return chooseWatchingProgress(radio, "2024-05-16", whileOpen);
 }
 
 void TestPagesScans::tablesAsBuilt()
@@ -191,7 +134,7 @@ void TestPagesScans::riskScanShowsItsProgressAndCloses()
     // The user had sorted by another column; a fresh result comes by score again.
     window->tdxslbSortColumn = 3;
     window->tdxslbTable->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
-    const Seen seen = scanWith(window->ui->radioButton_thsztjj);
+    const ProgressSeen seen = scanWith(window->ui->radioButton_thsztjj);
     QVERIFY(seen.opened);
     QVERIFY(!seen.stuck);
     QCOMPARE(seen.label, QStringLiteral("A股扫雷进度"));
@@ -252,7 +195,7 @@ void TestPagesScans::shareholderScanSortsAndColours()
     window->stockDataJson = QJsonObject{{u8"贵州茅台", "600519"}, {u8"宁德时代", "300750"}, {u8"平安银行", "000001"},
                                         {u8"无股东", "000002"}};
     window->aggdrsRows.clear();
-    const Seen seen = scanWith(window->ui->radioButton_aggdNum);
+    const ProgressSeen seen = scanWith(window->ui->radioButton_aggdNum);
     QVERIFY(seen.opened);
     QVERIFY(!seen.stuck);
     QCOMPARE(seen.label, QStringLiteral("A股股东数据进度"));
@@ -316,7 +259,7 @@ void TestPagesScans::cancelShowsTheRowsSoFar()
     service.hang(vrn::PATH, {{"a", "GetGuDong"}});
     window->stockDataJson = QJsonObject{{"a", "600001"}, {"b", "600002"}, {"c", "600003"}};
     window->aggdrsRows.clear();
-    const Seen seen = scanWith(window->ui->radioButton_aggdNum, [this](QProgressDialog *dialog) {
+    const ProgressSeen seen = scanWith(window->ui->radioButton_aggdNum, [this](QProgressDialog *dialog) {
         QTRY_COMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
         QTRY_COMPARE(dialog->value(), 1);
         dialog->findChild<QPushButton *>()->click();

@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/clock.h"
@@ -15,6 +19,52 @@
 #include "support/testsupport.h"
 
 namespace testsupport {
+
+namespace {
+// Records the first progress dialog shown, then hands it to `whileOpen` from the dialog's own loop.
+class DialogWatch : public QObject
+{
+public:
+    DialogWatch(ProgressSeen *seen, std::function<void(QProgressDialog *)> whileOpen)
+        : seen(seen), whileOpen(whileOpen)
+    {
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(object);
+        if (!dialog || event->type() != QEvent::Show || seen->opened)
+            return false;
+        seen->opened = true;
+        seen->label = dialog->labelText();
+        if (auto *button = dialog->findChild<QPushButton *>())
+            seen->cancel = button->text();
+        seen->minimum = dialog->minimum();
+        seen->maximum = dialog->maximum();
+        seen->value = dialog->value();
+        seen->size = dialog->size();
+        seen->modal = dialog->isModal();
+        const QPointer<QProgressDialog> shown = dialog;
+        if (whileOpen)
+            QTimer::singleShot(0, dialog, [this, shown] {
+                if (shown && shown->isVisible())
+                    whileOpen(shown);
+            });
+        // A dialog that does not close would hold the test for good.
+        QTimer::singleShot(15000, dialog, [this, shown] {
+            if (shown && shown->isVisible()) {
+                seen->stuck = true;
+                shown->cancel();
+            }
+        });
+        return false;
+    }
+
+private:
+    ProgressSeen *seen;
+    std::function<void(QProgressDialog *)> whileOpen;
+};
+}
 
 void showBusyDayFigures(Widget *window)
 {
@@ -120,6 +170,17 @@ QStringList WindowFixture::targetsTo(const QString &path, const QString &action)
         if (action.isEmpty() || r.queryValue("a") == action.toUtf8())
             out << QString::fromUtf8(r.target);
     return out;
+}
+
+ProgressSeen WindowFixture::chooseWatchingProgress(QRadioButton *radio, const QString &date,
+                                                   std::function<void(QProgressDialog *)> whileOpen)
+{
+    ProgressSeen seen;
+    DialogWatch watch(&seen, whileOpen);
+    qApp->installEventFilter(&watch);
+    choose(radio, date);
+    qApp->removeEventFilter(&watch);
+    return seen;
 }
 
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include "fakeservice.h"
 
+class QProgressDialog;
 class QRadioButton;
 class QTemporaryDir;
 class Widget;
@@ -18,6 +21,21 @@ class LogCapture;
 
 // The header's figures as on a busy day, the widest they get.
 void showBusyDayFigures(Widget *window);
+
+// What a modal progress dialog showed as it opened.
+struct ProgressSeen
+{
+    bool opened = false;
+    QString label;
+    QString cancel;
+    int minimum = -1;
+    int maximum = -1;
+    int value = -2;
+    QSize size;
+    bool modal = false;
+    // Still open after 15 s: the watch cancelled it, so that the test goes on.
+    bool stuck = false;
+};
 
 // What a test of the window's pages stands on: the fake service with every host pointed at it, a working folder of
 // its own, the test clock, failure notices kept off screen and a log that catches failed connections. A page test
@@ -44,6 +62,10 @@ protected:
     // Chooses a page for a day as a user does: the day is set without running the page shown, then the page's
     // radio button is checked (another page is checked first, in silence, so that the button toggles).
     void choose(QRadioButton *radio, const QString &date);
+    // Chooses a page as `choose` does and records the first progress dialog shown meanwhile; `whileOpen` runs once
+    // from the dialog's own loop while it is open.
+    ProgressSeen chooseWatchingProgress(QRadioButton *radio, const QString &date,
+                                        std::function<void(QProgressDialog *)> whileOpen = {});
     // The raw targets of the requests to a path, of one action ("a=") when given.
     QStringList targetsTo(const QString &path, const QString &action = QString()) const;
 
