@@ -19,19 +19,11 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/faketerminal.h"
 #include "platform/terminal.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::foreground;
-
-using Rows = QList<QStringList>;
 using Counts = QMap<QString, int>;
 
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const QColor SNAPSHOT(220, 123, 24);
 
 // An auction row as the worker hands it over: 18 cells, without yesterday's bid.

@@ -20,27 +20,15 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/limitup/dtb.h"
 
-using testsupport::column;
-using testsupport::codesOf;
-using testsupport::foreground;
-using testsupport::timedMessages;
-using testsupport::closeTimedMessages;
 using testsupport::row;
-using testsupport::hasAnyItem;
-
-using Rows = QList<QStringList>;
 
 namespace {
 const QString DTB_PATH = QStringLiteral("/getTopicDTPool");
 const QString COMMUNITY_PATH = QStringLiteral("/jystock-app/api/v1/action/list");
 const QString NOT_YET = QStringLiteral("时间还未到,请稍等会!");
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 
 QString zrztLiveTarget(const QString &rEnd)
 {

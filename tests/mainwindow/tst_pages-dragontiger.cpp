@@ -17,23 +17,10 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/dragontiger/thslhb.h"
 
-using testsupport::closeTimedMessages;
-using testsupport::codesOf;
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::timedMessages;
-using testsupport::hasAnyItem;
-
-using Rows = QList<QStringList>;
-
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const QColor HIGHLIGHT(239, 147, 1);
 const QString NEWEST = QStringLiteral("2024-05-17");
 const QString OLDER = QStringLiteral("2024-05-16");

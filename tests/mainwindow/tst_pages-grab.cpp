@@ -15,24 +15,14 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::hasAnyItem;
 using testsupport::row;
-using testsupport::timedMessages;
-
-using Rows = QList<QStringList>;
 
 namespace {
 const QString POOL = QStringLiteral("/dataapi/limit_up/limit_up_pool");
 const QString TODAY = QStringLiteral("2024-03-15");
 const QString PAST = QStringLiteral("2024-03-14");
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 // The watch-list colour as the settings keep it: blue 16-23, green 8-15, red 0-7.
 const QColor WATCH(10, 20, 200);
 const QString WATCH_PACKED = QString::number(10 | 20 << 8 | 200 << 16);

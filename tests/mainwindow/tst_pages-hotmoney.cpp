@@ -16,19 +16,9 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::closeTimedMessages;
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::timedMessages;
-
-using Rows = QList<QStringList>;
+#include "support/pagetest.h"
 
 namespace {
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const QString NEWEST = QStringLiteral("2024-05-17");
 const QString OLDER = QStringLiteral("2024-05-16");
 const QString SATURDAY = QStringLiteral("2024-05-18");

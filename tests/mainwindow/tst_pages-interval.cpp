@@ -20,17 +20,10 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/sectorhosts.h"
 
-using testsupport::column;
-using testsupport::foreground;
-
 namespace {
-const QColor RED(255, 0, 0);
-const QColor GREEN(0, 180, 0);
-const QColor ORANGE(254, 69, 0);
 const QString NEWEST = QStringLiteral("2024-05-17");
 const QString WAIT_ALL = QStringLiteral("正在获取全市场数据，稍等");
 const QString START_AFTER_END = QStringLiteral("开始日期不能大于结束日期!");

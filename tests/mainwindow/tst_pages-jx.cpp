@@ -23,21 +23,12 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/sectors/jx.h"
 
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::closeTimedMessages;
-
-using Rows = QList<QStringList>;
 using Counts = QMap<QString, int>;
 
 namespace {
-const QColor RED(255, 0, 0);
-const QColor GREEN(0, 180, 0);
-const QColor ORANGE(254, 69, 0);
 const QColor PINK(254, 0, 254);
 const QString BAD_WINDOW = QStringLiteral("时间错误!,必须为5的倍数:格式:09:25");
 

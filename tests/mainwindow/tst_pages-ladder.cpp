@@ -21,12 +21,8 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-
-using Rows = QList<QStringList>;
 using Groups = QVector<QList<QStringList>>;
 
 namespace {
@@ -35,9 +31,6 @@ const QString PREVIOUS = QStringLiteral("2024-05-16");
 const QString WEEKEND_MESSAGE = QStringLiteral("周末和节假日为非开盘时间!");
 const QColor WHITE(Qt::white);
 const QColor SECTION(251, 100, 75);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
-const QColor ORANGE(254, 69, 0);
 const QColor LIMIT_TIME(227, 76, 29);
 const QColor REASON(227, 132, 0);
 

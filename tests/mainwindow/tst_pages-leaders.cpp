@@ -21,20 +21,12 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::foreground;
 using testsupport::ProgressSeen;
 
-using Rows = QList<QStringList>;
-
 namespace {
-const QColor ORANGE(254, 69, 0);
 const QColor MAGENTA(254, 0, 254);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 
 // A today's-leaders row: 24 cells, the given ones set.
 QStringList leader(const QString &code, const QString &change, const QMap<int, QString> &cells = {})

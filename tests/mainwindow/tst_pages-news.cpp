@@ -20,20 +20,12 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "mainwindow/news/newstables.h"
 #include "workers/news/tzrl.h"
 
-using testsupport::column;
-using testsupport::foreground;
-using Rows = QList<QStringList>;
-
 namespace {
 const QString VRN_PATH = QStringLiteral("/w1/api/index.php");
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
-const QColor ORANGE(254, 69, 0);
 const QColor BROWN(194, 129, 83);
 
 QStringList flash(int i)

@@ -14,21 +14,9 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::closeTimedMessages;
-using testsupport::codesOf;
-using testsupport::column;
-using testsupport::foreground;
-
-using Rows = QList<QStringList>;
+#include "support/pagetest.h"
 
 namespace {
-const QColor RED(255, 0, 0);
-const QColor GREEN(0, 180, 0);
-const QColor ORANGE(254, 69, 0);
-
 const QString SURGE_PLATES = QStringLiteral("/api/surge_stock/plates");
 const QString SURGE_STOCKS = QStringLiteral("/api/surge_stock/stocks");
 // 2024-05-17 00:00 on the exchange's clock; 09:31:05 that day.

@@ -20,24 +20,13 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::codesOf;
-using testsupport::foreground;
-using testsupport::timedMessages;
-using testsupport::closeTimedMessages;
 using testsupport::row;
-
-using Rows = QList<QStringList>;
 
 namespace {
 const QString THS_POOL = QStringLiteral("/dataapi/limit_up/limit_up_pool");
 const QString XGB_POOL = QStringLiteral("/api/pool/detail");
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 
 // The seal times of the fixtures, 2024-03-15 in China time.
 const QString T0930 = QStringLiteral("1710466200");

@@ -16,11 +16,7 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::timedMessages;
-using testsupport::closeTimedMessages;
+#include "support/pagetest.h"
 
 namespace {
 const QString DAY = QStringLiteral("yyyy-MM-dd");

@@ -24,19 +24,11 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::foreground;
 using namespace QtCharts;
 
-using Rows = QList<QStringList>;
-
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const char *const SERIES_KEYS[] = {"checkBox_szbl", "checkBox_dbcrcgl", "checkBox_dmqx", "checkBox_drqx", "checkBox_lbjs",
                                    "checkBox_ztjs", "checkBox_dtjs", "checkBox_ylgd", "checkBox_zxgd"};
 

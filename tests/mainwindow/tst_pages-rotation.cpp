@@ -13,22 +13,13 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
 #include "workers/sectors/jybkld.h"
 #include "workers/sectors/xgbbkld.h"
 
-using testsupport::closeTimedMessages;
-using testsupport::column;
-using testsupport::foreground;
-using Rows = QList<QStringList>;
-
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const QColor BLUE(0, 120, 215);
 const QColor MAGENTA(255, 0, 255);
 

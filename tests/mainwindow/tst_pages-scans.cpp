@@ -21,18 +21,11 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::column;
-using testsupport::foreground;
 using testsupport::ProgressSeen;
 
-using Rows = QList<QStringList>;
-
 namespace {
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
 
 QStringList headerLabels(const QTableWidget *table)

@@ -17,15 +17,7 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::closeTimedMessages;
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::timedMessages;
-
-using Rows = QList<QStringList>;
+#include "support/pagetest.h"
 
 namespace {
 const QString SMART_KEY = QStringLiteral("/dfcfxgmy/");

@@ -18,20 +18,11 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 
-using testsupport::closeTimedMessages;
-using testsupport::column;
-using testsupport::foreground;
-
-using Rows = QList<QStringList>;
 using RowTables = QList<QList<QStringList>>;
 
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor GREEN(0, 180, 0);
-const QColor RED(255, 0, 0);
 // The market's clock: UTC+8.
 QDateTime marketTime(int day, int hour, int minute)
 {

@@ -20,22 +20,13 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/limitup/clszt.h"
 
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::closeTimedMessages;
-
-using Rows = QList<QStringList>;
 using PlateMap = QMap<QString, QStringList>;
 
 namespace {
 const QString CLS_PATH = QStringLiteral("/v2/quote/a/plate/up_down_analysis");
-const QColor RED(255, 0, 0);
-const QColor GREEN(0, 180, 0);
-const QColor ORANGE(254, 69, 0);
 
 bool hasForeground(const QTableWidget *table, int r, int c)
 {

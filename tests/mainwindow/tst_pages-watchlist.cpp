@@ -26,17 +26,9 @@
 #include "platform/fake/faketerminal.h"
 #include "platform/fake/fakeurlopener.h"
 #include "platform/terminal.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::column;
-using testsupport::foreground;
-
-using Rows = QList<QStringList>;
+#include "support/pagetest.h"
 
 namespace {
-const QColor ORANGE(254, 69, 0);
-const QColor RED(255, 0, 0);
 const QString DAY = QStringLiteral("2024-03-15");
 // Valid lines among the kinds a pasted list holds.
 const QByteArray MIXED_FILE = " 000001 \n000001\n000000\nSZ000002\n00003\n0000004\n\n";
