@@ -44,17 +44,7 @@ QStringList parseShareholders(const QString &code, const QString &name, const QJ
 
 }
 
-AGGDRS::AGGDRS(QObject *parent) : StockQueue(aggdrs::IN_FLIGHT, parent) {}
-
-ApiRequest AGGDRS::stockRequest(const QString &code) const
-{
-    return aggdrs::shareholderRequest(code);
-}
-
-QStringList AGGDRS::stockRow(const QString &code, const QString &name, const QJsonObject &reply) const
-{
-    return aggdrs::parseShareholders(code, name, reply);
-}
+AGGDRS::AGGDRS(QObject *parent) : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::parseShareholders, parent) {}
 
 void AGGDRS::emitProgress(int num)
 {

@@ -22,8 +22,6 @@ signals:
     void aggdrsFinished(QList<QStringList> data);
 
 protected:
-    ApiRequest stockRequest(const QString &code) const override;
-    QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const override;
     void emitProgress(int num) override;
     void emitResult(const QList<QStringList> &rows) override;
 };

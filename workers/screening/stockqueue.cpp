@@ -18,8 +18,8 @@ QJsonArray queueOf(const QJsonObject &stocks)
 
 }
 
-StockQueue::StockQueue(int size, QObject *parent)
-    : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size)
+StockQueue::StockQueue(int size, StockRequest request, StockRow row, QObject *parent)
+    : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size), requestOf(request), rowOf(row)
 {
 }
 
@@ -42,6 +42,8 @@ void StockQueue::startQueue(const QJsonObject &stocks)
     counted = 0;
     queue = stockqueue::queueOf(stocks);
     pending = 0;
+    if (!mayAsk())
+        nextIndex = queue.size();
     requestNextBatch();
     // Nothing to ask (an empty stock file, or no code of six digits): the end at once, so the dialog closes.
     if (pending == 0)
@@ -63,8 +65,8 @@ void StockQueue::requestStock(int index)
         if (!validate::isStockCode(code))
             continue;
         const QString name = entry.value(QStringLiteral("f14")).toString();
-        ++nextIndex;
-        QNetworkReply *reply = sendRequest(requestManager, stockRequest(code));
+        const int place = nextIndex++;
+        QNetworkReply *reply = sendRequest(requestManager, requestOf(code));
         ++pending;
         inFlight.insert(reply);
         const quint64 run = runNumber;
@@ -72,13 +74,18 @@ void StockQueue::requestStock(int index)
             reply->deleteLater();
             if (run != runNumber || !inFlight.remove(reply))
                 return;
-            readStock(reply, code, name);
+            readStock(reply, code, name, place);
         });
         return;
     }
 }
 
-void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name)
+int StockQueue::progressAfter(int counted, int) const
+{
+    return qMin(counted, stockqueue::END_MARKER - 1);
+}
+
+void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
 {
     --pending;
     // A failed request gives no row and no progress; a body that is no JSON object still counts the stock.
@@ -88,13 +95,13 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
         const QJsonObject object = parseJsonReply(body, &ok);
         if (!ok)
             failCurrentRun("a stock's reply that is no JSON object");
-        const QStringList row = stockRow(code, name, object);
-        if (!row.isEmpty()) {
+        const QStringList stock = rowOf(code, name, object);
+        if (!stock.isEmpty()) {
             QMutexLocker lock(&mutex);
-            data.append(row);
+            data.append(stock);
         }
         ++counted;
-        emitProgress(qMin(counted, stockqueue::END_MARKER - 1));
+        emitProgress(progressAfter(counted, place));
     }
     if (!stopped && nextIndex < queue.size())
         requestStock(nextIndex);

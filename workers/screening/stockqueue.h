@@ -31,7 +31,11 @@ class StockQueue : public QObject
 {
     Q_OBJECT
 public:
-    StockQueue(int batchSize, QObject *parent);
+    using StockRequest = ApiRequest (*)(const QString &code);
+    // At most one row from one stock's reply; an empty row adds nothing.
+    using StockRow = QStringList (*)(const QString &code, const QString &name, const QJsonObject &reply);
+
+    StockQueue(int batchSize, StockRequest request, StockRow row, QObject *parent);
     ~StockQueue() override;
 
 public slots:
@@ -39,9 +43,11 @@ public slots:
     void stopWork();
 
 protected:
-    virtual ApiRequest stockRequest(const QString &code) const = 0;
-    // At most one row from one stock's reply; an empty row adds nothing.
-    virtual QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const = 0;
+    // Whether the run may ask at all; a worker that may not reports the failure itself, and the run ends empty.
+    virtual bool mayAsk() { return true; }
+    // The progress value after a stock's reply is read: the stocks read so far, or the stock's place in the queue
+    // for a dialog that counts places.
+    virtual int progressAfter(int counted, int place) const;
     virtual void emitProgress(int num) = 0;
     virtual void emitResult(const QList<QStringList> &rows) = 0;
 
@@ -49,7 +55,7 @@ private:
     void startQueue(const QJsonObject &stocks);
     void requestNextBatch();
     void requestStock(int index);
-    void readStock(QNetworkReply *reply, const QString &code, const QString &name);
+    void readStock(QNetworkReply *reply, const QString &code, const QString &name, int place);
     void finish();
 
     QList<QStringList> data;
@@ -58,6 +64,8 @@ private:
     int nextIndex = 0;
     QJsonArray queue;
     const int batchSize;
+    const StockRequest requestOf;
+    const StockRow rowOf;
     int pending = 0;
     QMutex mutex;
     // Stocks whose reply has been read in this run.

@@ -58,17 +58,7 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
 
 }
 
-TDXSLB::TDXSLB(QObject *parent) : StockQueue(tdxslb::IN_FLIGHT, parent) {}
-
-ApiRequest TDXSLB::stockRequest(const QString &code) const
-{
-    return tdxslb::riskRequest(code);
-}
-
-QStringList TDXSLB::stockRow(const QString &code, const QString &name, const QJsonObject &reply) const
-{
-    return tdxslb::parseRisk(code, name, reply);
-}
+TDXSLB::TDXSLB(QObject *parent) : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::parseRisk, parent) {}
 
 void TDXSLB::emitProgress(int num)
 {

@@ -24,8 +24,6 @@ signals:
     void tdxslbFinished(QList<QStringList> data);
 
 protected:
-    ApiRequest stockRequest(const QString &code) const override;
-    QStringList stockRow(const QString &code, const QString &name, const QJsonObject &reply) const override;
     void emitProgress(int num) override;
     void emitResult(const QList<QStringList> &rows) override;
 };
