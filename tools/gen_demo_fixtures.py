@@ -174,6 +174,23 @@ def smallest_list(value):
     return 10**9
 
 
+def write_reply(name, value):
+    """Writes a reply made for the demo as compact JSON into demo/ and returns its route's file."""
+    with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
+        json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
+    return OUT + '/' + name
+
+
+def replace_routes(prefixes, routes):
+    """Puts `routes` in place of the routes whose file's name starts with one of `prefixes`: those a generator wrote
+    before. Every other route stays as it is."""
+    with open(ROUTES, encoding='utf-8') as f:
+        kept = [r for r in json.load(f) if not os.path.basename(r.get('file', '')).startswith(prefixes)]
+    with open(ROUTES, 'w', encoding='utf-8') as f:
+        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+
+
 def main():
     routes = json.load(open(ROUTES, encoding='utf-8'))
     rng = random.Random(20240517)

@@ -6,16 +6,13 @@ Run it again after a change; it replaces the routes it wrote before and leaves e
 
     python3 tools/gen_demo_screening.py
 """
-import json
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_demo_fixtures import STOCKS  # noqa: E402
+from gen_demo_fixtures import STOCKS, replace_routes, write_reply  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
-ROUTES = os.path.join(ROOT, 'demo-routes.json')
 OUT = 'demo'
 PREFIXES = ('screening_',)
 VRN = '/w1/api/index.php'
@@ -24,12 +21,6 @@ VRN2 = '/quote2/w1/api/index.php'
 PLATES = ['低空经济', '人工智能', '算力', '半导体', '机器人', '固态电池', '华为概念', '国企改革', '短剧游戏',
           '文化传媒', '旅游酒店', '消费电子', '汽车零部件', '白酒', '银行', '证券']
 REASONS = ['业绩预增', '订单落地', '新品发布', '资产重组', '政策利好', '回购增持', '产能扩张', '技术突破']
-
-
-def write(name, value):
-    with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
-        json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
-    return OUT + '/' + name
 
 
 def smart_result(rng, stocks):
@@ -105,10 +96,11 @@ def main():
     routes = []
 
     def route(path, keys, value, name):
-        routes.append({'path': path, 'keys': keys, 'file': write(name, value)})
+        routes.append({'path': path, 'keys': keys, 'file': write_reply(name, value)})
 
     picked = rng.sample(STOCKS, 40)
-    routes.append({'path': '/dfcfxgmy/', 'keys': {}, 'file': write('screening_key.json', {'data': 'demoKey0123'})})
+    key = write_reply('screening_key.json', {'data': 'demoKey0123'})
+    routes.append({'path': '/dfcfxgmy/', 'keys': {}, 'file': key})
     routes.append({'path': '/thsxgmy/', 'keys': {}, 'file': OUT + '/screening_key.json'})
     route('/api/smart-tag/stock/v3/pw/search-code', {}, smart_result(rng, picked[:36]), 'screening_smart.json')
     route('/customized/chart/get-robot-data', {}, wencai_answer(rng, picked[4:]), 'screening_wencai.json')
@@ -122,11 +114,7 @@ def main():
     route(VRN, {'a': 'GetDayZhangTing'}, history_reasons(rng), 'screening_history.json')
     route(VRN, {'a': 'GetFeaturedSection'}, featured(rng, STOCKS), 'screening_plates.json')
 
-    with open(ROUTES, encoding='utf-8') as f:
-        kept = [r for r in json.load(f) if not os.path.basename(r.get('file', '')).startswith(PREFIXES)]
-    with open(ROUTES, 'w', encoding='utf-8') as f:
-        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
-        f.write('\n')
+    replace_routes(PREFIXES, routes)
 
 
 if __name__ == '__main__':

@@ -13,10 +13,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_demo_fixtures import STOCKS  # noqa: E402
+from gen_demo_fixtures import STOCKS, replace_routes, write_reply  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
-ROUTES = os.path.join(ROOT, 'demo-routes.json')
 OUT = 'demo'
 # Every file this script writes starts with one of these; its routes are the ones it replaces.
 PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_')
@@ -127,18 +126,12 @@ def realtime_element(rng, code, name):
     return e
 
 
-def write(name, value):
-    with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
-        json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
-    return OUT + '/' + name
-
-
 def main():
     rng = random.Random(20240517)
     routes = []
 
     def route(path, keys, value, name):
-        routes.append({'path': path, 'keys': keys, 'file': write(name, value)})
+        routes.append({'path': path, 'keys': keys, 'file': write_reply(name, value)})
 
     # The stock file of the demo: name -> code.
     with open(os.path.join(ROOT, OUT, 'stock-data.json'), 'w', encoding='utf-8') as f:
@@ -220,11 +213,7 @@ def main():
     route('/TQLEX', {'Entry': 'CWServ.pcwebcall_yzfp_yzdx'}, {'ResultSets': [{'Content': content}]},
           'traders_webcall.json')
 
-    with open(ROUTES, encoding='utf-8') as f:
-        kept = [r for r in json.load(f) if not os.path.basename(r.get('file', '')).startswith(PREFIXES)]
-    with open(ROUTES, 'w', encoding='utf-8') as f:
-        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
-        f.write('\n')
+    replace_routes(PREFIXES, routes)
 
 
 if __name__ == '__main__':
