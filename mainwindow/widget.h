@@ -34,6 +34,10 @@ class BKDJ;
 class DCZNXG;
 class THSWCXG;
 class DCGGSS;
+class HtmlView;
+class TICAI;
+class TCGG;
+class TCKLOAD;
 class QCheckBox;
 class QComboBox;
 class QModelIndex;
@@ -892,6 +896,43 @@ public slots:
 public:
     // ==== end pages 22, 50, 51, 52 and 57 ====
 
+    // ==== Theme page 11 (news/themepage.cpp) ====
+public:
+    void buildTckPage(QWidget *page);
+    void fillThemeStocks(QList<QStringList> rows, const QString &brief, const QFont &font);
+    // The CSV button of the page exports the whole theme library through TCKLOAD.
+    void exportThemeLibrary();
+
+    QTableWidget *tckTable = nullptr;
+    QTableWidget *tckmlTable = nullptr;
+    QTableWidget *tck2hTable = nullptr;
+    QTextEdit *tckTextEdit = nullptr;
+    HtmlView *tckAxWidget = nullptr;
+    TICAI *ticaiWorker = nullptr;
+    QThread *ticaiThread = nullptr;
+    TCGG *tcggWorker = nullptr;
+    QThread *tcggThread = nullptr;
+    TCKLOAD *tckloadWorker = nullptr;
+    QThread *tckloadThread = nullptr;
+
+signals:
+    void startTck();
+    void startTcgg(QString id);
+    void starttckload(QStringList idList, QList<QStringList> tckData);
+
+public slots:
+    void gettcFinished(QList<QStringList> data, QStringList idList);
+    void onSelectionChangedTck();
+    void gettcggFinished(QList<QStringList> allData, int status, QString tckjj, QString tckhtml,
+                         QList<QStringList> DataMlTck, QStringList ztCodeData);
+    void gettcggFinished(QList<QStringList> data, QString tckjj, QString tckhtml, QList<QStringList> DataMlTck,
+                         QStringList ztCodeData);
+    void gettcggZFFinished(QJsonObject allzfObj);
+    void sortTableByColumnTCK(int column);
+    void sortTableByColumnTCKXF(int column);
+public:
+    // ==== end page 11 ====
+
     // ==== Sentiment pages 3, 4 and 34 (sentiment/popularitypages.cpp, sentiment/newhighpages.cpp) ====
 public:
     void buildZqfkPage(QWidget *page);
@@ -1491,6 +1532,15 @@ public slots:
     void on_table3WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_table3WidgetItemClickedZNZ(QTableWidgetItem *item);
     void on_table3WidgetItemClickedDFCF(QTableWidgetItem *item);
+    void on_tckmlWidgetItemClicked(QTableWidgetItem *item);
+    void on_tckmlWidgetItemClickedTHS(QTableWidgetItem *item);
+    void on_tckmlWidgetItemClickedZNZ(QTableWidgetItem *item);
+    void on_tckmlWidgetItemClickedDFCF(QTableWidgetItem *item);
+    // The stock grid links the cell clicked, by row and column.
+    void on_tck2hWidgetItemClicked(int row, int column);
+    void on_tck2hWidgetItemClickedTHS(int row, int column);
+    void on_tck2hWidgetItemClickedZNZ(int row, int column);
+    void on_tck2hWidgetItemClickedDFCF(int row, int column);
     void on_ltjj1WidgetItemClicked(QTableWidgetItem *item);
     void on_ltjj1WidgetItemClickedTHS(QTableWidgetItem *item);
     void on_ltjj1WidgetItemClickedZNZ(QTableWidgetItem *item);

@@ -63,6 +63,10 @@ void Widget::on_pushButton_excel_clicked()
         exportPlates(QStringLiteral("csv"));
         return;
     }
+    if (handsToThemeLoader(pageStack->currentIndex())) {
+        exportThemeLibrary();
+        return;
+    }
     const QVector<CsvFile> files = rowsOfPage(csvFiles(), pageStack->currentIndex());
     if (files.isEmpty() || !exportFolderReady())
         return;
@@ -143,8 +147,14 @@ void Widget::on_pushButton_zxg_clicked()
         return;
     Report report;
     for (const BlockFile &file : files) {
-        const QString path = exportPath(exportFolder, QString::fromUtf8(file.fileName));
-        report.wrote(path, writeTdxBlk(path, file.codes(*this)));
+        const QStringList codes = file.codes(*this);
+        if (file.emptyMessage && codes.isEmpty()) {
+            showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
+            continue;
+        }
+        const QString name = (file.name ? file.name(*this) : QString()) + QString::fromUtf8(file.fileName);
+        const QString path = exportPath(exportFolder, name);
+        report.wrote(path, writeTdxBlk(path, codes));
         report.done(file.done);
     }
 }

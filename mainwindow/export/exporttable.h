@@ -50,13 +50,16 @@ struct CodeListFile
     const char *done = "导出成功!";
 };
 
-// "导出通达信blk": one Tongdaxin block file of fixed name, written also when empty.
+// "导出通达信blk": one Tongdaxin block file of fixed name, written also when empty. With `name` set the file is
+// that name + `fileName`; with `emptyMessage` set, no codes write nothing and show it.
 struct BlockFile
 {
     int page;
     const char *fileName;
     CodesFn codes;
     const char *done = "导出成功!";
+    TextFn name = nullptr;
+    const char *emptyMessage = nullptr;
 };
 
 const QVector<CsvFile> &csvFiles();
@@ -66,5 +69,7 @@ const QVector<BlockFile> &blockFiles();
 bool writesDayRecords(int page);
 // Pages whose CSV, code-list and block exports hand the plates to a plate-member loader.
 bool handsToPlateLoader(int page);
+// Pages whose CSV export hands the theme list to the theme-library loader, whose result writes the file.
+bool handsToThemeLoader(int page);
 
 }

@@ -118,6 +118,28 @@ QString Widget::getProcessPathFromHWND(quintptr window)
     }
 
 LINK_SLOTS(table3)
+LINK_SLOTS(tckml)
+
+void Widget::on_tck2hWidgetItemClicked(int row, int column)
+{
+    linkCellClicked(Terminal::Tdx, "tck2hWidgetItemClicked", row, column);
+}
+
+void Widget::on_tck2hWidgetItemClickedTHS(int row, int column)
+{
+    linkCellClicked(Terminal::Ths, "tck2hWidgetItemClicked", row, column);
+}
+
+void Widget::on_tck2hWidgetItemClickedZNZ(int row, int column)
+{
+    linkCellClicked(Terminal::Znz, "tck2hWidgetItemClicked", row, column);
+}
+
+void Widget::on_tck2hWidgetItemClickedDFCF(int row, int column)
+{
+    linkCellClicked(Terminal::Dfcf, "tck2hWidgetItemClicked", row, column);
+}
+
 LINK_SLOTS(ltjj1)
 LINK_SLOTS(ltjj1_)
 LINK_SLOTS(ltjj2)

@@ -7,6 +7,7 @@
 #include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/news/newstables.h"
+#include "mainwindow/news/themetables.h"
 #include "mainwindow/dragontiger/dragontigertables.h"
 #include "mainwindow/dragontiger/hotmoneytables.h"
 #include "mainwindow/sentiment/reviewtables.h"
@@ -64,6 +65,11 @@ const QList<SortTableRow> &sortTableRows()
          {}, auctiontables::refillJjjesx},
         {"wpqcTable", &Widget::wpqcRows, &Widget::wpqcSortColumn, &auctiontables::WPQC_TABLE, false, false, {},
          auctiontables::refillWpqc},
+        // The theme list keeps the reply's order, which the library export follows; each row keeps its id.
+        {"tckTable", &Widget::tckRows, &Widget::tckSortColumn, &themetables::TCK_TABLE, false, false, {},
+         themetables::refillTck},
+        {"tckmlTable", &Widget::tckxfRows, &Widget::tckxfSortColumn, &themetables::TCKML_TABLE, true, false, {},
+         themetables::refillTckml},
         {"jycykTable", &Widget::jycykRows, &Widget::jycykSortColumn, &newstables::JYCYK_TABLE, false, true, {},
          newstables::refillJycyk},
         {"yzlhTable", &Widget::yzlhRows, &Widget::yzlhSortColumn, &dragontigertables::YZLH_TABLE, true, true},

@@ -79,6 +79,13 @@ QVector<Connection> makeConnections()
     addTableRows(r, 10, "dtbTable", "dtb", Links::All);
     call(r, 10, "on_radioButton_dtb_toggled(bool)");
     // ---- pages 11 and 12 ----
+    add(r, 11, "tckTable", "itemClicked(QTableWidgetItem*)", "onSelectionChangedTck()");
+    add(r, 11, "tck2hTable", "itemClicked(QTableWidgetItem*)", "tcklightSameText(QTableWidgetItem*)");
+    add(r, 11, "tckmlTable", "itemClicked(QTableWidgetItem*)", "tckmllightSameText(QTableWidgetItem*)");
+    addTableRows(r, 11, "tckmlTable", "tckml", Links::All);
+    for (const char *slot : {"on_tck2hWidgetItemClicked(int,int)", "on_tck2hWidgetItemClickedTHS(int,int)",
+                             "on_tck2hWidgetItemClickedZNZ(int,int)", "on_tck2hWidgetItemClickedDFCF(int,int)"})
+        add(r, 11, "tck2hTable", "cellClicked(int,int)", slot);
     call(r, 11, "on_radioButton_tck_toggled(bool)");
     // ---- page 13 ----
     addTableRows(r, 13, "sslhTable", "sslh", Links::All);

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "common/helpers.h"
+#include "common/pinyin.h"
 #include "common/validate.h"
 #include "mainwindow/export/exportsources.h"
 #include "mainwindow/ui_widget.h"
@@ -111,6 +113,20 @@ QString ssddName(const Widget &w)
 {
     const QString code = w.ssddCodeEdit ? w.ssddCodeEdit->text() : QString();
     return (validate::isStockCode(code) ? code : QString()) + w.ui->dateEdit->text();
+}
+
+// The stocks of the theme shown, each once; the block is named after the theme.
+QStringList tckCodes(const Widget &w)
+{
+    QStringList out;
+    for (const QStringList &row : w.tckxfRows)
+        out.append(code6(row, 1));
+    return removeDuplicates(out);
+}
+
+QString tckBlockName(const Widget &w)
+{
+    return toPinyinInitials(w.tckSelectedName);
 }
 
 // The rotation rows without the plate codes the page keeps unseen.
@@ -374,6 +390,11 @@ bool handsToPlateLoader(int page)
     return page == 0;
 }
 
+bool handsToThemeLoader(int page)
+{
+    return page == 11;
+}
+
 const QVector<BlockFile> &blockFiles()
 {
     static const QVector<BlockFile> rows {
@@ -402,6 +423,8 @@ const QVector<BlockFile> &blockFiles()
         {9, "ZB.blk", codes<&Widget::zhabanRows, 0>},
         // ---- page 10 ----
         {10, "DTB.blk", codes<&Widget::dtbRows, 0>},
+        // ---- page 11 ----
+        {11, "_TCK.blk", tckCodes, "导出成功!", tckBlockName, "请先选择题材才可以导出对应个股!"},
         // ---- page 14 ----
         {14, "ZPJJ.blk", codes<&Widget::jingjiaRows, 0>},
         // ---- page 15 ----

@@ -82,8 +82,6 @@ QVector<QByteArray> menuSlotsOf(const QByteArray &table)
 const QSet<QByteArray> &tablesToCome()
 {
     static const QSet<QByteArray> tables {
-        // ---- pages 11 to 20 ----
-        "tckmlTable",
     };
     return tables;
 }

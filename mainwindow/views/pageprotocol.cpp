@@ -217,6 +217,13 @@ const QVector<PageProtocol> &protocols()
         {34, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, {}, {},
          [](Widget &w, const PageCall &c) { w.startBrxgDays(c.date, c.newest); }, nullptr,
          [](Widget &w) { w.clearBrxgTables(); }},
+        // ---- page 11 ----
+        // The theme list is always the current one: no date, no test.
+        {11, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startTck();
+             w.ticaiThread->start();
+         }},
         // ---- pages 22, 50, 51, 52 and 57 ----
         // The radars are always the live ones: no date, no test.
         {22, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},

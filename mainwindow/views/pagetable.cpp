@@ -92,6 +92,7 @@ const QVector<PageBuild> &pageBuilders()
         {39, &Widget::buildFplztyyPage},
         {2, &Widget::buildZrztPage},
         {10, &Widget::buildDtbPage},
+        {11, &Widget::buildTckPage},
         {23, &Widget::buildYzydjxPage},
         {24, &Widget::buildVrnztPage},
         {54, &Widget::buildClsztPage},

@@ -25,6 +25,9 @@
 #include "workers/news/jycyk.h"
 #include "workers/news/ttxw.h"
 #include "workers/news/dpzb.h"
+#include "workers/news/ticai.h"
+#include "workers/news/tcgg.h"
+#include "workers/news/tckload.h"
 #include "workers/sentiment/rqb.h"
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/brxg.h"
@@ -121,6 +124,9 @@ void Widget::createWorkers()
     addWorker(jycykWorker, jycykThread);
     addWorker(ttxwWorker, ttxwThread);
     addWorker(dpzbWorker, dpzbThread);
+    addWorker(ticaiWorker, ticaiThread);
+    addWorker(tcggWorker, tcggThread);
+    addWorker(tckloadWorker, tckloadThread);
     addWorker(lhxwWorker, lhxwThread);
     addWorker(yzlhWorker, yzlhThread);
     addWorker(thslhbWorker, thslhbThread);
@@ -206,6 +212,9 @@ void Widget::connectStarts()
     connect(this, &Widget::startjycyk, jycykWorker, &JYCYK::run);
     connect(this, &Widget::startttxw, ttxwWorker, &TTXW::run);
     connect(this, &Widget::startdpzb, dpzbWorker, &DPZB::run);
+    connect(this, &Widget::startTck, ticaiWorker, &TICAI::run);
+    connect(this, &Widget::startTcgg, tcggWorker, &TCGG::run);
+    connect(this, &Widget::starttckload, tckloadWorker, &TCKLOAD::run);
     connect(this, &Widget::startlhxw, lhxwWorker, &LHXW::run);
     connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
     connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
@@ -290,6 +299,19 @@ void Widget::connectResults()
     connect(jycykWorker, &JYCYK::jycykFinished, this, &Widget::getjycykFinished);
     connect(ttxwWorker, &TTXW::ttxwFinished, this, &Widget::getttxwFinished);
     connect(dpzbWorker, &DPZB::dpzbFinished, this, &Widget::getdpzbFinished);
+    connect(ticaiWorker, &TICAI::tcFinished, this, &Widget::gettcFinished);
+    // The theme detail comes in two forms, by signature.
+    connect(tcggWorker, QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
+                            &TCGG::tcggFinished),
+            this, QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
+                      &Widget::gettcggFinished));
+    connect(tcggWorker,
+            QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(&TCGG::tcggFinished),
+            this,
+            QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(
+                &Widget::gettcggFinished));
+    connect(tcggWorker, &TCGG::tcggZFFinished, this, &Widget::gettcggZFFinished);
+    connect(tckloadWorker, &TCKLOAD::tckloadFinished, this, &Widget::gettckloadFinished);
     connect(lhxwWorker, &LHXW::lhxwFailed, this, &Widget::getlhxwFailed);
     connect(lhxwWorker, &LHXW::lhxwFinished, this, &Widget::getlhxwFinished);
     connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);

@@ -50,6 +50,7 @@ private slots:
     void intersectionOfTwoPlates();
     void screeningAndTheClickedStock();
     void watchListQuotes();
+    void themesAndAClickedTheme();
 
 private:
     FakeService service;
@@ -466,6 +467,23 @@ void TestDemo::rotationGridsAndAClickedPlate()
     QVERIFY(stocks->item(0, 0));
     QCOMPARE(stocks->item(0, 0)->data(Qt::UserRole).toString().size(), 6);
     QVERIFY(stocks->item(1, 0));
+}
+
+// Page 11 lists the themes; a click shows one theme's grid, its stocks by popularity and, once quoted, their changes.
+void TestDemo::themesAndAClickedTheme()
+{
+    window->findChild<QRadioButton *>(QStringLiteral("radioButton_tck"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window->tckTable->rowCount() >= 8, 20000);
+    for (int r = 0; r < window->tckTable->rowCount(); ++r)
+        QVERIFY(!cell(window->tckTable, r, 0).isEmpty() && !cell(window->tckTable, r, 4).isEmpty());
+    window->tckTable->setCurrentCell(0, 0);
+    emit window->tckTable->itemClicked(window->tckTable->item(0, 0));
+    const QTableWidget *list = window->tckmlTable;
+    QTRY_VERIFY_WITH_TIMEOUT(list->rowCount() >= 7, 20000);
+    QVERIFY(window->tck2hTable->rowCount() >= 2);
+    for (int r = 0; r < list->rowCount(); ++r)
+        QVERIFY2(isCode(cell(list, r, 1)) && !cell(list, r, 2).isEmpty(), qPrintable(QString::number(r)));
+    QTRY_VERIFY_WITH_TIMEOUT(!cell(list, list->rowCount() - 1, 4).isEmpty(), 20000);
 }
 
 QTEST_MAIN(TestDemo)

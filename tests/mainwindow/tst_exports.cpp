@@ -58,12 +58,12 @@ QTableWidgetItem *item(const QString &text)
     return new QTableWidgetItem(text);
 }
 
-// Pages with an export entry by design, per button; page 11 hands the work to a worker that comes with it, page 0
+// Pages with an export entry by design, per button; page 11's CSV hands the work to the theme-library loader, page 0
 // to the plate-member loaders.
-const QVector<int> CSV_PAGES{0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 15, 16, 17, 19, 20, 24, 25, 26, 27,
+const QVector<int> CSV_PAGES{0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 19, 20, 24, 25, 26, 27,
                              28, 29, 30, 31, 33, 35, 36, 37, 38, 39, 41, 43, 44, 45, 46, 47, 53, 54, 56};
 const QVector<int> CODE_LIST_PAGES{0, 3, 9, 16, 19, 24, 26, 33, 35, 36};
-const QVector<int> BLOCK_PAGES{0, 1, 2, 3, 4, 7, 8, 9, 10, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
+const QVector<int> BLOCK_PAGES{0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 14, 15, 16, 24, 29, 31, 38, 41, 46, 47, 53};
 }
 
 class TestExports : public QObject, private testsupport::ExportFixture
@@ -135,7 +135,8 @@ void TestExports::everyBuiltPageHasItsRows()
     for (const PageBuild &build : pageBuilders()) {
         const int p = build.page;
         const bool loader = exporttable::handsToPlateLoader(p);
-        QVERIFY2((has(exporttable::csvFiles(), p) || loader) == CSV_PAGES.contains(p),
+        QVERIFY2((has(exporttable::csvFiles(), p) || loader || exporttable::handsToThemeLoader(p)) ==
+                     CSV_PAGES.contains(p),
                  qPrintable(QString("page %1: CSV rows in views/exportlist.cpp").arg(p)));
         QVERIFY2((has(exporttable::codeListFiles(), p) || exporttable::writesDayRecords(p) || loader) ==
                      CODE_LIST_PAGES.contains(p),
@@ -444,6 +445,20 @@ void TestExports::blockPages()
     w->ui->pushButton_zxg->click();
     QCOMPARE(readAll(out("DTB.blk")), QByteArray());
     QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!"}));
+    closeTimedMessages();
+
+    // The theme page writes the shown theme's stocks once each, under the theme's initials, and nothing
+    // before a theme is chosen.
+    w->pageStack->setCurrentIndex(11);
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"请先选择题材才可以导出对应个股!"});
+    closeTimedMessages();
+    QCOMPARE(QDir(exportDir->path()).entryList({"*_TCK.blk"}, QDir::Files), QStringList());
+    w->tckSelectedName = QString::fromUtf8(u8"机器人");
+    w->tckxfRows = {{"a", "300002", "b"}, {"c", "600001", "d"}, {"e", "300002", "b"}};
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(readAll(out("JQR_TCK.blk")), QByteArray("0300002\n1600001\n"));
+    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
 }
 
 void TestExports::failedWriteNamesTheFile()

@@ -351,6 +351,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         {"ztgjjTable", true, false},  {"bkjjydTable", false, false}, {"ggjjydTable", false, false},
         {"jjjesxTable", false, false}, {"wpqcTable", false, false},
         {"jrlyTable", true, true},
+        {"tckTable", false, false},   {"tckmlTable", true, false},
         {"xgbrdjdTable", true, false},
         {"ssdpbkTable", true, false},  {"ssdpggTable", true, false},  {"ssdpjjypTable", true, false},
         {"bkdjTable", true, false},

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the demo's sample replies of the theme page (page 11): the theme list, each theme's detail with its
+structure, stock list and introduction, and the simple quotes of the themes' stocks, with their routes in
+tests/fixtures/demo-routes.json. It replaces the routes it wrote before and leaves every other route as it is:
+
+    python3 tools/gen_demo_themes.py
+"""
+import json
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_demo_fixtures import STOCKS  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
+ROUTES = os.path.join(ROOT, 'demo-routes.json')
+OUT = 'demo'
+PREFIXES = ('themes_',)
+VRN = '/w1/api/index.php'
+# 2024-05-17 00:00 on the exchange's clock.
+DAY_SECS = 1715875200
+
+THEMES = [
+    ('低空经济', ['整机制造', '核心部件', '运营服务'], ['eVTOL', '无人机', '空管系统', '通航运营']),
+    ('人形机器人', ['核心部件', '本体', '软件'], ['减速器', '伺服电机', '传感器', '灵巧手']),
+    ('算力租赁', ['算力服务', '硬件'], ['智算中心', '服务器', '光模块', '液冷']),
+    ('固态电池', ['材料', '电芯'], ['电解质', '正极', '负极', '设备']),
+    ('华为产业链', ['鸿蒙', '昇腾', '汽车'], ['操作系统', 'AI芯片', '智选车', '通信']),
+    ('半导体设备', ['前道设备', '后道封测'], ['刻蚀', '薄膜沉积', '封装', '测试']),
+    ('短剧游戏', [], []),
+    ('国企改革', ['央企', '地方国企'], ['市值管理', '并购重组', '股权激励', '分红']),
+]
+REASONS = ['订单放量,业绩拐点', '核心供应商,份额领先', '新品发布,市场关注度高', '产能扩张,盈利改善',
+           '合作落地,打开成长空间', '技术突破,国产替代', '业绩预增,估值修复', '机构调研密集']
+
+
+def prefixed(code):
+    return ('sh' if code.startswith('6') else 'bj' if code.startswith('8') else 'sz') + code
+
+
+def write(name, value, text=False):
+    with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
+        if text:
+            f.write(value)
+        else:
+            json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
+    return OUT + '/' + name
+
+
+def main():
+    rng = random.Random(20240517)
+    routes = []
+
+    def route(path, keys, value, name, text=False):
+        routes.append({'path': path, 'keys': keys, 'file': write(name, value, text)})
+
+    new, running = [], []
+    quoted = {}
+    for i, (theme, level1s, level2s) in enumerate(THEMES):
+        tid = str(1200 + i)
+        members = rng.sample(STOCKS, rng.randint(7, 11))
+        zt = {code: 1 for code, _ in rng.sample(members, rng.randint(1, 3))}
+        entry = {'ID': tid, 'Name': theme, 'Sort': rng.randint(300, 9800), 'ZTNum': len(zt),
+                 'Hot': rng.randint(0, 1), 'UpNum': rng.choice([0, 0, 1, 2, 3]),
+                 'CreateTime': DAY_SECS - rng.randint(0, 400) * 86400 + rng.randint(0, 86399)}
+        (new if i in (0, 3) else running).append(entry)
+        stock_list = []
+        for code, name in members:
+            sub = rng.choice(level2s) if level2s else theme
+            stock_list.append({'StockID': code, 'prod_name': name, 'HotNum': rng.randint(50, 9999),
+                               'Tag': [{'Name': sub, 'Reason': rng.choice(REASONS)}]})
+            change = 10.0 if code in zt else round(rng.uniform(-6, 8), 2)
+            if code.startswith('30') or code.startswith('68'):
+                change = 20.0 if code in zt else change
+            quoted[code] = change
+        table = []
+        if level1s:
+            pool = list(members)
+            for l1 in level1s:
+                groups = []
+                for l2 in rng.sample(level2s, 2):
+                    stocks = [{'StockID': c, 'prod_name': n} for c, n in rng.sample(pool, rng.randint(2, 5))]
+                    groups.append({'Name': l2, 'Stocks': stocks})
+                table.append({'Level1': {'Name': l1, 'Stocks': []}, 'Level2': groups})
+        intro = ('<h3>%s</h3><p>%s是当前市场关注度较高的方向,政策与产业催化不断。</p>'
+                 '<ul><li>政策端:相关规划陆续出台</li><li>产业端:龙头公司订单放量</li>'
+                 '<li>资金端:板块成交持续活跃</li></ul><p><b>风险提示:</b>题材炒作波动较大。</p>') % (theme, theme)
+        detail = {'BriefIntro': '%s:产业趋势明确,近期催化密集,板块内涨停家数%d家。' % (theme, len(zt)),
+                  'Introduction': intro, 'StockList': stock_list, 'ZT': zt, 'Table': table,
+                  'Stocks': [] if table else [{'StockID': c, 'prod_name': n, 'Reason': rng.choice(REASONS)}
+                                              for c, n in members]}
+        route(VRN, {'a': 'InfoGet', 'c': 'Theme', 'ID': tid}, detail, 'themes_detail_%s.json' % tid)
+    route(VRN, {'a': 'USTList', 'c': 'ThemeSubscribe'}, {'New': new, 'List': running}, 'themes_list.json')
+    names = dict(STOCKS)
+    for code, change in sorted(quoted.items()):
+        body = 'v_s_%s="1~%s~%s~%.2f~%.2f~%.2f~%d~%d~~";\n' % (
+            prefixed(code), names[code], code, rng.uniform(5, 200), change / 10, change, rng.randint(1e4, 1e6),
+            rng.randint(1e4, 1e6))
+        route('/q=s_' + prefixed(code), {}, body, 'themes_quote_%s.txt' % code, text=True)
+
+    with open(ROUTES, encoding='utf-8') as f:
+        kept = [r for r in json.load(f) if not os.path.basename(r.get('file', '')).startswith(PREFIXES)]
+    with open(ROUTES, 'w', encoding='utf-8') as f:
+        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
+        f.write('\n')
+
+
+if __name__ == '__main__':
+    main()
