@@ -5,17 +5,13 @@ tests/fixtures/demo-routes.json. It replaces the routes it wrote before and leav
 
     python3 tools/gen_demo_themes.py
 """
-import json
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_demo_fixtures import STOCKS  # noqa: E402
+from gen_demo_fixtures import OUT, ROOT, STOCKS, replace_routes, write_reply  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
-ROUTES = os.path.join(ROOT, 'demo-routes.json')
-OUT = 'demo'
 PREFIXES = ('themes_',)
 VRN = '/w1/api/index.php'
 # 2024-05-17 00:00 on the exchange's clock.
@@ -39,12 +35,9 @@ def prefixed(code):
     return ('sh' if code.startswith('6') else 'bj' if code.startswith('8') else 'sz') + code
 
 
-def write(name, value, text=False):
+def write_text(name, text):
     with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
-        if text:
-            f.write(value)
-        else:
-            json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
+        f.write(text)
     return OUT + '/' + name
 
 
@@ -53,14 +46,20 @@ def main():
     routes = []
 
     def route(path, keys, value, name, text=False):
-        routes.append({'path': path, 'keys': keys, 'file': write(name, value, text)})
+        routes.append({'path': path, 'keys': keys, 'file': write_text(name, value) if text else write_reply(name, value)})
 
-    new, running = [], []
+    # A stock is at its limit in every theme that lists it, or in none, and keeps one change across themes.
+    limit_ups = {code for code, _ in rng.sample(STOCKS, len(STOCKS) // 6)}
     quoted = {}
+    for code, _ in STOCKS:
+        limit = 20.0 if code.startswith(('30', '68')) else 10.0
+        quoted[code] = limit if code in limit_ups else round(rng.uniform(-6, 8), 2)
+    new, running = [], []
+    used = set()
     for i, (theme, level1s, level2s) in enumerate(THEMES):
         tid = str(1200 + i)
         members = rng.sample(STOCKS, rng.randint(7, 11))
-        zt = {code: 1 for code, _ in rng.sample(members, rng.randint(1, 3))}
+        zt = {code: 1 for code, _ in members if code in limit_ups}
         entry = {'ID': tid, 'Name': theme, 'Sort': rng.randint(300, 9800), 'ZTNum': len(zt),
                  'Hot': rng.randint(0, 1), 'UpNum': rng.choice([0, 0, 1, 2, 3]),
                  'CreateTime': DAY_SECS - rng.randint(0, 400) * 86400 + rng.randint(0, 86399)}
@@ -70,10 +69,7 @@ def main():
             sub = rng.choice(level2s) if level2s else theme
             stock_list.append({'StockID': code, 'prod_name': name, 'HotNum': rng.randint(50, 9999),
                                'Tag': [{'Name': sub, 'Reason': rng.choice(REASONS)}]})
-            change = 10.0 if code in zt else round(rng.uniform(-6, 8), 2)
-            if code.startswith('30') or code.startswith('68'):
-                change = 20.0 if code in zt else change
-            quoted[code] = change
+            used.add(code)
         table = []
         if level1s:
             pool = list(members)
@@ -93,17 +89,13 @@ def main():
         route(VRN, {'a': 'InfoGet', 'c': 'Theme', 'ID': tid}, detail, 'themes_detail_%s.json' % tid)
     route(VRN, {'a': 'USTList', 'c': 'ThemeSubscribe'}, {'New': new, 'List': running}, 'themes_list.json')
     names = dict(STOCKS)
-    for code, change in sorted(quoted.items()):
+    for code, change in sorted((c, quoted[c]) for c in used):
         body = 'v_s_%s="1~%s~%s~%.2f~%.2f~%.2f~%d~%d~~";\n' % (
             prefixed(code), names[code], code, rng.uniform(5, 200), change / 10, change, rng.randint(1e4, 1e6),
             rng.randint(1e4, 1e6))
         route('/q=s_' + prefixed(code), {}, body, 'themes_quote_%s.txt' % code, text=True)
 
-    with open(ROUTES, encoding='utf-8') as f:
-        kept = [r for r in json.load(f) if not os.path.basename(r.get('file', '')).startswith(PREFIXES)]
-    with open(ROUTES, 'w', encoding='utf-8') as f:
-        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
-        f.write('\n')
+    replace_routes(PREFIXES, routes)
 
 
 if __name__ == '__main__':

@@ -14,19 +14,9 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/htmldocument.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
-
-using testsupport::closeTimedMessages;
-using testsupport::column;
-using testsupport::foreground;
-using testsupport::timedMessages;
-
-using Rows = QList<QStringList>;
+#include "support/pagetest.h"
 
 namespace {
-const QColor RED(255, 0, 0);
-const QColor GREEN(0, 180, 0);
 
 // 1704384000 is midnight of 2024-01-05 on the exchange's clock, late on 2024-01-04 by UTC.
 const QByteArray THEMES = R"({
@@ -225,7 +215,7 @@ void TestPagesThemes::themeDetailWithStructure()
     QCOMPARE(rowTexts(list, 0).at(5), QString::fromUtf8(u8"无框"));
     QVERIFY(markedRed(list, 0, 1));
     QVERIFY(!markedRed(list, 1, 1) && !markedRed(list, 0, 2));
-    QCOMPARE(foreground(list, 0, 2), QColor(254, 69, 0));
+    QCOMPARE(foreground(list, 0, 2), ORANGE);
 
     QCOMPARE(window->tckTextEdit->toPlainText(), QString::fromUtf8(u8"人形机器人量产"));
     QCOMPARE(window->tckTextEdit->font().families(),
