@@ -28,11 +28,13 @@
 #include "workers/news/ttxw.h"
 #include "workers/screening/dcggss.h"
 #include "workers/screening/dcznxg.h"
+#include "workers/screening/ssdd.h"
 #include "workers/screening/thswcxg.h"
 #include "workers/screening/yzyd.h"
 #include "workers/screening/zdjk.h"
 #include "workers/screening/zxg.h"
 #include "workers/sentiment/brxg.h"
+#include "workers/sentiment/zlzjts.h"
 
 namespace {
 QJsonObject reply(const QByteArray &body)
@@ -141,6 +143,17 @@ const QList<ReplyParser> &replyParsers()
                  touch({zdjk::monitorRow(v.toArray())});
                  touch({zdjk::inquiryRow(v.toArray())});
              }
+         }},
+        {"zlzjts_page",
+         [](const QByteArray &b) {
+             const QJsonValue diff = reply(b).value(QStringLiteral("data")).toObject().value(QStringLiteral("diff"));
+             for (const QJsonValue &v : diff.toArray())
+                 touch({zlzjts::stockRow(v.toObject())});
+         }},
+        {"ssdd_orders",
+         [](const QByteArray &b) {
+             for (const QJsonValue &v : reply(b).value(QStringLiteral("List")).toArray())
+                 touch({ssdd::orderRow(v.toArray())});
          }},
         {"jjqc_plates", [](const QByteArray &b) { touch(jjqc::plateRows(reply(b))); }},
         {"ztgjj_lines",
