@@ -20,12 +20,15 @@
 #include "workers/sectors/bkdj.h"
 #include "workers/limitup/yzydjx.h"
 #include "workers/limitup/zhaban.h"
+#include "workers/news/csm.h"
+#include "workers/news/jcgsfp.h"
 #include "workers/news/jycyk.h"
 #include "workers/news/tcgg.h"
 #include "workers/news/tckload.h"
 #include "workers/news/ticai.h"
 #include "workers/news/pzld.h"
 #include "workers/news/ttxw.h"
+#include "workers/news/ztfp.h"
 #include "workers/screening/dcggss.h"
 #include "workers/screening/dcznxg.h"
 #include "workers/screening/ssdd.h"
@@ -116,6 +119,18 @@ const QList<ReplyParser> &replyParsers()
              tcgg::parseQuote(b, &code, &change);
          }},
         {"tckload_theme", [](const QByteArray &b) { touch(tckload::themeRows(reply(b), {"a", "1"})); }},
+        {"csm_topics",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             const csm::Topics t = csm::parseTopics(r);
+             touch(t.rows);
+             touch({t.ids, {csm::parseContent(r)}});
+         }},
+        {"review_pictures",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touch({{ztfp::parseArticle(r), jcgsfp::parseDiagramUrl(r)}});
+         }},
         {"pzld_radar", [](const QByteArray &b) { touch(pzld::parseRadar(reply(b))); }},
         {"ttxw_news",
          [](const QByteArray &b) {

@@ -41,7 +41,10 @@
 #include "workers/limitup/zhaban.h"
 #include "workers/limitup/zrzt.h"
 #include "workers/limitup/ztb.h"
+#include "workers/news/csm.h"
+#include "workers/news/csmxd.h"
 #include "workers/news/dpzb.h"
+#include "workers/news/jcgsfp.h"
 #include "workers/news/jycyk.h"
 #include "workers/news/ticai.h"
 #include "workers/news/tcgg.h"
@@ -49,6 +52,7 @@
 #include "workers/news/pzld.h"
 #include "workers/news/ttxw.h"
 #include "workers/news/tzrl.h"
+#include "workers/news/ztfp.h"
 #include "workers/screening/yzyd.h"
 #include "workers/screening/zdjk.h"
 #include "workers/screening/zxg.h"
@@ -213,6 +217,11 @@ QList<WorkerCase> workerCases()
              return runs<TCKLOAD>(&TCKLOAD::tckloadFinished,
                                   [](TCKLOAD *w) { w->run({"301", "302"}, {{"a"}, {"b"}}); });
          }},
+        {"CSM", {vrn::PATH}, [] { return runs<CSM>(&CSM::csmFinished, [](CSM *w) { w->run(); }); }},
+        {"CSMXD", {vrn::PATH}, [] { return runs<CSMXD>(&CSMXD::csmxdFinished, [](CSMXD *w) { w->run("701"); }); }},
+        {"ZTFP", {vrn::PATH}, [] { return runs<ZTFP>(&ZTFP::ztfpFinished, [](ZTFP *w) { w->run("9001"); }); }},
+        {"JCGSFP", {jcgsfp::PATH},
+         [] { return runs<JCGSFP>(&JCGSFP::jcgsfpFinished, [](JCGSFP *w) { w->run(DAY, COOKIE); }); }},
         {"TTXW", {"*"}, [] { return endsWithNotice<TTXW>([](TTXW *w) { w->run(); }); }},
         {"LHXW", {"*"},
          [] { return runs<LHXW>(&LHXW::lhxwFinished, [](LHXW *w) { w->run(DAY, false, false, false, false); }); }},
@@ -494,6 +503,8 @@ void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
     QTest::newRow("timeline, cookie") << "TZRL" << Keys::COMMUNITY_TIMELINE_COOKIE << QByteArray();
     QTest::newRow("industry library, cookie") << "JYCYK" << Keys::COMMUNITY_COOKIE << QByteArray();
     QTest::newRow("expectations, access token") << "JCYDJX" << Keys::COMMUNITY_ACCESS_TOKEN << QByteArray();
+    QTest::newRow("topics, account token") << "CSM" << Keys::accountTokenKey(3) << QByteArray();
+    QTest::newRow("review diagram, access token") << "JCGSFP" << Keys::COMMUNITY_ACCESS_TOKEN << QByteArray();
     QTest::newRow("app news, device") << "TTXW" << Keys::deviceIdKey(4) << QByteArray("PCNewsFlash");
     QTest::newRow("app news, user id") << "TTXW" << Keys::accountUserIdKey(9) << QByteArray("PCNewsFlash");
     QTest::newRow("app hot list, token") << "RQB" << Keys::accountTokenKey(2) << QByteArray("GetHotPHB");

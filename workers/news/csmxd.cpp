@@ -1,0 +1,22 @@
+#include "csmxd.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+#include "common/request.h"
+#include "csm.h"
+
+CSMXD::CSMXD(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+
+void CSMXD::run(QString id)
+{
+    if (!runs.begin(this, [this, id] { run(id); }))
+        return;
+    QString content;
+    // A topic without a usable id has no text to ask for: the box is emptied.
+    if (csm::isTopicId(id))
+        content = csm::parseContent(fetchJson(manager, csm::textRequest(id)));
+    emit csmxdAnswered(id);
+    emit csmxdFinished(content);
+    runs.end();
+}

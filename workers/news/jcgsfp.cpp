@@ -1,0 +1,51 @@
+#include "jcgsfp.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+
+#include "common/clock.h"
+#include "common/community.h"
+#include "common/validate.h"
+#include "newsfields.h"
+
+namespace jcgsfp {
+
+QByteArray diagramBody(const QString &date)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("date"), date}}).toJson(QJsonDocument::Indented);
+}
+
+ApiRequest diagramRequest(const QString &date, const QString &cookie, qint64 timestampMs)
+{
+    ApiRequest request = community::post(PATH, diagramBody(date), cookie, timestampMs);
+    // This action is asked without an origin.
+    for (int i = 0; i < request.extraHeaders.size(); ++i)
+        if (request.extraHeaders.at(i).first == "origin")
+            request.extraHeaders.removeAt(i--);
+    return request;
+}
+
+QString parseDiagramUrl(const QJsonObject &reply)
+{
+    return newsfields::textOf(reply.value(QStringLiteral("data")));
+}
+
+}
+
+JCGSFP::JCGSFP(QObject *parent) : QObject(parent) {}
+
+void JCGSFP::run(QString dates, QString jyydCookies)
+{
+    if (!runs.begin(this, [this, dates, jyydCookies] { run(dates, jyydCookies); }))
+        return;
+    data.clear();
+    if (validate::isDate(dates) && community::isCookieText(jyydCookies)) {
+        // A manager of the run: cookies the site sets must not replace the one we were given.
+        QNetworkAccessManager manager;
+        data = jcgsfp::parseDiagramUrl(fetchJson(
+            &manager, jcgsfp::diagramRequest(dates, jyydCookies, Clock::now().toMSecsSinceEpoch())));
+    }
+    emit jcgsfpAnswered(dates);
+    emit jcgsfpFinished(data);
+    runs.end();
+}
