@@ -110,6 +110,10 @@ class ZTB;
 class DPZB;
 class JYCYK;
 class PZLD;
+class CSM;
+class CSMXD;
+class ZTFP;
+class JCGSFP;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -932,6 +936,52 @@ public slots:
     void sortTableByColumnTCKXF(int column);
 public:
     // ==== end page 11 ====
+    // ==== Review pictures and topics pages 12 and 21 (news/reviewpicturepage.cpp, news/topicpage.cpp) ====
+public:
+    void buildVrnPage(QWidget *page);
+    void buildCsmPage(QWidget *page);
+    // Page 12's start: the day's article when the review-date index lists one, the community's picture on a
+    // trading day; a source without anything for the day is blanked.
+    void startReviewPictures(const QString &date);
+
+    HtmlView *ztfpAxWidget = nullptr;
+    HtmlView *jcgsfpAxWidget = nullptr;
+    QTableWidget *csmTable = nullptr;
+    QTextEdit *csmDetailTextEdit = nullptr;
+    // What each view asked for last and what the worker answered: an answer to an earlier request is not shown.
+    QString ztfpRequested;
+    QString ztfpAnsweredId;
+    QString jcgsfpRequested;
+    QString jcgsfpAnsweredDate;
+    QString csmxdRequested;
+    QString csmxdAnsweredId;
+
+    ZTFP *ztfpWorker = nullptr;
+    QThread *ztfpThread = nullptr;
+    JCGSFP *jcgsfpWorker = nullptr;
+    QThread *jcgsfpThread = nullptr;
+    CSM *csmWorker = nullptr;
+    QThread *csmThread = nullptr;
+    CSMXD *csmxdWorker = nullptr;
+    QThread *csmxdThread = nullptr;
+
+signals:
+    void startZtfp(QString id);
+    void startJcgsfp(QString dates, QString jyydCookies);
+    void startcsm();
+    void startcsmxd(QString id);
+
+public slots:
+    void getztfpAnswered(QString id);
+    void getztfpFinished(QString data);
+    void getjcgsfpAnswered(QString dates);
+    void getjcgsfpFinished(QString data);
+    void getcsmFinished(QList<QStringList> data, QStringList idList);
+    void csmDetailClicked(int row, int column);
+    void getcsmxdAnswered(QString id);
+    void getcsmxdFinished(QString content);
+public:
+    // ==== end pages 12 and 21 ====
 
     // ==== Sentiment pages 3, 4 and 34 (sentiment/popularitypages.cpp, sentiment/newhighpages.cpp) ====
 public:

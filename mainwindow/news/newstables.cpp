@@ -72,7 +72,19 @@ const QString NEWS_HEAD = QStringLiteral(
     "border-radius: 50%; margin-right: 5px; }"
     "</style></head><body><div class='news-container'>");
 constexpr int MARKED_ITEMS = 5;
+const QString PICTURE_PAGE_HEAD = QStringLiteral(
+    "<html><head><style>body, html {  margin: 0;  padding: 0;  width: 100%;}img {  width: 100%;}</style></head><body>");
 }
+
+const TableDesc CSM_TABLE = [] {
+    TableDesc d = desc(QStringLiteral("csmTable"),
+                       {{QStringLiteral("标题"), 472, K::None, PLAIN},
+                        {QStringLiteral("时间"), 108, K::None, PLAIN},
+                        {QStringLiteral("热度"), 81, K::None, PLAIN}},
+                       false, -1, Links::None, -1);
+    d.codeColumn = -1;
+    return d;
+}();
 
 const TableDesc PZLDT_TABLE = desc(QStringLiteral("pzldtTable"),
                                    {{QStringLiteral("代码"), 74, K::None, PLAIN},
@@ -133,6 +145,30 @@ void fillPzldt(QTableWidget *table, const QList<QStringList> &rows)
     for (int r = 0; r < rows.size(); ++r)
         paint(table, r, 3, rows.at(r).value(3).contains(QStringLiteral("跌")) ? tablecolours::FALL
                                                                                : tablecolours::RISE);
+}
+
+void fillCsm(QTableWidget *table, const QList<QStringList> &rows, const QStringList &ids)
+{
+    fillTable(table, rows, CSM_TABLE);
+    for (int r = 0; r < rows.size(); ++r)
+        if (QTableWidgetItem *title = table->item(r, 0))
+            title->setData(Qt::UserRole, ids.value(r));
+}
+
+QString ztfpPage(const QString &article)
+{
+    QString body = article;
+    // Lower-case tags only: the articles write their own pictures so.
+    body.replace(QStringLiteral("<img"), QStringLiteral("<img style=\"display:block; max-width:100%; height:auto; "
+                                                         "margin:0 auto; border:1px solid #eee;\""));
+    return PICTURE_PAGE_HEAD + body + QStringLiteral("</body></html>");
+}
+
+QString jcgsfpPage(const QString &address)
+{
+    QString attribute = address.toHtmlEscaped();
+    attribute.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    return PICTURE_PAGE_HEAD + QStringLiteral("<img src='") + attribute + QStringLiteral("'></body></html>");
 }
 
 void fillYzydt(QTableWidget *table, const QList<QStringList> &rows)

@@ -11,14 +11,23 @@
 class QTableWidget;
 class Widget;
 
-// The tables and views of the news and radar pages (22, 50, 51, 52, 57), shared with the sort table. Nothing here
+// The tables and views of the news, radar, topic and review-picture pages (12, 21, 22, 50, 51, 52, 57), shared with the sort table. Nothing here
 // knows the window's pages.
 namespace newstables {
+extern const TableDesc CSM_TABLE;
 extern const TableDesc PZLDT_TABLE;
 extern const TableDesc YZYDT_TABLE;
 extern const TableDesc DCYDGGT_TABLE;
 extern const TableDesc JYCYK_TABLE;
 extern const TableDesc DPZB_TABLE;
+
+// The topics in the order received, each title cell keeping its topic's id (user role).
+void fillCsm(QTableWidget *table, const QList<QStringList> &rows, const QStringList &ids);
+// The review article as a whole page: every "<img" gets an inline style that centres the picture and fits it to the
+// view's width.
+QString ztfpPage(const QString &article);
+// The review diagram as a whole page holding its one picture; the address is escaped for the attribute.
+QString jcgsfpPage(const QString &address);
 
 // Fill a table with the rows in the order given, in the page's colours.
 void fillPzldt(QTableWidget *table, const QList<QStringList> &rows);

@@ -118,6 +118,7 @@ QVector<Connection> makeConnections()
     addTableRows(r, 20, "yzdxDetailtTable", "yzdxDetailt", Links::All);
     add(r, 20, "yzdxDetailtTable", "itemClicked(QTableWidgetItem*)", "yzdxdetaillightSameText(QTableWidgetItem*)");
     // ---- pages 21 and 22 ----
+    add(r, 21, "csmTable", "cellClicked(int,int)", "csmDetailClicked(int,int)");
     addTableRows(r, 22, "pzldtTable", "pzldt", Links::All);
     addTableRows(r, 22, "yzydtTable", "yzydt", Links::All);
     addTableRows(r, 22, "dcydggtTable", "dcydggt", Links::All);

@@ -256,6 +256,16 @@ const QVector<PageProtocol> &protocols()
              emit w.startdpzb(c.date, c.jxNew);
              w.dpzbThread->start();
          }},
+        // ---- pages 12 and 21 ----
+        // Each source tests the day itself: the article by the review-date index, the picture by the trading days.
+        {12, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &c) { w.startReviewPictures(c.date); }},
+        // The topics are always the current ones: no date, no test.
+        {21, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},
+         [](Widget &w, const PageCall &) {
+             emit w.startcsm();
+             w.csmThread->start();
+         }},
         // ---- pages 5, 18, 19 and 43 ----
         // A day without a list also drops the kept rows, so an export cannot write an earlier day's.
         {5, Prelude::P3, Unchecked::Return, true, JxNew::Set, {QStringLiteral("yzlhTable")}, WEEKEND, {},

@@ -110,6 +110,8 @@ const QVector<PageBuild> &pageBuilders()
         {51, &Widget::buildJycykPage},
         {52, &Widget::buildTtxwPage},
         {57, &Widget::buildDpzbPage},
+        {12, &Widget::buildVrnPage},
+        {21, &Widget::buildCsmPage},
         {5, &Widget::buildYzlhPage},
         {18, &Widget::buildHxlhPage},
         {19, &Widget::buildLhxwPage},

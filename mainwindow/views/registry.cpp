@@ -23,6 +23,10 @@
 #include "workers/screening/yzyd.h"
 #include "workers/news/tzrl.h"
 #include "workers/news/jycyk.h"
+#include "workers/news/csm.h"
+#include "workers/news/csmxd.h"
+#include "workers/news/ztfp.h"
+#include "workers/news/jcgsfp.h"
 #include "workers/news/ttxw.h"
 #include "workers/news/dpzb.h"
 #include "workers/news/ticai.h"
@@ -127,6 +131,10 @@ void Widget::createWorkers()
     addWorker(ticaiWorker, ticaiThread);
     addWorker(tcggWorker, tcggThread);
     addWorker(tckloadWorker, tckloadThread);
+    addWorker(ztfpWorker, ztfpThread);
+    addWorker(jcgsfpWorker, jcgsfpThread);
+    addWorker(csmWorker, csmThread);
+    addWorker(csmxdWorker, csmxdThread);
     addWorker(lhxwWorker, lhxwThread);
     addWorker(yzlhWorker, yzlhThread);
     addWorker(thslhbWorker, thslhbThread);
@@ -215,6 +223,10 @@ void Widget::connectStarts()
     connect(this, &Widget::startTck, ticaiWorker, &TICAI::run);
     connect(this, &Widget::startTcgg, tcggWorker, &TCGG::run);
     connect(this, &Widget::starttckload, tckloadWorker, &TCKLOAD::run);
+    connect(this, &Widget::startZtfp, ztfpWorker, &ZTFP::run);
+    connect(this, &Widget::startJcgsfp, jcgsfpWorker, &JCGSFP::run);
+    connect(this, &Widget::startcsm, csmWorker, &CSM::run);
+    connect(this, &Widget::startcsmxd, csmxdWorker, &CSMXD::run);
     connect(this, &Widget::startlhxw, lhxwWorker, &LHXW::run);
     connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
     connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
@@ -312,6 +324,13 @@ void Widget::connectResults()
                 &Widget::gettcggFinished));
     connect(tcggWorker, &TCGG::tcggZFFinished, this, &Widget::gettcggZFFinished);
     connect(tckloadWorker, &TCKLOAD::tckloadFinished, this, &Widget::gettckloadFinished);
+    connect(ztfpWorker, &ZTFP::ztfpAnswered, this, &Widget::getztfpAnswered);
+    connect(ztfpWorker, &ZTFP::ztfpFinished, this, &Widget::getztfpFinished);
+    connect(jcgsfpWorker, &JCGSFP::jcgsfpAnswered, this, &Widget::getjcgsfpAnswered);
+    connect(jcgsfpWorker, &JCGSFP::jcgsfpFinished, this, &Widget::getjcgsfpFinished);
+    connect(csmWorker, &CSM::csmFinished, this, &Widget::getcsmFinished);
+    connect(csmxdWorker, &CSMXD::csmxdAnswered, this, &Widget::getcsmxdAnswered);
+    connect(csmxdWorker, &CSMXD::csmxdFinished, this, &Widget::getcsmxdFinished);
     connect(lhxwWorker, &LHXW::lhxwFailed, this, &Widget::getlhxwFailed);
     connect(lhxwWorker, &LHXW::lhxwFinished, this, &Widget::getlhxwFinished);
     connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);
