@@ -9,8 +9,10 @@ port=${PORT:-8089}
 ini=$(mktemp --suffix=.ini)
 # Every host is the fake service; the second live quote host sits under a path of its own, since it is asked some
 # queries the first is asked too and answers them in another shape (tests/mainwindow/tst_demo.cpp does the same).
+# The pictures of the HTML views come from the fake service too.
 sed -E -e "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" \
-    -e "s#^(vrnLiveHost2)=.*#\1=http://127.0.0.1:${port}/quote2#" config/services.ini > "$ini"
+    -e "s#^(vrnLiveHost2)=.*#\1=http://127.0.0.1:${port}/quote2#" \
+    -e "s#^(documentPictureHosts)=.*#\1=127.0.0.1#" config/services.ini > "$ini"
 FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice tests/fixtures/demo-routes.json "$port" 600 &
 fake=$!
 trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT

@@ -148,6 +148,8 @@ private:
             answerFault(socket, route.fault);
             return;
         }
+        // A reply that names the service's own pictures writes "{{service}}" for its address and port.
+        route.body.replace("{{service}}", service->baseUrl().toUtf8());
         QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + statusText(route.status) + "\r\n";
         out += "Content-Type: " + route.contentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";

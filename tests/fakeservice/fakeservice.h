@@ -50,7 +50,7 @@ public:
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     // Answers requests to path (any path: "*") whose query (or form body) holds every given key=value pair; the key "$body" matches
-    // a body that contains its value.
+    // a body that contains its value. A body's "{{service}}" is answered as the service's own address (baseUrl()).
     void route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/json");
     // Same, with the body read from a fixture file (relative to the fixture folder).

@@ -25,6 +25,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
+#include "platform/htmldocument.h"
 #include "support/testsupport.h"
 
 // The demo as a user sees it: the window against the demo's routes on its newest day. Every stock page shows a
@@ -51,6 +52,8 @@ private slots:
     void screeningAndTheClickedStock();
     void watchListQuotes();
     void themesAndAClickedTheme();
+    void reviewPicturesOfTheDay();
+    void topicsAndTheClickedText();
 
 private:
     FakeService service;
@@ -115,6 +118,8 @@ void TestDemo::initTestCase()
     testsupport::useFakeHosts(service);
     // As scripts/demo.sh sets it: the second live quote host under a path of its own.
     Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    // As scripts/demo.sh sets it: the pictures of the HTML views come from the fake service.
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
     FailureNotifier::setPresenter([](const QString &, int) {});
     setUrlOpener(&opener);
     // The evening of the demo's newest day: every review page fetches.
@@ -381,6 +386,38 @@ void TestDemo::watchListQuotes()
         QVERIFY(!cell(window->zxgTable, r, 19).isEmpty());
         QVERIFY(window->zxgTable->cellWidget(r, 0));
     }
+}
+
+// Page 12: the newest day's review article with its two pictures, and the community's diagram, all pictures from the
+// demo's own service; a day without an article blanks its view.
+void TestDemo::reviewPicturesOfTheDay()
+{
+    const QString base = service.baseUrl() + QStringLiteral("/demo-pictures/review_2024-05-17_");
+    choose(*window, QStringLiteral("radioButton_vrn"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ztfpAxWidget->source().contains(QStringLiteral("5月17日涨停复盘")), 20000);
+    QVERIFY(window->ztfpAxWidget->source().contains(base + QStringLiteral("ladder.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(window->jcgsfpAxWidget->source().contains(base + QStringLiteral("diagram.png")), 20000);
+    for (const char *picture : {"ladder", "themes", "diagram"})
+        QTRY_COMPARE_WITH_TIMEOUT(
+            service.requestsTo(QStringLiteral("/demo-pictures/review_2024-05-17_%1.png").arg(picture)).size(), 1,
+            20000);
+
+    choose(*window, QStringLiteral("radioButton_csm"), QStringLiteral("2024-05-14"));
+    choose(*window, QStringLiteral("radioButton_vrn"), QStringLiteral("2024-05-14"));
+    QCOMPARE(window->ztfpAxWidget->source(), QString());
+}
+
+// Page 21: the topics of two groups, each with its heat; a click shows the topic's text.
+void TestDemo::topicsAndTheClickedText()
+{
+    choose(*window, QStringLiteral("radioButton_csm"), QStringLiteral("2024-05-17"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->csmTable->rowCount(), 10, 20000);
+    for (int r = 0; r < 10; ++r) {
+        QVERIFY(!cell(window->csmTable, r, 0).isEmpty());
+        QVERIFY(cell(window->csmTable, r, 2).toInt() > 0);
+    }
+    emit window->csmTable->cellClicked(4, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window->csmDetailTextEdit->toPlainText().contains(QStringLiteral("重点投向设备")), 20000);
 }
 
 // Page 6: the demo's eight days of ten plates; a plate asks for its stocks under each day that lists it.
