@@ -9,15 +9,16 @@ routes it wrote before and leaves every other route as it is:
 
     python3 tools/gen_demo_reviews.py
 """
-import json
 import os
 import subprocess
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
-ROUTES = os.path.join(ROOT, 'demo-routes.json')
-OUT = 'demo'
-# Every file this script writes starts with one of these; its routes are the ones it replaces.
-PREFIXES = ('review_', 'topic')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_demo_fixtures import OUT, ROOT, replace_routes, write_reply as write  # noqa: E402
+
+# Every file this script writes starts with one of these; its routes are the ones it replaces. The review index
+# is written here too, but its route stays among the start-up routes.
+PREFIXES = ('review_2', 'review_article_', 'review_diagram_', 'topic')
 VRN = '/w1/api/index.php'
 DIAGRAM = '/jystock-app/api/v1/action/diagram-url'
 PICTURES = '/demo-pictures/'
@@ -62,13 +63,6 @@ LADDERS = {
 }
 
 MONTH_DAY = {d: '%d月%d日' % (int(d[5:7]), int(d[8:10])) for d in DAYS}
-
-
-def write(name, value):
-    path = os.path.join(ROOT, OUT, name)
-    with open(path, 'w', encoding='utf-8') as f:
-        json.dump(value, f, ensure_ascii=False)
-    return OUT + '/' + name
 
 
 def draw(name, width, height, commands):
@@ -250,15 +244,7 @@ def main():
             route(VRN, {'a': 'InfoGet', 'c': 'Topic', 'ID': i}, write('topic_%s.json' % i, {'ID': i, 'Content': content}))
     route(VRN, {'a': 'InfoList', 'c': 'Topic'}, write('topics.json', {'List': groups}))
 
-    with open(ROUTES, encoding='utf-8') as f:
-        existing = json.load(f)
-    mine = tuple(OUT + '/' + p for p in PREFIXES)
-    # The index keeps its place among the start-up routes.
-    kept = [r for r in existing if not r.get('file', '').startswith(mine) or r['file'] == OUT + '/review_index.json']
-    with open(ROUTES, 'w', encoding='utf-8') as f:
-        json.dump(kept + routes, f, ensure_ascii=False, indent=1)
-        f.write('\n')
-
+    replace_routes(PREFIXES, routes)
 
 if __name__ == '__main__':
     main()

@@ -12,11 +12,8 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/htmldocument.h"
-#include "support/testsupport.h"
-#include "support/windowfixture.h"
+#include "support/pagetest.h"
 #include "workers/news/jcgsfp.h"
-
-using Rows = QList<QStringList>;
 
 namespace {
 const QString VRN_PATH = QStringLiteral("/w1/api/index.php");
