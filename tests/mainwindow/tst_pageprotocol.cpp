@@ -260,6 +260,9 @@ void TestPageProtocol::checkedRun()
     } else if (page == 44) {
         // The live fund flow starts only while the member names the newest day, as the last page or header left it.
         QCOMPARE(starts.total() > 0, memberBefore);
+    } else if (page == 12) {
+        // Each source tests the day itself: a weekend the review index does not list starts neither.
+        QCOMPARE(starts.total() > 0, tradingDay);
     } else if (row->start) {
         QVERIFY(starts.total() > 0);
         QVERIFY(!runningPageThreads(*window).isEmpty());
