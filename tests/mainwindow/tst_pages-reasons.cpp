@@ -18,6 +18,9 @@
 #include "mainwindow/widget.h"
 #include "support/pagetest.h"
 
+using testsupport::columnWidths;
+using testsupport::headerLabels;
+
 namespace {
 const QString DAY = QStringLiteral("yyyy-MM-dd");
 const QString VRN_PATH = QStringLiteral("/w1/api/index.php");
@@ -55,22 +58,6 @@ QStringList columnTexts(QTableWidget *table, int column)
         texts.append(item ? item->text() : QStringLiteral("<none>"));
     }
     return texts;
-}
-
-QStringList headerLabels(QTableWidget *table)
-{
-    QStringList labels;
-    for (int c = 0; c < table->columnCount(); ++c)
-        labels.append(table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
-    return labels;
-}
-
-QList<int> widths(QTableWidget *table)
-{
-    QList<int> out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out.append(table->columnWidth(c));
-    return out;
 }
 
 QStringList row(std::initializer_list<const char *> texts)
@@ -225,7 +212,7 @@ void TestPagesReasons::tablesAsBuilt()
         QCOMPARE(headerLabels(widget), labels);
     if (headerShown)
         QCOMPARE(widget->horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    QCOMPARE(::widths(widget), widths);
+    QCOMPARE(columnWidths(widget), widths);
     QCOMPARE(widget->horizontalHeader()->isHidden(), !headerShown);
     QCOMPARE(widget->horizontalHeader()->sectionsMovable(), movable);
     QCOMPARE(widget->contextMenuPolicy(), menu);
@@ -618,7 +605,7 @@ void TestPagesReasons::jcydjxThemeReasonsAndCount()
     // Each theme row shows its own reason; the stock's analysis keeps its text.
     QCOMPARE(columnTexts(table, 7),
              (QStringList{"政策利好", "异动解析", "订单(大额)落地", "要点", "涨价", "异动解析", "涨价"}));
-    QCOMPARE(::widths(table), (QList<int>{108, 108, 60, 60, 67, 60, 337, 2702}));
+    QCOMPARE(columnWidths(table), (QList<int>{108, 108, 60, 60, 67, 60, 337, 2702}));
     QVERIFY(table->verticalHeader()->isHidden());
     QVERIFY(table->horizontalHeader()->isHidden());
     QVERIFY(timedMessages().isEmpty());

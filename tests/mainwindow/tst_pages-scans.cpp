@@ -23,26 +23,12 @@
 #include "mainwindow/widget.h"
 #include "support/pagetest.h"
 
+using testsupport::columnWidths;
+using testsupport::headerLabels;
 using testsupport::ProgressSeen;
 
 namespace {
 const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
-
-QStringList headerLabels(const QTableWidget *table)
-{
-    QStringList out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << table->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-QList<int> widths(const QTableWidget *table)
-{
-    QList<int> out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << table->columnWidth(c);
-    return out;
-}
 }
 
 class TestPagesScans : public QObject, private testsupport::WindowFixture
@@ -99,11 +85,11 @@ void TestPagesScans::tablesAsBuilt()
 {
     QTableWidget *risk = window->tdxslbTable;
     QCOMPARE(headerLabels(risk), (QStringList{u8"代码", u8"名称", u8"分数", u8"风险项", u8"安全项", u8"风险"}));
-    QCOMPARE(widths(risk), (QList<int>{74, 87, 74, 74, 74, 1080}));
+    QCOMPARE(columnWidths(risk), (QList<int>{74, 87, 74, 74, 74, 1080}));
     QTableWidget *holders = window->aggdrsTable;
     QCOMPARE(headerLabels(holders), (QStringList{u8"代码", u8"名称", u8"股东人数", u8"较上期人数变化(%)",
                                                  u8"连续3期人数变化(%)", u8"筹码集中(亿)", u8"股价", u8"更新日期"}));
-    QCOMPARE(widths(holders), (QList<int>{108, 108, 108, 162, 162, 108, 108, 108}));
+    QCOMPARE(columnWidths(holders), (QList<int>{108, 108, 108, 162, 162, 108, 108, 108}));
     for (QTableWidget *table : {risk, holders}) {
         QVERIFY(table->horizontalHeader()->isSortIndicatorShown());
         QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 2);

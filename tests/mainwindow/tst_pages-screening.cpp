@@ -19,19 +19,13 @@
 #include "mainwindow/widget.h"
 #include "support/pagetest.h"
 
+using testsupport::headerLabels;
+
 namespace {
 const QString SMART_KEY = QStringLiteral("/dfcfxgmy/");
 const QString SMART_SEARCH = QStringLiteral("/api/smart-tag/stock/v3/pw/search-code");
 const QString NL_KEY = QStringLiteral("/thsxgmy/");
 const QString NL_QUESTION = QStringLiteral("/customized/chart/get-robot-data");
-
-QStringList headerLabels(const QTableWidget *table)
-{
-    QStringList out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
-    return out;
-}
 
 QStringList pathsOf(const QList<RecordedRequest> &requests)
 {

@@ -28,6 +28,8 @@
 #include "platform/terminal.h"
 #include "support/pagetest.h"
 
+using testsupport::headerLabels;
+
 namespace {
 const QString DAY = QStringLiteral("2024-03-15");
 // Valid lines among the kinds a pasted list holds.
@@ -51,14 +53,6 @@ QStringList quoteRow(const QString &code, const QString &name)
     QStringList row = testsupport::row(25, {{0, code}, {1, name}, {24, "0.00"}});
     row[3] = QStringLiteral("-1.5");
     return row;
-}
-
-QStringList headerLabels(const QTableWidget *table)
-{
-    QStringList out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << table->horizontalHeaderItem(c)->text();
-    return out;
 }
 
 // The boxes the input dialog shows over itself.

@@ -80,6 +80,22 @@ QStringList column(const QTableWidget *table, int c)
     return texts;
 }
 
+QStringList headerLabels(const QTableWidget *table)
+{
+    QStringList labels;
+    for (int c = 0; c < table->columnCount(); ++c)
+        labels.append(table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString());
+    return labels;
+}
+
+QList<int> columnWidths(const QTableWidget *table)
+{
+    QList<int> widths;
+    for (int c = 0; c < table->columnCount(); ++c)
+        widths.append(table->columnWidth(c));
+    return widths;
+}
+
 QStringList codesOf(const QList<QStringList> &rows)
 {
     QStringList codes;

@@ -17,6 +17,10 @@ namespace testsupport {
 
 // Texts of one column of a table, "" for an empty cell.
 QStringList column(const QTableWidget *table, int c);
+// The header texts of a table's columns, "" for a column without a header item.
+QStringList headerLabels(const QTableWidget *table);
+// The widths of a table's columns.
+QList<int> columnWidths(const QTableWidget *table);
 // A row of n "0" cells with the given cells set.
 QStringList row(int columns, std::initializer_list<std::pair<int, QString>> cells);
 // Whether any cell of the table holds an item.
