@@ -11,6 +11,7 @@
 #include "common/tablerecipe.h"
 #include "mainwindow/auction/auctiontables.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/titledbox.h"
 #include "mainwindow/widget.h"
 
 using namespace auctiontables;
@@ -21,14 +22,6 @@ QTableWidget *makeTable(const TableDesc &desc)
     auto *table = new QTableWidget;
     setupTable(table, desc);
     return table;
-}
-
-QGroupBox *boxOf(const QString &title, QTableWidget *table)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(table);
-    return box;
 }
 }
 
@@ -72,10 +65,10 @@ void Widget::buildJjqcPage(QWidget *page)
     wpqcTable = makeTable(WPQC_TABLE);
     connectTable(wpqcTable, WPQC_TABLE, SLOT(sortTableByColumnWPQC(int)), QStringLiteral("wpqc"));
 
-    bkjjydGroupBox = boxOf(QStringLiteral("板块竞价异动"), bkjjydTable);
-    ggjjydGroupBox = boxOf(QStringLiteral("个股竞价异动"), ggjjydTable);
-    jjjesxGroupBox = boxOf(QStringLiteral("竞价金额筛选"), jjjesxTable);
-    wpqcGroupBox = boxOf(QStringLiteral("尾盘抢筹"), wpqcTable);
+    bkjjydGroupBox = titledBox(QStringLiteral("板块竞价异动"), bkjjydTable);
+    ggjjydGroupBox = titledBox(QStringLiteral("个股竞价异动"), ggjjydTable);
+    jjjesxGroupBox = titledBox(QStringLiteral("竞价金额筛选"), jjjesxTable);
+    wpqcGroupBox = titledBox(QStringLiteral("尾盘抢筹"), wpqcTable);
 
     auto *left = new QVBoxLayout;
     left->addWidget(bkjjydGroupBox);

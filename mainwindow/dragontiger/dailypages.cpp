@@ -9,6 +9,7 @@
 #include "common/tablerecipe.h"
 #include "common/timedmessage.h"
 #include "mainwindow/dragontiger/dragontigertables.h"
+#include "mainwindow/views/titledbox.h"
 
 using namespace dragontigertables;
 
@@ -17,14 +18,6 @@ void tableAlone(QWidget *page, QTableWidget *table)
 {
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(table);
-}
-
-QGroupBox *boxed(const QString &title, QTableWidget *table)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(table);
-    return box;
 }
 
 void hideHeaders(QTableWidget *table)
@@ -58,9 +51,9 @@ void Widget::buildHxlhPage(QWidget *page)
     // The link slots first, so the terminals follow the click before the cells are marked.
     wire(hxlhTable, "itemClicked(QTableWidgetItem*)", "highlightSameTextHxlh(QTableWidgetItem*)");
     auto *row = new QHBoxLayout(page);
-    row->addWidget(boxed(QStringLiteral("核心板块"), hxlhbkTable), 2);
-    row->addWidget(boxed(QStringLiteral("市场梯队"), hxlhscdxTable), 2);
-    row->addWidget(boxed(QStringLiteral("核心龙虎榜"), hxlhTable), 3);
+    row->addWidget(titledBox(QStringLiteral("核心板块"), hxlhbkTable), 2);
+    row->addWidget(titledBox(QStringLiteral("市场梯队"), hxlhscdxTable), 2);
+    row->addWidget(titledBox(QStringLiteral("核心龙虎榜"), hxlhTable), 3);
 }
 
 void Widget::buildLhxwPage(QWidget *page)

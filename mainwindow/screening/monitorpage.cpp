@@ -8,6 +8,7 @@
 
 #include "common/tablerecipe.h"
 #include "mainwindow/screening/screeningtables.h"
+#include "mainwindow/views/titledbox.h"
 
 using namespace screeningtables;
 
@@ -23,14 +24,6 @@ QTableWidget *fixedTable(const TableDesc &desc)
     header->setDragDropMode(QAbstractItemView::NoDragDrop);
     return table;
 }
-
-QGroupBox *framed(const QString &title, QTableWidget *table)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(table);
-    return box;
-}
 }
 
 void Widget::buildZdjkPage(QWidget *page)
@@ -43,9 +36,9 @@ void Widget::buildZdjkPage(QWidget *page)
     // The terminals first, then the letter's document.
     connectTable(wxhjTable, WXHJ_TABLE, nullptr, QStringLiteral("wxhj"));
     wire(wxhjTable, "itemClicked(QTableWidgetItem*)", "showPdf(QTableWidgetItem*)");
-    zdjkssGroupBox = framed(QStringLiteral("监管期证券"), zdjkssTable);
-    zdjkhisGroupBox = framed(QStringLiteral("历史监管期证券"), zdjkhisTable);
-    wxhjGroupBox = framed(QStringLiteral("问询函件"), wxhjTable);
+    zdjkssGroupBox = titledBox(QStringLiteral("监管期证券"), zdjkssTable);
+    zdjkhisGroupBox = titledBox(QStringLiteral("历史监管期证券"), zdjkhisTable);
+    wxhjGroupBox = titledBox(QStringLiteral("问询函件"), wxhjTable);
     auto *monitored = new QVBoxLayout;
     monitored->addWidget(zdjkssGroupBox);
     monitored->addWidget(zdjkhisGroupBox);

@@ -14,6 +14,7 @@
 #include "common/tablerecipe.h"
 #include "common/timedmessage.h"
 #include "mainwindow/screening/screeningtables.h"
+#include "mainwindow/views/titledbox.h"
 #include "mainwindow/widget.h"
 
 using namespace screeningtables;
@@ -21,14 +22,6 @@ using namespace screeningtables;
 namespace {
 const QString HITS = QStringLiteral("符合条件的个股");
 const QString EMPTY_TEXT = QStringLiteral("内容不能为空!");
-
-QGroupBox *boxAround(QWidget *content, const QString &title)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(content);
-    return box;
-}
 
 QHBoxLayout *queryRow(QLabel *label, QLineEdit *edit, QPushButton *button)
 {
@@ -114,18 +107,18 @@ void Widget::buildDcznxgPage(QWidget *page)
     connectTable(dcznxgTable, DCZNXG_TABLE, nullptr, QStringLiteral("dcznxg"));
     // After the terminal links: the side panels of the clicked stock.
     wire(dcznxgTable, "itemClicked(QTableWidgetItem*)", "onDcznxgRowClicked(QTableWidgetItem*)");
-    dcznxgGroupBox = boxAround(dcznxgTable, HITS);
+    dcznxgGroupBox = titledBox(HITS, dcznxgTable);
     dcznxgGroupBox->setObjectName(QStringLiteral("dcznxgGroupBox"));
 
     dcssggTable = new QTableWidget;
     setupTable(dcssggTable, DCSSGG_TABLE);
-    dcssggPlateGroupBox = boxAround(dcssggTable, QStringLiteral("个股所属板块"));
+    dcssggPlateGroupBox = titledBox(QStringLiteral("个股所属板块"), dcssggTable);
     dcssggPlateGroupBox->setObjectName(QStringLiteral("dcssggPlateGroupBox"));
     dcssggTextEdit = new QTextEdit;
     dcssggTextEdit->setObjectName(QStringLiteral("dcssggTextEdit"));
     dcssggTextEdit->setReadOnly(true);
     dcssggTextEdit->setFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
-    dcssggReasonGroupBox = boxAround(dcssggTextEdit, QStringLiteral("个股历史涨停原因"));
+    dcssggReasonGroupBox = titledBox(QStringLiteral("个股历史涨停原因"), dcssggTextEdit);
     dcssggReasonGroupBox->setObjectName(QStringLiteral("dcssggReasonGroupBox"));
 
     auto *side = new QVBoxLayout;
@@ -151,7 +144,7 @@ void Widget::buildThswcxgPage(QWidget *page)
     thswcxgTable = new QTableWidget;
     setupTable(thswcxgTable, THSWCXG_TABLE);
     connectTable(thswcxgTable, THSWCXG_TABLE, nullptr, QStringLiteral("thswcxg"));
-    thswcxgGroupBox = boxAround(thswcxgTable, HITS);
+    thswcxgGroupBox = titledBox(HITS, thswcxgTable);
     thswcxgGroupBox->setObjectName(QStringLiteral("thswcxgGroupBox"));
 
     auto *results = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 #include "common/tablerecipe.h"
 #include "mainwindow/sentiment/reviewtables.h"
+#include "mainwindow/views/titledbox.h"
 
 using namespace reviewtables;
 
@@ -21,14 +22,6 @@ void setupFixedTable(QTableWidget *table, const TableDesc &desc)
     header->setSectionsMovable(false);
     header->setDragEnabled(false);
     header->setDragDropMode(QAbstractItemView::NoDragDrop);
-}
-
-QGroupBox *framed(const QString &title, QTableWidget *table)
-{
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->addWidget(table);
-    return box;
 }
 }
 
@@ -50,8 +43,8 @@ void Widget::buildPmslPage(QWidget *page)
     setupFixedTable(kqxyTable, KQXY_TABLE);
     connectTable(pmldTable, PMLD_TABLE, nullptr, QStringLiteral("pmld"));
     connectTable(kqxyTable, KQXY_TABLE, nullptr, QStringLiteral("kqxy"));
-    pmldGroupBox = framed(QStringLiteral("盘面亮点"), pmldTable);
-    kqxyGroupBox = framed(QStringLiteral("亏钱效应"), kqxyTable);
+    pmldGroupBox = titledBox(QStringLiteral("盘面亮点"), pmldTable);
+    kqxyGroupBox = titledBox(QStringLiteral("亏钱效应"), kqxyTable);
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(pmldGroupBox);
     layout->addWidget(kqxyGroupBox);
