@@ -162,16 +162,18 @@ void TestTdxslb::tenInFlightAndStopEndsAtOnce()
     const QJsonObject all = stocks(15);
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
     // The one that answers hands its place to the eleventh; the others never answer. The network layer opens at
-    // most six connections to one host, so the fake sees fewer at once than the worker keeps out.
+    // most six connections to one host, so the fake sees fewer at once than the worker keeps out (under load it
+    // may see a request again on a new connection, so only the worker's own count is exact).
     QVERIFY(service.waitForRequests(7));
     QTRY_COMPARE(events.log, QStringList{"1"});
     QTest::qWait(300);
-    QCOMPARE(service.requests().size(), 7);
     QCOMPARE(testsupport::unfinishedReplies(w), 10);
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
     QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "6000"}));
+    const int seen = service.requests().size();
     QTest::qWait(200);
-    QCOMPARE(service.requests().size(), 7);
+    // Nothing is asked after the stop.
+    QCOMPARE(service.requests().size(), seen);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
     QCOMPARE(events.log.size(), 3);
 }
