@@ -14,6 +14,18 @@ namespace tablecolours {
 const QColor RISE(255, 0, 0);
 const QColor FALL(0, 180, 0);
 const QColor CHINEXT(254, 69, 0);
+
+// The change rule of most tables: a text holding a minus, or exactly "0", is a fall; "0.00", an empty text and
+// anything else paint as a rise.
+inline bool falls(const QString &change)
+{
+    return change.contains(QLatin1Char('-')) || change == QLatin1String("0");
+}
+
+inline QColor bySign(const QString &change)
+{
+    return falls(change) ? FALL : RISE;
+}
 }
 
 // Columns, widths, labels, left-aligned header, sort indicator, movable sections, selection, no editing.

@@ -52,10 +52,6 @@ QTableWidgetItem *makeItem(const QString &text)
     return item;
 }
 
-QColor bySign(const QString &text)
-{
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
-}
 
 // A text that is no number counts as 0.
 double number(const QStringList &row, int column)
@@ -250,7 +246,7 @@ void fillJingjia(QTableWidget *table, const QList<QStringList> &rows, SignColumn
         for (int c = 0; c < columns && c < row.size(); ++c) {
             QTableWidgetItem *item = makeItem(row.at(c));
             if (coloured.contains(c))
-                item->setForeground(bySign(row.at(c)));
+                item->setForeground(tablecolours::bySign(row.at(c)));
             if (c == Name) {
                 const QString code = row.value(Code);
                 if (watchCodes.contains(code))
@@ -303,7 +299,7 @@ void fillGrab(QTableWidget *table, const QList<QStringList> &rows, const GrabCol
         for (int c = 0; c < n; ++c) {
             QColor colour;
             if (colours.sign.contains(c))
-                colour = bySign(row.at(c));
+                colour = tablecolours::bySign(row.at(c));
             if (c == Name) {
                 const QString code = row.value(Code);
                 if (colours.watchCodes.contains(code))

@@ -11,10 +11,6 @@ namespace {
 using K = SortKind;
 constexpr ColumnColour PLAIN = ColumnColour::Plain;
 
-QColor bySign(const QString &text)
-{
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
-}
 
 QColor byMinus(const QString &text)
 {
@@ -24,7 +20,7 @@ QColor byMinus(const QString &text)
 QColor sslhColour(const QStringList &row, int column)
 {
     if (column == SslhChange || column == SslhMainNet)
-        return bySign(row.value(column));
+        return tablecolours::bySign(row.value(column));
     return QColor();
 }
 
@@ -91,7 +87,7 @@ void place(QTableWidget *table, const QList<QStringList> &rows,
 void yzdx2Cell(const QStringList &row, int column, QString *text, QColor *colour)
 {
     if (column == Yzdx2Buy || column == Yzdx2Net) {
-        *colour = bySign(row.at(column));
+        *colour = tablecolours::bySign(row.at(column));
         *text = amountOf(row.at(column));
     } else if (column == Yzdx2Sell) {
         *colour = tablecolours::FALL;
@@ -114,7 +110,7 @@ void yzdx2xxCell(const QStringList &row, int column, QString *text, QColor *colo
         *text = amountOf(row.at(column));
         break;
     case Yzdx2xxNet:
-        *colour = bySign(row.at(column));
+        *colour = tablecolours::bySign(row.at(column));
         *text = amountOf(row.at(column));
         break;
     default: break;

@@ -80,7 +80,7 @@ QColor poolColour(const QStringList &row, int column, Cell style)
             return tablecolours::CHINEXT;
         break;
     case Cell::RiseFall:
-        return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
+        return tablecolours::bySign(text);
     case Cell::Red:
         return tablecolours::RISE;
     }

@@ -37,10 +37,6 @@ TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sorta
     return d;
 }
 
-QColor bySign(const QString &text)
-{
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
-}
 
 void paint(QTableWidget *table, int row, int column, const QColor &colour)
 {
@@ -176,7 +172,7 @@ void fillYzydt(QTableWidget *table, const QList<QStringList> &rows)
     fillTable(table, rows, YZYDT_TABLE);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
-        paint(table, r, 2, bySign(row.value(2)));
+        paint(table, r, 2, tablecolours::bySign(row.value(2)));
         paint(table, r, 3, row.value(3).contains(QStringLiteral("次")) ? NEXT_DAY : SAME_DAY);
         for (int c = 5; c <= 8; ++c)
             paint(table, r, c, BROWN);
@@ -192,8 +188,8 @@ void fillDcydggt(QTableWidget *table, const QList<QStringList> &rows)
     fillTable(table, rows, DCYDGGT_TABLE);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
-        paint(table, r, 3, bySign(row.value(3)));
-        paint(table, r, 5, bySign(row.value(5)));
+        paint(table, r, 3, tablecolours::bySign(row.value(3)));
+        paint(table, r, 5, tablecolours::bySign(row.value(5)));
         paint(table, r, 4, BROWN);
         paint(table, r, 6, BROWN);
     }
@@ -277,7 +273,7 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
             for (int c = 0; c < qMin(3, stock.size()); ++c) {
                 QTableWidgetItem *item = makeItem(stock.at(c), centred);
                 if (c == 2)
-                    item->setForeground(bySign(stock.at(c)));
+                    item->setForeground(tablecolours::bySign(stock.at(c)));
                 table->setItem(r + j, c, item);
             }
         }

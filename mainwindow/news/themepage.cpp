@@ -147,8 +147,7 @@ void Widget::gettcggZFFinished(QJsonObject allzfObj)
         const QJsonValue value = code ? allzfObj.value(code->text()) : QJsonValue();
         const QString text = value.isDouble() ? QString::number(value.toDouble()) : value.toString();
         changes.append(text);
-        const bool falls = text.contains(QLatin1Char('-')) || text == QLatin1String("0");
-        QTableWidgetItem *item = placeItem(tckmlTable, r, MlChange, text, falls ? tablecolours::FALL : QColor(Qt::red));
+        QTableWidgetItem *item = placeItem(tckmlTable, r, MlChange, text, tablecolours::bySign(text));
         if (isLimitUp(text, tcggZtCodes))
             item->setBackground(Qt::red);
     }

@@ -30,10 +30,6 @@ TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, Links link
     return d;
 }
 
-QColor bySign(const QString &text)
-{
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
-}
 
 void mark(QTableWidgetItem *item, const QStringList &ztCodes)
 {
@@ -117,7 +113,7 @@ void fillTckml(QTableWidget *table, const QList<QStringList> &rows, const QStrin
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < table->columnCount(); ++c) {
             const QString text = rows.at(r).value(c);
-            QTableWidgetItem *item = placeItem(table, r, c, text, c == MlChange ? bySign(text)
+            QTableWidgetItem *item = placeItem(table, r, c, text, c == MlChange ? tablecolours::bySign(text)
                                                                    : cellColour(rows.at(r), c, TCKML_TABLE));
             mark(item, ztCodes);
         }

@@ -92,7 +92,7 @@ TableDesc makeGg()
 
 QColor riseFall(const QString &text)
 {
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL : tablecolours::RISE;
+    return tablecolours::bySign(text);
 }
 
 // The stock table tests the first character, so a change of 0.35 is green there.

@@ -53,11 +53,8 @@ QColor bkdjColour(const QStringList &row, int column)
         return tablecolours::FALL;
     case 3:
     case 6:
-    case 18: {
-        const QString text = row.value(column);
-        return text.contains(QLatin1Char('-')) || text == QLatin1String("0") ? tablecolours::FALL
-                                                                             : tablecolours::RISE;
-    }
+    case 18:
+        return tablecolours::bySign(row.value(column));
     default:
         return QColor();
     }

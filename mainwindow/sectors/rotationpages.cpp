@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/clock.h"
+#include "common/tablerecipe.h"
 #include "mainwindow/sorting/highlight.h"
 #include "mainwindow/ui_widget.h"
 #include "workers/sectors/bkld.h"
@@ -43,7 +44,7 @@ QTableWidgetItem *cell(const QString &text)
 
 bool isFall(const QString &text)
 {
-    return text.contains(QLatin1Char('-')) || text == QLatin1String("0");
+    return tablecolours::falls(text);
 }
 
 // The rotation gain: red above zero; zero, a fall and a text that is no number are green.

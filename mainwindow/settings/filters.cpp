@@ -292,9 +292,7 @@ void Widget::refillJjjesxTable()
             for (int coloured : JJJESX_COLOURED_COLUMNS) {
                 if (c != coloured)
                     continue;
-                const QString &text = item->text();
-                const bool fall = text.contains(QLatin1Char('-')) || text == QLatin1String("0");
-                item->setForeground(fall ? tablecolours::FALL : tablecolours::RISE);
+                item->setForeground(tablecolours::bySign(item->text()));
             }
             jjjesxTable->setItem(i, c, item);
         }

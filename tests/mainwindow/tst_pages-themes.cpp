@@ -16,6 +16,8 @@
 #include "platform/htmldocument.h"
 #include "support/pagetest.h"
 
+using testsupport::headerLabels;
+
 namespace {
 
 // 1704384000 is midnight of 2024-01-05 on the exchange's clock, late on 2024-01-04 by UTC.
@@ -41,14 +43,6 @@ const QByteArray THEME_SHORT = R"({"BriefIntro":"短","Introduction":"<p>只有�
 QByteArray quote(const QString &prefixed, const QString &code, const QString &change)
 {
     return QStringLiteral("v_s_%1=\"1~名~%2~7.50~0.05~%3~1~2~~\";").arg(prefixed, code, change).toUtf8();
-}
-
-QStringList headerLabels(const QTableWidget *table)
-{
-    QStringList out;
-    for (int c = 0; c < table->columnCount(); ++c)
-        out << table->horizontalHeaderItem(c)->text();
-    return out;
 }
 
 QStringList rowTexts(const QTableWidget *table, int r)
