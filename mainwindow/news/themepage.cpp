@@ -141,21 +141,15 @@ void Widget::gettcggFinished(QList<QStringList> data, QString tckjj, QString tck
 
 void Widget::gettcggZFFinished(QJsonObject allzfObj)
 {
-    QStringList changes;
-    for (int r = 0; r < tckmlTable->rowCount(); ++r) {
-        const QTableWidgetItem *code = tckmlTable->item(r, MlCode);
-        const QJsonValue value = code ? allzfObj.value(code->text()) : QJsonValue();
-        const QString text = value.isDouble() ? QString::number(value.toDouble()) : value.toString();
-        changes.append(text);
-        QTableWidgetItem *item = placeItem(tckmlTable, r, MlChange, text, tablecolours::bySign(text));
-        if (isLimitUp(text, tcggZtCodes))
-            item->setBackground(Qt::red);
+    // The kept rows stand in the order shown, also after a header sort: each takes its own code's change and the
+    // list is refilled with its colours and marks.
+    for (QStringList &row : tckxfRows) {
+        while (row.size() <= MlChange)
+            row.append(QString());
+        const QJsonValue value = allzfObj.value(row.at(MlCode));
+        row[MlChange] = value.isDouble() ? QString::number(value.toDouble()) : value.toString();
     }
-    for (int r = 0; r < tckxfRows.size() && r < changes.size(); ++r) {
-        while (tckxfRows[r].size() <= MlChange)
-            tckxfRows[r].append(QString());
-        tckxfRows[r][MlChange] = changes.at(r);
-    }
+    fillTckml(tckmlTable, tckxfRows, tcggZtCodes);
 }
 
 void Widget::sortTableByColumnTCK(int column)
