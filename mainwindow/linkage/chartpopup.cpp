@@ -9,18 +9,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "common/eastmoney.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
 
 namespace {
-// East Money's security id: market 1 for Shanghai (codes beginning with 6), 0 for every other code.
-QString secid(const QString &code)
-{
-    return (code.startsWith(QLatin1Char('6')) ? QStringLiteral("1.") : QStringLiteral("0.")) + code;
-}
-
 bool webScheme(const QUrl &url)
 {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -32,12 +27,12 @@ QList<ApiRequest> Widget::chartPictureRequests(const QString &code)
     ApiRequest minute;
     minute.hostKey = Keys::EASTMONEY_MINUTE_PIC_HOST;
     minute.path = QStringLiteral("/GetPic.aspx");
-    minute.query = QStringLiteral("imageType=r&nid=") + secid(code);
+    minute.query = QStringLiteral("imageType=r&nid=") + eastmoney::secid(code);
     minute.headers = Headers::None;
     ApiRequest day;
     day.hostKey = Keys::EASTMONEY_KLINE_PIC_HOST;
     day.path = QStringLiteral("/GetPic.aspx");
-    day.query = QStringLiteral("nid=") + secid(code) + QStringLiteral("&imageType=KXL");
+    day.query = QStringLiteral("nid=") + eastmoney::secid(code) + QStringLiteral("&imageType=KXL");
     day.headers = Headers::None;
     return {minute, day};
 }

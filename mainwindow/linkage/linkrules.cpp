@@ -7,6 +7,8 @@
 
 namespace {
 
+const QString CODE_HEADING = QStringLiteral("股票代码");
+
 constexpr CodeRule rule(CodeCell cell, int column, CodeText text, CodeCut cut, CodeGuard guard = CodeGuard::None)
 {
     return {cell, column, text, cut, guard};
@@ -19,8 +21,7 @@ const CodeRule COLUMN0_FIRST6 = rule(CodeCell::Column, 0, CodeText::Display, Cod
 const CodeRule COLUMN1_FIRST6 = rule(CodeCell::Column, 1, CodeText::Display, CodeCut::First6);
 const CodeRule COLUMN0_LAST6 = rule(CodeCell::Column, 0, CodeText::Display, CodeCut::Last6);
 const CodeRule COLUMN0_PREFIXED = rule(CodeCell::Column, 0, CodeText::Display, CodeCut::AfterPrefixLast6);
-const CodeRule LAST_WHOLE = rule(CodeCell::LastColumn, 0, CodeText::Display, CodeCut::Whole);
-const CodeRule LAST_FIRST6 = rule(CodeCell::LastColumn, 0, CodeText::Display, CodeCut::First6);
+const CodeRule CODE_COLUMN_FIRST6 = rule(CodeCell::CodeColumn, 0, CodeText::Display, CodeCut::First6);
 const CodeRule USER0_WHOLE = rule(CodeCell::Column, 0, CodeText::UserRole, CodeCut::Whole);
 const CodeRule USER0_FIRST6 = rule(CodeCell::Column, 0, CodeText::UserRole, CodeCut::First6);
 const CodeRule USER_CLICKED_FIRST6 = rule(CodeCell::Clicked, 0, CodeText::UserRole, CodeCut::First6);
@@ -81,7 +82,7 @@ QList<LinkRow> tongdaxinRows()
     addAll(rows, {"yzdxt", "rqbtdxt", "rqbtgbt", "rqbvrnt", "rqbthst", "rqbwct"}, COLUMN1);
     addAll(rows, {"dpzb", "yzdx2"}, COLUMN0_FIRST6);
     addAll(rows, {"zxg"}, COLUMN1_FIRST6);
-    addAll(rows, {"thswcxg"}, LAST_FIRST6);
+    addAll(rows, {"thswcxg"}, CODE_COLUMN_FIRST6);
     addAll(rows, {"jjfd", "jjfd2", "jjfd3", "jjfd4", "jjfd5", "bkld9", "bkld10", "bkld11", "bkld12", "bkld13",
                   "bkld14", "bkld15", "bkld16"},
            USER0_FIRST6);
@@ -108,7 +109,7 @@ QList<LinkRow> tonghuashunRows()
     QList<LinkRow> rows;
     addAll(rows, {"zxg"}, COLUMN1_FIRST6);
     addAll(rows, {"dpzb"}, COLUMN0_FIRST6);
-    addAll(rows, {"thswcxg"}, LAST_FIRST6);
+    addAll(rows, {"thswcxg"}, CODE_COLUMN_FIRST6);
     addAll(rows, {"jjfd5", "jjfd4", "jjfd3", "jjfd2", "jjfd", "bkld16", "bkld15", "bkld14", "bkld13", "bkld12",
                   "bkld11", "bkld10", "bkld9"},
            USER0_FIRST6);
@@ -151,7 +152,7 @@ QList<LinkRow> tonghuashunRows()
 QList<LinkRow> compassEastMoneyRows()
 {
     QList<LinkRow> rows;
-    const CodeRule A = COLUMN0, B = COLUMN1, C = LAST_WHOLE, D = USER0_WHOLE, F = USER_CLICKED_FIRST6,
+    const CodeRule A = COLUMN0, B = COLUMN1, C = CODE_COLUMN_FIRST6, D = USER0_WHOLE, F = USER_CLICKED_FIRST6,
                    G = COLUMN0_FIRST6, H = COLUMN0_LAST6, I = CLICKED_FROM1, J = CLICKED_FROM2, K = SIGNAL_RUN;
     addAll(rows, {"ag", "aggdrs", "agztyy", "bkdj"}, A);
     addAll(rows, {"bkztld2"}, F);
@@ -184,6 +185,15 @@ QList<LinkRow> compassEastMoneyRows()
     addAll(rows, {"yzydt", "zdjkhis", "zdjkss", "zhaban", "zlzjts", "zqfkt", "zrzt", "ztb", "ztgjj"}, A);
     addAll(rows, {"zxg"}, B);
     return rows;
+}
+
+int headedCodeColumn(const QTableWidget *table)
+{
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (const QTableWidgetItem *header = table->horizontalHeaderItem(c))
+            if (header->text() == CODE_HEADING)
+                return c;
+    return table->columnCount() - 1;
 }
 
 bool passesColumnGuard(CodeGuard guard, int column)
@@ -280,8 +290,8 @@ QString linkCode(const CodeRule &rule, const QTableWidget *table, int row, int c
     if (!table || row < 0 || !passesColumnGuard(rule.guard, column))
         return QString();
     int codeColumn = rule.column;
-    if (rule.cell == CodeCell::LastColumn)
-        codeColumn = table->columnCount() - 1;
+    if (rule.cell == CodeCell::CodeColumn)
+        codeColumn = headedCodeColumn(table);
     else if (rule.cell == CodeCell::Clicked || rule.cell == CodeCell::Signal)
         codeColumn = column;
     const QTableWidgetItem *item = table->item(row, codeColumn);

@@ -11,7 +11,7 @@ class QTableWidget;
 // Which cell of a clicked row holds the stock code, and how the code is cut from it.
 enum class CodeCell {
     Column,     // a fixed column of the clicked row
-    LastColumn, // the table's last column at the moment of the click
+    CodeColumn, // the column headed "股票代码", else the last column (tables whose columns come with each answer)
     Clicked,    // the clicked item's own column
     Signal,     // the row and column the cell-click signal carries
 };

@@ -13,6 +13,8 @@ private slots:
     void accountsAndDevices_data();
     void accountsAndDevices();
     void hostsCarryTheirScheme();
+    void hostsThePublicClientsUse_data();
+    void hostsThePublicClientsUse();
 };
 
 void TestShippedServices::accountsAndDevices_data()
@@ -43,6 +45,25 @@ void TestShippedServices::hostsCarryTheirScheme()
     // The limit-down pool's service answers over plain HTTP only.
     QCOMPARE(Services::baseUrl(Keys::EASTMONEY_PUSH_HOST), QStringLiteral("http://push2ex.eastmoney.com"));
     QCOMPARE(Services::baseUrl(Keys::VRN_LIVE_HOST), QStringLiteral("https://apphq.vrnapp.cn"));
+}
+
+void TestShippedServices::hostsThePublicClientsUse_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Tonghuashun hot list") << Keys::THS_HOT_HOST << "https://eq.10jqka.com.cn";
+    QTest::newRow("Tonghuashun market chart") << Keys::THS_MARKET_HOST << "https://dq.10jqka.com.cn";
+    QTest::newRow("Tongdaxin hot list") << Keys::TDX_HOT_HOST << "https://pul.tdx.com.cn";
+    QTest::newRow("Tongdaxin risk scan") << Keys::TDX_WEB_CALL_HOST << "http://page3.tdx.com.cn:7615";
+    QTest::newRow("Tongdaxin sentiment") << Keys::TDX_SENTIMENT_HOST << "http://page3.tdx.com.cn:7615";
+    QTest::newRow("short-line auction data") << Keys::SHORT_LINE_DATA_HOST << "https://ds.duanxianxia.com";
+}
+
+void TestShippedServices::hostsThePublicClientsUse()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, url);
+    QCOMPARE(Services::baseUrl(key), url);
 }
 
 QTEST_MAIN(TestShippedServices)

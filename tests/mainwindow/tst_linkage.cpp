@@ -165,7 +165,7 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
             const CodeRule &rule = row.rule;
             int column = rule.column;
             // A table that gets its columns with each answer starts with none.
-            if (rule.cell == CodeCell::LastColumn)
+            if (rule.cell == CodeCell::CodeColumn)
                 column = qMax(0, table->columnCount() - 1);
             else if (rule.guard == CodeGuard::Column1Longer)
                 column = 1;

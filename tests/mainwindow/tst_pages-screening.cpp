@@ -17,6 +17,7 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
+#include "platform/fake/faketerminal.h"
 #include "support/pagetest.h"
 
 using testsupport::headerLabels;
@@ -49,6 +50,7 @@ private slots:
     void smartQueryFillsTheTable();
     void rowClickFillsTheSidePanels();
     void naturalLanguageQueryOnlyLinks();
+    void realNaturalLanguageAnswerLinksItsCodes();
     void emptyTextIsRefused_data();
     void emptyTextIsRefused();
     void noRunInsideARun_data();
@@ -222,6 +224,33 @@ void TestPagesScreening::naturalLanguageQueryOnlyLinks()
     emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(0, 0));
     QTest::qWait(200);
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestPagesScreening::realNaturalLanguageAnswerLinksItsCodes()
+{
+    service.routeFile(NL_KEY, {}, "screening/key.json");
+    service.routeFile(NL_QUESTION, {}, "screening/thswcxg_real.json");
+    choose(window->ui->radioButton_thswcxg, "2024-05-17");
+    window->thswcxgEdit->setText(QString::fromUtf8(u8"涨停"));
+    window->thswcxgButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->thswcxgTable->rowCount(), 3, 20000);
+    QCOMPARE(headerLabels(window->thswcxgTable).first(), QStringLiteral("股票代码"));
+
+    FakeTerminal terminal;
+    Platform::setTerminal(&terminal);
+    window->ui->checkBox_tdx->setChecked(true);
+    window->ui->checkBox_ths->setChecked(false);
+    window->ui->checkBox_znz->setChecked(false);
+    window->ui->checkBox_dfcf->setChecked(false);
+    window->terminalLinker.broadcastStockCode("stock", "600519");
+    terminal.calls.clear();
+    // Any cell of a row links the row's code, whatever column the code stands in.
+    emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(0, 4));
+    emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(1, 1));
+    emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(2, 0));
+    Platform::setTerminal(nullptr);
+    QCOMPARE(terminal.calls, (QStringList{"postMessage 0xffff 0xc123 7688496 0", "postMessage 0xffff 0xc123 6002261 0",
+                                          "postMessage 0xffff 0xc123 4920099 0"}));
 }
 
 void TestPagesScreening::emptyTextIsRefused_data()

@@ -144,7 +144,9 @@ void TestRqb::dcSecidsAndRankOrder()
     const QStringList codes = rqb::dcRankCodes(json(FakeService::fixture("rqb/dc_rank.json")));
     // The entry of another form stays out of the next request.
     QCOMPARE(codes, (QStringList{"SH600519", "SZ000001", "BJ830799"}));
-    QCOMPARE(rqb::dcSecids(codes), QStringLiteral("1.600519,0.000001,BJ830799,"));
+    // Beijing stocks are quoted under Shenzhen's market number.
+    QCOMPARE(rqb::dcSecids(codes), QStringLiteral("1.600519,0.000001,0.830799,"));
+    QCOMPARE(rqb::dcSecids({"BJ920099", "SH688496"}), QStringLiteral("0.920099,1.688496,"));
     QCOMPARE(rqb::dcSecids({}), QString());
     // The quotes come in another order; the rank list decides.
     QCOMPARE(rqb::dcRows(json(FakeService::fixture("rqb/dc_quotes.json")), codes),
@@ -230,7 +232,7 @@ void TestRqb::eachSourceEmitsItsRowsWithItsTag()
     QCOMPARE(quotes.size(), 1);
     QCOMPARE(QString::fromUtf8(quotes.at(0).target),
              QStringLiteral("/api/qt/ulist.np/get?ut=ut0000&fltt=2&invt=2&fields=f14%2Cf148%2Cf3%2Cf12%2Cf2%2Cf13%2Cf29"
-                            "&secids=1.600519,0.000001,BJ830799,"));
+                            "&secids=1.600519,0.000001,0.830799,"));
     QCOMPARE(quotes.at(0).header("user-agent"), QByteArray("Mozilla/5.0"));
 }
 

@@ -11,6 +11,7 @@ private slots:
     void initTestCase();
     void init();
     void rowsOfTheList();
+    void rangeRecordsSayTheirRange();
     void valueForms_data();
     void valueForms();
     void requestForTheDay();
@@ -55,6 +56,15 @@ void TestThslhb::rowsOfTheList()
              (QStringList{"300002", "乙科技", "A", "-10.00", "0", "10.00万", "", "0", "0", "0", "-1.10亿", ""}));
     QCOMPARE(thslhb::row(items.at(2).toObject()),
              (QStringList{"000003", "丙电子", "", "0.00", "0", "0", "", "0", "0", "0", "0", ""}));
+}
+
+void TestThslhb::rangeRecordsSayTheirRange()
+{
+    const QJsonArray items = thslhb::items(dragontigertest::fixture("dragontiger/thslhb_ranges.json"));
+    QStringList tags;
+    for (const QJsonValue &item : items)
+        tags << thslhb::row(item.toObject()).at(2);
+    QCOMPARE(tags, (QStringList{u8"章盟主", u8"3日、章盟主、赵老哥", u8"3日"}));
 }
 
 void TestThslhb::valueForms_data()

@@ -189,9 +189,23 @@ void TestThswcxg::answerShapes_data()
     QTest::newRow("two columns, three rows") << QByteArray() << 200 << "screening/thswcxg_two_columns.json"
                                              << QStringList{u8"股票代码"}
                                              << Rows{{"600519"}, {"000001"}, {"300750"}} << 0;
-    QTest::newRow("fewer than three components")
+    // As the service sends it: one component, shown as the stock table, columns named by their keys, the code
+    // first with its exchange and the bare code in a key of the row.
+    QTest::newRow("real answer") << QByteArray() << 200 << "screening/thswcxg_real.json"
+                                 << QStringList{u8"股票代码", u8"股票简称", u8"最新涨跌幅", u8"收盘价:不复权[20260807]",
+                                                u8"股票市场类型"}
+                                 << Rows{{"688496.SH", u8"清越科技", "12.50", "8.01", u8"a股"},
+                                         {"002261.SZ", u8"拓维信息", "10.02", "25.27", u8"a股"},
+                                         {"920099.BJ", u8"瑞华技术", "-3.10", "30.50", u8"a股"}}
+                                 << 0;
+    QTest::newRow("table component anywhere, bare codes last")
+        << QByteArray(u8"{\"data\": {\"answer\": [{\"txt\": [{\"content\": {\"components\": [{\"show_type\": \"txt\"},"
+                      u8"{\"show_type\": \"xuangu_tableV1\", \"data\": {\"columns\": [{\"key\": \"股票简称\"}],"
+                      u8"\"datas\": [{\"股票简称\": \"甲\", \"code\": \"600519\"}]}}]}}]}]}}")
+        << 200 << QString() << QStringList{u8"股票简称", u8"股票代码"} << Rows{{u8"甲", "600519"}} << 0;
+    QTest::newRow("fewer than three components, none a table")
         << QByteArray("{\"data\": {\"answer\": [{\"txt\": [{\"content\": {\"components\": [{}, {}]}}]}]}}") << 200
-        << QString() << QStringList{} << Rows{} << 0;
+        << QString() << QStringList{} << Rows{} << 1;
     QTest::newRow("no data object") << QByteArray("{\"status_code\": -1}") << 200 << QString() << QStringList{}
                                     << Rows{} << 1;
     QTest::newRow("failed question") << QByteArray("{}") << 500 << QString() << QStringList{} << Rows{} << 1;

@@ -34,6 +34,7 @@ private slots:
     void stockRowColumns_data();
     void stockRowColumns();
     void countRowsLargerFirst();
+    void fieldsAreReadByTheirNames();
     void twoRequestsInOrderAndRowsPerPlate();
     void boardFilters_data();
     void boardFilters();
@@ -123,6 +124,20 @@ void TestXgbrdjd::stockRowColumns()
     QFETCH(QByteArray, stock);
     QFETCH(QStringList, row);
     QCOMPARE(xgbrdjd::stockRow(array(stock), "P", "D"), row);
+}
+
+void TestXgbrdjd::fieldsAreReadByTheirNames()
+{
+    const auto rowsOf = [](const char *file) {
+        const QJsonObject reply = QJsonDocument::fromJson(FakeService::fixture(file)).object();
+        return xgbrdjd::stockRows(reply, {{QString::fromUtf8(u8"机器人"), "D"}}, BoardFlags::of(false, false, false, false));
+    };
+    const Rows named = rowsOf("xgbrdjd/stocks_named.json");
+    QCOMPARE(named.size(), 3);
+    QCOMPARE(named.at(0), (QStringList{"600001", u8"甲股份", u8"机器人", "D", u8"5天3板", "12.30", "10.00", "1710466265",
+                                       "5.23", "5.23亿", u8"订单大增扩产"}));
+    // The same stocks with the fields listed in another order give the same rows.
+    QCOMPARE(rowsOf("xgbrdjd/stocks_reordered.json"), named);
 }
 
 void TestXgbrdjd::countRowsLargerFirst()

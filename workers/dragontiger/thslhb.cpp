@@ -41,6 +41,11 @@ QJsonArray items(const QJsonObject &reply)
 QStringList row(const QJsonObject &item)
 {
     QStringList seats;
+    // The list carries a stock once per record range; a record over more days than one says which, since its
+    // amounts differ from the day's.
+    const qint64 days = lhb::wholeOf(item.value(QStringLiteral("range_days")));
+    if (days > 1)
+        seats << QString::number(days) + QStringLiteral("日");
     for (const QJsonValue &tag : item.value(QStringLiteral("tags")).toArray()) {
         const QJsonObject t = tag.toObject();
         if (t.value(QStringLiteral("type")).toString() == QLatin1String("hot_money"))

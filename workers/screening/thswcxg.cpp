@@ -91,21 +91,67 @@ QString cellText(const QString &key, const QJsonValue &value)
     return ownText(value);
 }
 
-void parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList *titles)
+QJsonObject tableComponent(const QJsonArray &components)
+{
+    for (const QJsonValue &component : components)
+        if (component.toObject().value(QStringLiteral("show_type")).toString() == TABLE_COMPONENT)
+            return component.toObject();
+    return components.at(2).toObject();
+}
+
+namespace {
+// The answer's own row number: titled so, or counting 1, 2, 3 ... down the rows.
+bool isRowNumber(const QJsonObject &column, const QJsonArray &datas)
+{
+    if (column.value(QStringLiteral("index_name")).toString() == ROW_NUMBER_TITLE)
+        return true;
+    const QString key = column.value(QStringLiteral("key")).toString();
+    if (datas.isEmpty())
+        return false;
+    for (int i = 0; i < datas.size(); ++i) {
+        const QJsonValue value = datas.at(i).toObject().value(key);
+        if (!value.isDouble() || value.toDouble() != i + 1)
+            return false;
+    }
+    return true;
+}
+
+QString titleOf(const QJsonObject &column)
+{
+    const QString name = column.value(QStringLiteral("index_name")).toString();
+    return name.isEmpty() ? column.value(QStringLiteral("key")).toString() : name;
+}
+}
+
+bool parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList *titles)
 {
     const QJsonObject answer = first(servicekey::objectAt(reply, "data").value(QStringLiteral("answer")).toArray());
     const QJsonObject content = servicekey::objectAt(first(answer.value(QStringLiteral("txt")).toArray()), "content");
-    const QJsonObject component = content.value(QStringLiteral("components")).toArray().at(2).toObject();
-    const QJsonObject table = servicekey::objectAt(component, "data");
+    const QJsonValue tableValue = tableComponent(content.value(QStringLiteral("components")).toArray()).value(
+        QStringLiteral("data"));
+    if (!tableValue.isObject())
+        return false;
+    const QJsonObject table = tableValue.toObject();
     const QJsonArray columns = table.value(QStringLiteral("columns")).toArray();
+    const QJsonArray datas = table.value(QStringLiteral("datas")).toArray();
     QStringList keys;
-    // The first column is the service's row number.
-    for (int i = 1; i < columns.size(); ++i) {
+    for (int i = 0; i < columns.size(); ++i) {
         const QJsonObject column = columns.at(i).toObject();
-        titles->append(column.value(QStringLiteral("index_name")).toString());
+        if (i == 0 && isRowNumber(column, datas))
+            continue;
+        titles->append(titleOf(column));
         keys.append(column.value(QStringLiteral("key")).toString());
     }
-    for (const QJsonValue &value : table.value(QStringLiteral("datas")).toArray()) {
+    // The real answers list the code under a dated or suffixed column ("688496.SH") and give the bare code in a
+    // key of the row that no column names; a table without a code column shows that one last, where links read it.
+    const bool codeColumn = titles->contains(CODE_TITLE);
+    const bool bareCodes = !codeColumn && !keys.contains(QStringLiteral("code"))
+                           && datas.at(0).toObject().contains(QStringLiteral("code"));
+    if (bareCodes) {
+        titles->append(CODE_TITLE);
+        keys.append(QStringLiteral("code"));
+    }
+    for (const QJsonValue &value : datas) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());
@@ -113,6 +159,7 @@ void parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList
             row.append(cellText(key, stock.value(key)));
         rows->append(row);
     }
+    return true;
 }
 
 }
@@ -128,9 +175,9 @@ void THSWCXG::run(QString text)
     requestHeaderValue();
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, thswcxg::questionRequest(text, headerValue), &failed);
-    if (!failed && !reply.value(QStringLiteral("data")).isObject())
+    // An answer without a stock table is no answer to the question.
+    if (!parseAnswer(reply) && !failed)
         runs.fail();
-    parseAnswer(reply);
     emit thswcxgFinished(allData, titleList);
     runs.end();
 }
@@ -140,7 +187,7 @@ void THSWCXG::requestHeaderValue()
     headerValue = servicekey::fetchKey(manager, servicekey::THSWCXG_PATH);
 }
 
-void THSWCXG::parseAnswer(const QJsonObject &reply)
+bool THSWCXG::parseAnswer(const QJsonObject &reply)
 {
-    thswcxg::parseAnswer(reply, &allData, &titleList);
+    return thswcxg::parseAnswer(reply, &allData, &titleList);
 }

@@ -1,6 +1,7 @@
 #include "xgbrdjd.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -72,33 +73,66 @@ QHash<QString, QString> plateDescriptions(const QJsonObject &reply)
     return out;
 }
 
-QStringList stockRow(const QJsonArray &stock, const QString &plate, const QString &description)
+SurgeColumns SurgeColumns::of(const QJsonObject &reply)
 {
-    const bool limitUp = stock.at(7).toBool();
-    return {stock.at(0).toString().left(6),
-            stock.at(1).toString(),
+    SurgeColumns at;
+    const QJsonArray fields = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("fields")).toArray();
+    if (fields.isEmpty())
+        return at;
+    const std::pair<const char *, int SurgeColumns::*> names[] = {
+        {"code", &SurgeColumns::code},
+        {"prod_name", &SurgeColumns::name},
+        {"cur_price", &SurgeColumns::price},
+        {"px_change_rate", &SurgeColumns::change},
+        {"circulation_value", &SurgeColumns::circulation},
+        {"description", &SurgeColumns::description},
+        {"enter_time", &SurgeColumns::enterTime},
+        {"up_limit", &SurgeColumns::upLimit},
+        {"plates", &SurgeColumns::plates},
+        {"time_on_market", &SurgeColumns::timeOnMarket},
+        {"turnover_ratio", &SurgeColumns::turnover},
+        {"m_days_n_boards", &SurgeColumns::boards},
+    };
+    // A field the list does not name reads as missing, not as the one at its documented place.
+    for (const auto &name : names) {
+        int index = -1;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).toString() == QLatin1String(name.first))
+                index = i;
+        at.*name.second = index;
+    }
+    return at;
+}
+
+QStringList stockRow(const QJsonArray &stock, const QString &plate, const QString &description,
+                     const SurgeColumns &at)
+{
+    const bool limitUp = stock.at(at.upLimit).toBool();
+    return {stock.at(at.code).toString().left(6),
+            stock.at(at.name).toString(),
             plate,
             description,
-            stock.at(11).toString(),
-            fixed2(jsonvalues::toDouble(stock.at(2))),
-            fixed2(jsonvalues::toDouble(stock.at(3)) * 100),
-            limitUp ? QString::number(jsonvalues::toInt64(stock.at(6))) : QStringLiteral("0"),
-            fixed2(jsonvalues::toDouble(stock.at(10)) * 100),
-            formatAmount(jsonvalues::toInt64(stock.at(4))),
-            oneLine(stock.at(5).toString())};
+            stock.at(at.boards).toString(),
+            fixed2(jsonvalues::toDouble(stock.at(at.price))),
+            fixed2(jsonvalues::toDouble(stock.at(at.change)) * 100),
+            limitUp ? QString::number(jsonvalues::toInt64(stock.at(at.enterTime))) : QStringLiteral("0"),
+            fixed2(jsonvalues::toDouble(stock.at(at.turnover)) * 100),
+            formatAmount(jsonvalues::toInt64(stock.at(at.circulation))),
+            oneLine(stock.at(at.description).toString())};
 }
 
 QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QString> &descriptions,
                              const BoardFlags &flags)
 {
     QList<QStringList> rows;
+    const SurgeColumns at = SurgeColumns::of(reply);
     for (const QJsonValue &value : itemsOf(reply)) {
         const QJsonArray stock = value.toArray();
-        if (flags.drops(stock.at(0).toString().left(6), stock.at(1).toString()))
+        if (flags.drops(stock.at(at.code).toString().left(6), stock.at(at.name).toString()))
             continue;
-        for (const QJsonValue &plateValue : stock.at(8).toArray()) {
+        for (const QJsonValue &plateValue : stock.at(at.plates).toArray()) {
             const QString plate = plateValue.toObject().value(QStringLiteral("name")).toString();
-            rows.append(stockRow(stock, plate, descriptions.value(plate)));
+            rows.append(stockRow(stock, plate, descriptions.value(plate), at));
         }
     }
     return rows;

@@ -23,8 +23,17 @@ QString stocksQuery(const QString &date);
 bool readable(const QJsonObject &reply);
 // Plate name to the explanation of its surge; a name given twice keeps the later text.
 QHash<QString, QString> plateDescriptions(const QJsonObject &reply);
+// Where each field stands in a stock's item: by the names the reply lists in data.fields, else in the order the
+// service documents.
+struct SurgeColumns
+{
+    int code = 0, name = 1, price = 2, change = 3, circulation = 4, description = 5, enterTime = 6, upLimit = 7,
+        plates = 8, timeOnMarket = 9, turnover = 10, boards = 11;
+    static SurgeColumns of(const QJsonObject &reply);
+};
 // One row of a stock for one of its plates, eleven columns.
-QStringList stockRow(const QJsonArray &stock, const QString &plate, const QString &description);
+QStringList stockRow(const QJsonArray &stock, const QString &plate, const QString &description,
+                     const SurgeColumns &at = SurgeColumns());
 // One row per (stock, plate), in the order of the stocks and of each stock's plates; a stock without a plate and
 // a stock the flags drop give none.
 QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QString> &descriptions,

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include "common/eastmoney.h"
 #include "common/jsonvalues.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -178,11 +179,8 @@ QStringList dcRankCodes(const QJsonObject &rankReply)
 QString dcSecids(const QStringList &rankCodes)
 {
     QString secids;
-    for (QString code : rankCodes) {
-        code.replace(QLatin1String("SH"), QLatin1String("1."));
-        code.replace(QLatin1String("SZ"), QLatin1String("0."));
-        secids += code + QLatin1Char(',');
-    }
+    for (const QString &code : rankCodes)
+        secids += eastmoney::secid(code) + QLatin1Char(',');
     return secids;
 }
 
