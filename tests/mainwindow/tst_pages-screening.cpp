@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHeaderView>
