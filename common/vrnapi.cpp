@@ -52,11 +52,10 @@ QString fixed2(const QJsonValue &value)
 }
 }
 
-bool windowTime(const QString &typed, bool dropDash, QString *hhmm)
+bool windowTime(const QString &typed, QString *hhmm)
 {
     QString t = typed;
-    if (dropDash)
-        t.remove(QLatin1Char('-'));
+    t.remove(QLatin1Char('-'));
     t.remove(QChar(0xFF1A)); // full-width colon
     t.remove(QLatin1Char(':'));
     if (hhmm)

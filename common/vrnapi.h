@@ -46,9 +46,9 @@ constexpr int STOCKS_PAGE_HISTORY = 45;
 // No plate holds this many pages of stocks; a service that never ends a list stops here.
 constexpr int STOCKS_MAX_PAGES = 100;
 
-// A typed window time ("09:25", "09：25", "09-25") with the given characters removed; accepted only when four
-// digits of a valid time remain. dropDash: the dash is removed as well.
-bool windowTime(const QString &typed, bool dropDash, QString *hhmm);
+// A typed window time ("09:25", "09：25", "09-25") without its separators; accepted only when four digits of a
+// valid time remain. Every request of a window cleans the typed time this one way.
+bool windowTime(const QString &typed, QString *hhmm);
 // Plate codes from replies and tables go into PlateID or StockID only when they are digits.
 bool isPlateCode(const QString &code);
 

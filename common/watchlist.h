@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The watch list: the plain text file myZxg.txt in the working folder, one code per line. Every reader applies
+// The watch list: the plain text file myZxg.txt in the working folder, one code per line, read by its byte-order
+// mark (UTF-8 or UTF-16) where it has one. Every reader applies
 // the same rule; every writer goes through QSaveFile, so a failed write leaves the previous list whole.
 namespace watchlist {
 
@@ -21,7 +22,8 @@ QStringList load(const QString &path = FILE_NAME);
 bool save(const QString &text, const QString &path = FILE_NAME);
 
 enum class Added { Added, AlreadyListed, Failed };
-// Appends one code on a line of its own (the last line has no line end, as the menus have always written it).
+// Appends one code on a line of its own (the last line has no line end, as the menus have always written it),
+// in the file's own encoding and line ends, every other byte of the file kept.
 Added append(const QString &code, const QString &path = FILE_NAME);
 
 enum class Removed { Removed, NotListed, Failed };

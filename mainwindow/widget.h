@@ -953,6 +953,9 @@ public:
     QString ztfpAnsweredId;
     QString jcgsfpRequested;
     QString jcgsfpAnsweredDate;
+    // What each view shows: an empty answer for another day blanks it, one for the same day keeps it.
+    QString ztfpShownId;
+    QString jcgsfpShownDate;
     QString csmxdRequested;
     QString csmxdAnsweredId;
 
@@ -2069,6 +2072,8 @@ public slots:
     void handleOption6();
     // The theme library's details, fetched for the page CSV.
     void gettckloadFinished(QList<QStringList> data);
+    // Just before the details: whether a theme's request failed, so a partial library never passes for whole.
+    void gettckloadAnswered(bool partial);
     // The date-range CSV of the selection page (export/rangeexport.cpp).
 public:
     // The dialog "日期时间段导出精选数据" with new fields and button; the slot runs it modally.
@@ -2079,6 +2084,7 @@ public:
     QPointer<QLineEdit> rangeEndEdit;
     QPointer<QPushButton> rangeExportButton;
     // What the run of the result that follows answers: its checked dates, its trading days, a failed request.
+    bool tckloadPartial = false;
     struct RangeAnswer
     {
         QString start;

@@ -28,7 +28,7 @@ const QString BUSY_STYLE = QStringLiteral("background-color:rgb(255,255,255);col
 bool isWindowTime(const QString &typed)
 {
     QString hhmm;
-    return typed.size() == 5 && vrnapi::windowTime(typed, false, &hhmm) && hhmm >= QLatin1String("0925")
+    return typed.size() == 5 && vrnapi::windowTime(typed, &hhmm) && hhmm >= QLatin1String("0925")
            && hhmm <= QLatin1String("1500");
 }
 }

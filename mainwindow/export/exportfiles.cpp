@@ -249,6 +249,18 @@ QString rangeCsvName(const QString &start, const QString &end)
     return QStringLiteral("精选和个股数据") + start + QLatin1Char('_') + end + QStringLiteral(".csv");
 }
 
+QString partialName(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const int at = dot < 0 ? name.size() : dot;
+    return name.left(at) + QStringLiteral("_不完整") + name.mid(at);
+}
+
+QString partialMessage(const QString &fileName)
+{
+    return QStringLiteral("部分数据获取失败,导出不完整:") + fileName;
+}
+
 QString exportPath(const QString &folder, const QString &name)
 {
     return QDir::cleanPath(folder + QLatin1Char('/') + validate::plainFileName(name));

@@ -51,6 +51,11 @@ QList<QStringList> formatExportRows(QList<QStringList> rows, int column, const Q
 QStringList rangeCsvHeader();
 QString rangeCsvName(const QString &start, const QString &end);
 
+// A file of a run that lost some of its requests is written beside a complete one, never over it: the name with
+// "_不完整" before its extension, and a message that says so.
+QString partialName(const QString &name);
+QString partialMessage(const QString &fileName);
+
 // folder + "/" + name, with the name reduced to a plain file name.
 QString exportPath(const QString &folder, const QString &name);
 

@@ -171,6 +171,11 @@ void Widget::handleOption6()
     report.done("导出成功!");
 }
 
+void Widget::gettckloadAnswered(bool partial)
+{
+    tckloadPartial = partial;
+}
+
 void Widget::gettckloadFinished(QList<QStringList> data)
 {
     ui->pushButton_excel->setEnabled(true);
@@ -182,9 +187,14 @@ void Widget::gettckloadFinished(QList<QStringList> data)
         return;
     static const QStringList header{"名称", "热度", "涨停数量", "人气值", "题材生成时间", "题材细分",
                                     "个股代码", "个股名称", "个股人气值", "个股介绍", "个股简介"};
-    const QString path =
-        exportPath(exportFolder, QStringLiteral("全部题材库数据") + ui->dateEdit->text() + QStringLiteral(".csv"));
+    const bool partial = tckloadPartial;
+    tckloadPartial = false;
+    const QString name = QStringLiteral("全部题材库数据") + ui->dateEdit->text() + QStringLiteral(".csv");
+    const QString path = exportPath(exportFolder, partial ? partialName(name) : name);
     Report report;
     report.wrote(path, writeCsv(path, formatExportRows(data, 4, QStringLiteral("tck")), header));
-    report.done("导出成功!");
+    if (partial)
+        report.done(partialMessage(QFileInfo(path).fileName()).toUtf8().constData());
+    else
+        report.done("导出成功!");
 }

@@ -105,10 +105,13 @@ void Widget::getjxdateloadFinished(QList<QStringList> data)
     }
     if (!exportFolderReady())
         return;
-    const QString path = exportfiles::exportPath(exportFolder, exportfiles::rangeCsvName(answer.start, answer.end));
+    const QString name = exportfiles::rangeCsvName(answer.start, answer.end);
+    const QString path =
+        exportfiles::exportPath(exportFolder, answer.failed ? exportfiles::partialName(name) : name);
     if (!exportfiles::writeCsv(path, data, exportfiles::rangeCsvHeader()))
         showTimedMessage(QStringLiteral("导出失败:") + QFileInfo(path).fileName(), MESSAGE_MS);
-    // A partial result is written, but not called a success: the failure notice says a request was lost.
-    else if (!answer.failed)
+    else if (answer.failed)
+        showTimedMessage(exportfiles::partialMessage(QFileInfo(path).fileName()), MESSAGE_MS);
+    else
         showTimedMessage(QStringLiteral("导出成功!"), MESSAGE_MS);
 }

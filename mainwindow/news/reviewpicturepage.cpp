@@ -57,6 +57,7 @@ void Widget::startReviewPictures(const QString &date)
     } else {
         // An answer still on its way is for another day.
         ztfpRequested.clear();
+        ztfpShownId.clear();
         blank(ztfpAxWidget);
         showTimedMessage(isNewestDay(date) ? QStringLiteral("VRN涨停复盘数据还未公布!")
                                            : QStringLiteral("当天未公布或者为非开盘时间!"),
@@ -68,6 +69,7 @@ void Widget::startReviewPictures(const QString &date)
         jcgsfpThread->start();
     } else {
         jcgsfpRequested.clear();
+        jcgsfpShownDate.clear();
         blank(jcgsfpAxWidget);
         showTimedMessage(QStringLiteral("周末和节假日为非开盘时间!"), 2000);
     }
@@ -83,10 +85,16 @@ void Widget::getztfpFinished(QString data)
     if (ztfpRequested.isEmpty() || ztfpAnsweredId != ztfpRequested)
         return;
     if (data.isEmpty()) {
+        // Nothing yet for a newly chosen day: the previous day's article must not stand under its date.
+        if (ztfpShownId != ztfpRequested) {
+            blank(ztfpAxWidget);
+            ztfpShownId.clear();
+        }
         showTimedMessage(NOT_YET, 2000);
         return;
     }
     showPage(ztfpAxWidget, newstables::ztfpPage(data));
+    ztfpShownId = ztfpRequested;
 }
 
 void Widget::getjcgsfpAnswered(QString dates)
@@ -99,8 +107,13 @@ void Widget::getjcgsfpFinished(QString data)
     if (jcgsfpRequested.isEmpty() || jcgsfpAnsweredDate != jcgsfpRequested)
         return;
     if (data.isEmpty()) {
+        if (jcgsfpShownDate != jcgsfpRequested) {
+            blank(jcgsfpAxWidget);
+            jcgsfpShownDate.clear();
+        }
         showTimedMessage(NOT_YET, 2000);
         return;
     }
     showPage(jcgsfpAxWidget, newstables::jcgsfpPage(data));
+    jcgsfpShownDate = jcgsfpRequested;
 }

@@ -524,7 +524,7 @@ void Widget::jxbegin_endStartButton()
         showTimedMessage(QStringLiteral("输入不能为空!"), 2000);
         return;
     }
-    if (!vrnapi::windowTime(start, true, nullptr) || !vrnapi::windowTime(end, true, nullptr)) {
+    if (!vrnapi::windowTime(start, nullptr) || !vrnapi::windowTime(end, nullptr)) {
         showTimedMessage(BAD_WINDOW, 2000);
         return;
     }

@@ -144,15 +144,14 @@ void Widget::buildScqxPage(QWidget *page)
     layout->addWidget(scqxChartView, 50);
 }
 
+// The switches were read with the other settings at start-up; a settings change saved before the page was first
+// opened has written them back as they were read.
 void Widget::loadScqxSwitches()
 {
-    const settingsfiles::SelectSettings s = settingsfiles::readSelect();
-    const bool flags[9] = {s.szbl, s.dbcrcgl, s.dmqx, s.drqx, s.lbjs, s.ztjs, s.dtjs, s.ylgd, s.zxgd};
-    for (int i = 0; i < 9; ++i) {
-        this->*MOOD[i].visible = flags[i];
-        QCheckBox *box = this->*MOOD[i].box;
+    for (const MoodSeries &series : MOOD) {
+        QCheckBox *box = this->*series.box;
         const QSignalBlocker blocker(box);
-        box->setChecked(flags[i]);
+        box->setChecked(this->*series.visible);
     }
 }
 

@@ -175,8 +175,7 @@ void Widget::saveJjxgSettings()
         s.enabled[i] = boxes[i]->isChecked();
     for (int i = 0; i < 10; ++i)
         s.values[i] = fields[i]->text();
-    if (!writeAuctionFilters(s))
-        qWarning() << "could not write" << AUCTION_INI;
+    tellUnwritten(writeAuctionFilters(s), AUCTION_INI);
 }
 
 void Widget::auctionFilterToggled(bool &flag, int status)

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "common/timedmessage.h"
 #include "common/validate.h"
 
 #include "mainwindow/widget.h"
@@ -151,6 +152,14 @@ ContactSettings readContact()
     return s;
 }
 
+void tellUnwritten(bool written, const QString &file)
+{
+    if (written)
+        return;
+    qWarning() << "could not write" << file;
+    showTimedMessage(QStringLiteral("设置保存失败:") + file, 2000);
+}
+
 bool writeContact(const ContactSettings &s)
 {
     QSettings ini(CONTACT_INI, QSettings::IniFormat);
@@ -239,6 +248,15 @@ void Widget::readSettings()
     zxgColor = s.defaultZXGColor;
     zbkCode = s.zbkCode;
     otherCode = s.otherCode;
+    szblVisible = s.szbl;
+    dbcrcglVisible = s.dbcrcgl;
+    dmqxVisible = s.dmqx;
+    drqxVisible = s.drqx;
+    lbjsVisible = s.lbjs;
+    ztjsVisible = s.ztjs;
+    dtjsVisible = s.dtjs;
+    ylgdVisible = s.ylgd;
+    zxgdVisible = s.zxgd;
     // The boxes' own slots are connected later, so restoring them writes nothing back.
     ui->checkBox_st->setChecked(stFlag);
     ui->checkBox_kc->setChecked(kcFlag);
@@ -331,22 +349,22 @@ void Widget::saveSettings()
     s.dtjs = dtjsVisible;
     s.ylgd = ylgdVisible;
     s.zxgd = zxgdVisible;
-    writeSelect(s);
+    tellUnwritten(writeSelect(s), SELECT_INI);
 }
 
 void Widget::saveBkNumSettings(int value)
 {
-    writeSpinBK(value);
+    tellUnwritten(writeSpinBK(value), SELECT_INI);
 }
 
 void Widget::saveGGNumSettings(int value)
 {
-    writeSpinGG(value);
+    tellUnwritten(writeSpinGG(value), SELECT_INI);
 }
 
 void Widget::saveContactWith()
 {
-    writeContact({contactTdxFlag, contactThsFlag, contactZnzFlag, contactDfcfFlag});
+    tellUnwritten(writeContact({contactTdxFlag, contactThsFlag, contactZnzFlag, contactDfcfFlag}), CONTACT_INI);
 }
 
 void Widget::onCheckBox_TDX_StateChanged(int state)

@@ -81,6 +81,9 @@ extern const char *const AUCTION_VALUE_KEYS[10];
 AuctionFilterSettings readAuctionFilters();
 bool writeAuctionFilters(const AuctionFilterSettings &settings);
 
+// A settings file that could not be written is named to the user, as a failed export is.
+void tellUnwritten(bool written, const QString &file);
+
 // Colours are kept as red + 256 * green + 65536 * blue in decimal text; a text that is no number is black.
 QColor unpackColor(const QString &packed);
 QString packColor(const QColor &color);

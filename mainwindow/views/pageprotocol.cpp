@@ -13,6 +13,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
+#include "workers/screening/zxg.h"
 
 namespace pageprotocol {
 
@@ -388,6 +389,9 @@ const QVector<PageProtocol> &protocols()
         {53, Prelude::P1, Unchecked::Header, false, JxNew::None, {}, {}, {},
          [](Widget &w, const PageCall &) {
              w.zxgCodes = w.loadWatchList();
+             // The quotes stop at the cap; the user is told that the list goes on, not that something failed.
+             if (ZXG::dedupeCodes(w.zxgCodes).size() > zxg::MAX_CODES)
+                 showTimedMessage(zxg::WATCH_LIST_CUT, 3000);
              emit w.startzxg(w.zxgCodes);
              w.zxgThread->start();
          }},

@@ -323,6 +323,7 @@ void Widget::connectResults()
             QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(
                 &Widget::gettcggFinished));
     connect(tcggWorker, &TCGG::tcggZFFinished, this, &Widget::gettcggZFFinished);
+    connect(tckloadWorker, &TCKLOAD::tckloadAnswered, this, &Widget::gettckloadAnswered);
     connect(tckloadWorker, &TCKLOAD::tckloadFinished, this, &Widget::gettckloadFinished);
     connect(ztfpWorker, &ZTFP::ztfpAnswered, this, &Widget::getztfpAnswered);
     connect(ztfpWorker, &ZTFP::ztfpFinished, this, &Widget::getztfpFinished);

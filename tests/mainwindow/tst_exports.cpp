@@ -544,6 +544,15 @@ void TestExports::themeLibrary()
     QCOMPARE(lines.value(0), QString::fromUtf8(u8"名称,热度,涨停数量,人气值,题材生成时间,题材细分,个股代码,个股名称,"
                                                u8"个股人气值,个股介绍,个股简介"));
     QCOMPARE(lines.value(1), QString::fromUtf8(u8"\t机器人,90,3,100,2024-01-05,x,600000,a,1,b,c"));
+    closeTimedMessages();
+
+    // A library of which a theme failed never replaces the whole one, and is not called a success.
+    const QByteArray whole = readAll(out(QString::fromUtf8(u8"全部题材库数据2024-01-04.csv")));
+    w->gettckloadAnswered(true);
+    w->gettckloadFinished({{u8"机器人", "90", "3", "100", "1704384000", "x", "600001", "a", "1", "b", "c"}});
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"全部题材库数据2024-01-04.csv"))), whole);
+    QVERIFY(QFile::exists(out(QString::fromUtf8(u8"全部题材库数据2024-01-04_不完整.csv"))));
+    QCOMPARE(sortedMessages(), QStringList{u8"部分数据获取失败,导出不完整:全部题材库数据2024-01-04_不完整.csv"});
 }
 
 void TestExports::rangeDialog()
@@ -642,6 +651,18 @@ void TestExports::rangeCsv()
     for (const RecordedRequest &r : service.requests())
         QVERIFY2(r.queryValue("a") != "RealRankingInfo", r.target.constData());
     QVERIFY(!QFile::exists(out(QString::fromUtf8(u8"精选和个股数据2024-01-06_2024-01-07.csv"))));
+    closeTimedMessages();
+
+    // A day that fails leaves the complete file as it was: the rest goes under a name that says it is partial.
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}, {"Index", "0"}, {"Date", "2024-01-03"}}, "busy", 503);
+    w->rangeStartEdit->setText("2024-01-03");
+    w->rangeEndEdit->setText("2024-01-04");
+    w->rangeExportButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->rangeExportButton->isEnabled(), 20000);
+    QCOMPARE(readAll(file), bytes);
+    const QString partial = out(QString::fromUtf8(u8"精选和个股数据2024-01-03_2024-01-04_不完整.csv"));
+    QCOMPARE(gbkText(readAll(partial)).split("\r\n").size(), 3);
+    QCOMPARE(sortedMessages(), QStringList{u8"部分数据获取失败,导出不完整:精选和个股数据2024-01-03_2024-01-04_不完整.csv"});
     closeTimedMessages();
 
     // A failed request shows the failure notice, not "无开盘日期!".

@@ -92,6 +92,7 @@ private slots:
     void subPlateClickAsksForItsStocks();
     void windowButtons_data();
     void windowButtons();
+    void aDashedWindowReachesEveryRequest();
     void refreshTickFetchesTheLastPlateAgainAndLeaksNothing();
 
 private:
@@ -523,6 +524,38 @@ void TestPagesJx::windowButtons()
     window->sxFlag = false;
     window->stopPageTimers(false);
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), starts.size(), 20000);
+}
+
+void TestPagesJx::aDashedWindowReachesEveryRequest()
+{
+    routeRanking();
+    routePlate();
+    chooseDay("2024-05-17");
+    window->jxStartTimeEdit->setText("09-25");
+    window->jxEndTimeEdit->setText("10-30");
+    QSignalSpy done(window->jxWorker, &JX::scrapyFinished);
+    service.clearRequests();
+    window->jxTimeRangeButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    window->startPlateStocks(QStringLiteral("801001"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    // The ranking, the plates' counts and the plate's stocks all ask for the same window.
+    QStringList kinds;
+    for (const RecordedRequest &r : service.requests()) {
+        if (r.queryValue("REnd").isEmpty())
+            continue;
+        const QString kind = r.queryValue("a") == "RealRankingInfo" ? "ranking"
+                             : r.query.contains("UserID=")           ? "stocks"
+                                                                     : "counts";
+        QVERIFY2(r.queryValue("RStart") == "0925" && r.queryValue("REnd") == "1030", r.target.constData());
+        if (!kinds.contains(kind))
+            kinds << kind;
+    }
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"counts", "ranking", "stocks"}));
+    window->jxStartTimeEdit->clear();
+    window->jxEndTimeEdit->clear();
+    window->jxBegin = false;
 }
 
 void TestPagesJx::refreshTickFetchesTheLastPlateAgainAndLeaksNothing()

@@ -45,6 +45,7 @@ private slots:
     void pageTemplates();
     void aDayWithItsArticleFillsBothViews();
     void anEmptyAnswerKeepsTheView();
+    void anEmptyAnswerForANewDayBlanksTheViews();
     void aDayWithoutArticleOrTrading_data();
     void aDayWithoutArticleOrTrading();
     void anArticleWithAScriptShowsItsTextOnly();
@@ -145,6 +146,21 @@ void TestPagesReviewPictures::anEmptyAnswerKeepsTheView()
     QCOMPARE(window->ztfpAxWidget->source(), article);
     QCOMPARE(window->jcgsfpAxWidget->source(), diagram);
     QVERIFY(shownText(window->ztfpAxWidget).contains("早先的复盘"));
+}
+
+void TestPagesReviewPictures::anEmptyAnswerForANewDayBlanksTheViews()
+{
+    window->ztfpRequested = window->ztfpAnsweredId = QStringLiteral("9000");
+    window->getztfpFinished(QStringLiteral("<p>前一天的复盘</p>"));
+    window->jcgsfpRequested = window->jcgsfpAnsweredDate = QStringLiteral("2024-12-12");
+    window->getjcgsfpFinished(QStringLiteral("https://img.example.cn/early.png"));
+    QVERIFY(shownText(window->ztfpAxWidget).contains("前一天的复盘"));
+    service.route(VRN_PATH, {{"c", "ForumsMsgJX"}}, R"({"Msg":{"Content":""}})");
+    service.route(jcgsfp::PATH, {}, R"({"errCode":"0","data":""})");
+    choose(window->ui->radioButton_vrn, "2024-12-13");
+    QTRY_COMPARE(testsupport::timedMessages(), (QStringList{NOT_YET, NOT_YET}));
+    QVERIFY(!shownText(window->ztfpAxWidget).contains("前一天的复盘"));
+    QVERIFY(!window->jcgsfpAxWidget->source().contains("early.png"));
 }
 
 void TestPagesReviewPictures::aDayWithoutArticleOrTrading_data()

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "common/failurenotifier.h"
 #include "common/vrn.h"
 #include "common/watchlist.h"
 #include "fakeservice.h"
@@ -40,6 +41,15 @@ void writeFile(const QByteArray &content)
     QFile file(watchlist::FILE_NAME);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// A text of ASCII characters in UTF-16 with its byte-order mark.
+QByteArray utf16(const QByteArray &ascii, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const char c : ascii)
+        out += littleEndian ? QByteArray(1, c) + QByteArray(1, '\0') : QByteArray(1, '\0') + QByteArray(1, c);
+    return out;
 }
 
 QByteArray fileContent()
@@ -94,6 +104,8 @@ private slots:
     void pagesAtStart();
     void watchListFileReading_data();
     void watchListFileReading();
+    void appendKeepsEveryOtherByte_data();
+    void appendKeepsEveryOtherByte();
     void removingACode_data();
     void removingACode();
     void clearingAsksFirst();
@@ -101,6 +113,7 @@ private slots:
     void inputDialogSaves();
     void quoteRowsWithDeleteButtons();
     void watchListPageFromTheService();
+    void aListOverTheCapSaysSo();
     void monitoringTables();
     void monitoringPageFromTheService();
     void letterClickLinksThenOpensTheDocument();
@@ -209,6 +222,34 @@ void TestPagesWatchList::watchListFileReading_data()
     QTest::newRow("no final line end") << QByteArray("600001\n300001") << QStringList{"600001", "300001"};
     QTest::newRow("names only") << QByteArray("平安银行\n贵州茅台\n") << QStringList{};
     QTest::newRow("missing file") << QByteArray() << QStringList{};
+    // Editors save a list with a byte-order mark.
+    QTest::newRow("UTF-16 mark") << utf16("600001\r\n300001", true) << QStringList{"600001", "300001"};
+    QTest::newRow("UTF-16 big-endian mark") << utf16("600001", false) << QStringList{"600001"};
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "600001\n") << QStringList{"600001"};
+}
+
+void TestPagesWatchList::appendKeepsEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    // A note in GBK ("自选" is D7 D4 D1 A1) and Windows line ends stay byte for byte.
+    QTest::newRow("GBK note, CRLF") << QByteArray("\xD7\xD4\xD1\xA1\r\n600001") << QByteArray("\xD7\xD4\xD1\xA1\r\n600001\r\n000001");
+    QTest::newRow("final line end") << QByteArray("600001\n") << QByteArray("600001\n000001");
+    QTest::newRow("missing file") << QByteArray() << QByteArray("000001");
+    QTest::newRow("UTF-16 list") << utf16("600001", true) << utf16("600001\n000001", true);
+}
+
+void TestPagesWatchList::appendKeepsEveryOtherByte()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFile::remove(watchlist::FILE_NAME);
+    if (!before.isEmpty())
+        writeFile(before);
+    QCOMPARE(watchlist::append(QStringLiteral("000001")), watchlist::Added::Added);
+    QCOMPARE(fileContent(), after);
+    QCOMPARE(watchlist::append(QStringLiteral("000001")), watchlist::Added::AlreadyListed);
+    QCOMPARE(fileContent(), after);
 }
 
 void TestPagesWatchList::watchListFileReading()
@@ -405,6 +446,25 @@ void TestPagesWatchList::watchListPageFromTheService()
     QCOMPARE(testsupport::timedMessages(), QStringList{"删除成功!"});
     QTRY_COMPARE(window->zxgTable->rowCount(), 1);
     QCOMPARE(window->zxgTable->item(0, 1)->text(), QStringLiteral("300001"));
+}
+
+void TestPagesWatchList::aListOverTheCapSaysSo()
+{
+    QByteArray list;
+    for (int i = 1; i <= 501; ++i)
+        list += QByteArray::number(600000 + i) + '\n';
+    writeFile(list);
+    service.route(vrn::PATH, {{"a", "GetStockPanKou_Narrow"}}, R"({"name":"甲股份","real":{},"YJJY":[]})");
+    int notices = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&notices](const QString &, int) { ++notices; });
+    testsupport::closeTimedMessages();
+    window->runPage(53, true);
+    QCOMPARE(testsupport::timedMessages(), QStringList{"自选股超过500只,只显示前500只!"});
+    QTRY_COMPARE_WITH_TIMEOUT(window->zxgTable->rowCount(), 500, 60000);
+    QCOMPARE(window->zxgTable->item(499, 1)->text(), QStringLiteral("600500"));
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    QCOMPARE(notices, 0);
 }
 
 void TestPagesWatchList::monitoringTables()

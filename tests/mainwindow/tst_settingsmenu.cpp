@@ -103,6 +103,9 @@ private slots:
     void emptyFolderStart();
     void linkBoxesRestoredWithoutWriting();
     void boardFilterSavesAndRestores();
+    void moodSwitchesSurviveAnEarlierSave();
+    void aSettingsFileNotWrittenIsNamed_data();
+    void aSettingsFileNotWrittenIsNamed();
     void boardFilterRerunsThePageOnShow();
     void settingsMenuEntries();
     void hotKeyDialog();
@@ -245,6 +248,46 @@ void TestSettingsMenu::boardFilterSavesAndRestores()
     auto window = openWindow();
     QVERIFY(window->stFlag && window->ui->checkBox_st->isChecked());
     QVERIFY(!window->kcFlag && !window->ui->checkBox_kc->isChecked());
+}
+
+void TestSettingsMenu::moodSwitchesSurviveAnEarlierSave()
+{
+    writeFile("select.ini", "[General]\ncheckBox_szbl=0\ncheckBox_dbcrcgl=1\ncheckBox_dmqx=0\ncheckBox_drqx=1\n"
+                            "checkBox_lbjs=1\ncheckBox_ztjs=0\ncheckBox_dtjs=1\ncheckBox_ylgd=1\ncheckBox_zxgd=0\n");
+    auto window = openWindow();
+    // A board filter saved before the mood page was ever opened writes the switches back as they were.
+    window->ui->checkBox_st->setChecked(true);
+    const QSettings select("select.ini", QSettings::IniFormat);
+    QStringList stored;
+    for (const char *key : {"checkBox_szbl", "checkBox_dbcrcgl", "checkBox_dmqx", "checkBox_drqx", "checkBox_lbjs",
+                            "checkBox_ztjs", "checkBox_dtjs", "checkBox_ylgd", "checkBox_zxgd"})
+        stored << select.value(key).toString();
+    QCOMPARE(stored, (QStringList{"0", "1", "0", "1", "1", "0", "1", "1", "0"}));
+    QVERIFY(!window->szblVisible && window->dbcrcglVisible && !window->zxgdVisible);
+}
+
+void TestSettingsMenu::aSettingsFileNotWrittenIsNamed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("board filter") << "select.ini" << "checkBox_st";
+    QTest::newRow("link box") << "contact.ini" << "checkBox_tdx";
+    QTest::newRow("auction filter") << "jjxg.ini" << "checkBox_gj";
+}
+
+void TestSettingsMenu::aSettingsFileNotWrittenIsNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, box);
+    auto window = openWindow();
+    setTradingDays(*window, TRADING_DAY);
+    closeTimedMessages();
+    // A folder where the file should be: the framework cannot write it.
+    QVERIFY(QDir().mkdir(file));
+    QCheckBox *check = window->findChild<QCheckBox *>(box);
+    QVERIFY(check);
+    check->setChecked(!check->isChecked());
+    QVERIFY2(timedMessages().contains(QStringLiteral("设置保存失败:") + file), qPrintable(timedMessages().join('|')));
 }
 
 void TestSettingsMenu::boardFilterRerunsThePageOnShow()

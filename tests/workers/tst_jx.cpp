@@ -150,25 +150,22 @@ void TestJx::rankingRowColumns()
 void TestJx::windowTimes_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("dropDash");
     QTest::addColumn<QString>("sent"); // empty: refused
-    QTest::newRow("colon") << "09:25" << true << "0925";
-    QTest::newRow("full-width colon") << u8"09：25" << true << "0925";
-    QTest::newRow("dash removed") << "09-25" << true << "0925";
-    QTest::newRow("dash kept") << "09-25" << false << "";
-    QTest::newRow("three digits") << "9:25" << true << "";
-    QTest::newRow("no time") << "25:70" << true << "";
-    QTest::newRow("text") << "0925&x=1" << true << "";
-    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("colon") << "09:25" << "0925";
+    QTest::newRow("full-width colon") << u8"09：25" << "0925";
+    QTest::newRow("dash") << "09-25" << "0925";
+    QTest::newRow("three digits") << "9:25" << "";
+    QTest::newRow("no time") << "25:70" << "";
+    QTest::newRow("text") << "0925&x=1" << "";
+    QTest::newRow("empty") << "" << "";
 }
 
 void TestJx::windowTimes()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, dropDash);
     QFETCH(QString, sent);
     QString hhmm;
-    QCOMPARE(vrnapi::windowTime(typed, dropDash, &hhmm), !sent.isEmpty());
+    QCOMPARE(vrnapi::windowTime(typed, &hhmm), !sent.isEmpty());
     if (!sent.isEmpty())
         QCOMPARE(hhmm, sent);
 }

@@ -67,6 +67,15 @@ QByteArray stockList(const QStringList &codes)
     }
     return QJsonDocument(QJsonObject{{"list", list}}).toJson(QJsonDocument::Compact);
 }
+
+// Page p of a past day's plate list, full (45 stocks), no stock on two pages.
+QByteArray fullPage(int p)
+{
+    QStringList codes;
+    for (int i = 0; i < 45; ++i)
+        codes << QString::number(600000 + p * 45 + i);
+    return stockList(codes);
+}
 }
 
 class TestLoadData : public QObject
@@ -85,6 +94,7 @@ private slots:
     void pagedRequests_data();
     void pagedRequests();
     void pagingStopsAtItsCap();
+    void aPlateThatEndsOnItsLastPageIsWhole();
     void formatWords_data();
     void formatWords();
     void csvCellsStayCells();
@@ -320,12 +330,29 @@ void TestLoadData::pagedRequests()
     QCOMPARE(r.finished.at(0).at(2).toString(), QString::fromUtf8(u8"机器人"));
 }
 
+void TestLoadData::aPlateThatEndsOnItsLastPageIsWhole()
+{
+    // 49 full pages and a short one: the plate ends within the cap and is written whole.
+    for (int p = 0; p < loaddata::MAX_PAGES - 1; ++p)
+        service.route(sectorhosts::HISTORY, {{"Index", QString::number(p * 45)}}, fullPage(p));
+    service.route(sectorhosts::HISTORY, {{"Index", QString::number((loaddata::MAX_PAGES - 1) * 45)}},
+                  stockList({"603990", "603991"}));
+    Args a;
+    a.codes = QStringList{"801001"};
+    const Result r = runLoad(a);
+    QCOMPARE(service.requests().size(), loaddata::MAX_PAGES);
+    QVERIFY(r.failed.isEmpty());
+    QCOMPARE(failures, 0);
+    // The file keeps the plate's first stocks by the sort column, as a whole plate's export does.
+    QCOMPARE(readAll(out("plates.csv")).count("\r\n"), 1 + a.num);
+}
+
 void TestLoadData::pagingStopsAtItsCap()
 {
-    // Every page differs and none is empty: the plate ends at the cap, a partial result that writes nothing.
+    // Every page is full and differs from the one before: the plate ends at the cap, a partial result that writes
+    // nothing.
     for (int p = 0; p < loaddata::MAX_PAGES + 2; ++p)
-        service.route(sectorhosts::HISTORY, {{"Index", QString::number(p * 45)}},
-                      stockList({QString::number(600000 + p)}));
+        service.route(sectorhosts::HISTORY, {{"Index", QString::number(p * 45)}}, fullPage(p));
     {
         QFile previous(out("plates.csv"));
         QVERIFY(previous.open(QIODevice::WriteOnly));

@@ -30,6 +30,8 @@ private slots:
     void everyThemeInTurnOneRowPerStock();
     void emptyListAsksNothing();
     void failedOrMalformedThemesAreLeftOut();
+    void theAnswerSaysWhetherAThemeFailed_data();
+    void theAnswerSaysWhetherAThemeFailed();
 
 private:
     QList<Rows> runOnce(const QStringList &ids, const Rows &themes);
@@ -106,6 +108,30 @@ void TestTckload::failedOrMalformedThemesAreLeftOut()
     QCOMPARE(targets(), (QStringList{themeTarget("301"), themeTarget("303"), themeTarget("302")}));
     QCOMPARE(emitted.first(), (Rows{ROW_302 + QStringList{u8"减速器", "600004", u8"丁", "5", u8"谐波", u8"机器人"}}));
     QCOMPARE(fake.notices, 1);
+}
+
+void TestTckload::theAnswerSaysWhetherAThemeFailed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("partial");
+    QTest::newRow("every theme answered") << 200 << false;
+    QTest::newRow("a theme failed") << 500 << true;
+}
+
+void TestTckload::theAnswerSaysWhetherAThemeFailed()
+{
+    QFETCH(int, status);
+    QFETCH(bool, partial);
+    service.route(vrn::PATH, {{"a", "InfoGet"}, {"ID", "301"}}, THEME_302, status);
+    service.route(vrn::PATH, {{"a", "InfoGet"}, {"ID", "302"}}, THEME_302);
+    testsupport::OnThread<TCKLOAD> worker;
+    QSignalSpy answered(worker.get(), &TCKLOAD::tckloadAnswered);
+    QSignalSpy finished(worker.get(), &TCKLOAD::tckloadFinished);
+    TCKLOAD *w = worker.get();
+    QMetaObject::invokeMethod(w, [w] { w->run({"301", "302"}, {ROW_301, ROW_302}); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.at(0).at(0).toBool(), partial);
 }
 
 QTEST_MAIN(TestTckload)

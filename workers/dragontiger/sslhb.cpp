@@ -107,7 +107,7 @@ void SSLHB::run(QString startTimes, QString endTimes, QString dates, bool jxNew,
     QString start;
     QString end;
     // Typed times and the day go into the query only in their forms; anything else sends nothing.
-    if (!vrnapi::windowTime(startTimes, false, &start) || !vrnapi::windowTime(endTimes, false, &end)
+    if (!vrnapi::windowTime(startTimes, &start) || !vrnapi::windowTime(endTimes, &end)
         || (!jxNew && !validate::isDate(dates))) {
         failCurrentRun("window or day not of its form");
     } else if (!jxNew) {

@@ -71,6 +71,7 @@ void TCKLOAD::run(QStringList idList, QList<QStringList> tckData)
             failCurrentRun("theme library: a theme's reply holds no stock list");
         dataTCK += tckload::themeRows(reply, tckData.value(i));
     }
+    emit tckloadAnswered(runs.failed());
     emit tckloadFinished(dataTCK);
     runs.end();
 }

@@ -36,6 +36,8 @@ public slots:
     void run(QStringList idList, QList<QStringList> tckData);
 
 signals:
+    // Just before the rows: whether a theme's request failed or was not sent, so the export names a partial file.
+    void tckloadAnswered(bool partial);
     void tckloadFinished(QList<QStringList> dataTCK);
 
 private:

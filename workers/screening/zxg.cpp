@@ -91,10 +91,8 @@ void ZXG::run(QStringList zxgList)
         return;
     data.clear();
     QStringList codes = dedupeCodes(zxgList);
-    if (codes.size() > zxg::MAX_CODES) {
+    if (codes.size() > zxg::MAX_CODES)
         codes = codes.mid(0, zxg::MAX_CODES);
-        runs.fail();
-    }
     for (const QString &code : qAsConst(codes))
         requestPanKou(code);
     emit zxgFinished(data);

@@ -13,6 +13,7 @@ class QNetworkAccessManager;
 namespace zxg {
 // A watch list asks for at most this many stocks in one run; the rest wait for the list to shrink.
 constexpr int MAX_CODES = 500;
+const QString WATCH_LIST_CUT = QStringLiteral("自选股超过500只,只显示前500只!");
 // Pure: the request of one code and the row of its reply. Tests call these directly.
 ApiRequest panKouRequest(const QString &code);
 // 25 texts: code, name, the quote figures, the share counts and the limit-up statistics.

@@ -39,8 +39,8 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
     request.jxNew = jxNew;
     request.dates = dates;
     request.jxBegin = jxBegin;
-    const bool window = !jxBegin || (vrnapi::windowTime(rend, !jxNew, &request.end)
-                                     && vrnapi::windowTime(rsatrt, !jxNew, &request.start));
+    const bool window = !jxBegin || (vrnapi::windowTime(rend, &request.end)
+                                     && vrnapi::windowTime(rsatrt, &request.start));
     // An account refused when the settings were read is sent to the request layer, which skips it as a failure;
     // one never set asks nothing.
     const QStringList accountKeys = Services::accountKeys(vrnapi::PLATE_ACCOUNT);

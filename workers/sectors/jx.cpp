@@ -42,7 +42,7 @@ bool JX::requestRanking(bool sx, bool ST, bool BJ, bool jxNew, const QString &da
     QString start;
     QString end;
     // A window that is no time, or a past day that is no date, sends nothing; the empty result says so.
-    if (jxBegin && (!vrnapi::windowTime(rend, true, &end) || !vrnapi::windowTime(rsatrt, true, &start)))
+    if (jxBegin && (!vrnapi::windowTime(rend, &end) || !vrnapi::windowTime(rsatrt, &start)))
         return true;
     if (!jxNew && !validate::isDate(dates))
         return true;
@@ -84,7 +84,7 @@ void JX::ScrapyJxZtNum(QString bkCode, bool jxNew, QString dates, bool jxBegin, 
         return;
     QString start;
     QString end;
-    if (jxBegin && (!vrnapi::windowTime(rend, !jxNew, &end) || !vrnapi::windowTime(rsatrt, !jxNew, &start)))
+    if (jxBegin && (!vrnapi::windowTime(rend, &end) || !vrnapi::windowTime(rsatrt, &start)))
         return;
     if (!jxNew && !validate::isDate(dates))
         return;

@@ -282,6 +282,9 @@ bool LoadData::fetchPlate(const Request &request, const QString &plate, QList<QS
         if (!pages.take(list.toArray()))
             break;
         *rows += keptRows(list.toArray(), request.st, request.kc, request.cy);
+        // A plate that ends on the cap's last page, short of a full one, is whole: no page follows it.
+        if (pages.pages() == MAX_PAGES && list.toArray().size() < (request.jxNew ? PAGE_LIVE : PAGE_HISTORY))
+            pages.last();
     }
     return !pages.partial();
 }

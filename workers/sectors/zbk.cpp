@@ -35,7 +35,7 @@ void ZBK::requestSubPlates(const QString &code, bool jxNew, const QString &dates
     const int request = ++latest;
     QString dEnd;
     // An empty end is sent as it is; anything else must be a time.
-    const bool window = !jxBegin || rend.isEmpty() || vrnapi::windowTime(rend, false, &dEnd);
+    const bool window = !jxBegin || rend.isEmpty() || vrnapi::windowTime(rend, &dEnd);
     if (!vrnapi::isPlateCode(code) || !window || (!jxNew && !validate::isDate(dates))) {
         emit zbkFinished(false);
         return;
