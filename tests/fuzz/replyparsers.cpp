@@ -289,11 +289,12 @@ const QList<ReplyParser> &replyParsers()
          }},
         {"jjfd_board",
          [](const QByteArray &b) {
-             // The board's HTML text itself: the table and its heading line.
+             // The board's HTML itself: its heading line, then the table.
              const QString html = QString::fromUtf8(b);
-             const int split = html.indexOf(QLatin1String("</th>"));
+             const int split = html.indexOf(QLatin1Char('\n'));
+             const QString th = split < 0 ? html : html.left(split);
              for (bool live : {true, false}) {
-                 const jjfd::Board board = jjfd::readBoard(html, split < 0 ? html : html.left(split), DAY, live);
+                 const jjfd::Board board = jjfd::readBoard(split < 0 ? html : html.mid(split + 1), th, DAY, live);
                  touch(board.section);
                  touch({board.codes});
              }
@@ -314,7 +315,7 @@ const QList<ReplyParser> &replyParsers()
         {"sslhb_list",
          [](const QByteArray &b) {
              for (const QJsonValue &v : listAt(reply(b), vrnapi::LIST))
-                 filtered(sslhb::row(v.toArray()));
+                 touch({sslhb::row(v.toArray())});
          }},
         {"thslhb_items",
          [](const QByteArray &b) {
