@@ -16,7 +16,7 @@ if [ $# -gt 0 ]; then
 else
     names=()
     for target in "$build"/tests/fuzz/fuzz_*; do
-        [ -x "$target" ] && names+=("${target##*/fuzz_}")
+        [ -f "$target" ] && [ -x "$target" ] && names+=("${target##*/fuzz_}")
     done
 fi
 
