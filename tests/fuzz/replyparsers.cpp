@@ -7,6 +7,7 @@
 
 #include "common/boardflags.h"
 #include "common/request.h"
+#include "mainwindow/dragontiger/dragontigertables.h"
 #include "workers/auction/jjqc.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/dragontiger/hxlh.h"
@@ -129,7 +130,12 @@ const QList<ReplyParser> &replyParsers()
         {"json_reply", [](const QByteArray &b) { reply(b); }},
         {"hxlh_plates", [](const QByteArray &b) { touch(hxlh::parsePlateCore(reply(b))); }},
         {"hxlh_dragon_tiger", [](const QByteArray &b) { touch(hxlh::parseDragonTiger(reply(b))); }},
-        {"hxlh_ladder", [](const QByteArray &b) { hxlh::parseMarketLadder(reply(b)); }},
+        {"hxlh_ladder",
+         [](const QByteArray &b) {
+             // The page reads the ladder on, its level names beside it.
+             const QJsonObject ladder = hxlh::parseMarketLadder(reply(b));
+             touch(dragontigertables::ladderRows(ladder, ladder));
+         }},
         {"lhxw_list", [](const QByteArray &b) { touch(lhxw::parseList(reply(b), ALL)); }},
         {"yzlh_list", [](const QByteArray &b) { touch(yzlh::parseList(reply(b), ALL)); }},
         {"jcydjx_field", [](const QByteArray &b) { touch(jcydjx::parseField(reply(b)).rows); }},
