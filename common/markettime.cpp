@@ -2,13 +2,22 @@
 
 namespace markettime {
 
+bool secsInRange(qint64 secs)
+{
+    return secs >= -MAX_SECS && secs <= MAX_SECS;
+}
+
 QDateTime fromSecs(qint64 secs)
 {
+    if (!secsInRange(secs))
+        return QDateTime();
     return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, OFFSET_S);
 }
 
 QDateTime fromMSecs(qint64 msecs)
 {
+    if (msecs < -MAX_MSECS || msecs > MAX_MSECS)
+        return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, OFFSET_S);
 }
 
@@ -49,6 +58,8 @@ QString clockText(qint64 secs, bool withSeconds)
 
 QString secsText(qint64 secs, const QString &format)
 {
+    if (!secsInRange(secs))
+        return QString();
     if (format == QLatin1String("hh:mm:ss"))
         return clockText(secs, true);
     if (format == QLatin1String("hh:mm"))

@@ -5,12 +5,20 @@
 #include <QString>
 #include <QTime>
 
+#include <limits>
+
 // The exchange's clock: China Standard Time, UTC+8 without daylight saving, on every machine. Every epoch value
 // is shown, and every date and time read or compared, at this fixed offset; the machine's zone is never used
 // (a local-zone conversion is also slow: it reads the zone file again each time).
 namespace markettime {
 
 constexpr int OFFSET_S = 8 * 3600;
+
+// Epoch seconds (milliseconds) a time is made of: beyond them the milliseconds and the offset no longer fit a
+// qint64. A reply value outside is no time: it gives an invalid date-time and an empty text.
+constexpr qint64 MAX_SECS = std::numeric_limits<qint64>::max() / 1000 - OFFSET_S;
+constexpr qint64 MAX_MSECS = MAX_SECS * 1000;
+bool secsInRange(qint64 secs);
 
 QDateTime fromSecs(qint64 secs);
 QDateTime fromMSecs(qint64 msecs);

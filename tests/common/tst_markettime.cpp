@@ -13,6 +13,8 @@ private slots:
     void cleanup() { Clock::reset(); }
     void epochSecondsAsText_data();
     void epochSecondsAsText();
+    void secondsOutOfRangeAreNoTime_data();
+    void secondsOutOfRangeAreNoTime();
     void parsedTextsAreExchangeTime_data();
     void parsedTextsAreExchangeTime();
     void clockGivesExchangeDayAndTime_data();
@@ -45,6 +47,31 @@ void TestMarketTime::epochSecondsAsText()
     QCOMPARE(markettime::msecsText(secs * 1000, format), text);
     if (format == QLatin1String("hh:mm:ss"))
         QCOMPARE(clockTimeOfSeconds(QString::number(secs)), text);
+}
+
+void TestMarketTime::secondsOutOfRangeAreNoTime_data()
+{
+    QTest::addColumn<qint64>("secs");
+    QTest::addColumn<bool>("time");
+    QTest::newRow("a reply's time past any date") << qint64(17115559715909648) << false;
+    QTest::newRow("the largest number") << std::numeric_limits<qint64>::max() << false;
+    QTest::newRow("the smallest number") << std::numeric_limits<qint64>::min() << false;
+    QTest::newRow("just past the range") << markettime::MAX_SECS + 1 << false;
+    QTest::newRow("the end of the range") << markettime::MAX_SECS << true;
+    QTest::newRow("the start of the range") << -markettime::MAX_SECS << true;
+}
+
+void TestMarketTime::secondsOutOfRangeAreNoTime()
+{
+    QFETCH(qint64, secs);
+    QFETCH(bool, time);
+    QCOMPARE(markettime::secsInRange(secs), time);
+    QCOMPARE(markettime::fromSecs(secs).isValid(), time);
+    for (const QString &format : {QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm"), QStringLiteral("yyyy")})
+        QCOMPARE(markettime::secsText(secs, format).isEmpty(), !time);
+    if (time)
+        QCOMPARE(markettime::fromMSecs(secs * 1000).isValid(), true);
+    QVERIFY(!markettime::fromMSecs(std::numeric_limits<qint64>::max()).isValid());
 }
 
 void TestMarketTime::parsedTextsAreExchangeTime_data()

@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "replyparsers.h"
@@ -11,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const ReplyParser &p : replyParsers())
             if (std::strcmp(p.name, FUZZ_PARSER) == 0)
                 return &p;
+        std::abort(); // a target without its row in the table
         return static_cast<const ReplyParser *>(nullptr);
     }();
-    if (parser)
-        parser->parse(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    parser->parse(QByteArray(reinterpret_cast<const char *>(data), int(size)));
     return 0;
 }

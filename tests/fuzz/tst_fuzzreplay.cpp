@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include "fakeservice.h"
@@ -12,8 +14,23 @@ class TestFuzzReplay : public QObject
 {
     Q_OBJECT
 private slots:
+    void targetNamesAreDistinct();
     void everyReaderTakesTheCorpus();
 };
+
+// The build makes one fuzz target per name, read from the table's source lines.
+void TestFuzzReplay::targetNamesAreDistinct()
+{
+    const QRegularExpression form(QStringLiteral("^[a-z0-9_]+$"));
+    QSet<QString> names;
+    for (const ReplyParser &parser : replyParsers()) {
+        const QString name = QString::fromLatin1(parser.name);
+        QVERIFY2(form.match(name).hasMatch(), parser.name);
+        QVERIFY2(!names.contains(name), parser.name);
+        names.insert(name);
+    }
+    QVERIFY(names.size() > 70);
+}
 
 void TestFuzzReplay::everyReaderTakesTheCorpus()
 {

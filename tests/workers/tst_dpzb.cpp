@@ -31,6 +31,8 @@ private slots:
     void init();
     void stockRows_data();
     void stockRows();
+    void commentTimes_data();
+    void commentTimes();
     void liveAndHistoryRequests_data();
     void liveAndHistoryRequests();
     void emptyAndFailedReplies_data();
@@ -92,6 +94,25 @@ void TestDpzb::stockRows()
     QFETCH(QByteArray, stock);
     QFETCH(QStringList, row);
     QCOMPARE(dpzb::stockRow(QJsonDocument::fromJson(stock).array()), row);
+}
+
+void TestDpzb::commentTimes_data()
+{
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("seconds at market time") << QByteArray("1734314400") << "10:00";
+    QTest::newRow("as a text") << QByteArray(R"("1734314400")") << "10:00";
+    // Their milliseconds would not fit a 64-bit number.
+    QTest::newRow("a time past any date shows none") << QByteArray("17115559715909648") << "";
+    QTest::newRow("nor one before any") << QByteArray("-17115559715909648") << "";
+}
+
+void TestDpzb::commentTimes()
+{
+    QFETCH(QByteArray, time);
+    QFETCH(QString, text);
+    const QByteArray body = R"({"List":[{"Comment":"x","Time":)" + time + "}]}";
+    QCOMPARE(dpzb::parseComments(QJsonDocument::fromJson(body).object()).timeList, QStringList{text});
 }
 
 void TestDpzb::liveAndHistoryRequests_data()

@@ -74,6 +74,9 @@ void TestRadar::radarRows_data()
                             << QStringList{"600519", "", "08:00:00", "", "", ""};
     QTest::newRow("missing time, no texts") << QByteArray(R"({"stockid":600519,"status":7})")
                                             << QStringList{"", "", "08:00:00", "", "", ""};
+    // Its milliseconds would not fit a 64-bit number.
+    QTest::newRow("a time past any date shows none") << QByteArray(R"({"stockid":"600519","time":17115559715909648})")
+                                                     << QStringList{"600519", "", "", "", "", ""};
 }
 
 void TestRadar::radarRows()

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/markettime.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -50,7 +51,7 @@ Comments parseComments(const QJsonObject &reply)
         comments.data.append(stocks);
         comments.commentList.append(textOf(comment.value(QStringLiteral("Comment"))));
         const qint64 seconds = newsfields::int64Of(comment.value(QStringLiteral("Time")));
-        comments.timeList.append(newsfields::marketTime(seconds * 1000).toString(QStringLiteral("HH:mm")));
+        comments.timeList.append(markettime::secsText(seconds, QStringLiteral("hh:mm")));
     }
     return comments;
 }

@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include <cfloat>
+#include <cmath>
+
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -91,14 +94,20 @@ QString forecastText(const QJsonObject &reply)
                                   .toArray();
     if (header.size() < 4)
         return QString();
-    // The service's figures are kept in single precision, which the shown whole numbers follow.
-    const float a = float(numeric(header.at(3).toObject().value(QStringLiteral("val"))));
-    const float b = float(numeric(header.at(1).toObject().value(QStringLiteral("val"))));
+    // The service's figures are kept in single precision, which the shown whole numbers follow; a figure beyond
+    // it is no figure.
+    const double da = numeric(header.at(3).toObject().value(QStringLiteral("val")));
+    const double db = numeric(header.at(1).toObject().value(QStringLiteral("val")));
+    if (std::fabs(da) > FLT_MAX || std::fabs(db) > FLT_MAX)
+        return QString();
+    const float a = float(da);
+    const float b = float(db);
     const float diff = a - b;
     const float pct = b != 0.0f ? diff / b * 100.0f : 0.0f;
-    return QString::number(qint64(double(a) / 1e8)) + QStringLiteral("亿(") + QString::number(double(pct), 'f', 2)
-        + QStringLiteral("%,") + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
-        + QString::number(qint64(double(diff) / 1e8)) + QStringLiteral("亿)");
+    return QString::number(jsonvalues::truncatedInt64(double(a) / 1e8)) + QStringLiteral("亿(")
+        + QString::number(double(pct), 'f', 2) + QStringLiteral("%,")
+        + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
+        + QString::number(jsonvalues::truncatedInt64(double(diff) / 1e8)) + QStringLiteral("亿)");
 }
 
 bool liveSealRate(const QJsonObject &reply, double *fbl)
