@@ -65,8 +65,9 @@ def fengkou(day):
     for q in sorted(M.quotes[day].values(), key=lambda q: (-q.change, q.stock.code))[:50]:
         buy = q.amount * 0.2 + max(q.main_net, 0)
         t = q.first_time or '14:5%d:00' % (len(rows) % 7)
-        rows.append([q.stock.code, q.stock.name, round(q.hot * 10, 1), 0, q.change, wan(q.amount), 0, 0, wan(buy),
-                     wan(buy - q.main_net), '、'.join(q.stock.plates), epoch(day, t)])
+        sell = buy - q.main_net
+        rows.append([q.stock.code, q.stock.name, round(q.hot * 10, 1), 0, q.change, wan(buy) - wan(sell), 0, 0,
+                     wan(buy), wan(sell), '、'.join(q.stock.plates), epoch(day, t)])
     return {'List': rows}
 
 
@@ -226,10 +227,39 @@ def header_routes(routes):
                    {'val': 0}, {'val': M.market[d]['prev_amount']}, {'val': 0}, {'val': str(int(M.market[d]['forecast']))}]}}})
 
 
+# Page 31: Xuangubao's surge stocks with their plates; the columns are named in "fields" as the service sends them.
+SURGE_FIELDS = ['code', 'prod_name', 'cur_price', 'px_change_rate', 'circulation_value', 'description', 'enter_time',
+                'up_limit', 'plates', 'time_on_market', 'turnover_ratio', 'm_days_n_boards']
+
+
+def surge_stocks(day):
+    qs = [q for q in M.quotes[day].values() if q.state in ('up', 'broken') or q.change >= q.stock.limit * 0.5]
+    items = []
+    for q in sorted(qs, key=lambda q: (-q.change, q.stock.code)):
+        symbol = q.stock.code + ('.SS' if q.stock.market == 'SH' else '.' + q.stock.market)
+        enter = q.first_time if q.first_time else '14:3%d:00' % (len(items) % 10)
+        items.append([symbol, q.stock.name, q.close, round(q.change / 100, 4), wan(q.float_value),
+                      '%s：%s' % (q.stock.name, q.reason.split('+')[-1] or M.plate_of(day, q.stock.code) + '方向走强'),
+                      epoch(day, enter), q.limit_up, [{'name': p} for p in q.stock.plates[:2]], 0,
+                      round(q.turnover / 100, 4), q.board_text])
+    return {'code': 20000, 'data': {'fields': SURGE_FIELDS, 'items': items}}
+
+
+def surge_plates(day):
+    out = []
+    for i, plate in enumerate(M.plates_by_strength(day)):
+        pq = M.plate_quote(day, plate)
+        out.append({'id': int(M.plate_ids[plate]), 'name': plate, 'description': '%s：板块%s%.2f%%，%d只涨停。' % (
+            plate, '涨' if pq['change'] >= 0 else '跌', abs(pq['change']), pq['limit_ups'])})
+    return {'code': 20000, 'data': {'items': out}}
+
+
 def main():
     remove_files(PREFIXES)
     routes = []
     header_routes(routes)
+    day_routes(routes, '/api/surge_stock/stocks', {}, None, 'market_surge_stocks', surge_stocks)
+    day_routes(routes, '/api/surge_stock/plates', {}, None, 'market_surge_plates', surge_plates)
     day_routes(routes, '/new/nrnt/getNoticeStock', {}, None, 'market_hot_tgb', tgb)
     day_routes(routes, '/TQLEX', {'Entry': 'JNLPSE.hotStockList'}, None, 'market_hot_tdx', tdx)
     day_routes(routes, VRN, {'a': 'GetHotPHB'}, None, 'market_hot_vrn', vrn_hot)
@@ -252,7 +282,8 @@ def main():
     replace_routes(PREFIXES, routes)
     # The replies these replace.
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures', 'demo')
-    for name in ('dragontiger_list.json', 'dragontiger_ths.json', 'dragontiger_plates.json', 'dragontiger_deals.json',
+    for name in ('hotspot_plates.json', 'hotspot_stocks.json', 'dragontiger_list.json', 'dragontiger_ths.json',
+                 'dragontiger_plates.json', 'dragontiger_deals.json',
                  'dragontiger_ladder.json', 'sentiment_brxg_history.json', 'sentiment_brxg_live.json',
                  'sentiment_tgb.json', 'sentiment_tdx.json', 'sentiment_vrn.json', 'sentiment_ths.json',
                  'sentiment_dc_rank.json', 'sentiment_dc_quotes.json', 'sentiment_fengkou.json',
@@ -263,7 +294,7 @@ def main():
     import json
     with open(ROUTES, encoding='utf-8') as f:
         kept = [r for r in json.load(f) if not r.get('file', '').startswith(
-            ('demo/dragontiger_', 'demo/sentiment_brxg', 'qiangdu/'))]
+            ('demo/dragontiger_', 'demo/sentiment_brxg', 'qiangdu/', 'demo/hotspot_'))]
     with open(ROUTES, 'w', encoding='utf-8') as f:
         json.dump(kept, f, ensure_ascii=False, indent=1)
         f.write('\n')

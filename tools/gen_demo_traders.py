@@ -19,7 +19,7 @@ from gen_demo_fixtures import M, STOCKS, replace_routes, remove_files, vrn_stock
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
 OUT = 'demo'
 # Every file this script writes starts with one of these; its routes are the ones it replaces.
-PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_', 'risk_', 'gudong_')
+PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_', 'risk_', 'gudong_', 'search_')
 RISKS = [('财务风险', [('股权质押比例较高', 5), ('大股东减持', 8), ('业绩预亏', 15), ('立案调查', 30)]),
          ('经营风险', [('商誉占比高', 6), ('诉讼仲裁', 4), ('违规担保', 12), ('审计意见非标', 20), ('解禁压力', 3)])]
 VRN = '/w1/api/index.php'
@@ -59,10 +59,20 @@ def main():
     # Pages 26 and 13: the plates of every stock (its concepts under ListJX, its industry under List).
     for code, name in STOCKS:
         s = M.stock(code)
-        reply = {'List': [[str(int(M.plate_ids[s.industry]) + 84000), s.industry,
-                           M.plate_quote(day, s.industry)['change']]],
+        reply = {'List': [[M.plate_ids[p], p, M.plate_quote(day, p)['change']] for p in s.concepts[:2]],
                  'ListJX': [[M.plate_ids[p], p, M.plate_quote(day, p)['change']] for p in s.concepts]}
         route(VRN2, {'a': 'GetStockIDPlate', 'StockID': code}, reply, 'concepts_%s.json' % code)
+
+    # The single-stock search: the stock's live figures and its order book.
+    for code, name in STOCKS:
+        q = M.quote(day, code)
+        rng = random.Random('search' + code)
+        route(VRN2, {'a': 'StockDPRealData', 'StockID': code},
+              {'ZLJE': int(q.main_net), 'Turnover_rate': '%.2f' % q.turnover}, 'search_real_%s.json' % code)
+        route(VRN, {'a': 'GetStockPanKou', 'StockID': code},
+              {'name': name, 'JJZTM': int(q.seal_amount), 'weituo': {
+                  'totalb': rng.randint(2000, 90000), 'totals': rng.randint(2000, 90000) if not q.limit_up else 0}},
+              'search_pankou_%s.json' % code)
 
     # Pages 33 and 35: every stock's risk scan and its shareholder counts.
     for code, name in STOCKS:
