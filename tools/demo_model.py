@@ -163,6 +163,11 @@ KNOWN_PRICES = {'600519': 1715.0, '300750': 195.0, '000858': 157.0, '601318': 45
                 '002594': 224.0, '300059': 13.6, '688981': 46.5, '601398': 5.78, '600900': 27.2, '688041': 80.2,
                 '300308': 159.0, '688256': 180.0, '603288': 42.5, '600941': 104.0, '601138': 22.8,
                 '000333': 70.5, '000651': 42.0, '601899': 17.9, '601012': 21.6, '688111': 263.0}
+# Float market values near the real ones (in 100 million yuan) for the stocks a trader knows by their size.
+KNOWN_VALUES = {'600519': 21000, '601398': 17000, '300750': 7500, '601318': 4600, '600036': 6900, '600900': 6600,
+                '600941': 2200, '000858': 6000, '688981': 900, '002594': 2600, '300059': 2000, '300308': 1700,
+                '688041': 1800, '688256': 700, '603288': 2300, '601138': 4500, '000333': 4800, '000651': 2300,
+                '601899': 3700, '601012': 1600, '688111': 1200, '000001': 2050}
 NAME_OF_PLATE_ID = {pid: name for name, pid, _ in PLATES}
 
 
@@ -305,9 +310,7 @@ class Model:
             if price is None:
                 lo, hi = {'star': (15, 120), 'chinext': (8, 90), 'bj': (6, 40), 'st': (1.5, 6)}.get(s.board, (4, 60))
                 price = math.exp(rng.uniform(math.log(lo), math.log(hi)))
-            value = math.exp(rng.uniform(math.log(25e8), math.log(900e8)))
-            if code in KNOWN_PRICES:
-                value = rng.uniform(2000e8, 20000e8)
+            value = KNOWN_VALUES.get(code, 0) * 1e8 or math.exp(rng.uniform(math.log(25e8), math.log(900e8)))
             if s.board == 'bj':
                 value = rng.uniform(8e8, 60e8)
             if s.board == 'st':

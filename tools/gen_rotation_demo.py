@@ -14,7 +14,7 @@ from demo_model import NEWEST, REASONS, epoch  # noqa: E402
 from gen_demo_fixtures import (M, VRN, VRN2, day_routes, remove_files, replace_routes, rng_for, write_reply,  # noqa: E402
                                vrn_stock_row, wan)
 
-PREFIXES = ('rotation_', 'jx_')
+PREFIXES = ('rotation_', 'jx_', 'ssdpgg_')
 LEADERS = ['龙一', '龙二', '龙三', '龙四', '龙五']
 
 
@@ -85,6 +85,9 @@ def main():
                    'jx_stocks_%s' % pid, lambda d, p=plate: plate_stocks(d, p))
         routes.append({'path': VRN, 'keys': {'a': 'ZhiShuStockList_W8', 'PlateID': pid},
                        'file': 'demo/empty_list.json'})
+        # The live list of a plate's stocks from the auction on, as the plate watch and page 0's counts ask for it.
+        day_routes(routes, VRN, {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'RStart': '0925', 'Ratio': '6'}, None,
+                   'ssdpgg_stocks_%s' % pid, lambda d, p=plate: plate_stocks(d, p))
         # The live list of a plate's stocks the limit-up auction page asks for.
         day_routes(routes, VRN, {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'st': '30'}, None,
                    'jx_stocks30_%s' % pid, lambda d, p=plate: plate_stocks(d, p))

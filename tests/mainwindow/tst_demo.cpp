@@ -43,6 +43,7 @@ private slots:
     void everyPageHoldsTogether_data();
     void everyPageHoldsTogether();
     void oneNamePerCodeAcrossThePages();
+    void screenshotsOfEveryPage();
     void moodChartDrawsTheDemoDays();
     void sealOrderBoardsShowFiveDays();
     void conceptPlatesOfEveryStock();
@@ -515,6 +516,27 @@ void TestDemo::oneNamePerCodeAcrossThePages()
             bad << it.key() + QStringLiteral(": ") + where.join(QStringLiteral(", "));
         }
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Pictures of every page on the newest day, for a person to look at: only when DEMO_SCREENSHOTS names a folder.
+void TestDemo::screenshotsOfEveryPage()
+{
+    const QString folder = qEnvironmentVariable("DEMO_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("DEMO_SCREENSHOTS names no folder");
+    window->resize(1600, 900);
+    for (const PageRow &row : pageRows()) {
+        QWidget *page = window->pageWidget(row.page);
+        choose(*window, QString::fromLatin1(row.radio), QStringLiteral("2024-05-17"));
+        QStringList last;
+        for (int waited = 0, still = 0; waited < 8000 && still < 5; waited += 100) {
+            QTest::qWait(100);
+            const QStringList now = page ? pageRowsOf(page) : QStringList();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        QVERIFY(window->grab().save(QStringLiteral("%1/page%2.png").arg(folder).arg(row.page, 2, 10, QLatin1Char('0'))));
+    }
 }
 
 // Page 42 draws the demo's sixty days of mood; a switch ticked shows its curve over all of them.
