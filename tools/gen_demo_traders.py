@@ -82,7 +82,7 @@ def main():
         for group, items in RISKS:
             rows = []
             for lx, fs in items:
-                trig = 1 if rng.random() < (0.5 if st else 0.12) else 0
+                trig = 1 if rng.random() < (0.5 if st else 0.2) else 0
                 hits += trig
                 rows.append({'trig': trig, 'lx': lx, 'fs': fs})
             groups.append({'name': group, 'rows': rows})
