@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target dashboard fakeservice_cli
+# BUILD_JOBS sets the build's job count (all cores by default).
+cmake --build build -j"${BUILD_JOBS:-$(nproc)}" --target dashboard fakeservice_cli
 port=${PORT:-8089}
 ini=$(mktemp --suffix=.ini)
 # Every host is the fake service; the second live quote host sits under a path of its own, since it is asked some
@@ -13,7 +14,8 @@ ini=$(mktemp --suffix=.ini)
 sed -E -e "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" \
     -e "s#^(vrnLiveHost2)=.*#\1=http://127.0.0.1:${port}/quote2#" \
     -e "s#^(documentPictureHosts)=.*#\1=127.0.0.1#" config/services.ini > "$ini"
-FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice tests/fixtures/demo-routes.json "$port" 600 &
+# An idle time of 0: the service answers as long as the dashboard runs, and ends with it.
+FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice tests/fixtures/demo-routes.json "$port" 0 &
 fake=$!
 trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT
 sleep 1

@@ -1,183 +1,39 @@
 #!/usr/bin/env python3
-"""Makes the demo's sample replies look like a trading day.
+"""The demo's one writer and its limit-up, ladder and popularity replies.
 
-Many demo routes answer with the small fixtures of the worker tests (two or three made-up stocks). This script
-copies each such reply into tests/fixtures/demo/, with every stock list grown to at least TARGET entries: the
-entries of the list are used as templates in turn, each copy gets another listed stock's code and name, and its
-numbers are varied a little. The routes file then points at the copies. Run it again after a route changes:
+Every demo reply is written from the market model (tools/demo_model.py) by a small function per reply shape; this
+module holds the shared writer (`write_reply`, `replace_routes`, `day_routes`) and the shapes of the limit-up pools,
+board ladders, broken and limit-down pools and popularity lists. A route whose request names a day gets one route per
+demo day with that day's reply, and one without the day that answers with the newest day. Run every generator with
 
-    python3 tools/gen_demo_fixtures.py
+    python3 tools/gen_demo.py
 """
-import copy
 import json
 import os
 import random
-import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_model import NEWEST, epoch, model  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
 ROUTES = os.path.join(ROOT, 'demo-routes.json')
 OUT = 'demo'
-TARGET = 36
-# Ladders of higher boards hold fewer stocks on a real day.
-TARGETS = {'_p2': 12, '_p3': 6, '_p4': 4, '_p5': 3}
-
-STOCKS = [
-    ('000001', '平安银行'), ('600519', '贵州茅台'), ('300750', '宁德时代'), ('002594', '比亚迪'),
-    ('600036', '招商银行'), ('300059', '东方财富'), ('603288', '海天味业'), ('601012', '隆基绿能'),
-    ('000063', '中兴通讯'), ('002475', '立讯精密'), ('603019', '中科曙光'), ('300502', '新易盛'),
-    ('300274', '阳光电源'), ('688981', '中芯国际'), ('688041', '海光信息'), ('002230', '科大讯飞'),
-    ('000977', '浪潮信息'), ('601138', '工业富联'), ('300308', '中际旭创'), ('002371', '北方华创'),
-    ('600584', '长电科技'), ('000858', '五粮液'), ('600887', '伊利股份'), ('601318', '中国平安'),
-    ('000333', '美的集团'), ('000651', '格力电器'), ('002415', '海康威视'), ('600900', '长江电力'),
-    ('601899', '紫金矿业'), ('600309', '万华化学'), ('300124', '汇川技术'), ('002241', '歌尔股份'),
-    ('600050', '中国联通'), ('601728', '中国电信'), ('000725', '京东方A'), ('002049', '紫光国微'),
-    ('300033', '同花顺'), ('600570', '恒生电子'), ('002027', '分众传媒'), ('300418', '昆仑万维'),
-    ('002261', '拓维信息'), ('000938', '紫光股份'), ('603986', '兆易创新'), ('300223', '北京君正'),
-    ('002156', '通富微电'), ('600118', '中国卫星'), ('000547', '航天发展'), ('600760', '中航沈飞'),
-    ('002085', '万丰奥威'), ('001696', '宗申动力'), ('000099', '中信海直'), ('002097', '山河智能'),
-    ('600640', '国脉文化'), ('603533', '掌阅科技'), ('300364', '中文在线'), ('002558', '巨人网络'),
-    ('600576', '祥源文旅'), ('000610', '西安旅游'), ('002181', '粤传媒'), ('300058', '蓝色光标'),
-    ('603598', '引力传媒'), ('002712', '思美传媒'), ('600860', '京城股份'), ('000815', '美利云'),
-]
-
-# Theme words of the templates, each copy gets one of the day's themes in their place.
-PLACEHOLDER_THEMES = {'题材', '板块', '机器人', '银行', '钢铁', '芯片', '军工', '概念'}
-THEMES = ['低空经济', '人工智能', '算力', '半导体', '机器人', '固态电池', '华为概念', '国企改革', '短剧游戏',
-          '文化传媒', '旅游酒店', '光伏', '军工', '并购重组', '消费电子', '汽车零部件']
-
-CODE = re.compile(r'^(sh|sz|SH|SZ)?(\d{6})(\.(SS|SZ|SH|BJ))?$')
-# A name of a test fixture may end in a digit ("破板1").
-CJK = re.compile(r'^[\u4e00-\u9fff*ＳＴA-Z][\u4e00-\u9fff*ＳＴA-Z0-9]{1,5}$')
-PLACEHOLDER_THEME = re.compile(r'^(题材|板块|概念)\d+$')
-NAME_KEYS = ('name', 'n', 'stock_chi_name', 'StockName', 'stockName', 'secu_name', 'mc', 'stock_name')
+M = model()
+# The demo's stock file (the whole market as pages 26, 33 and 35 go through it): every model stock.
+STOCKS = [(c, M.name(c)) for c in M.codes]
+# Every file this module writes starts with this; its routes are the ones it replaces.
+PREFIXES = ('pool_',)
+VRN = '/w1/api/index.php'
+VRN2 = '/quote2/w1/api/index.php'
 
 
-def code_in(value):
-    return isinstance(value, str) and CODE.match(value) is not None
-
-
-def entry_code_name(entry):
-    """The code and the name of one list entry, with where they sit."""
-    if isinstance(entry, list):
-        for i, v in enumerate(entry):
-            if code_in(v):
-                name = entry[i + 1] if i + 1 < len(entry) and isinstance(entry[i + 1], str) and CJK.match(entry[i + 1]) else None
-                return v, name
-    elif isinstance(entry, dict):
-        code = next((v for v in entry.values() if code_in(v)), None)
-        if code is None:
-            return None, None
-        name = next((entry[k] for k in NAME_KEYS if isinstance(entry.get(k), str)), None)
-        return code, name
-    return None, None
-
-
-def is_stock_list(value):
-    # Edge-case entries of a fixture (a missing code) do not make a list of stocks anything else.
-    return (isinstance(value, list) and value and all(isinstance(e, (list, dict)) for e in value)
-            and sum(1 for e in value if entry_code_name(e)[0]) * 2 >= len(value))
-
-
-def vary(value, rng, key=''):
-    if isinstance(value, bool) or value == 0:
-        return value
-    if isinstance(value, int):
-        if 1_600_000_000 <= value <= 1_800_000_000:  # epoch seconds within the trading day
-            return in_session(value + rng.randint(-3600, 3600))
-        if abs(value) < 20:
-            return value
-        return int(value * rng.uniform(0.5, 1.5))
-    if isinstance(value, float):
-        return round(value * rng.uniform(0.6, 1.4), 3)
-    return value
-
-
-def in_session(secs):
-    """The same day's clock time moved into the trading session (09:25-11:30, 13:00-15:00 in China)."""
-    day = secs - (secs + 8 * 3600) % 86400
-    t = secs - day
-    if t < 9 * 3600 + 25 * 60:
-        t = 9 * 3600 + 25 * 60 + (9 * 3600 + 25 * 60 - t) % 3600
-    if 11 * 3600 + 30 * 60 < t < 13 * 3600:
-        t += 90 * 60
-    if t > 15 * 3600:
-        t = 15 * 3600 - (t - 15 * 3600) % 1800
-    return day + t
-
-
-def with_stock(template, stock, rng):
-    old_code, old_name = entry_code_name(template)
-    digits = CODE.match(old_code).group(2)
-    code, name = stock
-    entry = copy.deepcopy(template)
-
-    def walk(v, key=''):
-        if isinstance(v, list):
-            return [walk(x) for x in v]
-        if isinstance(v, dict):
-            return {k: walk(x, k) for k, x in v.items()}
-        if isinstance(v, str):
-            if code_in(v) and CODE.match(v).group(2) == digits:
-                m = CODE.match(v)
-                prefix = m.group(1) or ''
-                suffix = m.group(3) or ''
-                shanghai = code.startswith('6')
-                if suffix:
-                    suffix = ('.SH' if m.group(4) == 'SH' else '.SS') if shanghai else '.SZ'
-                if prefix:
-                    prefix = 'sh' if shanghai else 'sz'
-                return prefix + code + suffix
-            if old_name and old_name in v:
-                return v.replace(old_name, name)
-            if v in PLACEHOLDER_THEMES or PLACEHOLDER_THEME.match(v):
-                return rng.choice(THEMES)
-            return v
-        return vary(v, rng, key)
-
-    return walk(entry)
-
-
-def grow(value, rng, target):
-    if isinstance(value, dict):
-        return {k: grow(v, rng, target) for k, v in value.items()}
-    if not isinstance(value, list):
-        return value
-    if not is_stock_list(value):
-        return [grow(v, rng, target) for v in value]
-    # The fuller half of the entries without empty texts: the others are a test's edge cases (no plates, no name).
-    templates = [e for e in value if entry_code_name(e)[0]]
-    templates = [e for e in templates if '""' not in json.dumps(e)] or templates
-    templates.sort(key=lambda e: -len(json.dumps(e, ensure_ascii=False)))
-    templates = templates[:max(1, (len(templates) + 1) // 2)]
-    stocks = rng.sample(STOCKS, min(len(STOCKS), max(target, len(value))))
-    out = []
-    for i, stock in enumerate(stocks):
-        out.append(with_stock(templates[i % len(templates)], stock, rng))
-    return out
-
-
-def load(path):
-    text = open(path, encoding='utf-8').read()
-    m = re.match(r'^\s*([A-Za-z_$][\w$.]*\s*\()(.*)(\)\s*;?\s*)$', text, re.S)
-    if m and not text.lstrip().startswith(('{', '[')):
-        return m.group(1), json.loads(m.group(2)), m.group(3)
-    return '', json.loads(text), ''
-
-
-def smallest_list(value):
-    if isinstance(value, dict):
-        return min([smallest_list(v) for v in value.values()] or [10**9])
-    if isinstance(value, list):
-        if is_stock_list(value):
-            return len(value)
-        return min([smallest_list(v) for v in value] or [10**9])
-    return 10**9
-
-
-def write_reply(name, value):
-    """Writes a reply made for the demo as compact JSON into demo/ and returns its route's file."""
+def write_reply(name, value, prefix=''):
+    """Writes a reply made for the demo as compact JSON into demo/ and returns its route's file. A prefix wraps it
+    as JSONP ("callback(" ... ")")."""
+    body = json.dumps(value, ensure_ascii=False, separators=(',', ':'))
     with open(os.path.join(ROOT, OUT, name), 'w', encoding='utf-8') as f:
-        json.dump(value, f, ensure_ascii=False, separators=(',', ':'))
+        f.write(prefix + body + ')' if prefix else body)
     return OUT + '/' + name
 
 
@@ -191,45 +47,402 @@ def replace_routes(prefixes, routes):
         f.write('\n')
 
 
-def main():
-    routes = json.load(open(ROUTES, encoding='utf-8'))
-    rng = random.Random(20240517)
-    made = {}
+def remove_files(prefixes):
+    folder = os.path.join(ROOT, OUT)
+    for name in os.listdir(folder):
+        if name.startswith(prefixes):
+            os.remove(os.path.join(folder, name))
+
+
+def day_routes(routes, path, keys, date_key, name, make, date_form=lambda d: d, prefix=''):
+    """One route per demo day (its date in `date_key` of the request) and one without the date for the newest day;
+    `make(day)` gives the day's reply."""
+    for day in M.days if date_key else [NEWEST]:
+        file = write_reply('%s_%s.json' % (name, day), make(day), prefix)
+        if date_key:
+            routes.append({'path': path, 'keys': dict(keys, **{date_key: date_form(day)}), 'file': file})
+        if day == NEWEST:
+            routes.append({'path': path, 'keys': dict(keys), 'file': file})
+
+
+def wan(value):
+    return int(round(value))
+
+
+def rng_for(*parts):
+    return random.Random('|'.join(str(p) for p in parts))
+
+
+def analysis(q):
+    """A limit-up's analysis: the day's reason and the stock's place in its plate."""
+    plate = M.plate_of(q.day, q.stock.code)
+    members = [M.quote(q.day, c) for c in M.plate_members[plate]]
+    ups = sum(1 for x in members if x.limit_up)
+    return '%s：%s，板块内%d只涨停；%s%s，流通市值%.0f亿。' % (
+        q.reason.split('+')[0], q.reason.split('+')[-1], ups, q.board_text or '炸板', '，一字封板' if
+        q.first_time == '09:25:00' else '，%s首封' % q.first_time[:5], q.float_value / 1e8)
+
+
+def plate_count(q):
+    plate = M.plate_of(q.day, q.stock.code)
+    return sum(1 for c in M.plate_members[plate] if M.quote(q.day, c).limit_up)
+
+
+# The ladders of the first quote host (page 1) and the board-ladder page (47): one rung per request.
+def rung(day, pid):
+    return M.limit_ups(day, at_least=5) if pid == 5 else M.limit_ups(day, boards=pid)
+
+
+def lbtt_row(q):
+    row = [0] * 20
+    row[0], row[1] = q.stock.code, q.stock.name
+    row[4] = epoch(q.day, q.first_time)
+    row[5] = q.reason.split('+')[0]
+    row[6], row[8], row[11] = wan(q.seal_amount), wan(q.main_net), wan(q.amount)
+    row[12] = '、'.join(q.stock.plates)
+    row[18] = q.board_text
+    row[19] = plate_count(q)
+    return row
+
+
+def ltjj_limit_row(q):
+    row = [0] * 15
+    row[0], row[1] = q.stock.code, q.stock.name
+    row[4] = epoch(q.day, q.first_time)
+    row[5] = q.reason.split('+')[0]
+    row[13] = wan(q.amount)
+    row[14] = plate_count(q)
+    return row
+
+
+def broken_rung(day, pid):
+    """The day's failed tries at board pid (5: five and more): stocks that touched their limit and did not close
+    there, or that did not seal again after pid - 1 boards."""
+    prev = M.previous_day(day)
+    out = []
+    for q in M.quotes[day].values():
+        before = M.quote(prev, q.stock.code).boards if prev else 0
+        tried = q.state == 'broken' or (before >= 1 and not q.limit_up)
+        if tried and (before + 1 >= 5 if pid == 5 else before + 1 == pid):
+            out.append(q)
+    return sorted(out, key=lambda q: (-q.change, q.stock.code))
+
+
+def ltjj_broken_row(q):
+    row = [0] * 12
+    row[0], row[1] = q.stock.code, q.stock.name
+    row[4] = round((q.high - q.prev) / q.prev * 100, 2)
+    row[5] = q.change
+    row[6] = M.plate_of(q.day, q.stock.code)
+    row[11] = wan(q.amount)
+    return row
+
+
+# Page 24: the live pool of the second quote host and the history list.
+def vrnzt_live_row(q):
+    row = [0] * 17
+    row[0], row[1] = q.stock.code, q.stock.name
+    row[5] = q.reason.split('+')[0]
+    row[6], row[7] = wan(q.seal_amount), wan(q.seal_amount * 1.6)
+    row[8], row[11] = wan(q.main_net), wan(q.amount)
+    row[13] = wan(q.float_value)
+    row[14] = q.turnover
+    row[15] = q.boards
+    row[16] = plate_count(q)
+    return row
+
+
+def vrnzt_history_row(q):
+    row = [0] * 28
+    row[0], row[1] = q.stock.code, q.stock.name
+    row[6] = epoch(q.day, q.first_time)
+    row[8] = wan(q.seal_amount)
+    row[9] = q.board_text
+    row[12], row[13] = wan(q.main_net), wan(q.amount)
+    row[14], row[15] = q.turnover, wan(q.float_value)
+    row[16] = q.reason.split('+')[0]
+    row[23] = wan(q.seal_amount * 1.6)
+    row[25] = epoch(q.day, q.last_time)
+    row[26] = M.plate_ids[M.plate_of(q.day, q.stock.code)]
+    row[27] = plate_count(q)
+    return row
+
+
+def vrn_stock_row(q, plate=None, leader=''):
+    """A stock of the first quote host's stock lists (plate members, yesterday's limit-ups, the whole market)."""
+    rng = rng_for(q.day, q.stock.code, 'vrn')
+    row = [0] * 60
+    row[0], row[1], row[2] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构'
+    row[4] = plate or M.plate_of(q.day, q.stock.code)
+    row[5], row[6] = q.close, q.change
+    row[7] = wan(q.amount)
+    row[8] = q.turnover
+    row[9] = round(rng.uniform(-0.6, 0.8), 2) if not q.limit_up else 0
+    row[10] = wan(q.float_value)
+    row[14], row[15], row[16] = q.amplitude, q.volume_ratio, q.turnover
+    buy = q.amount * 0.2 + max(q.main_net, 0)
+    row[11], row[12] = wan(buy), wan(buy - q.main_net)
+    row[13] = row[11] - row[12]
+    row[19] = round(q.main_net / q.amount * 100, 2)
+    row[20] = q.change
+    row[21] = q.volume_ratio
+    row[23] = q.board_text
+    row[24] = leader
+    row[28], row[29] = wan(q.seal_amount), wan(q.seal_amount * 1.6)
+    row[34] = round(rng.uniform(0.5, 8), 2)
+    row[35] = wan(q.auction_amount)
+    row[36] = q.auction_change
+    row[37], row[38] = wan(q.total_value), wan(q.float_value)
+    row[40] = rng.randint(0, 6) if leader else 0
+    row[50] = wan(q.main_net * 0.6)
+    row[58] = int(200000 / q.rank)
+    row[59] = rng.randint(-30, 30)
+    return row
+
+
+# Page 2: yesterday's limit-ups as they trade today.
+def zrzt_row(q):
+    prev = M.quote(M.previous_day(q.day), q.stock.code)
+    row = vrn_stock_row(q, M.plate_of(prev.day, q.stock.code))
+    row[23] = prev.board_text
+    row[50] = wan(q.seal_amount)
+    return row
+
+
+# Page 39: the limit-ups of the day in their plates.
+def fplztyy_reply(day):
+    groups = {}
+    for q in M.limit_ups(day):
+        groups.setdefault(M.plate_of(day, q.stock.code), []).append(q)
+    out = []
+    for plate, qs in sorted(groups.items(), key=lambda g: -len(g[1])):
+        rows = []
+        for q in qs:
+            row = [0] * 18
+            row[0], row[1] = q.stock.code, q.stock.name
+            row[6] = epoch(day, q.first_time)
+            row[9] = q.board_text
+            row[11] = '、'.join(q.stock.plates)
+            row[12], row[13] = wan(q.main_net), wan(q.amount)
+            row[14], row[15] = q.turnover, wan(q.float_value)
+            row[16] = q.reason.split('+')[-1]
+            row[17] = analysis(q)
+            rows.append(row)
+        first = min(q.first_time for q in qs)
+        out.append({'GroupStr': first[:5], 'ZSName': plate, 'num': len(qs), 'StockList': rows})
+    return {'list': out}
+
+
+# Pages 29 and 9: Xuangubao's pools.
+def xgb_symbol(stock):
+    return stock.code + ('.SS' if stock.market == 'SH' else '.' + stock.market)
+
+
+def xgb_plates(q):
+    plates = [p for p in q.stock.plates]
+    first = M.plate_of(q.day, q.stock.code)
+    plates.sort(key=lambda p: p != first)
+    return {'stock_reason': analysis(q), 'related_plates': [
+        {'plate_name': p, 'plate_reason': q.reason.split('+')[-1] if p == first else ''} for p in plates[:3]]}
+
+
+def xgbzt_entry(q):
+    return {'symbol': xgb_symbol(q.stock), 'stock_chi_name': q.stock.name, 'limit_up_days': q.boards,
+            'price': q.close, 'change_percent': round(q.change / 100, 4),
+            'buy_lock_volume_ratio': round(q.seal_amount / max(1, q.float_value), 4),
+            'turnover_ratio': round(q.turnover / 100, 4), 'non_restricted_capital': q.float_value,
+            'total_capital': q.total_value, 'first_limit_up': epoch(q.day, q.first_time),
+            'last_limit_up': epoch(q.day, q.last_time), 'break_limit_up_times': q.open_times,
+            'surge_reason': xgb_plates(q)}
+
+
+def zhaban_entry(q):
+    prev = M.previous_day(q.day)
+    rng = rng_for(q.day, q.stock.code)
+    last_break = q.last_time
+    h, m, s = (int(x) for x in last_break.split(':'))
+    secs = min(h * 3600 + m * 60 + s + rng.randint(60, 1800), 14 * 3600 + 59 * 60)
+    if 11 * 3600 + 30 * 60 < secs < 13 * 3600:
+        secs = 13 * 3600 + secs % 600
+    broke = '%02d:%02d:%02d' % (secs // 3600, secs // 60 % 60, secs % 60)
+    return {'symbol': xgb_symbol(q.stock), 'stock_chi_name': q.stock.name, 'price': q.close,
+            'change_percent': round(q.change / 100, 4), 'turnover_ratio': round(q.turnover / 100, 4),
+            'non_restricted_capital': q.float_value, 'total_capital': q.total_value,
+            'first_limit_up': epoch(q.day, q.first_time), 'last_limit_up': epoch(q.day, q.last_time),
+            'last_break_limit_up': epoch(q.day, broke), 'break_limit_up_times': q.open_times,
+            'yesterday_limit_up_days': M.quote(prev, q.stock.code).boards if prev else 0,
+            'surge_reason': {'stock_reason': '冲板未封，%s首次触板' % q.first_time[:5], 'related_plates': [
+                {'plate_name': M.plate_of(q.day, q.stock.code), 'plate_reason': q.reason.split('+')[-1]}]}}
+
+
+# Page 8: Tonghuashun's pool.
+def ztb_entry(q):
+    return {'code': q.stock.code, 'name': q.stock.name, 'latest': q.close, 'change_rate': q.change,
+            'turnover_rate': q.turnover, 'order_amount': wan(q.seal_amount), 'currency_value': q.float_value,
+            'first_limit_up_time': str(epoch(q.day, q.first_time)),
+            'last_limit_up_time': str(epoch(q.day, q.last_time)), 'open_num': q.open_times,
+            'high_days': q.board_text, 'reason_type': q.reason, 'limit_up_type': '一字板' if
+            q.first_time == '09:25:00' else '换手板'}
+
+
+# Page 10: East Money's limit-down pool (prices in thousandths, clock times as hhmmss).
+def dtb_entry(q):
+    rng = rng_for(q.day, q.stock.code, 'dt')
+    t = rng.choice(['09:3', '10:1', '13:4', '14:2']) + '%d:%02d' % (rng.randint(0, 9), rng.randint(0, 59))
+    return {'c': q.stock.code, 'n': q.stock.name, 'p': int(round(q.close * 1000)), 'zdp': q.change,
+            'hs': q.turnover, 'fund': wan(q.seal_amount or q.amount * 0.05), 'lbt': int(t.replace(':', '')),
+            'amount': wan(q.amount), 'ltsz': q.float_value, 'tshare': q.total_value, 'oc': rng.randint(0, 3),
+            'days': 1, 'hybk': q.stock.industry}
+
+
+# Page 54: Cailian's pool by plate.
+def clszt_reply(day):
+    out = []
+    for plate in M.plates_by_strength(day)[:8]:
+        qs = [q for q in M.limit_ups(day) if plate in q.stock.plates]
+        if not qs:
+            continue
+        out.append({'secu_name': plate, 'plate_stock_up_num': len(qs), 'stock_list': [
+            {'secu_code': q.stock.prefixed(), 'secu_name': q.stock.name, 'last_px': q.close,
+             'change': round(q.change / 100, 4), 'time': '%s %s' % (day, q.first_time),
+             'cmc': q.float_value, 'up_num': q.board_text,
+             'up_reason': '%s|%s' % (q.reason.split('+')[-1], analysis(q))} for q in qs]})
+    return {'code': 200, 'data': {'plate_stock': out}}
+
+
+# Page 36: the reasons of every limit-up.
+def agztyy_reply(day):
+    return {'data': [{'code': q.stock.code, 'name': q.stock.name, 'reason': q.reason, 'detail': analysis(q)}
+                     for q in M.limit_ups(day)], 'updateTime': day + ' 16:30'}
+
+
+# Page 23 and 16: community fields of the day's limit-ups.
+def action_info(q):
+    return {'price': int(round(q.close * 100)), 'num': q.board_text, 'shares_range': int(round(q.change * 100)),
+            'time': q.first_time, 'expound': '%s\n1、%s\n2、%s' % (q.reason, analysis(q), '所属' + '、'.join(q.stock.plates))}
+
+
+def yzydjx_reply(day):
+    return {'errCode': '0', 'data': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
+                                     for q in M.limit_ups(day)]}
+
+
+def jcydjx_reply(day):
+    groups = {}
+    for q in M.limit_ups(day):
+        groups.setdefault(M.plate_of(day, q.stock.code), []).append(q)
+    fields = [{'name': '总览', 'date': day, 'reason': '', 'count': M.count(day, 'up'), 'list': []}]
+    for plate, qs in sorted(groups.items(), key=lambda g: -len(g[1])):
+        fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), M.plate_ids[plate]), 'name': plate,
+                       'date': day, 'reason': qs[0].reason.split('+')[-1], 'count': len(qs),
+                       'list': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
+                                for q in qs]})
+    return {'data': fields}
+
+
+# Page 34's and page 3's popularity lists: unique ranks, the hottest first.
+def hot(day, n=60):
+    return M.by_rank(day)[:n]
+
+
+def plate_id(name, known={}):
+    """The id of a plate by its name: the model's, else one of its own kept for the name."""
+    if name in M.plate_ids:
+        return M.plate_ids[name]
+    return known.setdefault(name, str(802001 + len(known)))
+
+
+def align_plates():
+    """The plates of the replies written by hand (pages 17 and 32) carry the model's id for their name, so one id
+    names one plate on every page; a route that asks for a plate by id follows."""
+    moved = {}
+    for name, keys in (('qjtj_plates.json', ['List']), ('jjqc_plates.json', ['List1', 'List2'])):
+        path = os.path.join(ROOT, OUT, name)
+        with open(path, encoding='utf-8') as f:
+            reply = json.load(f)
+        for key in keys:
+            for row in reply[key]:
+                new = plate_id(row[1])
+                moved[row[0]] = new
+                row[0] = new
+        write_reply(name, reply)
+    with open(ROUTES, encoding='utf-8') as f:
+        routes = json.load(f)
     for route in routes:
-        name = route.get('file')
-        if not name:
-            continue
-        source = name
-        # A copy made before is grown again from the fixture it came from.
-        if name.startswith(OUT + '/gen_'):
-            source = route.get('from', name)
-        # A reply written for the demo by hand stays as its author made it.
-        if source == name and name.startswith(OUT + '/'):
-            continue
-        # A reply served on two hosts' paths is grown once.
-        if source in made:
-            route['file'] = made[source]
-            route['from'] = source
-            continue
-        prefix, data, suffix = load(os.path.join(ROOT, source))
-        target = next((t for k, t in TARGETS.items() if k in os.path.basename(source)), TARGET)
-        # Replies made for the demo stay as they are when long enough; test fixtures always get real names.
-        made_for_demo = source.startswith(OUT + '/') or os.path.basename(source).startswith('demo_')
-        if smallest_list(data) >= target and made_for_demo:
-            continue
-        if smallest_list(data) == 10**9:
-            continue
-        grown = grow(data, random.Random(rng.random()), target)
-        out = OUT + '/gen_' + source.replace('/', '_')
-        with open(os.path.join(ROOT, out), 'w', encoding='utf-8') as f:
-            body = json.dumps(grown, ensure_ascii=False, separators=(',', ':'))
-            f.write(prefix + body + suffix if prefix else body + '\n')
-        route['file'] = out
-        route['from'] = source
-        made[source] = out
+        pid = route['keys'].get('PlateID')
+        if pid in moved and route['keys'].get('a') == 'InterviewsByDate':
+            route['keys']['PlateID'] = moved[pid]
     with open(ROUTES, 'w', encoding='utf-8') as f:
         json.dump(routes, f, ensure_ascii=False, indent=1)
         f.write('\n')
+
+
+def main():
+    align_plates()
+    remove_files(PREFIXES + ('gen_',))
+    routes = []
+    for pid in range(1, 6):
+        def ladder(day, pid=pid):
+            return {'info': [[lbtt_row(q) for q in rung(day, pid)], day], 'errcode': '0'}
+
+        def limit(day, pid=pid):
+            return {'info': [[ltjj_limit_row(q) for q in rung(day, pid)]], 'errcode': '0'}
+
+        def broken(day, pid=pid):
+            return {'info': [[ltjj_broken_row(q) for q in broken_rung(day, pid)]], 'errcode': '0'}
+
+        def live(day, pid=pid):
+            return {'info': [vrnzt_live_row(q) for q in rung(day, pid)]}
+        day_routes(routes, VRN, {'a': 'DailyLimitPerformance', 'st': '500', 'PidType': str(pid)}, 'Day',
+                   'pool_lbtt_p%d' % pid, ladder)
+        day_routes(routes, VRN, {'a': 'DailyLimitPerformance', 'c': 'HisHomeDingPan', 'PidType': str(pid)}, 'Day',
+                   'pool_lbtt_prev_p%d' % pid, ladder)
+        day_routes(routes, VRN, {'a': 'DailyLimitPerformance', 'st': '2000', 'c': 'HomeDingPan', 'PidType': str(pid)},
+                   'Day', 'pool_ltjj_p%d' % pid, limit)
+        day_routes(routes, VRN, {'a': 'DailyLimitPerformance2', 'PidType': str(pid)}, 'Day',
+                   'pool_ltjj_broken_p%d' % pid, broken)
+        day_routes(routes, VRN2, {'a': 'DailyLimitPerformance', 'st': '2000', 'c': 'HomeDingPan', 'PidType': str(pid)},
+                   None, 'pool_vrnzt_live_p%d' % pid, live)
+    day_routes(routes, VRN, {'a': 'HisDaBanList', 'Index': '0'}, 'Day', 'pool_vrnzt_history',
+               lambda d: {'list': [vrnzt_history_row(q) for q in M.limit_ups(d)]})
+    day_routes(routes, VRN, {'a': 'ZhiShuStockList_W8', 'Index': '0'}, 'Date', 'pool_zrzt',
+               lambda d: {'list': [zrzt_row(M.quote(d, q.stock.code)) for q in M.limit_ups(M.previous_day(d))]
+                          if M.previous_day(d) else []})
+    day_routes(routes, VRN2, {'a': 'GetPlateInfo_w38'}, None, 'pool_fplztyy_live', fplztyy_reply)
+    day_routes(routes, VRN, {'a': 'GetPlateInfo_w38'}, 'Date', 'pool_fplztyy', fplztyy_reply)
+    day_routes(routes, '/api/pool/detail', {'pool_name': 'limit_up'}, 'date', 'pool_xgbzt',
+               lambda d: {'code': 20000, 'message': 'OK', 'data': [xgbzt_entry(q) for q in M.limit_ups(d)]})
+    day_routes(routes, '/api/pool/detail', {'pool_name': 'limit_up_broken'}, 'date', 'pool_zhaban',
+               lambda d: {'code': 20000, 'message': 'OK', 'data': [zhaban_entry(q) for q in M.of_state(d, 'broken')]})
+    day_routes(routes, '/dataapi/limit_up/limit_up_pool', {'page': '1'}, 'date', 'pool_ztb',
+               lambda d: {'status_code': 0, 'data': {'page': {'page': 1, 'limit': 200, 'total': M.count(d, 'up')},
+                                                     'info': [ztb_entry(q) for q in M.limit_ups(d)]}},
+               lambda d: d.replace('-', ''))
+    day_routes(routes, '/getTopicDTPool', {'Pageindex': '0'}, 'date', 'pool_dtb',
+               lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down') + M.count(d, 'normal') // 40, 'pool': [
+                   dtb_entry(q) for q in M.of_state(d, 'down') + sorted(
+                       M.of_state(d, 'normal'), key=lambda q: q.change)[:M.count(d, 'normal') // 40]]}},
+               lambda d: d.replace('-', ''), prefix='callbackdata5474025(')
+    day_routes(routes, '/v2/quote/a/plate/up_down_analysis', {}, 'date', 'pool_clszt', clszt_reply,
+               lambda d: d.replace('-', ''))
+    day_routes(routes, '/AGztyy/', {}, None, 'pool_agztyy', agztyy_reply)
+    day_routes(routes, '/jystock-app/api/v1/action/field', {}, '$body', 'pool_jcydjx', jcydjx_reply,
+               lambda d: '"%s"' % d)
+    day_routes(routes, '/jystock-app/api/v1/action/list', {}, '$body', 'pool_yzydjx', yzydjx_reply,
+               lambda d: 'recommend,' + d)
+    # Page 25: the plates of every stock that seals on some day.
+    for code in sorted({q.stock.code for d in M.days for q in M.limit_ups(d)}):
+        routes.append({'path': VRN, 'keys': {'a': 'GetKLineZhangTing', 'c': 'StockLineData', 'StockID': code},
+                       'file': write_reply('pool_plates_of_%s.json' % code,
+                                           {'List': [{'ZSCode': [M.plate_ids[p] for p in M.stock(code).plates]}]})})
+    # Sample files of the worker tests that answered some of these requests before.
+    replaced = {'lbtt/prev_p1.json', 'vrnzt/live2.json', 'vrnzt/live3.json', 'demo/jingjia_yesterday_limitups.json'}
+    with open(ROUTES, encoding='utf-8') as f:
+        kept = [r for r in json.load(f) if r.get('file') not in replaced and not r.get('file', '').startswith('demo/ztgjj_')]
+    remove_files(('ztgjj_', 'jingjia_yesterday_limitups'))
+    with open(ROUTES, 'w', encoding='utf-8') as f:
+        json.dump(kept, f, ensure_ascii=False, indent=1)
+    replace_routes(PREFIXES + ('gen_',), routes)
 
 
 if __name__ == '__main__':

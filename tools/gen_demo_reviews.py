@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_demo_fixtures import OUT, ROOT, replace_routes, write_reply as write  # noqa: E402
+from gen_demo_fixtures import M, OUT, ROOT, replace_routes, write_reply as write  # noqa: E402
 
 # Every file this script writes starts with one of these; its routes are the ones it replaces. The review index
 # is written here too, but its route stays among the start-up routes.
@@ -27,40 +27,21 @@ FONT = 'Noto-Sans-CJK-SC'
 BOLD = 'Noto-Sans-CJK-SC-Bold'
 
 # The demo's trading days, newest first; the review index lists an article for the first three.
-DAYS = ['2024-05-17', '2024-05-16', '2024-05-15', '2024-05-14', '2024-05-13', '2024-05-10', '2024-05-09',
-        '2024-05-08']
+DAYS = list(M.days)
 ARTICLE_DAYS = DAYS[:3]
 
-# Per day: the themes of the day with their limit-up stocks (name, boards, first seal time, reason).
-LADDERS = {
-    '2024-05-17': [
-        ('低空经济', [('万丰奥威', 5, '09:31', '通航飞机+eVTOL'), ('宗申动力', 3, '09:45', '航空发动机'),
-                  ('中信海直', 2, '10:02', '通航运营'), ('山河智能', 1, '13:12', '无人机')]),
-        ('算力', [('中科曙光', 2, '09:36', '服务器+液冷'), ('浪潮信息', 1, '10:18', 'AI服务器'),
-                ('拓维信息', 1, '10:41', '华为昇腾'), ('紫光股份', 1, '14:05', '交换机')]),
-        ('短剧游戏', [('中文在线', 3, '09:30', 'AI短剧'), ('掌阅科技', 2, '09:52', '短剧平台'),
-                  ('巨人网络', 1, '11:03', '游戏')]),
-        ('文化传媒', [('国脉文化', 4, '09:30', '数字文化'), ('粤传媒', 1, '10:26', '国企传媒'),
-                  ('引力传媒', 1, '13:40', '营销')]),
-        ('旅游酒店', [('西安旅游', 2, '09:42', '旅游+餐饮'), ('祥源文旅', 1, '10:55', '文旅')]),
-        ('半导体', [('通富微电', 1, '09:58', '封测'), ('北京君正', 1, '13:26', '存储芯片')]),
-    ],
-    '2024-05-16': [
-        ('低空经济', [('万丰奥威', 4, '09:33', '通航飞机+eVTOL'), ('宗申动力', 2, '09:50', '航空发动机'),
-                  ('中信海直', 1, '10:12', '通航运营')]),
-        ('文化传媒', [('国脉文化', 3, '09:31', '数字文化'), ('思美传媒', 1, '10:40', '营销')]),
-        ('短剧游戏', [('中文在线', 2, '09:35', 'AI短剧'), ('掌阅科技', 1, '10:05', '短剧平台')]),
-        ('算力', [('中科曙光', 1, '10:21', '服务器+液冷'), ('新易盛', 1, '13:35', 'CPO')]),
-        ('旅游酒店', [('西安旅游', 1, '11:12', '旅游+餐饮')]),
-    ],
-    '2024-05-15': [
-        ('低空经济', [('万丰奥威', 3, '09:40', '通航飞机+eVTOL'), ('宗申动力', 1, '10:31', '航空发动机')]),
-        ('文化传媒', [('国脉文化', 2, '09:45', '数字文化'), ('蓝色光标', 1, '10:50', 'AI营销')]),
-        ('军工', [('航天发展', 1, '09:56', '电子蓝军'), ('中国卫星', 1, '13:16', '卫星互联网')]),
-        ('短剧游戏', [('中文在线', 1, '10:08', 'AI短剧')]),
-        ('消费电子', [('歌尔股份', 1, '14:12', 'MR')]),
-    ],
-}
+
+def ladders_of(day):
+    """The themes of the day with their limit-up stocks (name, boards, first seal time, reason), from the model."""
+    groups = {}
+    for q in M.limit_ups(day):
+        groups.setdefault(M.plate_of(day, q.stock.code), []).append(
+            (q.stock.name, q.boards, q.first_time[:5], q.reason.split('+')[-1]))
+    ranked = sorted(groups.items(), key=lambda g: (-len(g[1]), g[0]))[:6]
+    return [(theme, members[:4]) for theme, members in ranked]
+
+
+LADDERS = {d: ladders_of(d) for d in DAYS}
 
 MONTH_DAY = {d: '%d月%d日' % (int(d[5:7]), int(d[8:10])) for d in DAYS}
 

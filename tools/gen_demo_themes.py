@@ -10,12 +10,16 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_demo_fixtures import OUT, ROOT, STOCKS, replace_routes, write_reply  # noqa: E402
+from gen_demo_fixtures import M, OUT, ROOT, remove_files, replace_routes, write_reply  # noqa: E402
+from demo_model import NEWEST  # noqa: E402
 
 PREFIXES = ('themes_',)
 VRN = '/w1/api/index.php'
 # 2024-05-17 00:00 on the exchange's clock.
 DAY_SECS = 1715875200
+# The model's plate behind each theme.
+PLATE_OF = {'低空经济': '低空经济', '人形机器人': '人形机器人', '算力租赁': '算力', '固态电池': '固态电池',
+            '华为产业链': '华为概念', '半导体设备': '半导体', '短剧游戏': '短剧游戏', '国企改革': '数据要素'}
 
 THEMES = [
     ('低空经济', ['整机制造', '核心部件', '运营服务'], ['eVTOL', '无人机', '空管系统', '通航运营']),
@@ -32,7 +36,7 @@ REASONS = ['订单放量,业绩拐点', '核心供应商,份额领先', '新品�
 
 
 def prefixed(code):
-    return ('sh' if code.startswith('6') else 'bj' if code.startswith('8') else 'sz') + code
+    return M.stock(code).prefixed()
 
 
 def write_text(name, text):
@@ -48,26 +52,24 @@ def main():
     def route(path, keys, value, name, text=False):
         routes.append({'path': path, 'keys': keys, 'file': write_text(name, value) if text else write_reply(name, value)})
 
-    # A stock is at its limit in every theme that lists it, or in none, and keeps one change across themes.
-    limit_ups = {code for code, _ in rng.sample(STOCKS, len(STOCKS) // 6)}
-    quoted = {}
-    for code, _ in STOCKS:
-        limit = 20.0 if code.startswith(('30', '68')) else 10.0
-        quoted[code] = limit if code in limit_ups else round(rng.uniform(-6, 8), 2)
+    remove_files(PREFIXES)
+    day = NEWEST
     new, running = [], []
     used = set()
     for i, (theme, level1s, level2s) in enumerate(THEMES):
         tid = str(1200 + i)
-        members = rng.sample(STOCKS, rng.randint(7, 11))
+        codes = M.plate_members[PLATE_OF[theme]]
+        members = [(c, M.name(c)) for c in sorted(codes, key=lambda c: M.quote(day, c).rank)[:11]]
+        limit_ups = {c for c in codes if M.quote(day, c).limit_up}
         zt = {code: 1 for code, _ in members if code in limit_ups}
-        entry = {'ID': tid, 'Name': theme, 'Sort': rng.randint(300, 9800), 'ZTNum': len(zt),
+        entry = {'ID': tid, 'Name': theme, 'Sort': 9800 - i * 700, 'ZTNum': len(zt),
                  'Hot': rng.randint(0, 1), 'UpNum': rng.choice([0, 0, 1, 2, 3]),
                  'CreateTime': DAY_SECS - rng.randint(0, 400) * 86400 + rng.randint(0, 86399)}
         (new if i in (0, 3) else running).append(entry)
         stock_list = []
         for code, name in members:
             sub = rng.choice(level2s) if level2s else theme
-            stock_list.append({'StockID': code, 'prod_name': name, 'HotNum': rng.randint(50, 9999),
+            stock_list.append({'StockID': code, 'prod_name': name, 'HotNum': int(200000 / M.quote(day, code).rank),
                                'Tag': [{'Name': sub, 'Reason': rng.choice(REASONS)}]})
             used.add(code)
         table = []
@@ -88,11 +90,10 @@ def main():
                                               for c, n in members]}
         route(VRN, {'a': 'InfoGet', 'c': 'Theme', 'ID': tid}, detail, 'themes_detail_%s.json' % tid)
     route(VRN, {'a': 'USTList', 'c': 'ThemeSubscribe'}, {'New': new, 'List': running}, 'themes_list.json')
-    names = dict(STOCKS)
-    for code, change in sorted((c, quoted[c]) for c in used):
+    for code in sorted(used):
+        q = M.quote(day, code)
         body = 'v_s_%s="1~%s~%s~%.2f~%.2f~%.2f~%d~%d~~";\n' % (
-            prefixed(code), names[code], code, rng.uniform(5, 200), change / 10, change, rng.randint(1e4, 1e6),
-            rng.randint(1e4, 1e6))
+            prefixed(code), q.stock.name, code, q.close, q.change_amount, q.change, q.volume // 100, q.amount // 1e4)
         route('/q=s_' + prefixed(code), {}, body, 'themes_quote_%s.txt' % code, text=True)
 
     replace_routes(PREFIXES, routes)

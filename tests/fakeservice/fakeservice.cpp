@@ -82,7 +82,12 @@ public:
         idle.setSingleShot(true);
         connect(&idle, &QTimer::timeout, server, &QTcpServer::close);
     }
-    void armIdle(int ms) { idle.start(ms); }
+    // No idle time (0 or less) keeps the server listening until it is stopped.
+    void armIdle(int ms)
+    {
+        if (ms > 0)
+            idle.start(ms);
+    }
 
 private:
     void accept()
@@ -134,7 +139,8 @@ private:
 
     void respond(QTcpSocket *socket, const RecordedRequest &request)
     {
-        idle.start();
+        if (idle.interval() > 0)
+            idle.start();
         service->record(request);
         FakeService::Route route;
         if (!service->answer(request, &route)) {

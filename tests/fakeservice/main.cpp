@@ -1,4 +1,5 @@
 // Starts the fake service by hand: fakeservice <routes.json> [port] [idle seconds]
+// An idle time of 0 serves until the process is ended (the demo ends it with the dashboard).
 // Point the program at it with a services file whose hosts are http://127.0.0.1:<port>.
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     }
     FakeService service;
     const int idle = args.value(3, QStringLiteral("600")).toInt();
+    // The service's own idle close would stop a demo left open; 0 keeps it listening.
     service.setIdleTimeout(idle * 1000);
     if (!service.loadRoutes(args[1]) || !service.start(quint16(args.value(2, QStringLiteral("0")).toUInt()))) {
         QTextStream(stderr) << "cannot start\n";
@@ -30,7 +32,7 @@ int main(int argc, char *argv[])
         const int count = service.requests().size();
         quietMs = count == lastCount ? quietMs + 1000 : 0;
         lastCount = count;
-        if (quietMs >= idle * 1000)
+        if (idle > 0 && quietMs >= idle * 1000)
             app.quit();
     });
     poll.start(1000);
