@@ -32,6 +32,14 @@ ReviewIndex parseReviewIndex(const QJsonObject &reply)
     return index;
 }
 
+QString newestDayWithoutIndex(const QDate &today)
+{
+    QDate day = today;
+    while (day.dayOfWeek() > 5)
+        day = day.addDays(-1);
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QStringList mergeHistory(const QStringList &first, const QStringList &second)
 {
     QStringList days;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -19,6 +20,9 @@ constexpr int RECENT_DAYS = 20;
 
 // A missing key reads as empty; an element that is no string reads as "".
 ReviewIndex parseReviewIndex(const QJsonObject &reply);
+// The newest trading day when the index gives none: the given day (the exchange's today), on a weekend the Friday
+// before it.
+QString newestDayWithoutIndex(const QDate &today);
 // Both lists, each day once (first occurrence kept), newest first; texts that are no "yyyy-MM-dd" date last.
 QStringList mergeHistory(const QStringList &first, const QStringList &second);
 // The newest RECENT_DAYS days, oldest first, ending with toDayDate (added when the history lacks it).

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "common/clock.h"
 #include "common/keypressfilter.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -161,7 +162,9 @@ void Widget::fetchReviewHistory(const QJsonObject &reply)
     allhistoryData2.clear();
     historyZtfpDate.clear();
     const ReviewIndex index = tradingdays::parseReviewIndex(reply);
-    toDayDate = index.toDayDate;
+    // Without a newest day (offline, or the index failed) the pages work on the exchange's today.
+    toDayDate = validate::isDate(index.toDayDate) ? index.toDayDate
+                                                  : tradingdays::newestDayWithoutIndex(Clock::today());
     allhistoryData1 = index.allhistoryData1;
     allhistoryData2 = index.allhistoryData2;
     historyZtfpDate = index.historyZtfpDate;

@@ -5,8 +5,9 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 
+#include "common/exportfiles.h"
 #include "common/timedmessage.h"
-#include "mainwindow/export/exportfiles.h"
+#include "mainwindow/export/exportrows.h"
 #include "mainwindow/export/exportsources.h"
 #include "mainwindow/export/exporttable.h"
 #include "mainwindow/ui_widget.h"

@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "common/clock.h"
+#include "common/exportfiles.h"
 #include "common/timedmessage.h"
-#include "mainwindow/export/exportfiles.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "workers/sectors/loaddata.h"

@@ -11,9 +11,10 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "common/exportfiles.h"
 #include "common/timedmessage.h"
 #include "common/validate.h"
-#include "mainwindow/export/exportfiles.h"
+#include "mainwindow/export/exportrows.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 

@@ -14,6 +14,7 @@
 
 #include "common/helpers.h"
 #include "common/tablerecipe.h"
+#include "mainwindow/sorting/sorttable.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 
@@ -257,6 +258,18 @@ void Widget::buildLtjjPage(QWidget *page)
         column->addWidget(failedBox);
         layout->addLayout(column);
     }
+
+    // The heights and the failed stocks sort as two groups, each table refilled with the page's own cell styles.
+    QStringList levelNames;
+    QStringList failedNames;
+    for (const Height &h : HEIGHTS) {
+        levelNames << QLatin1String(h.levelTable);
+        failedNames << QLatin1String(h.failedTable);
+    }
+    addSortGroupRow({"ltjj", levelNames, &Widget::ltjjData1, &Widget::ltjjSortColumn, &LTJJ_TABLE,
+                     [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(0, i, t, rows); }});
+    addSortGroupRow({"ltjj2", failedNames, &Widget::ltjjData2, &Widget::ltjj2SortColumn, &LTJJ2_TABLE,
+                     [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(1, i, t, rows); }});
 }
 
 QStringList Widget::lbttDays(const QString &date, bool newest) const

@@ -4,7 +4,6 @@
 #include "mainwindow/limitup/downpages.h"
 #include "mainwindow/limitup/vrnpages.h"
 #include "mainwindow/limitup/poolpages.h"
-#include "mainwindow/limitup/ladderpages.h"
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/news/themetables.h"
@@ -100,17 +99,28 @@ const QList<SortTableRow> &sortTableRows()
     return rows;
 }
 
+namespace {
+QList<SortGroupRow> &groupRows()
+{
+    static QList<SortGroupRow> rows;
+    return rows;
+}
+}
+
+void addSortGroupRow(const SortGroupRow &row)
+{
+    for (SortGroupRow &kept : groupRows()) {
+        if (QLatin1String(kept.group) == QLatin1String(row.group)) {
+            kept = row;
+            return;
+        }
+    }
+    groupRows().append(row);
+}
+
 const QList<SortGroupRow> &sortGroupRows()
 {
-    static const QList<SortGroupRow> rows = {
-        {"ltjj", {"ltjj1Table", "ltjj2Table", "ltjj3Table", "ltjj4Table", "ltjjmoreTable"}, &Widget::ltjjData1,
-         &Widget::ltjjSortColumn, &ladderpages::LTJJ_TABLE,
-         [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(0, i, t, rows); }},
-        {"ltjj2", {"ltjj1_Table", "ltjj2_Table", "ltjj3_Table", "ltjj4_Table", "ltjjmore_Table"}, &Widget::ltjjData2,
-         &Widget::ltjj2SortColumn, &ladderpages::LTJJ2_TABLE,
-         [](Widget &w, int i, QTableWidget *t, const RowTable &rows) { w.fillLtjjTable(1, i, t, rows); }},
-    };
-    return rows;
+    return groupRows();
 }
 
 const SortTableRow *findSortTableRow(const QString &table)

@@ -38,6 +38,9 @@ struct SortGroupRow
 };
 
 const QList<SortTableRow> &sortTableRows();
+// The pages that have sort groups add them as they build their tables, each with its own fill (the ladder page);
+// a group added again under its name replaces the one kept.
+void addSortGroupRow(const SortGroupRow &row);
 const QList<SortGroupRow> &sortGroupRows();
 const SortTableRow *findSortTableRow(const QString &table);
 const SortGroupRow *findSortGroupRow(const QString &group);

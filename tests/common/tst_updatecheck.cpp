@@ -189,7 +189,7 @@ void TestUpdateCheck::checkAgainstService()
                                       "37.5");
     QSignalSpy finished(checker, &UpdateChecker::finished);
     checker->start();
-    QVERIFY(finished.wait(10000));
+    QVERIFY(testsupport::received(finished, 10000));
 
     const QList<RecordedRequest> sent = service.requests();
     QCOMPARE(sent.size(), 1);

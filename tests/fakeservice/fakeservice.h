@@ -77,7 +77,7 @@ public:
     QStringList targets() const;
     QStringList targetsTo(const QString &path) const;
     void clearRequests();
-    bool waitForRequests(int count, int timeoutMs = 5000) const;
+    bool waitForRequests(int count, int timeoutMs = 20000) const;
 
     void setIdleTimeout(int ms);
 

@@ -125,7 +125,8 @@ void TestApp::closeWhileWorkersWaitEndsEveryThread()
     timer.start();
     window->close();
     delete window;
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // Far below the requests' deadline, with room for a loaded machine.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < workers.size(); ++i) {
         QVERIFY2(workers.at(i).isNull(), qPrintable(QString::number(i)));

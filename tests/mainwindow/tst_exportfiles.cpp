@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "mainwindow/export/exportfiles.h"
+#include "common/exportfiles.h"
+#include "mainwindow/export/exportrows.h"
 
 using namespace exportfiles;
 

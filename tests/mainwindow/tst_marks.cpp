@@ -400,7 +400,7 @@ QStringList TestMarks::runThs(const QString &slot)
     QSignalSpy done(runner, &ThsMarkInput::finished);
     fake.calls.clear();
     QMetaObject::invokeMethod(window, slot.toLatin1().constData());
-    if (runner->isRunning() && !done.wait(5000))
+    if (runner->isRunning() && !testsupport::received(done, 20000))
         return {"<not finished>"};
     return done.isEmpty() ? QStringList {"<no run>"} : QStringList {done.first().first().toString()};
 }

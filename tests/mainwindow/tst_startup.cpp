@@ -1,19 +1,23 @@
 #include <algorithm>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+#include "common/clock.h"
 #include "common/failurenotifier.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
+#include "common/tradingdays.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -59,6 +63,8 @@ private slots:
     void hungServiceDoesNotKeepTheWindowShut_data();
     void hungServiceDoesNotKeepTheWindowShut();
     void startupFailureShowsOnceTheWindowIsUp();
+    void failedIndexWorksOnTheExchangesToday_data();
+    void failedIndexWorksOnTheExchangesToday();
     void hideKeyRegistration_data();
     void hideKeyRegistration();
     void hotKeyHidesAndShows();
@@ -105,6 +111,7 @@ void TestStartup::cleanup()
     QVERIFY2(log->connectWarnings().isEmpty(), qPrintable(log->connectWarnings().join('\n')));
     delete log;
     log = nullptr;
+    Clock::reset();
     QDir::setCurrent(previous);
     delete folder;
     folder = nullptr;
@@ -130,10 +137,14 @@ std::unique_ptr<Widget> TestStartup::openWindow(qint64 *elapsedMs)
 void TestStartup::emptyFolderOffline()
 {
     pointHostsAt(closedPortUrl());
+    // Refused requests end at once: the window opens long before a start-up deadline made long.
+    constexpr int DEADLINE_MS = 60000;
+    requestlimits::setStartupDeadlineMs(DEADLINE_MS);
     qint64 elapsed = 0;
     auto window = openWindow(&elapsed);
+    requestlimits::reset();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < DEADLINE_MS / 2, qPrintable(QString::number(elapsed)));
 
     // A missing key gives false, 0 or empty text, not the construction value.
     QCOMPARE(window->stFlag, false);
@@ -151,11 +162,13 @@ void TestStartup::emptyFolderOffline()
     QCOMPARE(window->hideKey, QStringLiteral("F4"));
     QVERIFY(!window->gjEnabled && !window->jjhslEnabled);
     QCOMPARE(window->gjValue, QStringLiteral("0"));
-    QCOMPARE(window->toDayDate, QString());
+    // Without the index the pages work on the exchange's today (failedIndexWorksOnTheExchangesToday).
+    const QString today = tradingdays::newestDayWithoutIndex(Clock::today());
+    QCOMPARE(window->toDayDate, today);
     QVERIFY(window->allhistoryData1.isEmpty() && window->allhistoryData2.isEmpty());
     QVERIFY(window->historyZtfpDate.isEmpty());
     QVERIFY(window->historyDates.isEmpty());
-    QCOMPARE(window->recentDates, QStringList{QString()});
+    QCOMPARE(window->recentDates, QStringList{today});
     QCOMPARE(window->jcydCookies, QString());
     QVERIFY(window->stockDataJson.isEmpty());
     QVERIFY(window->jxRows.isEmpty() && window->ztbRows.isEmpty() && window->zxgRows.isEmpty());
@@ -230,7 +243,7 @@ void TestStartup::hungServiceDoesNotKeepTheWindowShut()
 {
     QFETCH(int, fault);
     // The shipped deadline is 5 s; a shorter one keeps the test quick and shows the same bound.
-    constexpr int DEADLINE_MS = 1500;
+    constexpr int DEADLINE_MS = 3000;
     requestlimits::setStartupDeadlineMs(DEADLINE_MS);
     service.setDripIntervalMs(200);
     service.fault("/vrnGetCode/", {}, Fault(fault));
@@ -240,12 +253,11 @@ void TestStartup::hungServiceDoesNotKeepTheWindowShut()
     auto window = openWindow(&elapsed);
     requestlimits::reset();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // One shared wait for both requests, and no more.
-    QVERIFY2(elapsed < DEADLINE_MS + 2500, qPrintable(QString::number(elapsed)));
+    // One shared wait for both requests, and no more: one after the other they would take twice the deadline.
+    QVERIFY2(elapsed < 2 * DEADLINE_MS, qPrintable(QString::number(elapsed)));
     // Timers may fire a little early.
     QVERIFY2(elapsed >= DEADLINE_MS - 100, qPrintable(QString::number(elapsed)));
-    QCOMPARE(window->toDayDate, QString());
-    QCOMPARE(window->recentDates, QStringList{QString()});
+    QCOMPARE(window->recentDates, QStringList{tradingdays::newestDayWithoutIndex(Clock::today())});
     QCOMPARE(window->jcydCookies, QString());
 }
 
@@ -269,6 +281,48 @@ void TestStartup::startupFailureShowsOnceTheWindowIsUp()
     QTRY_COMPARE(shownOverWindow, QList<bool>{true});
     QTest::qWait(100);
     QCOMPARE(shownOverWindow, QList<bool>{true});
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    FailureNotifier::resetThrottle();
+}
+
+void TestStartup::failedIndexWorksOnTheExchangesToday_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("weekday") << QDateTime(QDate(2024, 5, 16), QTime(10, 0)) << "2024-05-16";
+    QTest::newRow("Saturday") << QDateTime(QDate(2024, 5, 18), QTime(10, 0)) << "2024-05-17";
+    QTest::newRow("Sunday") << QDateTime(QDate(2024, 5, 19), QTime(23, 0)) << "2024-05-17";
+    // Sunday evening in UTC is Monday morning at the exchange.
+    QTest::newRow("exchange's Monday") << QDateTime(QDate(2024, 5, 19), QTime(17, 0), Qt::UTC) << "2024-05-20";
+}
+
+// The index fails: the window opens on the exchange's today (a weekend's Friday), tells once, and the pages work.
+void TestStartup::failedIndexWorksOnTheExchangesToday()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, day);
+    const QString pool = QStringLiteral("/dataapi/limit_up/limit_up_pool");
+    Clock::setNow(now);
+    service.route("/vrnGetCode/", {}, "<html>busy</html>", 500);
+    service.route("/jcydCookies/", {}, "{}");
+    service.routeFile(pool, {}, "ztb/pool_empty.json");
+    int notices = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&notices](const QString &, int) { ++notices; });
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->ui->dateEdit->text(), day);
+    QCOMPARE(window->recentDates, QStringList{day});
+    QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 20000);
+
+    // Page 8 asks its pool for that day, the newest one.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_ztb_toggled", Q_ARG(bool, true)));
+    QTRY_VERIFY_WITH_TIMEOUT(!service.targetsTo(pool).isEmpty(), 20000);
+    QVERIFY2(service.targetsTo(pool).first().contains("&date=" + QString(day).remove('-') + "&"),
+             qPrintable(service.targetsTo(pool).first()));
+    QVERIFY(window->jxNew);
+    QCOMPARE(window->pageStack->currentIndex(), 8);
+    QCOMPARE(notices, 1);
     FailureNotifier::setPresenter([](const QString &, int) {});
     FailureNotifier::resetThrottle();
 }

@@ -201,7 +201,7 @@ void TestHtmlDocument::picturesComeFromAllowedHostsOnly()
                                            .arg(picture("/pic/a.png"), other));
     DocumentBrowser *browser = browserOf(view);
     QSignalSpy shown(browser, &DocumentBrowser::pictureShown);
-    QVERIFY(shown.wait(5000));
+    QVERIFY(testsupport::received(shown, 20000));
     QTest::qWait(100);
     const QList<RecordedRequest> asked = service.requests();
     QCOMPARE(asked.size(), 1);

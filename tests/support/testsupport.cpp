@@ -1,16 +1,35 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QMutex>
 #include <QTableWidget>
 #include <QMutexLocker>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
 
 namespace testsupport {
+
+bool received(QSignalSpy &spy, int timeoutMs, int count)
+{
+    return waitUntil([&spy, count] { return spy.size() >= count; }, timeoutMs);
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 namespace {
 QMutex logMutex;

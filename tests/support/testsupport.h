@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include <QThread>
 
 class FakeService;
+class QSignalSpy;
 class QTableWidget;
 
 namespace testsupport {
@@ -32,6 +34,12 @@ QColor foreground(const QTableWidget *table, int r, int c);
 // The texts of the transient message boxes now shown, and closing them.
 QStringList timedMessages();
 void closeTimedMessages();
+
+// Waits until the spy holds at least `count` emissions, for at most timeoutMs. Unlike QSignalSpy::wait, emissions
+// made before the call count: a worker on its own thread may emit before the wait begins.
+bool received(QSignalSpy &spy, int timeoutMs, int count = 1);
+// Runs the event loop until the condition holds, for at most timeoutMs; whether it holds.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 // Points every host setting at the fake service and sets recognisable test accounts
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").

@@ -82,7 +82,6 @@ Run TestAg::runAg(const QJsonObject &stocks, int waitMs)
 {
     Run run;
     testsupport::OnThread<AG> worker;
-    QSignalSpy done(worker.get(), &AG::agFinished);
     connect(worker.get(), &AG::jdFinished, this, [&run](int num) { run.events << QString::number(num); });
     connect(worker.get(), &AG::agFinished, this, [&run](const Rows &rows) {
         run.events << QStringLiteral("rows:%1").arg(rows.size());
@@ -90,8 +89,8 @@ Run TestAg::runAg(const QJsonObject &stocks, int waitMs)
     });
     AG *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
-    done.wait(waitMs);
-    QTest::qWait(50);
+    // The end marker comes last, after the rows.
+    testsupport::waitUntil([&run] { return run.events.contains(QStringLiteral("6000")); }, waitMs);
     return run;
 }
 
@@ -157,7 +156,7 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
 
 void TestAg::emptyStockObjectEndsAtOnce()
 {
-    const Run run = runAg(QJsonObject(), 2000);
+    const Run run = runAg(QJsonObject());
     QCOMPARE(run.events, (QStringList{"rows:0", "6000"}));
     QVERIFY(service.requests().isEmpty());
 }

@@ -45,7 +45,7 @@ QList<QVariant> TestAllbk::runWorker(const QStringList &codes)
     QSignalSpy spy(worker.get(), &ALLBK::sybkFinished);
     ALLBK *w = worker.get();
     QMetaObject::invokeMethod(w, [w, codes] { w->run(codes); }, Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {};
     worker.join();
     return spy.value(0);

@@ -65,7 +65,7 @@ Rows TestBkdj::runChooser(const QString &date, bool jxNew)
     testsupport::OnThread<BKDJBK> worker;
     QSignalSpy spy(worker.get(), &BKDJBK::bkdjbkFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     worker.join();
     return spy.at(0).at(0).value<Rows>();
@@ -77,7 +77,7 @@ Rows TestBkdj::runIntersection(const QString &ids, bool st, bool kc, bool cy, bo
     QSignalSpy spy(worker.get(), &BKDJ::bkdjFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, ids), Q_ARG(bool, st),
                               Q_ARG(bool, kc), Q_ARG(bool, cy), Q_ARG(bool, zhuban));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     worker.join();
     return spy.at(0).at(0).value<Rows>();

@@ -82,7 +82,7 @@ Result TestClszt::runWorker(const QString &dates, const QString &yesdates, bool 
                               Q_ARG(QString, yesdates), Q_ARG(bool, st), Q_ARG(bool, kc), Q_ARG(bool, cy),
                               Q_ARG(bool, zhuban));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     QTest::qWait(50);
     result.emitted = spy.size() == 1;

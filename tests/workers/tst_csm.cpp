@@ -55,7 +55,7 @@ void TestCsm::listsTheTopicsOfEveryGroup()
     testsupport::OnThread<CSM> worker;
     QSignalSpy spy(worker.get(), &CSM::csmFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     worker.join();
     QCOMPARE(service.requests().size(), 1);
     const RecordedRequest r = service.requests().at(0);
@@ -97,7 +97,7 @@ void TestCsm::emptyAndFailedLists()
         testsupport::OnThread<CSM> worker;
         QSignalSpy spy(worker.get(), &CSM::csmFinished);
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
-        QVERIFY(spy.wait(20000));
+        QVERIFY(testsupport::received(spy, 20000));
         QCOMPARE(spy.at(0).at(0).value<Rows>(), Rows());
         QCOMPARE(spy.at(0).at(1).toStringList(), QStringList());
     }
@@ -110,7 +110,7 @@ void TestCsm::asksTheTextOfOneTopic()
     testsupport::OnThread<CSMXD> worker;
     QSignalSpy spy(worker.get(), &CSMXD::csmxdFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "701"));
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     QCOMPARE(service.requests().size(), 1);
     QCOMPARE(service.requests().at(0).target,
              QByteArray("/w1/api/index.php?a=InfoGet&c=Topic&PhoneOSNew=1&UserID=1000002&Token=")
@@ -134,7 +134,7 @@ void TestCsm::idsNotOfTheirFormAreNotSent()
     testsupport::OnThread<CSMXD> worker;
     QSignalSpy spy(worker.get(), &CSMXD::csmxdFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, id));
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     // The box is emptied, and nothing is asked.
     QCOMPARE(spy.at(0).at(0).toString(), QString());
     QCOMPARE(service.requests().size(), 0);

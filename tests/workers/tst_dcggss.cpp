@@ -70,7 +70,7 @@ void TestDcggss::threeRequestsInOrder()
     testsupport::OnThread<DCGGSS> worker;
     QSignalSpy spy(worker.get(), &DCGGSS::dcggssFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "300024"));
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
 
     const QList<RecordedRequest> sent = service.requests();
     QCOMPARE(sent.size(), 3);
@@ -130,7 +130,7 @@ void TestDcggss::emptyAndFailedReplies()
         testsupport::OnThread<DCGGSS> worker;
         QSignalSpy spy(worker.get(), &DCGGSS::dcggssFinished);
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "600519"));
-        QVERIFY(spy.wait(20000));
+        QVERIFY(testsupport::received(spy, 20000));
         rows = spy.at(0).at(0).value<Rows>();
         texts = spy.at(0).at(1).toStringList();
     }
@@ -156,7 +156,7 @@ void TestDcggss::onlyStockCodesAreAskedFor()
     testsupport::OnThread<DCGGSS> worker;
     QSignalSpy spy(worker.get(), &DCGGSS::dcggssFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, code));
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     QVERIFY(service.requests().isEmpty());
     QVERIFY(spy.at(0).at(0).value<Rows>().isEmpty());
     QVERIFY(spy.at(0).at(1).toStringList().isEmpty());

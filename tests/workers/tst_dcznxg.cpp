@@ -80,9 +80,8 @@ QList<QPair<Rows, QStringList>> TestDcznxg::run(const QStringList &texts, int re
         QSignalSpy spy(worker.get(), &DCZNXG::dcznxgFinished);
         for (const QString &text : texts)
             QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, text));
-        while (spy.size() < results)
-            if (!spy.wait(20000))
-                return {};
+        if (!testsupport::received(spy, 20000, results))
+            return {};
         worker.join();
         for (const QList<QVariant> &emitted : spy)
             out.append({emitted.at(0).value<Rows>(), emitted.at(1).toStringList()});

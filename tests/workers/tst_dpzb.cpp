@@ -67,7 +67,7 @@ Result TestDpzb::runWorker(const QString &date, bool jxNew)
     QSignalSpy spy(worker.get(), &DPZB::dpzbFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     result.emitted = true;
     result.data = spy.at(0).at(0).value<QList<Rows>>();

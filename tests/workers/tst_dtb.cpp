@@ -92,7 +92,7 @@ Rows TestDtb::runWorker(const QString &date, BoardFlags flags, bool *failed)
     QSignalSpy failures(worker.get(), &DTB::dtbFailed);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, flags.st),
                               Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy), Q_ARG(bool, flags.zhuban));
-    if (!spy.wait(60000))
+    if (!testsupport::received(spy, 60000))
         return {};
     if (failed)
         *failed = !failures.isEmpty();

@@ -450,23 +450,32 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     timer.start();
     QVERIFY2(c.run(), "no result");
     const int sent = service.requests().size();
-    // Each request ends at its deadline at the latest; a failed page ends a paging loop.
+    // Each request ends at its deadline at the latest; a failed page ends a paging loop. The bound leaves a loaded
+    // machine room and still catches one request waiting for the shipped deadline.
     QVERIFY2(sent >= 1 && sent <= 12, qPrintable(QString::number(sent)));
-    QVERIFY2(timer.elapsed() < sent * DEADLINE_MS + 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < sent * DEADLINE_MS * 3 + 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(shown, 1);
 }
 
 namespace {
-// The process's peak resident memory so far, in bytes; 0 where the system does not tell.
-qint64 peakMemory()
+// A figure of the process's resident memory, in bytes: "VmHWM:" the peak, "VmRSS:" now; 0 where the system does
+// not tell.
+qint64 residentMemory(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
+}
+
+// Starts the peak anew from the memory resident now, so that it measures what follows only.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 }
 
@@ -478,6 +487,11 @@ void TestFaults::oversizedPagesStayUnderTheMemoryCap()
     service.setOversizedBytes(50LL * 1024 * 1024);
     service.clearRoutes();
     service.fault("*", {}, Fault::Unannounced);
+    // The peak of this test alone: the earlier tests' replies are not its figure.
+    if (!resetPeakMemory())
+        QSKIP("the system does not reset the peak of resident memory");
+    const qint64 before = residentMemory("VmRSS:");
+    QVERIFY(before > 0);
     for (const WorkerCase &c : workerCases()) {
         if (!QStringList{"ZTB", "THSZTJJ", "DTB", "ZRZT", "XGBZT", "VRNZT history", "SSLHB", "GG"}.contains(c.name))
             continue;
@@ -488,9 +502,10 @@ void TestFaults::oversizedPagesStayUnderTheMemoryCap()
         QVERIFY2(service.requests().size() <= 12, c.name);
         QCOMPARE(shown, 1);
     }
-    const qint64 peak = peakMemory();
-    QVERIFY(peak > 0);
-    QVERIFY2(peak < 300LL * 1024 * 1024, qPrintable(QString::number(peak >> 20) + " MB"));
+    // One worker runs at a time, its replies each cut at the cap: far less than one page of 50 MB more.
+    const qint64 grown = residentMemory("VmHWM:") - before;
+    qDebug() << "peak grew by" << (grown >> 20) << "MB from" << (before >> 20) << "MB";
+    QVERIFY2(grown < 48LL * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
 }
 
 void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()

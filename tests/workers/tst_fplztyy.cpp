@@ -75,7 +75,7 @@ Rows TestFplztyy::runWorker(const QString &date, bool jxNew)
     testsupport::OnThread<FPLZTYY> worker;
     QSignalSpy spy(worker.get(), &FPLZTYY::fplztyyFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {QStringList{"no emission"}};
     QTest::qWait(50);
     if (spy.size() != 1)

@@ -70,7 +70,7 @@ Rows TestFxb::runWorker(bool jxNew, const QString &date, bool st, bool kc, bool 
     QSignalSpy spy(worker.get(), &FXB::fxbFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew),
                               Q_ARG(bool, st), Q_ARG(bool, kc), Q_ARG(bool, cy), Q_ARG(bool, zhuban));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no emission"}};
     QTest::qWait(20);
     if (spy.size() != 1)

@@ -83,7 +83,7 @@ Rows TestGg::runGg(const Args &a, GG *given)
         worker->run(a.code, a.flags.st, a.flags.kc, a.flags.cy, a.flags.zhuban, a.flags.bj, a.jxNew, a.date, a.begin,
                     a.start, a.end);
     }, Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     QTest::qWait(50);
     if (spy.size() != 1)
@@ -270,7 +270,7 @@ void TestGg::answersOnlyItsOwnRequest()
         QMetaObject::invokeMethod(gg, [=] {
             gg->run(code, false, false, false, false, false, true, "2024-05-17", false, QString(), QString());
         }, Qt::QueuedConnection);
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     QTest::qWait(100);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<Rows>().size(), 9);

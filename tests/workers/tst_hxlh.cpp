@@ -73,7 +73,7 @@ Result TestHxlh::runWorker(const QString &date, bool jxNew)
     QSignalSpy spy(worker.get(), &HXLH::hxlhFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     result.plates = spy.at(0).at(0).value<Rows>();
     result.deals = spy.at(0).at(1).value<Rows>();

@@ -91,7 +91,7 @@ Result TestJcydjx::runWorker(const QString &date, const QString &cookie)
                      Qt::DirectConnection);
     QSignalSpy spy(worker.get(), &JCYDJX::jcgsjxFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(QString, cookie));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     QTest::qWait(50);
     result.emitted = spy.size() == 1;

@@ -106,7 +106,7 @@ Rows TestJingjia::runWorker(const QString &date, bool jxNew, BoardFlags flags, C
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew),
                               Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy),
                               Q_ARG(bool, flags.zhuban));
-    if (!spy.wait(60000))
+    if (!testsupport::received(spy, 60000))
         return {};
     if (counts)
         *counts = spy.at(0).at(1).value<Counts>();

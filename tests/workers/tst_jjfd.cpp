@@ -68,7 +68,7 @@ bool TestJjfd::runWorker(const QStringList &days, Sections *sections, Rows *code
         worker.join();
         return !spy.isEmpty();
     }
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return false;
     if (sections)
         *sections = spy.at(0).at(0).value<Sections>();

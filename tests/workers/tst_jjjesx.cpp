@@ -97,7 +97,7 @@ Rows TestJjjesx::runWorker(const QString &date, bool jxNew, const QString &code)
     QSignalSpy spy(worker.get(), &JJJESX::jjjesxFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(int, 1), Q_ARG(QString, date),
                               Q_ARG(bool, jxNew), Q_ARG(QString, code));
-    if (!spy.wait(60000))
+    if (!testsupport::received(spy, 60000))
         return {};
     worker.join();
     return spy.at(0).at(0).value<Rows>();

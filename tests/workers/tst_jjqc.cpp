@@ -90,7 +90,7 @@ Result TestJjqc::runWorker(const QString &date, bool jxNew)
     testsupport::OnThread<JJQC> worker;
     QSignalSpy spy(worker.get(), &JJQC::jjqcFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
-    if (!spy.wait(30000))
+    if (!testsupport::received(spy, 30000))
         return {};
     worker.join();
     return {spy.at(0).at(0).value<Rows>(), spy.at(0).at(1).value<Rows>(), spy.at(0).at(2).value<Rows>()};

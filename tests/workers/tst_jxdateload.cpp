@@ -129,7 +129,7 @@ Rows TestJxdateload::runLoad(const Args &a, QList<QVariant> *answered)
         w->run(a.st, a.bj, a.kc, a.cy, RECENT, HISTORY, a.start, a.end, a.jxPosition, a.ggPosition, a.jxOrder,
                a.ggOrder, a.jxNum, a.ggNum);
     }, Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     worker.join();
     if (spy.size() != 1 || answers.size() != 1)

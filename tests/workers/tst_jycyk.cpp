@@ -58,7 +58,7 @@ Rows TestJycyk::runWorker()
     testsupport::OnThread<JYCYK> worker;
     QSignalSpy spy(worker.get(), &JYCYK::jycykFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no signal"}};
     return spy.at(0).at(0).value<Rows>();
 }

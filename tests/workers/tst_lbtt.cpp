@@ -114,7 +114,7 @@ Result TestLbtt::runWorker(const QStringList &days, bool jxNew)
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, days),
                               Q_ARG(bool, jxNew));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     QTest::qWait(50);
     result.emissions = spy.size();

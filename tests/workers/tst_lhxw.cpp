@@ -58,7 +58,7 @@ Rows TestLhxw::runWorker(const QString &date, BoardFlags flags, bool *failed)
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date),
                               Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy),
                               Q_ARG(bool, flags.zhuban));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {};
     if (failed)
         *failed = !failures.isEmpty();

@@ -94,7 +94,7 @@ Rows TestLongyiToday::runLongyi(bool jxNew, const BoardFlags &flags)
     QMetaObject::invokeMethod(w, [=] {
         w->run({"801999"}, "2024-05-17", jxNew, flags.st, flags.kc, flags.cy, flags.zhuban);
     }, Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     QTest::qWait(50);
     if (spy.size() != 1)
@@ -212,7 +212,7 @@ void TestLongyiToday::emptyOrFailedRankingEmitsEmpty()
         LONGYIToday *w = worker.get();
         QMetaObject::invokeMethod(w, [=] { w->run({}, "2024-05-17", false, false, false, false, false); },
                                   Qt::QueuedConnection);
-        QVERIFY(spy.wait(20000));
+        QVERIFY(testsupport::received(spy, 20000));
         QCOMPARE(testsupport::codesOf(spy.at(0).at(0).value<Rows>()), (QStringList{"600519", "688001"}));
     }
     QCOMPARE(failures, 1);

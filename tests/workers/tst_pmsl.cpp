@@ -62,7 +62,7 @@ Review TestPmsl::runWorker(bool jxNew, const QString &date)
     QSignalSpy spy(worker.get(), &PMSL::pmslFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
     Review review;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return review;
     QTest::qWait(20);
     review.highlights = spy.at(0).at(0).value<Rows>();

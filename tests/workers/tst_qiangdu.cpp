@@ -123,7 +123,7 @@ static QList<Figures> runWorker(const QList<std::pair<QString, bool>> &starts)
         const int before = failures.size();
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, start.first),
                                   Q_ARG(bool, start.second), Q_ARG(QString, "2024-03-14"));
-        if (!spy.wait(20000))
+        if (!testsupport::received(spy, 20000, out.size() + 1))
             return out;
         out.append(figures(spy.last(), failures.size() > before));
     }

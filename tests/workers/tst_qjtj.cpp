@@ -78,7 +78,7 @@ Rows TestQjtj::runStocks(const QString &code, bool jxNew, const QString &status,
     QJTJGG *w = worker.get();
     QSignalSpy spy(w, &QJTJGG::qjtjggFinished);
     QMetaObject::invokeMethod(w, [=] { w->run(code, start, "2024-03-08", jxNew, status); }, Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     worker.join();
     if (spy.size() != 1)
@@ -118,7 +118,7 @@ void TestQjtj::platesInOneRequest()
     QSignalSpy spy(worker.get(), &QJTJ::qjtjFinished);
     QJTJ *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run("2024-03-01", "2024-03-08", jxNew); }, Qt::QueuedConnection);
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     const Rows rows = spy.at(0).at(0).value<Rows>();
     QCOMPARE(testsupport::codesOf(rows), (QStringList{"801001", "801002"}));
     QCOMPARE(rows.at(1).at(2), QStringLiteral("-2.00"));

@@ -91,7 +91,7 @@ Rows runPzld(QString *date = nullptr)
     testsupport::OnThread<PZLD> worker;
     QSignalSpy spy(worker.get(), &PZLD::pzldFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no signal"}};
     if (date)
         *date = spy.at(0).at(1).toString();
@@ -188,7 +188,7 @@ Deviation runYzyd()
     testsupport::OnThread<YZYD> worker;
     QSignalSpy spy(worker.get(), &YZYD::yzydFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{{"no signal"}}, {}};
     return {spy.at(0).at(0).value<Rows>(), spy.at(0).at(1).value<Rows>()};
 }

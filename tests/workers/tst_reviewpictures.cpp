@@ -60,7 +60,7 @@ QString TestReviewPictures::runZtfp(const QString &id)
     testsupport::OnThread<ZTFP> worker;
     QSignalSpy spy(worker.get(), &ZTFP::ztfpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, id));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return QStringLiteral("no signal");
     worker.join();
     return spy.at(0).at(0).toString();
@@ -72,7 +72,7 @@ QString TestReviewPictures::runJcgsfp(const QString &date, const QString &cookie
     QSignalSpy spy(worker.get(), &JCGSFP::jcgsfpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date),
                               Q_ARG(QString, cookie));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return QStringLiteral("no signal");
     worker.join();
     return spy.at(0).at(0).toString();

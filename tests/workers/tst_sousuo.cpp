@@ -103,7 +103,7 @@ QJsonObject TestSousuo::search(const QString &code)
     QSignalSpy done(worker.get(), &SOUSUO::sousuoFinished);
     SOUSUO *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(code); }, Qt::QueuedConnection);
-    if (!done.wait(5000))
+    if (!testsupport::received(done, 20000))
         return {{"timeout", true}};
     return done.first().first().toJsonObject();
 }

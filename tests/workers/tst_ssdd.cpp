@@ -60,7 +60,7 @@ Rows TestSsdd::runWorker(int types, const QString &code)
     testsupport::OnThread<SSDD> worker;
     QSignalSpy spy(worker.get(), &SSDD::ssddFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(int, types), Q_ARG(QString, code));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     worker.join();
     return spy.size() == 1 ? spy.at(0).at(0).value<Rows>() : Rows{{"more than one result"}};

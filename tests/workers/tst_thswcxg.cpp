@@ -78,7 +78,7 @@ QPair<Rows, QStringList> TestThswcxg::run(const QString &text)
     testsupport::OnThread<THSWCXG> worker;
     QSignalSpy spy(worker.get(), &THSWCXG::thswcxgFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, text));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{{"no result"}}, {}};
     worker.join();
     return {spy.at(0).at(0).value<Rows>(), spy.at(0).at(1).toStringList()};

@@ -81,7 +81,7 @@ TestThsztjj::Result TestThsztjj::runWorker(const QString &date, bool st, bool kc
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, st),
                               Q_ARG(bool, kc), Q_ARG(bool, cy), Q_ARG(bool, zhuban));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     result.rows = spy.at(0).at(0).value<Rows>();
     result.failures = failed.size();

@@ -50,7 +50,7 @@ QList<QVariant> TestTicai::runOnce()
         QSignalSpy spy(worker.get(), &TICAI::tcFinished);
         TICAI *w = worker.get();
         QMetaObject::invokeMethod(w, [w] { w->run(); }, Qt::QueuedConnection);
-        if (!spy.wait(20000))
+        if (!testsupport::received(spy, 20000))
             return {};
         emitted = spy.first();
     }

@@ -71,7 +71,7 @@ Rows TestVrnzt::runWorker(const QString &date, bool jxNew, BoardFlags flags, Row
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew),
                               Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy),
                               Q_ARG(bool, flags.zhuban));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {};
     if (plates)
         *plates = spy.at(0).at(1).value<Rows>();

@@ -85,7 +85,7 @@ TestXgbzt::Result TestXgbzt::runWorker(const QString &date, const QString &yesDa
                               Q_ARG(QString, yesDate), Q_ARG(bool, st), Q_ARG(bool, kc), Q_ARG(bool, cy),
                               Q_ARG(bool, zhuban));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     result.rows = spy.at(0).at(0).value<Rows>();
     result.plates = spy.at(0).at(1).value<Rows>();

@@ -66,7 +66,7 @@ QList<QList<QVariant>> TestYzdx::runDetails(const QStringList &ids)
     YZDXXD *w = worker.get();
     for (const QString &id : ids)
         QMetaObject::invokeMethod(w, [w, id] { w->run(id); }, Qt::QueuedConnection);
-    if (spy.wait(20000) && ids.size() > 1)
+    if (testsupport::received(spy, 20000) && ids.size() > 1)
         QTest::qWait(300);
     worker.join();
     return QList<QList<QVariant>>(spy.begin(), spy.end());
@@ -79,7 +79,7 @@ void TestYzdx::groupsGiveOneRowPerStock()
     QSignalSpy spy(worker.get(), &YZDX::yzdxFinished);
     YZDX *w = worker.get();
     QMetaObject::invokeMethod(w, [w] { w->run("2024-05-16"); }, Qt::QueuedConnection);
-    QVERIFY(spy.wait(20000));
+    QVERIFY(testsupport::received(spy, 20000));
     const QList<RecordedRequest> sent = service.requests();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(QString::fromUtf8(sent.first().target),
@@ -119,7 +119,7 @@ void TestYzdx::emptyOrFailedDay()
         QSignalSpy spy(worker.get(), &YZDX::yzdxFinished);
         YZDX *w = worker.get();
         QMetaObject::invokeMethod(w, [w] { w->run("2024-05-16"); }, Qt::QueuedConnection);
-        QVERIFY(spy.wait(20000));
+        QVERIFY(testsupport::received(spy, 20000));
         QVERIFY(spy.first().at(0).value<Rows>().isEmpty());
         QVERIFY(spy.first().at(1).toStringList().isEmpty());
     }

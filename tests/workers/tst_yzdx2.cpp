@@ -51,7 +51,7 @@ QList<Rows> TestYzdx2::runDetail(const QStringList &names, const QJsonObject &dc
     YZDX2XX *w = worker.get();
     for (const QString &name : names)
         QMetaObject::invokeMethod(w, [w, name, dcAllData] { w->run(name, dcAllData); }, Qt::QueuedConnection);
-    if (spy.wait(20000) && names.size() > 1)
+    if (testsupport::received(spy, 20000) && names.size() > 1)
         QTest::qWait(300);
     worker.join();
     return dragontigertest::firstArguments(spy);

@@ -68,7 +68,7 @@ Rows TestYzydjx::runWorker(const QString &date, bool *failed)
     QSignalSpy spy(worker.get(), &YZYDJX::yzydjxFinished);
     QSignalSpy failures(worker.get(), &YZYDJX::yzydjxFailed);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {{"no emission"}};
     if (failed)
         *failed = !failures.isEmpty();

@@ -99,7 +99,7 @@ void TestZbk::rowsAndCodes()
     testsupport::OnThread<ZBK> worker;
     QSignalSpy rows(worker.get(), SIGNAL(zbkFinished(QList<QStringList>,QStringList)));
     start(worker.get(), "801001", true, false, QString());
-    QVERIFY(rows.wait(20000));
+    QVERIFY(testsupport::received(rows, 20000));
     // Strength rounds half up: 12.5 is 13, -12.5 is -12.
     QCOMPARE(rows.at(0).at(0).value<Rows>(),
              (Rows{{u8"子板块A", "13"}, {u8"子板块B", "-12"}, {u8"子板块C", "12"}}));
@@ -116,7 +116,7 @@ void TestZbk::noSubPlatesOrFailure()
         testsupport::OnThread<ZBK> worker;
         QSignalSpy none(worker.get(), SIGNAL(zbkFinished(bool)));
         start(worker.get(), "801001", true, false, QString());
-        QVERIFY(none.wait(20000));
+        QVERIFY(testsupport::received(none, 20000));
         QCOMPARE(none.at(0).at(0).toBool(), false);
         // An empty list is an answer; a reply of another shape or an error status is a failure.
         QTRY_COMPARE(failures, reply.first == "{\"List\":[]}" ? 0 : 1);
@@ -132,7 +132,7 @@ void TestZbk::onlyTheLatestClickIsShown()
     QSignalSpy rows(worker.get(), SIGNAL(zbkFinished(QList<QStringList>,QStringList)));
     start(worker.get(), "801001", true, false, QString());
     start(worker.get(), "801002", true, false, QString());
-    QVERIFY(rows.wait(20000));
+    QVERIFY(testsupport::received(rows, 20000));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(1).toStringList().value(0), QStringLiteral("801100"));
 }

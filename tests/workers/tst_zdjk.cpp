@@ -71,7 +71,7 @@ Lists TestZdjk::runWorker()
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(bool, true), Q_ARG(bool, true),
                               Q_ARG(bool, true), Q_ARG(bool, true));
     Lists lists;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return lists;
     worker.join();
     lists.now = spy.at(0).at(0).value<Rows>();

@@ -80,7 +80,7 @@ TestZhaban::Result TestZhaban::runWorker(bool jxNew, const QString &date, const 
                               Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc), Q_ARG(bool, flags.cy),
                               Q_ARG(bool, flags.zhuban));
     Result result;
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return result;
     result.rows = spy.at(0).at(0).value<Rows>();
     result.failures = failed.size();

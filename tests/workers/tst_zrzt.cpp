@@ -110,7 +110,7 @@ Rows TestZrzt::runWorker(const QString &date, bool jxNew, BoardFlags flags, bool
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(bool, flags.st), Q_ARG(bool, flags.kc),
                               Q_ARG(bool, flags.cy), Q_ARG(bool, flags.zhuban), Q_ARG(QString, date),
                               Q_ARG(bool, jxNew));
-    if (!spy.wait(60000))
+    if (!testsupport::received(spy, 60000))
         return {};
     if (failed)
         *failed = !failures.isEmpty();

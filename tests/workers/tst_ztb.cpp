@@ -92,7 +92,7 @@ TestZtb::Result TestZtb::runWorker(const QString &date, bool jxNew)
     QSignalSpy failed(worker.get(), &ZTB::ztbFailed);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
     Result result;
-    if (!spy.wait(60000))
+    if (!testsupport::received(spy, 60000))
         return result;
     result.rows = spy.at(0).at(0).value<Rows>();
     result.leaders = spy.at(0).at(1).toJsonObject();

@@ -193,11 +193,15 @@ QList<Rows> TestZtgjj::runWorker(const QString &date, bool jxNew)
     testsupport::OnThread<ZTGJJ> worker;
     QSignalSpy spy(worker.get(), &ZTGJJ::ztgjjFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
-    // The run is over when no request is left: nothing more arrives after a quiet while.
-    if (!spy.wait(30000))
+    // The run is over when its last reply is handled.
+    ZTGJJ *w = worker.get();
+    const auto running = [w] {
+        bool busy = true;
+        QMetaObject::invokeMethod(w, [w, &busy] { busy = w->running(); }, Qt::BlockingQueuedConnection);
+        return busy;
+    };
+    if (!testsupport::received(spy, 30000) || !testsupport::waitUntil([&running] { return !running(); }, 30000))
         return {};
-    while (spy.wait(500)) {
-    }
     worker.join();
     QList<Rows> out;
     for (const QList<QVariant> &args : spy)

@@ -67,7 +67,7 @@ Rows TestZxg::runWorker(const QStringList &codes, int *emissions)
     testsupport::OnThread<ZXG> worker;
     QSignalSpy spy(worker.get(), &ZXG::zxgFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, codes));
-    if (!spy.wait(20000))
+    if (!testsupport::received(spy, 20000))
         return {};
     worker.join();
     if (emissions)

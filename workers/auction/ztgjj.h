@@ -50,6 +50,9 @@ public:
     explicit ZTGJJ(QObject *parent = nullptr);
     ~ZTGJJ() override;
 
+    // Whether a run is under way (its last reply not yet handled); read on the worker's thread.
+    bool running() const { return runs.running(); }
+
 public slots:
     void run(QString dates, bool jxNew);
 

@@ -7,6 +7,7 @@
 #include <QTextCodec>
 
 #include "common/amount.h"
+#include "common/exportfiles.h"
 #include "common/jsonvalues.h"
 #include "common/paging.h"
 #include "common/services.h"
@@ -14,7 +15,6 @@
 #include "common/validate.h"
 #include "common/vrn.h"
 #include "common/vrnapi.h"
-#include "mainwindow/export/exportfiles.h"
 
 namespace loaddata {
 

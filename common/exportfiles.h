@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The export file formats. Every writer goes through QSaveFile and returns whether the file was committed, so a
-// failed write leaves the previous file whole. None of them touches the main window.
+// The export file formats, written by the window's exports and by the workers that export. Every writer goes
+// through QSaveFile and returns whether the file was committed, so a failed write leaves the previous file whole.
 namespace exportfiles {
 
 // Commits bytes to a file through QSaveFile. Writes of all exports, from any thread, take turns, so a manual and a
@@ -42,19 +42,6 @@ bool writeCodeList(const QString &path, const QList<QStringList> &lines);
 // leaves it unchanged; a file that exists but cannot be read is never rewritten.
 enum class DayRecord { Added, AlreadyThere, Failed };
 DayRecord writeDayRecord(const QString &path, const QString &key, const QJsonObject &record);
-
-// Columns of epoch seconds as clock times or dates, on the exchange's clock. Kinds: "zhaban" (c, c+1, c+2),
-// "tck" (c as a date), "fpl" (c, empty cells kept), anything else (c and c+1, cells holding "--" kept).
-QList<QStringList> formatExportRows(QList<QStringList> rows, int column, const QString &kind);
-
-// The date-range CSV of the selection page: its 39 labels and its name from the run's checked dates.
-QStringList rangeCsvHeader();
-QString rangeCsvName(const QString &start, const QString &end);
-
-// A file of a run that lost some of its requests is written beside a complete one, never over it: the name with
-// "_不完整" before its extension, and a message that says so.
-QString partialName(const QString &name);
-QString partialMessage(const QString &fileName);
 
 // folder + "/" + name, with the name reduced to a plain file name.
 QString exportPath(const QString &folder, const QString &name);
