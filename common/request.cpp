@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
 #include "common/services.h"
@@ -21,6 +25,20 @@ const QByteArray DESKTOP_USER_AGENT = QByteArrayLiteral(
 namespace {
 const char *const FAILED_PROPERTY = "dashboardFailureReported";
 const char *const ABORTED_PROPERTY = "dashboardAbortedFor";
+const char *const HOST_PROPERTY = "dashboardHostKey";
+const char *const RUN_PROPERTY = "dashboardRun";
+const char *const CAP_PROPERTY = "dashboardMaxBytes";
+const char *const BODY_NAME = "dashboardReplyBody";
+// The network stack's buffer of a reply: taken out on each arrival, so it only bridges the time between two.
+constexpr qint64 READ_BUFFER_BYTES = 1024 * 1024;
+
+// What a limited reply has received so far, taken out of the network stack as it arrives.
+class ReplyBody : public QObject
+{
+public:
+    explicit ReplyBody(QNetworkReply *reply) : QObject(reply) { setObjectName(QLatin1String(BODY_NAME)); }
+    QByteArray bytes;
+};
 
 QAtomicInteger<int> workerDeadline(WORKER_TIMEOUT_MS);
 QAtomicInteger<int> startupDeadline(STARTUP_TIMEOUT_MS);
@@ -36,6 +54,7 @@ const char *outcomeText(Outcome outcome)
     case Outcome::Oversized: return "reply over the size cap";
     case Outcome::Shape: return "reply not of the expected shape";
     case Outcome::Skipped: return "skipped: a setting it needs was refused";
+    case Outcome::HostDown: return "not sent: its host did not answer earlier in this run";
     }
     return "";
 }
@@ -55,6 +74,32 @@ void logFailure(const QString &url, Outcome outcome, int status, QString error)
                          << error.replace(QRegularExpression(QStringLiteral("https?://\\S+")), QStringLiteral("<address>"));
 }
 
+// The host did not answer in time or refused the connection: asking it again in the same run only waits again.
+bool hostIsDown(QNetworkReply *reply, Outcome outcome)
+{
+    if (outcome == Outcome::Timeout)
+        return true;
+    if (outcome != Outcome::Network)
+        return false;
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the network stack's own transfer timeout aborts as a cancel
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The run that sent the reply, if it is still the one under way, learns that its host is down.
+void noteHostDown(QNetworkReply *reply, Outcome outcome)
+{
+    SerialRuns *run = SerialRuns::current();
+    if (run && hostIsDown(reply, outcome) && reply->property(RUN_PROPERTY).toULongLong() == run->id())
+        run->hostDown(reply->property(HOST_PROPERTY).toString());
+}
+
 // Logs a failed reply once; notifies unless the caller gathers the failures of several replies.
 void reportFailure(QNetworkReply *reply, Outcome outcome, bool notify = true)
 {
@@ -63,6 +108,7 @@ void reportFailure(QNetworkReply *reply, Outcome outcome, bool notify = true)
     reply->setProperty(FAILED_PROPERTY, true);
     logFailure(reply->url().toString(QUrl::FullyEncoded), outcome,
                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->errorString());
+    noteHostDown(reply, outcome);
     if (notify)
         noteFailure();
 }
@@ -75,29 +121,55 @@ void abortFor(QNetworkReply *reply, Outcome why)
     reply->abort();
 }
 
-bool isSkipped(const ApiRequest &request)
+// Why a request is not sent (a setting it needs was refused, or its host is down for the run under way), or Ok.
+Outcome notSentFor(const ApiRequest &request)
 {
     if (!Services::isUsable(request.hostKey))
-        return true;
+        return Outcome::Skipped;
     for (const QString &key : request.needs)
         if (Services::isRefused(key))
-            return true;
-    return false;
+            return Outcome::Skipped;
+    if (SerialRuns *run = SerialRuns::current())
+        if (run->isHostDown(request.hostKey))
+            return Outcome::HostDown;
+    return Outcome::Ok;
 }
 
-// The reply of a request that is not sent (a setting it needs was refused): it finishes on the next turn of the
-// event loop with its outcome, so a caller waiting for finished reads it as any failed reply.
+}
+
+QByteArray takeReplyBody(QNetworkReply *reply)
+{
+    QByteArray body;
+    if (auto *held = static_cast<ReplyBody *>(reply->findChild<QObject *>(QLatin1String(BODY_NAME),
+                                                                              Qt::FindDirectChildrenOnly)))
+        body.swap(held->bytes);
+    if (reply->isOpen())
+        body += reply->readAll();
+    // Checked once more whole, before any parse.
+    const QVariant cap = reply->property(CAP_PROPERTY);
+    if (body.size() > (cap.isValid() ? cap.toLongLong() : requestlimits::maxReplyBytes())) {
+        reply->setProperty(ABORTED_PROPERTY, int(Outcome::Oversized));
+        body.clear();
+    }
+    return body;
+}
+
+namespace {
+
+// The reply of a request that is not sent: it finishes on the next turn of the event loop with its outcome, so a
+// caller waiting for finished reads it as any failed reply.
 class SkippedReply : public QNetworkReply
 {
 public:
-    SkippedReply(QObject *parent, const QNetworkRequest &request, const QByteArray &method) : QNetworkReply(parent)
+    SkippedReply(QObject *parent, const QNetworkRequest &request, const QByteArray &method, Outcome why)
+        : QNetworkReply(parent)
     {
         setRequest(request);
         setUrl(request.url());
         setOperation(method == "GET" ? QNetworkAccessManager::GetOperation
                                      : method == "POST" ? QNetworkAccessManager::PostOperation
                                                         : QNetworkAccessManager::CustomOperation);
-        setProperty(ABORTED_PROPERTY, int(Outcome::Skipped));
+        setProperty(ABORTED_PROPERTY, int(why));
         setError(QNetworkReply::OperationCanceledError, QStringLiteral("not sent"));
         open(QIODevice::ReadOnly);
         setFinished(true);
@@ -230,8 +302,9 @@ QNetworkRequest buildRequest(const ApiRequest &request)
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request)
 {
     const QNetworkRequest req = buildRequest(request);
-    if (isSkipped(request))
-        return new SkippedReply(manager, req, request.method);
+    const Outcome notSent = notSentFor(request);
+    if (notSent != Outcome::Ok)
+        return new SkippedReply(manager, req, request.method, notSent);
     QNetworkReply *reply = nullptr;
     if (request.method == "GET")
         reply = manager->get(req);
@@ -239,20 +312,45 @@ QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &req
         reply = manager->post(req, request.body);
     else
         reply = manager->sendCustomRequest(req, request.method, request.body);
+    reply->setProperty(HOST_PROPERTY, request.hostKey);
+    if (SerialRuns *run = SerialRuns::current())
+        reply->setProperty(RUN_PROPERTY, run->id());
+    limitReply(reply, request.timeoutMs > 0 ? request.timeoutMs : requestlimits::workerDeadlineMs(),
+               request.maxBytes > 0 ? request.maxBytes : requestlimits::maxReplyBytes());
+    return reply;
+}
 
+void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
+{
     // An inactivity timeout alone never trips on a server that drips a byte at a time.
-    const int deadlineMs = request.timeoutMs > 0 ? request.timeoutMs : requestlimits::workerDeadlineMs();
-    const qint64 cap = request.maxBytes > 0 ? request.maxBytes : requestlimits::maxReplyBytes();
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, Outcome::Timeout); });
     deadline->start(deadlineMs);
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+
+    // Progress reports come at intervals, so a fast body may be read whole between two of them: each arrival is
+    // taken out of a small network buffer and counted, and an announced length over the cap is refused at once.
+    reply->setProperty(CAP_PROPERTY, cap);
+    reply->setReadBufferSize(qMin(cap + 1, READ_BUFFER_BYTES));
+    auto *body = new ReplyBody(reply);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap] {
+        bool announced = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (announced && length > cap)
+            abortFor(reply, Outcome::Oversized);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, body, [reply, body, cap] {
+        body->bytes += reply->readAll();
+        if (body->bytes.size() > cap) {
+            body->bytes = QByteArray();
+            abortFor(reply, Outcome::Oversized);
+        }
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64 total) {
         if (received > cap || total > cap)
             abortFor(reply, Outcome::Oversized);
     });
-    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
-    return reply;
 }
 
 Outcome replyOutcome(QNetworkReply *reply)
@@ -275,22 +373,161 @@ bool replyFailed(QNetworkReply *reply)
     return replyOutcome(reply) != Outcome::Ok;
 }
 
-QJsonObject parseJsonReply(const QByteArray &raw, bool *ok)
+namespace {
+// Qt's parser keeps nesting to this depth; a deeper text is no reply.
+constexpr size_t MAX_JSON_DEPTH = 1024;
+
+// A key as the parser compares it: its escapes decoded.
+QByteArray unescapedKey(std::string_view raw)
+{
+    QString key;
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] != '\\' || i + 1 >= raw.size()) {
+            size_t end = i + 1;
+            while (end < raw.size() && raw[end] != '\\')
+                ++end;
+            key += QString::fromUtf8(raw.data() + i, int(end - i));
+            i = end;
+            continue;
+        }
+        const char e = raw[i + 1];
+        i += 2;
+        switch (e) {
+        case 'b': key += QLatin1Char('\b'); break;
+        case 'f': key += QLatin1Char('\f'); break;
+        case 'n': key += QLatin1Char('\n'); break;
+        case 'r': key += QLatin1Char('\r'); break;
+        case 't': key += QLatin1Char('\t'); break;
+        case 'u': {
+            bool hex = false;
+            const ushort unit = i + 4 <= raw.size() ? QByteArray(raw.data() + i, 4).toUShort(&hex, 16) : 0;
+            if (hex) {
+                key += QChar(unit);
+                i += 4;
+            } else {
+                key += QLatin1Char('u');
+            }
+            break;
+        }
+        default: key += QLatin1Char(e); break;
+        }
+    }
+    return key.toUtf8();
+}
+
+// Whether an object of the text repeats a key where one of the key's values is an object or an array: the parser
+// drops the earlier value of a repeated key and, for those, never frees it. One pass over the text; a text that is
+// no JSON is left to the parser to refuse.
+bool repeatsContainerKey(const QByteArray &text)
+{
+    struct Level
+    {
+        bool object = false;
+        bool expectKey = false;
+        // Whether the key has had an object or array as a value.
+        std::unordered_map<std::string_view, bool> keys;
+    };
+    std::vector<Level> levels;
+    std::vector<QByteArray> decoded; // keys with escapes, decoded; the views point into them
+    const char *p = text.constData();
+    const size_t n = size_t(text.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '"') {
+            const size_t start = ++i;
+            bool escaped = false;
+            for (; i < n && p[i] != '"'; ++i)
+                if (p[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            if (i >= n)
+                return false;
+            if (levels.empty() || !levels.back().object || !levels.back().expectKey)
+                continue;
+            Level &level = levels.back();
+            level.expectKey = false;
+            std::string_view key(p + start, i - start);
+            if (escaped) {
+                decoded.push_back(unescapedKey(key));
+                key = std::string_view(decoded.back().constData(), size_t(decoded.back().size()));
+            }
+            size_t v = i + 1;
+            while (v < n && (p[v] == ' ' || p[v] == '\t' || p[v] == '\n' || p[v] == '\r' || p[v] == ':'))
+                ++v;
+            const bool container = v < n && (p[v] == '{' || p[v] == '[');
+            const auto found = level.keys.emplace(key, container);
+            if (!found.second) {
+                if (found.first->second || container)
+                    return true;
+            }
+            continue;
+        }
+        switch (c) {
+        case '{':
+        case '[':
+            if (levels.size() >= MAX_JSON_DEPTH)
+                return true;
+            levels.emplace_back();
+            levels.back().object = c == '{';
+            levels.back().expectKey = c == '{';
+            break;
+        case '}':
+        case ']':
+            if (!levels.empty())
+                levels.pop_back();
+            break;
+        case ',':
+            if (!levels.empty() && levels.back().object)
+                levels.back().expectKey = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Parsed only when no object repeats such a key; *repeated tells that it did.
+QJsonDocument checkedDocument(const QByteArray &text, QJsonParseError *error, bool *repeated)
+{
+    *repeated = repeatsContainerKey(text);
+    if (*repeated) {
+        error->error = QJsonParseError::IllegalValue;
+        error->offset = 0;
+        return QJsonDocument();
+    }
+    return QJsonDocument::fromJson(text, error);
+}
+}
+
+QJsonDocument parseJsonDocument(const QByteArray &raw, bool *ok)
 {
     // Some services pad the body after a NUL; what follows it is no reply.
     const int nul = raw.indexOf('\0');
     const QByteArray body = (nul < 0 ? raw : raw.left(nul)).trimmed();
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError && !body.startsWith('{')) {
+    bool repeated = false;
+    QJsonDocument document = checkedDocument(body, &error, &repeated);
+    if (error.error != QJsonParseError::NoError && !repeated && !body.startsWith('{')) {
         // "name(...)" with or without a final ";".
         static const QRegularExpression wrapper(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$.]*\\s*\\((.*)\\)\\s*;?$"),
                                                 QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch match = wrapper.match(QString::fromUtf8(body));
         if (match.hasMatch())
-            document = QJsonDocument::fromJson(match.captured(1).toUtf8(), &error);
+            document = checkedDocument(match.captured(1).toUtf8(), &error, &repeated);
     }
-    const bool isObject = error.error == QJsonParseError::NoError && document.isObject();
+    const bool parsed = error.error == QJsonParseError::NoError;
+    if (ok)
+        *ok = parsed;
+    return parsed ? document : QJsonDocument();
+}
+
+QJsonObject parseJsonReply(const QByteArray &raw, bool *ok)
+{
+    bool parsed = false;
+    const QJsonDocument document = parseJsonDocument(raw, &parsed);
+    const bool isObject = parsed && document.isObject();
     if (ok)
         *ok = isObject;
     return isObject ? document.object() : QJsonObject();
@@ -298,7 +535,7 @@ QJsonObject parseJsonReply(const QByteArray &raw, bool *ok)
 
 QByteArray readReplyBody(QNetworkReply *reply)
 {
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = takeReplyBody(reply);
     const Outcome outcome = replyOutcome(reply);
     if (outcome != Outcome::Ok)
         reportFailure(reply, outcome);
@@ -320,9 +557,10 @@ QJsonObject readReply(QNetworkReply *reply)
 
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, Outcome *outcome)
 {
-    if (isSkipped(request)) {
-        *outcome = Outcome::Skipped;
-        logFailure(requestUrl(request), Outcome::Skipped, 0, QString());
+    const Outcome notSent = notSentFor(request);
+    if (notSent != Outcome::Ok) {
+        *outcome = notSent;
+        logFailure(requestUrl(request), notSent, 0, QString());
         noteFailure();
         return QByteArray();
     }
@@ -371,7 +609,7 @@ QList<QJsonObject> fetchJsonTogether(QNetworkAccessManager *manager, const QList
     QList<QNetworkReply *> replies;
     for (ApiRequest request : requests) {
         request.timeoutMs = deadlineMs;
-        replies.append(isSkipped(request) ? nullptr : sendRequest(manager, request));
+        replies.append(notSentFor(request) != Outcome::Ok ? nullptr : sendRequest(manager, request));
     }
     QList<QNetworkReply *> sent;
     for (QNetworkReply *reply : replies)
@@ -388,7 +626,7 @@ QList<QJsonObject> fetchJsonTogether(QNetworkAccessManager *manager, const QList
         Outcome outcome = Outcome::Skipped;
         QByteArray body;
         if (reply) {
-            body = reply->isOpen() ? reply->readAll() : QByteArray();
+            body = takeReplyBody(reply);
             outcome = replyOutcome(reply);
         }
         const QJsonObject object = jsonOf(body, &outcome);
@@ -419,7 +657,8 @@ void failCurrentRun(const char *why)
 QString redactUrl(const QString &url)
 {
     static const QStringList secretKeys{QStringLiteral("userid"), QStringLiteral("token"), QStringLiteral("deviceid"),
-                                        QStringLiteral("sign"), QStringLiteral("ut"), QStringLiteral("cookie")};
+                                        QStringLiteral("sign"), QStringLiteral("ut"), QStringLiteral("cookie"),
+                                        QStringLiteral("globalid")};
     QString out = url;
     const int q = out.indexOf(QLatin1Char('?'));
     if (q >= 0) {

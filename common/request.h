@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -76,21 +77,33 @@ struct ApiRequest
 // The request, also needing the settings of these keys (Services::accountKeys, deviceKey, a cookie's key).
 ApiRequest needing(ApiRequest request, const QStringList &keys);
 
-// Why a request failed; Ok when it did not.
-enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped };
+// Why a request failed; Ok when it did not. HostDown: not sent, as a request of the same run to its host hit its
+// deadline or was refused.
+enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped, HostDown };
 
 // The URL text of a request (base URL, path, "?" and the query when there is one).
 QString requestUrl(const ApiRequest &request);
 QNetworkRequest buildRequest(const ApiRequest &request);
 // Sends without waiting. The reply carries the whole-request deadline and the size cap: past either it is aborted.
-// A request whose host or needs a setting refused is not sent: its reply finishes at once, failed (Skipped).
+// A request whose host or needs a setting refused is not sent: its reply finishes at once, failed (Skipped); so is
+// one to a host that the run under way found down (HostDown).
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request);
+// Puts a reply under a whole-request deadline and a size cap, for downloads that are not ApiRequests (pictures):
+// an announced length over the cap is refused before the body is read, and the reply never buffers much more than
+// the cap. Past either limit the reply is aborted.
+void limitReply(QNetworkReply *reply, int deadlineMs, qint64 maxBytes);
+// The whole body of a finished reply under those limits (it is taken in as it arrives, so read it only here); a
+// body over the cap reads empty and makes the reply oversized.
+QByteArray takeReplyBody(QNetworkReply *reply);
 // Why a finished reply failed.
 Outcome replyOutcome(QNetworkReply *reply);
 
 // A body in JSON, or a JSONP wrapper "name(...)" with or without its final ";": the top-level object, or an empty
-// object with *ok false when the body is neither.
+// object with *ok false when the body is neither. A body in which an object repeats a key with an object or array
+// among its values is refused too (the JSON parser leaks the value it drops).
 QJsonObject parseJsonReply(const QByteArray &body, bool *ok = nullptr);
+// The same for a reply whose top level is an array: the document, or a null one with *ok false.
+QJsonDocument parseJsonDocument(const QByteArray &body, bool *ok = nullptr);
 
 // The whole body as JSON: the top-level object, or an empty object (also for a failed reply). Logs and notifies a failed reply once.
 // Does not delete the reply.
@@ -118,6 +131,6 @@ QList<QJsonObject> fetchJsonTogether(QNetworkAccessManager *manager, const QList
 // as a failure of the run under way on this thread, notified once at its end; outside a run, notified at once.
 void failCurrentRun(const char *why);
 
-// The address with the query values of UserID, Token, DeviceID, sign and ut replaced by "***", and any secret value
-// of the settings wherever it appears.
+// The address with the query values of UserID, Token, DeviceID, sign, ut, cookie and globalId replaced by "***", and
+// any secret value of the settings (ids, tokens, cookies, East Money's quoteUt and globalId) wherever it appears.
 QString redactUrl(const QString &url);

@@ -3,10 +3,13 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <atomic>
+
 #include "common/failurenotifier.h"
 
 namespace {
 thread_local SerialRuns *currentRun = nullptr;
+std::atomic<quint64> lastRunId{0};
 }
 
 SerialRuns *SerialRuns::current()
@@ -23,6 +26,8 @@ bool SerialRuns::begin(QObject *owner, std::function<void()> again)
     }
     active = true;
     runFailed = false;
+    runId = ++lastRunId;
+    downHosts.clear();
     outer = currentRun;
     currentRun = this;
     return true;
@@ -37,6 +42,7 @@ void SerialRuns::end()
     if (runFailed)
         FailureNotifier::notify();
     runFailed = false;
+    downHosts.clear();
     if (!pending || !context)
         return;
     std::function<void()> next = std::move(pending);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+#include <QtGlobal>
+
 #include <functional>
 
 class QObject;
@@ -13,6 +17,10 @@ class QObject;
 //
 // A run is also the unit of failure: a failed request during it (the request layer marks the run of its thread),
 // or fail() for a reply of the wrong shape or a partial result, makes end() notify the user once.
+//
+// A run also knows its dead hosts: once a request of the run hits its deadline or is refused, the run's later
+// requests to that host (setting key) are not sent, so a run against a dead service ends within one deadline per
+// host. A loop with a failure rule of its own opts out with keepAskingDownHosts().
 class SerialRuns
 {
 public:
@@ -28,10 +36,21 @@ public:
     bool failed() const { return runFailed; }
     // The run under way on the calling thread, or null.
     static SerialRuns *current();
+    // Unique among all runs begun in the process.
+    quint64 id() const { return runId; }
+
+    void hostDown(const QString &hostKey) { downHosts.insert(hostKey); }
+    // Whether the run's requests to the host are no longer sent.
+    bool isHostDown(const QString &hostKey) const { return stopsAtDownHost && downHosts.contains(hostKey); }
+    // Every request of every run is sent, whatever its host did before.
+    void keepAskingDownHosts() { stopsAtDownHost = false; }
 
 private:
     bool active = false;
     bool runFailed = false;
+    bool stopsAtDownHost = true;
+    quint64 runId = 0;
+    QSet<QString> downHosts;
     QObject *context = nullptr;
     SerialRuns *outer = nullptr;
     std::function<void()> pending;

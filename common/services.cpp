@@ -16,15 +16,19 @@ QReadWriteLock lock;
 QHash<QString, QString> values;
 QSet<QString> refused;
 
-enum class Kind { Host, Id, Cookie, Other };
+enum class Kind { Host, Id, HexId, HexDashId, Cookie, Other };
 
 Kind kindOf(const QString &key)
 {
     const QString name = key.section(QLatin1Char('/'), -1);
     if (name.endsWith(QLatin1String("Host")) || name.endsWith(QLatin1String("host")))
         return Kind::Host;
-    if (name.compare(QLatin1String("cookie"), Qt::CaseInsensitive) == 0)
+    if (name.endsWith(QLatin1String("cookie"), Qt::CaseInsensitive))
         return Kind::Cookie;
+    if (name == QLatin1String("quoteUt"))
+        return Kind::HexId;
+    if (name == QLatin1String("globalId"))
+        return Kind::HexDashId;
     static const QStringList ids{QStringLiteral("UserID"), QStringLiteral("Token"), QStringLiteral("DeviceID"),
                                  QStringLiteral("accessToken"), QStringLiteral("appKey"), QStringLiteral("ut")};
     if (ids.contains(name))
@@ -86,7 +90,12 @@ bool Services::acceptable(const QString &key, const QString &text)
         return text.isEmpty() || validate::isHostSetting(text);
     case Kind::Id:
         return text.isEmpty() || validate::isPlainId(text);
+    case Kind::HexId:
+        return text.isEmpty() || validate::isHexId(text);
+    case Kind::HexDashId:
+        return text.isEmpty() || validate::isHexDashId(text);
     case Kind::Cookie:
+        return text.isEmpty() || validate::isCookieList(text);
     case Kind::Other:
         return validate::isCookieText(text);
     }
@@ -106,7 +115,7 @@ QStringList Services::secretValues()
     for (auto it = values.begin(); it != values.end(); ++it) {
         const Kind kind = kindOf(it.key());
         // Short values would hide ordinary parts of an address.
-        if ((kind == Kind::Id || kind == Kind::Cookie) && it.value().size() >= 6)
+        if (kind != Kind::Host && kind != Kind::Other && it.value().size() >= 6)
             out.append(it.value());
     }
     return out;

@@ -13,8 +13,9 @@ public:
     static QString defaultPath();
 
     // Values are checked as they are read (also by setValue): a host by its form, an id or token as plain
-    // alphanumerics with "-" and "_", a cookie or any other value without control characters. A value that fails
-    // is refused: logged without its text, read as empty, and the requests that need it are skipped.
+    // alphanumerics with "-" and "_", East Money's quoteUt as hex digits and its globalId as hex digits and "-", a
+    // cookie by the cookie syntax, any other value without control characters. A value that fails is refused:
+    // logged without its text, read as empty, and the requests that need it are skipped.
     static QString value(const QString &key);
     static void setValue(const QString &key, const QString &value);
     static bool isRefused(const QString &key);

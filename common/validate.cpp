@@ -43,6 +43,28 @@ bool isPlainId(const QString &text)
     return re.match(text).hasMatch();
 }
 
+bool isHexId(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]+$"));
+    return re.match(text).hasMatch();
+}
+
+bool isHexDashId(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f\\-]+$"));
+    return re.match(text).hasMatch();
+}
+
+bool isCookieList(const QString &text)
+{
+    // Names are header tokens; values cookie octets (a comma let in, as sites send it): no blank, ";" or backslash.
+    static const QString pair = QStringLiteral("[!#$%&'*+.^_`|~0-9A-Za-z\\-]+="
+                                               "(?:\"[\\x21\\x23-\\x2B\\x2D-\\x3A\\x3C-\\x5B\\x5D-\\x7E]*\""
+                                               "|[\\x21\\x23-\\x3A\\x3C-\\x5B\\x5D-\\x7E]*)");
+    static const QRegularExpression re(QStringLiteral("^ *%1(?: *; *%1)* *;? *$").arg(pair));
+    return re.match(text).hasMatch();
+}
+
 bool isHostSetting(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(

@@ -77,7 +77,7 @@ void Widget::showStockChartPopup(QString code)
             if (asked != chartPictureAsked[i] || !chartPopupDialog || replyOutcome(reply) != Outcome::Ok)
                 return;
             QPixmap picture;
-            if (!picture.loadFromData(reply->readAll()))
+            if (!picture.loadFromData(takeReplyBody(reply)))
                 return;
             QLabel *label = i == 0 ? chartMinuteLabel : chartDayLabel;
             label->setPixmap(picture);

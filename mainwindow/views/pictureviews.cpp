@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/request.h"
@@ -34,15 +33,7 @@ bool isWebAddress(const QUrl &url)
 QNetworkReply *getPicture(QNetworkAccessManager *manager, const QUrl &url)
 {
     QNetworkReply *reply = manager->get(QNetworkRequest(url));
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(requestlimits::workerDeadlineMs());
-    const qint64 cap = requestlimits::maxReplyBytes();
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64 total) {
-        if (received > cap || total > cap)
-            reply->abort();
-    });
+    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
     return reply;
 }
 }
@@ -89,7 +80,7 @@ QDialog *Widget::buildPictureDialog(const QJsonArray &addresses)
                 qDebug() << QString::fromUtf8("下载图片失败") << reply->errorString();
                 return;
             }
-            const QByteArray bytes = reply->readAll();
+            const QByteArray bytes = takeReplyBody(reply);
             label->setProperty(ORIGINAL, bytes);
             QPixmap picture;
             if (!picture.loadFromData(bytes)) {

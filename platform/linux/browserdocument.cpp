@@ -103,15 +103,7 @@ void DocumentBrowser::fetch(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = manager->get(request);
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(requestlimits::workerDeadlineMs());
-    const qint64 cap = requestlimits::maxReplyBytes();
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64 total) {
-        if (received > cap || total > cap)
-            reply->abort();
-    });
+    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
     const int of = generation;
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, of] { received(reply, url, of); });
 }
@@ -125,7 +117,7 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
         qWarning().noquote() << "document picture not loaded:" << reply->errorString();
         return;
     }
-    QByteArray bytes = reply->readAll();
+    QByteArray bytes = takeReplyBody(reply);
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();

@@ -189,6 +189,19 @@ private:
             timer->start(service->dripInterval());
             return;
         }
+        case Fault::Burst:
+        case Fault::BurstUnannounced: {
+            // A JSON body, all of it in one write, then the end of the connection.
+            const int total = service->burst();
+            QByteArray body = "{\"data\":\"" + QByteArray(qMax(0, total - 11), 'x') + "\"}";
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+            if (fault == Fault::Burst)
+                head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            socket->write(head + "Connection: close\r\n\r\n" + body);
+            service->countFaultBytes(body.size());
+            socket->disconnectFromHost();
+            return;
+        }
         case Fault::Oversized:
         case Fault::Unannounced: {
             const qint64 total = service->oversized();
@@ -303,6 +316,18 @@ void FakeService::setOversizedBytes(qint64 bytes)
     oversizedBytes = bytes;
 }
 
+void FakeService::setBurstBytes(int bytes)
+{
+    QMutexLocker lock(&mutex);
+    burstBytes = bytes;
+}
+
+int FakeService::burst() const
+{
+    QMutexLocker lock(&mutex);
+    return burstBytes;
+}
+
 qint64 FakeService::faultBytesSent() const
 {
     QMutexLocker lock(&mutex);
@@ -364,6 +389,8 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::Oversized);
         else if (faultName == QLatin1String("unannounced"))
             fault(path, keys, Fault::Unannounced);
+        else if (faultName == QLatin1String("burst"))
+            fault(path, keys, Fault::Burst);
         else if (faultName == QLatin1String("html"))
             fault(path, keys, Fault::Html);
         else

@@ -17,6 +17,8 @@ enum class Fault {
     Oversized, // announces and streams a body far over any reply cap
     Html,      // 200 with an HTML page
     Unannounced, // streams a body far over any reply cap without announcing its length
+    Burst,       // announces a body over the cap, writes it whole at once and closes
+    BurstUnannounced, // the same without announcing its length
 };
 
 struct RecordedRequest
@@ -64,10 +66,12 @@ public:
     void fault(const QString &path, const QMap<QString, QString> &keys, Fault fault);
     void setDripIntervalMs(int ms);
     void setOversizedBytes(qint64 bytes);
+    // The size of a burst (2 MB unless set): written at once, it is held whole by the service while it goes out.
+    void setBurstBytes(int bytes);
     // The bytes of fault bodies written so far (a client that aborts early stops them).
     qint64 faultBytesSent() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
-    // "fault": "drip", "oversized", "unannounced" or "html" in place of a file answers with that fault.
+    // "fault": "drip", "oversized", "unannounced", "burst" or "html" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 
@@ -102,6 +106,7 @@ private:
     void record(const RecordedRequest &request);
     int dripInterval() const;
     qint64 oversized() const;
+    int burst() const;
     void countFaultBytes(qint64 n);
 
     mutable QMutex mutex;
@@ -113,5 +118,6 @@ private:
     int idleMs = 120000;
     int dripMs = 1000;
     qint64 oversizedBytes = 50LL * 1024 * 1024;
+    int burstBytes = 2 * 1024 * 1024;
     qint64 faultBytes = 0;
 };

@@ -386,6 +386,9 @@ private slots:
     void everyWorkerEndsAndTellsOnce_data();
     void everyWorkerEndsAndTellsOnce();
     void oversizedPagesStayUnderTheMemoryCap();
+    void repeatedKeysLeakNothing();
+    void silentServiceEndsARunWithinADeadlinePerHost_data();
+    void silentServiceEndsARunWithinADeadlinePerHost();
     void refusedSettingSkipsItsRequestsAsAFailure_data();
     void refusedSettingSkipsItsRequestsAsAFailure();
 
@@ -428,7 +431,7 @@ void TestFaults::everyWorkerEndsAndTellsOnce_data()
     const QList<WorkerCase> cases = workerCases();
     const QList<QPair<const char *, Fault>> faults{
         {"drip", Fault::Drip},   {"oversized", Fault::Oversized},      {"oversized, length unknown", Fault::Unannounced},
-        {"html", Fault::Html}, {"never answers", Fault::Hang}};
+        {"html", Fault::Html}, {"never answers", Fault::Hang}, {"oversized in one write", Fault::Burst}};
     for (int w = 0; w < cases.size(); ++w)
         for (const auto &fault : faults)
             QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);
@@ -493,7 +496,7 @@ void TestFaults::oversizedPagesStayUnderTheMemoryCap()
     const qint64 before = residentMemory("VmRSS:");
     QVERIFY(before > 0);
     for (const WorkerCase &c : workerCases()) {
-        if (!QStringList{"ZTB", "THSZTJJ", "DTB", "ZRZT", "XGBZT", "VRNZT history", "SSLHB", "GG"}.contains(c.name))
+        if (!QStringList{"ZTB", "THSZTJJ", "DTB", "ZRZT", "XGBZT", "VRNZT history", "SSLHB", "GG", "TDXSLB"}.contains(c.name))
             continue;
         service.clearRequests();
         FailureNotifier::resetThrottle();
@@ -506,6 +509,81 @@ void TestFaults::oversizedPagesStayUnderTheMemoryCap()
     const qint64 grown = residentMemory("VmHWM:") - before;
     qDebug() << "peak grew by" << (grown >> 20) << "MB from" << (before >> 20) << "MB";
     QVERIFY2(grown < 48LL * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+}
+
+namespace {
+WorkerCase caseNamed(const QString &name)
+{
+    for (const WorkerCase &each : workerCases())
+        if (name == QLatin1String(each.name))
+            return each;
+    return {};
+}
+
+// The process's resident memory now, in bytes; 0 where the system does not tell.
+qint64 residentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+}
+
+void TestFaults::repeatedKeysLeakNothing()
+{
+    // Valid JSON whose object repeats a key with an object value, to 1 MB: the parser would lose each dropped value.
+    QByteArray body = "{";
+    while (body.size() < 1024 * 1024)
+        body += R"("a":{"b":1},)";
+    body += R"("data":[]})";
+    service.clearRoutes();
+    service.route("*", {}, body);
+    const WorkerCase c = caseNamed("ZHABAN");
+    QVERIFY(c.run);
+    auto runOnce = [&] {
+        FailureNotifier::resetThrottle();
+        shown = 0;
+        QVERIFY(c.run());
+        QCOMPARE(shown, 1);
+    };
+    runOnce();
+    const qint64 before = residentMemory();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 20; ++i)
+        runOnce();
+    const qint64 growth = residentMemory() - before;
+    QVERIFY2(growth < 10LL * 1024 * 1024, qPrintable(QString::number(growth >> 20) + " MB"));
+}
+
+void TestFaults::silentServiceEndsARunWithinADeadlinePerHost_data()
+{
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<int>("hosts");
+    QTest::newRow("LBTT") << "LBTT" << 1;
+}
+
+void TestFaults::silentServiceEndsARunWithinADeadlinePerHost()
+{
+    QFETCH(QString, worker);
+    QFETCH(int, hosts);
+    const WorkerCase c = caseNamed(worker);
+    QVERIFY(c.run);
+    service.clearRoutes();
+    service.clearRequests();
+    service.hang("*");
+    FailureNotifier::resetThrottle();
+    shown = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY2(c.run(), "no result");
+    // One request a host; the rest of the run is not sent.
+    QVERIFY2(service.requests().size() <= hosts, qPrintable(service.targets().join(QLatin1Char(' '))));
+    QVERIFY2(timer.elapsed() < hosts * DEADLINE_MS + 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(shown, 1);
 }
 
 void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()

@@ -37,8 +37,13 @@ private slots:
     void serialRunsKeepNewestStart();
     void lenientReplyReader_data();
     void lenientReplyReader();
+    void repeatedKeysOfContainersAreRefused_data();
+    void repeatedKeysOfContainersAreRefused();
     void faultsEndAtDeadlineOrCap_data();
     void faultsEndAtDeadlineOrCap();
+    void burstOverTheCapFailsEveryTime_data();
+    void burstOverTheCapFailsEveryTime();
+    void runStopsAskingADownHost();
     void requestsTogetherShareOneDeadline();
     void runFailuresNotifyOnceAtItsEnd();
     void pageGuardStops_data();
@@ -278,6 +283,36 @@ void TestRequest::lenientReplyReader()
     QCOMPARE(object.value("a").toInt(), value);
 }
 
+void TestRequest::repeatedKeysOfContainersAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("object value repeated") << QByteArray(R"({"a":{"b":1},"a":2})") << false;
+    QTest::newRow("array after a number") << QByteArray(R"({"a":1,"a":[1]})") << false;
+    QTest::newRow("nested object") << QByteArray(R"({"x":{"a":[],"b":0,"a":{}}})") << false;
+    QTest::newRow("escaped key") << QByteArray(R"({"\u0061":{"b":1},"a":2})") << false;
+    QTest::newRow("in a wrapper") << QByteArray(R"(cb({"data":[{"a":{},"a":{}}]});)") << false;
+    QTest::newRow("blanks around the colon") << QByteArray("{\"a\" : {} ,\n \"a\"\t:\r[]}") << false;
+    // The parser keeps the last of repeated plain values and loses nothing.
+    QTest::newRow("numbers repeated") << QByteArray(R"({"a":1,"a":2})") << true;
+    QTest::newRow("same key in two objects") << QByteArray(R"({"a":{"a":[]},"b":{"a":[]}})") << true;
+    QTest::newRow("keys inside texts") << QByteArray(R"({"s":"{\"a\":{},\"a\":{}}","a":{}})") << true;
+    QTest::newRow("objects in a list") << QByteArray(R"({"list":[{"a":{}},{"a":{}}]})") << true;
+}
+
+void TestRequest::repeatedKeysOfContainersAreRefused()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ok);
+    bool read = !ok;
+    parseJsonReply(body, &read);
+    QCOMPARE(read, ok);
+    // A list at the top is read by the same rule.
+    parseJsonDocument("[" + body.mid(body.indexOf('{')) + "]", &read);
+    if (!body.startsWith("cb("))
+        QCOMPARE(read, ok);
+}
+
 void TestRequest::faultsEndAtDeadlineOrCap_data()
 {
     QTest::addColumn<int>("fault");
@@ -285,6 +320,7 @@ void TestRequest::faultsEndAtDeadlineOrCap_data()
     QTest::newRow("drip") << int(Fault::Drip) << int(Outcome::Timeout);
     QTest::newRow("never answers") << int(Fault::Hang) << int(Outcome::Timeout);
     QTest::newRow("oversized") << int(Fault::Oversized) << int(Outcome::Oversized);
+    QTest::newRow("oversized, length unknown") << int(Fault::Unannounced) << int(Outcome::Oversized);
     QTest::newRow("html") << int(Fault::Html) << int(Outcome::Shape);
 }
 
@@ -314,6 +350,81 @@ void TestRequest::faultsEndAtDeadlineOrCap()
     // The reply is dropped at the cap, not read to its end (socket buffers take a few megabytes more).
     QVERIFY2(service.faultBytesSent() < 64LL * 1024 * 1024, qPrintable(QString::number(service.faultBytesSent())));
     QTRY_COMPARE(shown, 1);
+}
+
+void TestRequest::burstOverTheCapFailsEveryTime_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("announced") << int(Fault::Burst);
+    QTest::newRow("unannounced") << int(Fault::BurstUnannounced);
+}
+
+void TestRequest::burstOverTheCapFailsEveryTime()
+{
+    // A body over the cap that arrives whole between two progress reports is refused all the same.
+    QFETCH(int, fault);
+    requestlimits::setMaxReplyBytes(1024 * 1024);
+    service.setBurstBytes(1024 * 1024 + 1);
+    service.fault(vrn::PATH, {}, Fault(fault));
+    QNetworkAccessManager manager;
+    for (int i = 0; i < 20; ++i) {
+        Outcome got = Outcome::Ok;
+        const QByteArray body = fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &got);
+        QCOMPARE(int(got), int(Outcome::Oversized));
+        QVERIFY(body.isEmpty());
+    }
+    QTRY_COMPARE(shown, 1);
+    // One byte less is a reply.
+    service.setBurstBytes(1024 * 1024);
+    bool failed = true;
+    QVERIFY(fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &failed).contains("data"));
+    QVERIFY(!failed);
+}
+
+void TestRequest::runStopsAskingADownHost()
+{
+    requestlimits::setWorkerDeadlineMs(300);
+    service.hang(vrn::PATH);
+    service.route("/other", {}, "{}");
+    ApiRequest other;
+    other.hostKey = Keys::OWN_SERVICE_HOST;
+    other.path = QStringLiteral("/other");
+    QObject owner;
+    SerialRuns runs;
+    QNetworkAccessManager manager;
+    for (const bool optOut : {false, true}) {
+        service.clearRequests();
+        if (optOut)
+            runs.keepAskingDownHosts();
+        QVERIFY(runs.begin(&owner, [] {}));
+        Outcome outcomes[3];
+        for (Outcome &outcome : outcomes)
+            fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &outcome);
+        bool failed = true;
+        fetchJson(&manager, other, &failed);
+        QVERIFY(!failed);
+        QCOMPARE(int(outcomes[0]), int(Outcome::Timeout));
+        QCOMPARE(int(outcomes[2]), int(optOut ? Outcome::Timeout : Outcome::HostDown));
+        // Sent: the first request to the silent host (all three when the run opts out), and the other host's.
+        QCOMPARE(service.requests().size(), optOut ? 4 : 2);
+        // An asynchronous request of the run is not sent either.
+        if (!optOut) {
+            QNetworkReply *reply = sendRequest(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=2"));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(int(replyOutcome(reply)), int(Outcome::HostDown));
+            delete reply;
+        }
+        runs.end();
+    }
+    // A new run asks again.
+    SerialRuns next;
+    service.clearRequests();
+    QVERIFY(next.begin(&owner, [] {}));
+    Outcome outcome = Outcome::Ok;
+    fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &outcome);
+    next.end();
+    QCOMPARE(int(outcome), int(Outcome::Timeout));
+    QCOMPARE(service.requests().size(), 1);
 }
 
 void TestRequest::requestsTogetherShareOneDeadline()
@@ -434,6 +545,16 @@ void TestRequest::settingsCheckedWhenRead_data()
     QTest::newRow("ut with a dot") << "eastmoney/ut" << "7eea.3" << false;
     QTest::newRow("cookie") << "community/cookie" << "a=\"1\"; b=2" << true;
     QTest::newRow("cookie with CR LF") << "community/cookie" << "a=1\r\nX-Injected: 1" << false;
+    QTest::newRow("quote ut") << "eastmoney/quoteUt" << "4c6e8a0b2d4f6b8d0f1a3c5e7b9d1f3a" << true;
+    QTest::newRow("quote ut with &") << "eastmoney/quoteUt" << "abc&injected=1" << false;
+    QTest::newRow("quote ut with a dash") << "eastmoney/quoteUt" << "4c6e-8a0b" << false;
+    QTest::newRow("global id") << "eastmoney/globalId" << "c3d9a1e5-b7f2-4c6e-8d0a-51" << true;
+    QTest::newRow("global id with a letter past f") << "eastmoney/globalId" << "c3d9a1e5-x" << false;
+    QTest::newRow("timeline cookie") << "community/timelineCookie"
+                                     << "Hm_lvt_0a1b=1700000000; HMACCOUNT=9C3E51B0; SESSION=Q0FGRUJB==" << true;
+    QTest::newRow("timeline cookie of plain text") << "community/timelineCookie" << "not a cookie" << false;
+    QTest::newRow("timeline cookie with a bare name") << "community/timelineCookie" << "a=1; b" << false;
+    QTest::newRow("timeline cookie with a header") << "community/timelineCookie" << "a=1\r\nX-Injected: 1" << false;
 }
 
 void TestRequest::settingsCheckedWhenRead()
@@ -487,6 +608,9 @@ void TestRequest::redactionWorksOnTheParsedQuery()
     // A secret of the settings is hidden also where no key names it.
     const QString token = testsupport::testToken(2);
     QVERIFY(!redactUrl("https://h/p/" + token + "?a=" + token).contains(token));
+    const QString globalId = QStringLiteral("c3d9a1e5-b7f2-4c6e");
+    Services::setValue(Keys::EASTMONEY_GLOBAL_ID, globalId);
+    QCOMPARE(redactUrl("https://h/p?globalId=x&id=" + globalId), QStringLiteral("https://h/p?globalId=***&id=***"));
 }
 
 void TestRequest::requestCutOffByItsClientLeavesNothingBehind()

@@ -71,8 +71,8 @@ void TestRqb::initTestCase()
 {
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
-    Services::setValue(Keys::EASTMONEY_GLOBAL_ID, QStringLiteral("gid-0000"));
-    Services::setValue(Keys::EASTMONEY_QUOTE_UT, QStringLiteral("ut0000"));
+    Services::setValue(Keys::EASTMONEY_GLOBAL_ID, QStringLiteral("0a1d-0000"));
+    Services::setValue(Keys::EASTMONEY_QUOTE_UT, QStringLiteral("7e000000"));
     FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
@@ -207,7 +207,7 @@ void TestRqb::allFiveInFlightTogether()
     QCOMPARE(rank.method, QByteArray("POST"));
     QCOMPARE(rank.target, QByteArray("/stockrank/getAllCurrentList"));
     QCOMPARE(rank.header("user-agent"), BROWSER);
-    QCOMPARE(rank.body, QByteArray("{\n    \"appId\": \"appId01\",\n    \"globalId\": \"gid-0000\",\n"
+    QCOMPARE(rank.body, QByteArray("{\n    \"appId\": \"appId01\",\n    \"globalId\": \"0a1d-0000\",\n"
                                    "    \"marketType\": \"\",\n    \"pageNo\": 1,\n    \"pageSize\": 100\n}\n"));
 }
 
@@ -231,7 +231,7 @@ void TestRqb::eachSourceEmitsItsRowsWithItsTag()
     const QList<RecordedRequest> quotes = service.requestsTo(QUOTE_PATH);
     QCOMPARE(quotes.size(), 1);
     QCOMPARE(QString::fromUtf8(quotes.at(0).target),
-             QStringLiteral("/api/qt/ulist.np/get?ut=ut0000&fltt=2&invt=2&fields=f14%2Cf148%2Cf3%2Cf12%2Cf2%2Cf13%2Cf29"
+             QStringLiteral("/api/qt/ulist.np/get?ut=7e000000&fltt=2&invt=2&fields=f14%2Cf148%2Cf3%2Cf12%2Cf2%2Cf13%2Cf29"
                             "&secids=1.600519,0.000001,0.830799,"));
     QCOMPARE(quotes.at(0).header("user-agent"), QByteArray("Mozilla/5.0"));
 }

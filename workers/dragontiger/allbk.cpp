@@ -40,7 +40,11 @@ QString plateText(const QJsonObject &reply)
 
 }
 
-ALLBK::ALLBK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
+ALLBK::ALLBK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this))
+{
+    // A loop over many stocks keeps its own count of failures.
+    runs.keepAskingDownHosts();
+}
 
 ALLBK::~ALLBK() = default;
 

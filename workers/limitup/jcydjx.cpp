@@ -110,15 +110,16 @@ bool JCYDJX::requestField(const QString &datest, const QString &jyydCookies)
     bool failed = false;
     const QByteArray body = fetchBody(
         &manager, jcydjx::fieldRequest(datest, jyydCookies, Clock::now().toMSecsSinceEpoch()), &failed);
-    const QJsonDocument document = QJsonDocument::fromJson(body);
     if (failed)
         return false;
+    bool isObject = false;
+    const QJsonObject reply = parseJsonReply(body, &isObject);
     // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
-    if (!document.isObject()) {
+    if (!isObject) {
         runs.fail();
         return false;
     }
-    const jcydjx::Field field = jcydjx::parseField(document.object());
+    const jcydjx::Field field = jcydjx::parseField(reply);
     allData = field.rows;
     num = field.num;
     reasonDas = field.reasons;

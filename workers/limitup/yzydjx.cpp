@@ -117,13 +117,15 @@ void YZYDJX::run(QString dates)
         request.body = yzydjx::body(dates);
         request.needs = QStringList{Keys::COMMUNITY_COOKIE, Keys::COMMUNITY_ACCESS_TOKEN};
         bool requestFailed = false;
-        const QJsonDocument reply = QJsonDocument::fromJson(fetchBody(manager, request, &requestFailed));
-        failed = requestFailed || !reply.isObject();
+        const QByteArray body = fetchBody(manager, request, &requestFailed);
+        bool isObject = false;
+        const QJsonObject reply = requestFailed ? QJsonObject() : parseJsonReply(body, &isObject);
+        failed = requestFailed || !isObject;
         // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
-        if (!requestFailed && !reply.isObject())
+        if (!requestFailed && !isObject)
             runs.fail();
         if (!failed)
-            allData = yzydjx::parseActions(reply.object());
+            allData = yzydjx::parseActions(reply);
     }
     if (failed)
         emit yzydjxFailed();

@@ -21,6 +21,8 @@ QJsonArray queueOf(const QJsonObject &stocks)
 StockQueue::StockQueue(int size, StockRequest request, StockRow row, QObject *parent)
     : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size), requestOf(request), rowOf(row)
 {
+    // A loop over many stocks keeps its own count of failures.
+    runs.keepAskingDownHosts();
 }
 
 StockQueue::~StockQueue() = default;

@@ -278,8 +278,12 @@ void RQB::requestTdxHot()
 void RQB::parseTdxHot(QNetworkReply *reply)
 {
     const QByteArray body = readReplyBody(reply);
-    if (!replyFailed(reply))
-        tdxData = rqb::tdxRows(QJsonDocument::fromJson(body).array());
+    if (!replyFailed(reply)) {
+        bool parsed = false;
+        tdxData = rqb::tdxRows(parseJsonDocument(body, &parsed).array());
+        if (!parsed)
+            failCurrentRun("hot list reply is no JSON");
+    }
     reply->deleteLater();
     deliver(tdxData, TDX);
 }
