@@ -172,6 +172,12 @@ private:
                           + "\r\nConnection: keep-alive\r\n\r\n" + body);
             return;
         }
+        case Fault::WrongShape: {
+            const QByteArray body = R"({"errcode":"0","status_code":0,"List":"x","list":"x","data":"x","Data":"x"})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body);
+            return;
+        }
         case Fault::Drip: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n"
                           "Connection: keep-alive\r\n\r\n{");
@@ -360,6 +366,8 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::Unannounced);
         else if (faultName == QLatin1String("html"))
             fault(path, keys, Fault::Html);
+        else if (faultName == QLatin1String("wrong shape"))
+            fault(path, keys, Fault::WrongShape);
         else
             routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
     }

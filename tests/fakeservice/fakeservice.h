@@ -17,6 +17,7 @@ enum class Fault {
     Oversized, // announces and streams a body far over any reply cap
     Html,      // 200 with an HTML page
     Unannounced, // streams a body far over any reply cap without announcing its length
+    WrongShape, // 200 with valid JSON whose lists are no lists (a success code, "List": "x")
 };
 
 struct RecordedRequest
@@ -67,7 +68,7 @@ public:
     // The bytes of fault bodies written so far (a client that aborts early stops them).
     qint64 faultBytesSent() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
-    // "fault": "drip", "oversized", "unannounced" or "html" in place of a file answers with that fault.
+    // "fault": "drip", "oversized", "unannounced", "html" or "wrong shape" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -85,7 +86,7 @@ QList<QStringList> parsePlateCore(const QJsonObject &reply)
         const QJsonObject plate = value.toObject();
         rows.append({text(plate, "ZSName") + QLatin1Char(':') + text(plate, "Count") + QStringLiteral("只"), QString(),
                      QString(), QString(), QString()});
-        for (const QJsonValue &group : plate.value(QStringLiteral("TD")).toArray()) {
+        for (const QJsonValue &group : replyrows::entries(plate.value(QStringLiteral("TD")), replyrows::Objects)) {
             const QJsonObject g = group.toObject();
             const QJsonArray stocks = g.value(QStringLiteral("Stock")).toArray();
             QStringList row {QString(), groupLabel(text(g, "TDType"))};
@@ -118,7 +119,7 @@ QJsonObject parseMarketLadder(const QJsonObject &reply)
     for (const QJsonValue &value : list(reply)) {
         const QJsonObject level = value.toObject();
         QJsonArray stocks;
-        for (const QJsonValue &stock : level.value(QStringLiteral("Stocks")).toArray()) {
+        for (const QJsonValue &stock : replyrows::entries(level.value(QStringLiteral("Stocks")), replyrows::Objects)) {
             const QJsonObject s = stock.toObject();
             stocks.append(QJsonArray {text(s, "StockID"), text(s, "Name")});
         }

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -41,7 +42,7 @@ QJsonArray items(const QJsonObject &reply)
 QStringList row(const QJsonObject &item)
 {
     QStringList seats;
-    for (const QJsonValue &tag : item.value(QStringLiteral("tags")).toArray()) {
+    for (const QJsonValue &tag : replyrows::entries(item.value(QStringLiteral("tags")), replyrows::Objects)) {
         const QJsonObject t = tag.toObject();
         if (t.value(QStringLiteral("type")).toString() == QLatin1String("hot_money"))
             seats << t.value(QStringLiteral("name")).toString();

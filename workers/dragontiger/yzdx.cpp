@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -53,12 +54,12 @@ QList<QJsonValue> tradeValues(const QJsonValue &ts)
 
 void parseTrend(const QJsonObject &reply, QList<QStringList> *rows, QStringList *ids)
 {
-    for (const QJsonValue &groupValue : reply.value(QStringLiteral("DongXiang")).toArray()) {
+    for (const QJsonValue &groupValue : replyrows::entries(reply.value(QStringLiteral("DongXiang")), replyrows::Objects)) {
         const QJsonObject group = groupValue.toObject();
         const QString id = group.value(QStringLiteral("ID")).toString();
         const QString shortName = group.value(QStringLiteral("ShortName")).toString();
         bool first = true;
-        for (const QJsonValue &stockValue : group.value(QStringLiteral("List")).toArray()) {
+        for (const QJsonValue &stockValue : replyrows::entries(group.value(QStringLiteral("List")), replyrows::Objects)) {
             const QJsonObject stock = stockValue.toObject();
             qint64 buy = 0;
             qint64 sell = 0;

@@ -4,6 +4,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -60,7 +61,7 @@ QStringList stockRow(const QJsonArray &stock)
 QList<QStringList> parsePlates(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &plateValue : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &plateValue : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject plate = plateValue.toObject();
         rows.append(plateRow(plate));
         for (const QJsonValue &stock : plate.value(QStringLiteral("StockList")).toArray())

@@ -8,6 +8,7 @@
 #include "common/amount.h"
 #include "common/paging.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -63,7 +64,7 @@ QString reasonQuery(const QString &date, const QString &code)
 QJsonObject parsePool(const QJsonObject &reply)
 {
     QJsonObject pool;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         const QString name = o.value(QStringLiteral("stock_chi_name")).toString();
         if (name.contains(QLatin1String("ST"), Qt::CaseSensitive))
@@ -148,7 +149,7 @@ QList<QStringList> platesFromTexts(const QStringList &texts)
 QList<QStringList> historyPlates(const QJsonObject &reply)
 {
     QList<QStringList> plates;
-    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         plates.append({o.value(QStringLiteral("ZSName")).toString(), wholeCount(o.value(QStringLiteral("num")))});
     }
@@ -212,7 +213,7 @@ void VRNZT::livePass(const BoardFlags &flags)
     requestPool();
     for (int pidType = 1; pidType <= 5; ++pidType) {
         const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST2, vrnzt::liveListQuery(pidType)));
-        for (const QJsonValue &value : reply.value(QStringLiteral("info")).toArray()) {
+        for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays)) {
             const QStringList row = vrnzt::liveRow(value.toArray(), poolObj);
             allData.append(row);
             plateTexts.append(row.at(2));

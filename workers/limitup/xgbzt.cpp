@@ -8,6 +8,7 @@
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/clock.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -74,7 +75,7 @@ QStringList stockRow(const QJsonObject &stock)
 QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         if (firstPlateName(surgeOf(stock)).isEmpty())
             continue;
@@ -89,7 +90,7 @@ QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 QMap<QString, int> plateCounts(const QJsonObject &reply)
 {
     QMap<QString, int> counts;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QString plate = firstPlateName(surgeOf(value.toObject()));
         if (!plate.isEmpty())
             ++counts[plate];

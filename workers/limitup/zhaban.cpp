@@ -5,6 +5,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -42,7 +43,7 @@ QStringList row(const QJsonObject &stock)
 QList<QStringList> parseBrokenPool(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QString name = stock.value(QStringLiteral("stock_chi_name")).toString();
         if (name.contains(QLatin1String("ST"), Qt::CaseSensitive))

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -42,7 +43,7 @@ QStringList stockRow(const QJsonArray &stock)
 Comments parseComments(const QJsonObject &reply)
 {
     Comments comments;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
         const QJsonObject comment = value.toObject();
         QList<QStringList> stocks;
         for (const QJsonValue &stock : comment.value(QStringLiteral("Stock")).toArray())

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -92,7 +93,7 @@ Theme parseTheme(const QJsonObject &reply)
     Theme t;
     t.tckjj = reply.value(QStringLiteral("BriefIntro")).toString();
     t.tckhtml = reply.value(QStringLiteral("Introduction")).toString();
-    for (const QJsonValue &value : reply.value(QStringLiteral("StockList")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("StockList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QJsonObject tag = stock.value(QStringLiteral("Tag")).toArray().at(0).toObject();
         t.DataMlTck.append({text(tag, "Name"), text(stock, "StockID"), text(stock, "prod_name"),
@@ -103,7 +104,7 @@ Theme parseTheme(const QJsonObject &reply)
     const QJsonArray table = reply.value(QStringLiteral("Table")).toArray();
     if (table.isEmpty()) {
         t.shortForm = true;
-        for (const QJsonValue &value : reply.value(QStringLiteral("Stocks")).toArray()) {
+        for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("Stocks")), replyrows::Objects)) {
             const QJsonObject stock = value.toObject();
             t.data.append({text(stock, "StockID"), text(stock, "prod_name"), text(stock, "Reason")});
         }

@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 
 #include "common/clock.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -77,7 +78,7 @@ QString stocksText(const QJsonArray &stocks)
 QList<QStringList> parseAppNews(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
         const QJsonObject item = value.toObject();
         rows.append({stocksText(item.value(QStringLiteral("Stocks")).toArray()),
                      textOf(item.value(QStringLiteral("Content"))) + QLatin1Char('(')

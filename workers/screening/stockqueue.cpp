@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/failurestreak.h"
 #include "common/validate.h"
 
 namespace stockqueue {
@@ -40,6 +41,7 @@ void StockQueue::startQueue(const QJsonObject &stocks)
     stopped = false;
     nextIndex = 0;
     counted = 0;
+    streak.reset();
     queue = stockqueue::queueOf(stocks);
     pending = 0;
     if (!mayAsk())
@@ -88,7 +90,7 @@ int StockQueue::progressAfter(int counted, int) const
 void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
 {
     --pending;
-    // A failed request gives no row and no progress; a body that is no JSON object still counts the stock.
+    // A failed request gives no row; every stock asked moves the progress, answered or not.
     const QByteArray body = readReplyBody(reply);
     if (!replyFailed(reply)) {
         bool ok = false;
@@ -100,8 +102,14 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
             QMutexLocker lock(&mutex);
             data.append(stock);
         }
-        ++counted;
-        emitProgress(progressAfter(counted, place));
+    }
+    ++counted;
+    emitProgress(progressAfter(counted, place));
+    // A service that is down ends the run with the rows so far.
+    if (streak.note(reply)) {
+        failCurrentRun("stock queue: the service is down");
+        stopWork();
+        return;
     }
     if (!stopped && nextIndex < queue.size())
         requestStock(nextIndex);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 
 namespace tdxslb {
@@ -39,7 +40,7 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
         text += item.value(QStringLiteral("lx")).toString() + ITEM_END;
         deducted += jsonvalues::toInt(item.value(QStringLiteral("fs")));
     };
-    for (const QJsonValue &group : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &group : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         for (const QJsonValue &value : group.toObject().value(QStringLiteral("rows")).toArray()) {
             const QJsonObject item = value.toObject();
             const QJsonArray subItems = item.value(QStringLiteral("commonlxid")).toArray();

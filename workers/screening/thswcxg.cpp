@@ -10,6 +10,7 @@
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
 
@@ -105,7 +106,7 @@ void parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList
         titles->append(column.value(QStringLiteral("index_name")).toString());
         keys.append(column.value(QStringLiteral("key")).toString());
     }
-    for (const QJsonValue &value : table.value(QStringLiteral("datas")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(table.value(QStringLiteral("datas")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());

@@ -48,6 +48,8 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
                           && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty())
                          || Services::isRefused(accountKeys.at(0)) || Services::isRefused(accountKeys.at(1));
     if (!vrnapi::isPlateCode(code) || !window || !account || (!jxNew && !validate::isDate(dates))) {
+        if (!account)
+            failCurrentRun("no plate account");
         finish();
         return;
     }

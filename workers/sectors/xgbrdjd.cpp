@@ -8,6 +8,7 @@
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -96,7 +97,7 @@ QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QStr
         const QJsonArray stock = value.toArray();
         if (flags.drops(stock.at(0).toString().left(6), stock.at(1).toString()))
             continue;
-        for (const QJsonValue &plateValue : stock.at(8).toArray()) {
+        for (const QJsonValue &plateValue : replyrows::entries(stock.at(8), replyrows::Objects)) {
             const QString plate = plateValue.toObject().value(QStringLiteral("name")).toString();
             rows.append(stockRow(stock, plate, descriptions.value(plate)));
         }
