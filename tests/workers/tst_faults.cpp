@@ -429,7 +429,8 @@ void TestFaults::everyWorkerEndsAndTellsOnce_data()
     const QList<WorkerCase> cases = workerCases();
     const QList<QPair<const char *, Fault>> faults{
         {"drip", Fault::Drip},   {"oversized", Fault::Oversized},      {"oversized, length unknown", Fault::Unannounced},
-        {"html", Fault::Html}, {"never answers", Fault::Hang},     {"wrong shape", Fault::WrongShape}};
+        {"html", Fault::Html}, {"never answers", Fault::Hang},     {"wrong shape", Fault::WrongShape},
+        {"no entry of its kind", Fault::WrongEntries}};
     for (int w = 0; w < cases.size(); ++w)
         for (const auto &fault : faults)
             QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);

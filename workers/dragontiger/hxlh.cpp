@@ -42,7 +42,7 @@ void appendSide(QList<QStringList> &rows, const QString &caption, const QJsonArr
 {
     qint64 total = 0;
     QStringList texts;
-    for (const QJsonValue &value : entries) {
+    for (const QJsonValue &value : replyrows::entries(entries, replyrows::Objects)) {
         const QJsonObject e = value.toObject();
         const qint64 money = lhb::yuanOf(e.value(QStringLiteral("Money")));
         total = lhb::addClamped(total, money);

@@ -90,12 +90,9 @@ void YZDX::run(QString dates)
     data.clear();
     IDList.clear();
     if (validate::isDate(dates)) {
-        bool failed = false;
-        const QJsonObject reply = fetchJson(manager, yzdx::trendRequest(dates), &failed);
-        if (!failed && !reply.value(QStringLiteral("DongXiang")).isArray()
-            && reply.contains(QStringLiteral("DongXiang")))
-            runs.fail();
-        yzdx::parseTrend(reply, &data, &IDList);
+        yzdx::parseTrend(replyrows::fetch(manager, yzdx::trendRequest(dates), QStringLiteral("DongXiang"),
+                                          replyrows::Objects, "hot-money trend: the reply holds no groups"),
+                         &data, &IDList);
     } else {
         failCurrentRun("day not of its form");
     }

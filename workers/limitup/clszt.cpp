@@ -146,7 +146,8 @@ QJsonObject CLSZT::requestDay(const QString &date, bool *failed)
     // The service wants the JSON content type and no app user agent.
     request.headers = Headers::None;
     request.extraHeaders = {{"Content-Type", "application/json"}};
-    return fetchJson(manager, request, failed);
+    return replyrows::fetch(manager, request, QStringLiteral("data/plate_stock"), replyrows::Objects,
+                            "limit-up analysis: the reply holds no plates", failed);
 }
 
 QList<QStringList> CLSZT::requestPreviousDay(const QString &yesdates, bool *known)

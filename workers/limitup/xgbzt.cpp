@@ -38,7 +38,8 @@ ApiRequest poolRequest(const QString &query)
 
 bool readable(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("data")).isArray();
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    return data.isArray() && (data.toArray().isEmpty() || !replyrows::entries(data, replyrows::Objects).isEmpty());
 }
 
 QString poolQuery(const QString &date, const QString &today)
@@ -131,7 +132,8 @@ void XGBZT::run(QString dates, QString yesDates, bool ST, bool KC, bool CY, bool
     if (!failed) {
         const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::poolQuery(dates, today)), &failed);
-        failed = failed || !xgbzt::readable(reply);
+        if (!failed && !replyrows::holds(xgbzt::readable(reply), "limit-up pool: the reply holds no pool"))
+            failed = true;
         allData = xgbzt::stockRows(reply, flags);
         bool known = false;
         const QMap<QString, int> yesterday = requestYesterdayPool(yesDates, &known);
@@ -151,6 +153,6 @@ QMap<QString, int> XGBZT::requestYesterdayPool(const QString &yesDates, bool *kn
         return {};
     bool failed = false;
     const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::yesterdayQuery(yesDates)), &failed);
-    *known = !failed && xgbzt::readable(reply);
+    *known = !failed && replyrows::holds(xgbzt::readable(reply), "limit-up pool: the reply holds no pool");
     return xgbzt::plateCounts(reply);
 }

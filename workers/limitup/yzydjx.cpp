@@ -123,8 +123,12 @@ void YZYDJX::run(QString dates)
         // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
         if (!requestFailed && !reply.isObject())
             runs.fail();
-        if (!failed)
-            allData = yzydjx::parseActions(reply.object());
+        if (!failed) {
+            bool wrongShape = false;
+            allData = yzydjx::parseActions(replyrows::checked(reply.object(), QStringLiteral("data"), replyrows::Objects,
+                                                              "hot-money actions: the reply holds no list", &wrongShape));
+            failed = wrongShape;
+        }
     }
     if (failed)
         emit yzydjxFailed();

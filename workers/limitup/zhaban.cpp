@@ -75,10 +75,10 @@ void ZHABAN::run(bool jxNew, QString dates, bool ST, bool KC, bool CY, bool ZHUB
         request.hostKey = Keys::XGB_POOL_HOST;
         request.path = QStringLiteral("/api/pool/detail");
         request.query = zhaban::poolQuery(jxNew, dates);
-        const QJsonObject reply = fetchJsonNoting(manager, request, &failed);
         // A body without the pool (an error page, no JSON) is no empty day.
-        failed = failed || !reply.value(QStringLiteral("data")).isArray();
-        allData = zhaban::parseBrokenPool(reply, flags);
+        allData = zhaban::parseBrokenPool(replyrows::fetch(manager, request, QStringLiteral("data"), replyrows::Objects,
+                                                           "broken pool: the reply holds no pool", &failed),
+                                          flags);
     }
     if (failed)
         emit zhabanFailed();

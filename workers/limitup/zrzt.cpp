@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/paging.h"
@@ -137,7 +138,7 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
             break;
         if (list.size() < lastBelow)
             pages.last();
-        for (const QJsonValue &value : list) {
+        for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
             const QStringList row = zrzt::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 data.append(row);

@@ -26,7 +26,7 @@ QString text(const QJsonObject &object, const char *key)
 QStringList stockCells(const QJsonArray &stocks)
 {
     QStringList cells;
-    for (const QJsonValue &value : stocks) {
+    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         cells.append(text(stock, "StockID") + text(stock, "prod_name"));
     }
@@ -110,7 +110,7 @@ Theme parseTheme(const QJsonObject &reply)
         }
         return t;
     }
-    for (const QJsonValue &value : table) {
+    for (const QJsonValue &value : replyrows::entries(table, replyrows::Objects)) {
         const QJsonObject element = value.toObject();
         const QJsonObject level1 = element.value(QStringLiteral("Level1")).toObject();
         const QString name = text(level1, "Name");

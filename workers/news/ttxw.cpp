@@ -66,7 +66,7 @@ QList<QStringList> parseThsNews(const QJsonObject &reply)
 QString stocksText(const QJsonArray &stocks)
 {
     QString text;
-    for (const QJsonValue &value : stocks) {
+    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Arrays)) {
         const QJsonArray stock = value.toArray();
         if (stock.size() < 3)
             continue;

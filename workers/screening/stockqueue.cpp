@@ -97,7 +97,7 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
         const QJsonObject object = parseJsonReply(body, &ok);
         if (!ok)
             failCurrentRun("a stock's reply that is no JSON object");
-        const QStringList stock = rowOf(code, name, object);
+        const QStringList stock = ok ? rowOf(code, name, object) : QStringList();
         if (!stock.isEmpty()) {
             QMutexLocker lock(&mutex);
             data.append(stock);

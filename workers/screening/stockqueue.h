@@ -34,7 +34,8 @@ class StockQueue : public QObject
     Q_OBJECT
 public:
     using StockRequest = ApiRequest (*)(const QString &code);
-    // At most one row from one stock's reply; an empty row adds nothing.
+    // At most one row from one stock's reply; an empty row adds nothing. A reply of the wrong shape is told with
+    // replyrows::holds (it fails the run under way).
     using StockRow = QStringList (*)(const QString &code, const QString &name, const QJsonObject &reply);
 
     StockQueue(int batchSize, StockRequest request, StockRow row, QObject *parent);

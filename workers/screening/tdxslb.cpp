@@ -30,6 +30,8 @@ ApiRequest riskRequest(const QString &code)
 
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
 {
+    if (!replyrows::holds(reply.contains(QStringLiteral("total")), "risk scan: a stock's reply without its counts"))
+        return {};
     const qint64 risks = jsonvalues::wholeNumber(reply.value(QStringLiteral("num")));
     const qint64 safe = jsonvalues::wholeNumber(reply.value(QStringLiteral("total"))) - risks;
     if (safe <= 0 || name.contains(QLatin1String("st"), Qt::CaseInsensitive))

@@ -44,7 +44,7 @@ QString parseBoardCount(const QString &text)
 QStringList parsePlates(const QJsonArray &list, const QString &day, QJsonObject *stocks)
 {
     QStringList column{day};
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Objects)) {
         const QJsonObject plate = value.toObject();
         const QString name = textOnly(plate.value(QStringLiteral("ZSName")));
         const QJsonValue num = plate.value(QStringLiteral("num"));

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
@@ -13,7 +14,7 @@ namespace gg {
 QList<QStringList> parsePage(const QJsonArray &list, const BoardFlags &flags)
 {
     QList<QStringList> kept;
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         QStringList row = vrnapi::plateStockRow(value.toArray());
         if (!vrnapi::dropsPlateStock(flags, row.at(int(vrnapi::GgCol::Code)), row.at(int(vrnapi::GgCol::Name))))
             kept.append(row);
