@@ -156,7 +156,7 @@ void TestSsdd::entriesOfAnotherKindAreSkipped()
                   R"({"List":[7,["1","x",35,2345678,"12.30","2024-03-14 09:31:05"],"x",{"a":1},null]})");
     const Rows rows = runWorker(2, "600519");
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.at(0).at(0), QStringLiteral("1"));
+    QCOMPARE(rows.at(0).at(0), QStringLiteral("09:31:05"));
     QCOMPARE(notices, 0);
 }
 

@@ -96,9 +96,10 @@ void YZDXXD::run(QString id)
     if (yzdxxd::isGroupId(id)) {
         bool failed = false;
         const QJsonObject info = fetchJson(manager, yzdxxd::groupInfoRequest(id), &failed);
-        if (!failed && replyrows::holds(info.value(QStringLiteral("ShortName")).isString(),
-                                        "hot-money group: the reply holds no group"))
-            msg = yzdxxd::summary(info);
+        const bool shape = failed || replyrows::holds(info.value(QStringLiteral("ShortName")).isString(),
+                                                      "hot-money group: the reply holds no group");
+        // A failed or wrong reply gives the summary without a group.
+        msg = yzdxxd::summary(!failed && shape ? info : QJsonObject());
         data = yzdxxd::logRows(replyrows::fetch(manager, yzdxxd::groupLogRequest(id), QStringLiteral("list"),
                                                 replyrows::Objects, "hot-money group: the reply holds no log"));
     } else {
