@@ -30,10 +30,9 @@ bool replaceList(QJsonObject *object, const QStringList &path, Kind kind)
     const QJsonValue value = object->value(key);
     if (!value.isArray())
         return false;
-    const QJsonArray rows = entries(value, kind);
-    if (rows.isEmpty() && !value.toArray().isEmpty())
+    if (!isList(value, kind))
         return false;
-    object->insert(key, rows);
+    object->insert(key, entries(value, kind));
     return true;
 }
 
@@ -51,6 +50,11 @@ QJsonArray entries(const QJsonValue &value, Kind kind)
         if (ofKind(entry, kind))
             out.append(entry);
     return out;
+}
+
+bool isList(const QJsonValue &value, Kind kind)
+{
+    return value.isArray() && (value.toArray().isEmpty() || !entries(value, kind).isEmpty());
 }
 
 bool take(const QJsonValue &value, Kind kind, QJsonArray *rows, const char *why)

@@ -38,6 +38,9 @@ bool take(const QJsonValue &value, Kind kind, QJsonArray *rows, const char *why)
 // leaves that row's cells empty.
 QJsonArray entries(const QJsonValue &value, Kind kind);
 
+// Whether value is a list of rows of the kind: a list, empty or with at least one entry of the kind.
+bool isList(const QJsonValue &value, Kind kind);
+
 // Checks a reply's shape where it is no list: false (and the run failed with why) when it does not hold.
 bool holds(bool shapeHolds, const char *why);
 }

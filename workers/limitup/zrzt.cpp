@@ -128,10 +128,10 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);
         const QJsonValue listValue = reply.value(QStringLiteral("list"));
-        if (!pageFailed && !listValue.isArray() && !listValue.isUndefined() && !listValue.isNull()) {
-            runs.fail();
+        // A day without stocks sends no list.
+        if (!pageFailed && !listValue.isUndefined() && !listValue.isNull()
+            && !replyrows::holds(replyrows::isList(listValue, replyrows::Arrays), "limit-up list: the reply holds no list"))
             pageFailed = true;
-        }
         failed = failed || pageFailed;
         const QJsonArray list = pageFailed ? QJsonArray() : listValue.toArray();
         if (!pages.take(list))

@@ -34,7 +34,11 @@ ApiRequest listRequest()
 
 bool readable(const QJsonObject &reply)
 {
-    return reply.value(NEW).isArray() || reply.value(LIST).isArray();
+    // Either list may be missing; one that is there holds themes.
+    const QJsonValue fresh = reply.value(NEW);
+    const QJsonValue list = reply.value(LIST);
+    return (fresh.isArray() || list.isArray()) && (fresh.isUndefined() || replyrows::isList(fresh, replyrows::Objects))
+           && (list.isUndefined() || replyrows::isList(list, replyrows::Objects));
 }
 
 QString popularityTag(qint64 hot, qint64 upNum)

@@ -20,7 +20,8 @@ QString suffixedCode(const QString &code)
 
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    if (!replyrows::holds(reply.value(vrnapi::LIST_JX).isArray(), "concept scan: a stock's reply without its plates"))
+    if (!replyrows::holds(replyrows::isList(reply.value(vrnapi::LIST_JX), replyrows::Arrays),
+                          "concept scan: a stock's reply without its plates"))
         return {};
     QStringList names;
     for (const QJsonValue &plate : replyrows::entries(reply.value(vrnapi::LIST_JX), replyrows::Arrays))

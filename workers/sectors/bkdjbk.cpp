@@ -55,8 +55,8 @@ void BKDJBK::run(QString dates, bool jxNew)
     if (jxNew || validate::isDate(dates)) {
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, bkdjbk::plateListRequest(dates, jxNew), &failed);
-        if (!failed && !reply.value(vrnapi::LIST).isArray())
-            runs.fail();
+        if (!failed && !replyrows::isList(reply.value(vrnapi::LIST), replyrows::Arrays))
+            failCurrentRun("plate list: the reply holds no list");
         allData = bkdjbk::plateRows(reply);
     } else {
         runs.fail();

@@ -95,7 +95,7 @@ void JYBKLD::run(QStringList dateList)
             bool failed = false;
             const QJsonObject reply =
                 fetchJson(&manager, jybkld::fieldRequest(date, cookie, Clock::now().toMSecsSinceEpoch()), &failed);
-            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+            if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("action fields: the reply holds no list");
             fields = reply.value(QStringLiteral("data")).toArray();
         }

@@ -68,8 +68,8 @@ void SSDPGG::run(QString dates, QString bkCode, bool ST, bool KC, bool CY, bool 
     if (vrnapi::isPlateCode(bkCode)) {
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, ssdpgg::stocksRequest(bkCode, currentREnd(dates)), &failed);
-        if (!failed && !reply.value(vrnapi::LIST).isArray())
-            runs.fail();
+        if (!failed && !replyrows::isList(reply.value(vrnapi::LIST), replyrows::Arrays))
+            failCurrentRun("plate stocks: the reply holds no list");
         data = ssdpgg::stockRows(reply, BoardFlags::of(ST, KC, CY, ZHUBAN));
     } else {
         runs.fail();

@@ -77,7 +77,7 @@ void XGBBKLD::run(QStringList dateList)
         if (validate::isDate(date)) {
             bool failed = false;
             const QJsonObject reply = fetchJson(manager, xgbbkld::poolRequest(date, today), &failed);
-            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+            if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("limit-up pool: the reply holds no list");
             pool = reply.value(QStringLiteral("data")).toArray();
         }

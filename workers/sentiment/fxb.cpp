@@ -145,8 +145,8 @@ void FXB::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN)
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, fxb::request(jxNew, dates, currentREnd(dates)), &failed);
         const QJsonValue list = reply.value(QStringLiteral("list"));
-        if (!failed && !list.isArray())
-            runs.fail();
+        if (!failed && !replyrows::isList(list, replyrows::Arrays))
+            failCurrentRun("wind vane: the reply holds no list");
         for (const QJsonValue &stock : replyrows::entries(list, replyrows::Arrays)) {
             const QStringList row = fxb::row(stock.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
