@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
@@ -179,7 +180,11 @@ namespace {
 bool listOf(const QJsonObject &object, const QString &key, QJsonArray *list)
 {
     const QJsonValue value = object.value(key);
-    if (!value.isArray()) {
+    const QJsonArray entries = value.toArray();
+    // A list of nothing but numbers or texts holds no row.
+    if (!value.isArray()
+        || (!entries.isEmpty() && replyrows::entries(entries, replyrows::Arrays).isEmpty()
+            && replyrows::entries(entries, replyrows::Objects).isEmpty())) {
         failCurrentRun("plate reply without its list");
         return false;
     }

@@ -178,6 +178,16 @@ private:
                           + "\r\nConnection: keep-alive\r\n\r\n" + body);
             return;
         }
+        case Fault::WrongShape:
+        case Fault::WrongEntries: {
+            const QByteArray body = fault == Fault::WrongShape
+                ? R"({"errcode":"0","status_code":0,"List":"x","list":"x","data":"x","Data":"x"})"
+                : R"({"errcode":"0","status_code":0,"List":[1,"x"],"list":[1,"x"],"data":[1,"x"],"Data":[1,"x"],)"
+                  R"("info":[1,"x"],"ListJX":[1,"x"]})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body);
+            return;
+        }
         case Fault::Drip: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n"
                           "Connection: keep-alive\r\n\r\n{");
@@ -393,6 +403,10 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::Burst);
         else if (faultName == QLatin1String("html"))
             fault(path, keys, Fault::Html);
+        else if (faultName == QLatin1String("wrong shape"))
+            fault(path, keys, Fault::WrongShape);
+        else if (faultName == QLatin1String("wrong entries"))
+            fault(path, keys, Fault::WrongEntries);
         else
             routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
     }

@@ -19,6 +19,8 @@ enum class Fault {
     Unannounced, // streams a body far over any reply cap without announcing its length
     Burst,       // announces a body over the cap, writes it whole at once and closes
     BurstUnannounced, // the same without announcing its length
+    WrongShape, // 200 with valid JSON whose lists are no lists (a success code, "List": "x")
+    WrongEntries, // 200 with valid JSON whose lists hold only numbers and texts, no row
 };
 
 struct RecordedRequest
@@ -71,7 +73,7 @@ public:
     // The bytes of fault bodies written so far (a client that aborts early stops them).
     qint64 faultBytesSent() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
-    // "fault": "drip", "oversized", "unannounced", "burst" or "html" in place of a file answers with that fault.
+    // "fault": "drip", "oversized", "unannounced", "burst", "html", "wrong shape" or "wrong entries" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 

@@ -94,8 +94,8 @@ void TestAggdrs::oneAtATimeInQueueOrder()
     AGGDRS *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
     QTRY_VERIFY(events.contains("6000"));
-    // The failed reply counts no stock; the one that is no JSON does.
-    QCOMPARE(events, (QStringList{"1", "2", "3", "rows:1", "6000"}));
+    // Every stock asked moves the progress, the failed one and the one that is no JSON too.
+    QCOMPARE(events, (QStringList{"1", "2", "3", "4", "rows:1", "6000"}));
     QCOMPARE(rows, (Rows{{"600519", u8"贵州茅台", "150000", "-1.5", "4", "3.50", "1500.00", "2024-09-30"}}));
     QByteArrayList targets;
     for (const RecordedRequest &r : service.requests()) {

@@ -22,6 +22,9 @@ private slots:
     void platesOfEveryStockInTurn();
     void plateTexts_data();
     void plateTexts();
+    void repliesOfTheWrongShapeFail_data();
+    void repliesOfTheWrongShapeFail();
+    void aServiceThatIsDownEndsTheLookupAfterThreeFailures();
 
 private:
     QList<QVariant> runWorker(const QStringList &codes);
@@ -55,7 +58,7 @@ void TestAllbk::platesOfEveryStockInTurn()
 {
     service.route(vrn::PATH, {{"StockID", "600001"}},
                   R"({"List":[["801","A",2.5],["802","B",-1]],"ListJX":[["803","C",3]]})");
-    service.route(vrn::PATH, {{"StockID", "000002"}}, "{}");
+    service.route(vrn::PATH, {{"StockID", "000002"}}, R"({"List":[],"ListJX":[]})");
     service.route(vrn::PATH, {{"StockID", "300003"}}, "down", 500);
     // A code not of its form is not asked for; a repeated one is asked once.
     const QList<QVariant> result = runWorker({"600001", "000002", "09&a=", "300003", "600001"});
@@ -88,6 +91,57 @@ void TestAllbk::plateTexts()
     QFETCH(QByteArray, reply);
     QFETCH(QString, text);
     QCOMPARE(allbk::plateText(QJsonDocument::fromJson(reply).object()), text);
+}
+
+void TestAllbk::repliesOfTheWrongShapeFail_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("no list") << QByteArray(R"({"message":"denied"})") << 1;
+    QTest::newRow("a list that is no list") << QByteArray(R"({"List":"x"})") << 1;
+    QTest::newRow("no plate in the list") << QByteArray(R"({"List":[1,"a",{}]})") << 1;
+    QTest::newRow("a plate among others") << QByteArray(R"({"List":[1,["801","A",2]]})") << 0;
+    QTest::newRow("empty lists") << QByteArray(R"({"List":[]})") << 0;
+}
+
+void TestAllbk::repliesOfTheWrongShapeFail()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, notices);
+    service.clearRoutes();
+    service.route(vrn::PATH, {}, reply);
+    const QList<QVariant> result = runWorker({"600001"});
+    QCOMPARE(result.value(0).toStringList(), QStringList{"600001"});
+    QCOMPARE(result.value(1).toStringList(), QStringList{notices ? QString() : allbk::plateText(
+                                                              QJsonDocument::fromJson(reply).object())});
+    QCOMPARE(fake.notices, notices);
+}
+
+void TestAllbk::aServiceThatIsDownEndsTheLookupAfterThreeFailures()
+{
+    requestlimits::setWorkerDeadlineMs(300);
+    service.clearRoutes();
+    // A 404 or an empty answer breaks a streak; a deadline, a refusal or a status of 500 or more adds to it.
+    const QList<QPair<QString, int>> answers{{"600001", 500}, {"600002", 404}, {"600003", 500}, {"600004", 503},
+                                             {"600005", 200}, {"600006", 0},   {"600007", 502}, {"600008", 500},
+                                             {"600009", 200}};
+    QStringList codes;
+    for (const auto &answer : answers) {
+        codes << answer.first;
+        if (answer.second == 0)
+            service.hang(vrn::PATH, {{"StockID", answer.first}});
+        else
+            service.route(vrn::PATH, {{"StockID", answer.first}},
+                          answer.second == 200 ? R"({"List":[["801","A",1]]})" : "down", answer.second);
+    }
+    const QList<QVariant> result = runWorker(codes);
+    requestlimits::reset();
+    // Stopped after the third in a row, with the plates found so far, each text still with its code.
+    const QStringList asked = codes.mid(0, 8);
+    QCOMPARE(result.value(0).toStringList(), asked);
+    QCOMPARE(result.value(1).toStringList(), (QStringList{"", "", "", "", u8"A:1.00、", "", "", ""}));
+    QCOMPARE(service.requests().size(), 8);
+    QCOMPARE(fake.notices, 1);
 }
 
 QTEST_MAIN(TestAllbk)

@@ -105,24 +105,35 @@ void TestDcggss::threeRequestsInOrder()
 void TestDcggss::emptyAndFailedReplies_data()
 {
     QTest::addColumn<QString>("failing");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
     QTest::addColumn<int>("plates");
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<int>("notices");
-    QTest::newRow("live fails") << sectorhosts::QUOTE2 << 2 << 2 << 1;
-    QTest::newRow("history fails") << sectorhosts::HISTORY << 2 << 3 << 1;
-    QTest::newRow("featured fails") << sectorhosts::QUOTE << 0 << 5 << 1;
-    QTest::newRow("nothing fails") << QString() << 2 << 5 << 0;
+    const QByteArray html = "<html>";
+    QTest::newRow("live fails") << sectorhosts::QUOTE2 << html << 500 << 2 << 2 << 1;
+    QTest::newRow("history fails") << sectorhosts::HISTORY << html << 500 << 2 << 3 << 1;
+    QTest::newRow("featured fails") << sectorhosts::QUOTE << html << 500 << 0 << 5 << 1;
+    QTest::newRow("nothing fails") << QString() << QByteArray() << 200 << 2 << 5 << 0;
+    // Entries of another kind are skipped; a list of nothing else is a failure.
+    QTest::newRow("live without a reason") << sectorhosts::QUOTE2 << QByteArray(R"({"List":[1,"x"]})") << 200 << 2 << 2
+                                           << 1;
+    QTest::newRow("featured among others") << sectorhosts::QUOTE
+                                           << QByteArray(R"({"info":[5,[801001,"机器人",3.5,0,"甲"],"x",{}]})") << 200
+                                           << 1 << 5 << 0;
 }
 
 void TestDcggss::emptyAndFailedReplies()
 {
     QFETCH(QString, failing);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
     QFETCH(int, plates);
     QFETCH(int, paragraphs);
     QFETCH(int, notices);
     // The routes with more keys win over the ones of routeAll.
     if (!failing.isEmpty())
-        service.route(failing, {{"StockID", "600519"}, {"PhoneOSNew", "1"}}, "<html>", 500, "text/html");
+        service.route(failing, {{"StockID", "600519"}, {"PhoneOSNew", "1"}}, body, status, "text/html");
     routeAll();
     Rows rows;
     QStringList texts;

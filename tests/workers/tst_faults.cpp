@@ -195,7 +195,8 @@ QList<WorkerCase> workerCases()
          [] { return runs<LBTT>(&LBTT::lbTTFinished, [](LBTT *w) { w->run({DAY, YESTERDAY}, false); }); }},
         {"QiangDu", {"*"},
          [] { return runs<QiangDu>(&QiangDu::qdFinished, [](QiangDu *w) { w->run(DAY, false, YESTERDAY); }); }},
-        {"RQB", {"*"}, [] { return runs<RQB>(&RQB::RqbFinished, [](RQB *w) { w->run(); }, 5); }},
+        // A failed source emits nothing: its table keeps what it shows.
+        {"RQB", {"*"}, [] { return endsWithNotice<RQB>([](RQB *w) { w->run(); }); }},
         {"FengKou", {"*"},
          [] {
              return runs<FengKou>(&FengKou::FengKouFinished,
@@ -431,7 +432,8 @@ void TestFaults::everyWorkerEndsAndTellsOnce_data()
     const QList<WorkerCase> cases = workerCases();
     const QList<QPair<const char *, Fault>> faults{
         {"drip", Fault::Drip},   {"oversized", Fault::Oversized},      {"oversized, length unknown", Fault::Unannounced},
-        {"html", Fault::Html}, {"never answers", Fault::Hang}, {"oversized in one write", Fault::Burst}};
+        {"html", Fault::Html}, {"never answers", Fault::Hang}, {"oversized in one write", Fault::Burst},
+        {"wrong shape", Fault::WrongShape}, {"no entry of its kind", Fault::WrongEntries}};
     for (int w = 0; w < cases.size(); ++w)
         for (const auto &fault : faults)
             QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);

@@ -3,6 +3,8 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
 #include "common/vrnapi.h"
 #include "fakeservice.h"
 #include "sectorhosts.h"
@@ -43,6 +45,7 @@ private slots:
     void unsafeInputsSendNothing_data();
     void unsafeInputsSendNothing();
     void answersOnlyItsOwnRequest();
+    void anUnsetAccountTellsTheUser();
 
 private:
     Rows runGg(const Args &a, GG *worker = nullptr);
@@ -275,6 +278,17 @@ void TestGg::answersOnlyItsOwnRequest()
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<Rows>().size(), 9);
     QCOMPARE(service.requests().size(), 1);
+}
+
+void TestGg::anUnsetAccountTellsTheUser()
+{
+    const QString token = Services::value(Keys::accountTokenKey(vrnapi::PLATE_ACCOUNT));
+    Services::setValue(Keys::accountTokenKey(vrnapi::PLATE_ACCOUNT), QString());
+    const Rows rows = runGg(Args());
+    Services::setValue(Keys::accountTokenKey(vrnapi::PLATE_ACCOUNT), token);
+    QVERIFY(rows.isEmpty());
+    QVERIFY(service.requests().isEmpty());
+    QCOMPARE(failures, 1);
 }
 
 QTEST_MAIN(TestGg)

@@ -160,7 +160,8 @@ void TestReviewPictures::diagramFailuresGiveNoAddress_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("failed");
     QTest::newRow("not yet") << QByteArray(R"({"errCode":"0","data":""})") << 200 << false;
-    QTest::newRow("no data") << QByteArray(R"({"errCode":"401","msg":"login"})") << 200 << false;
+    // An error object is a failure.
+    QTest::newRow("no data") << QByteArray(R"({"errCode":"401","msg":"login"})") << 200 << true;
     QTest::newRow("server error") << FakeService::fixture("news/jcgsfp_diagram.json") << 503 << true;
 }
 

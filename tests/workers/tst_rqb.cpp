@@ -59,12 +59,14 @@ private slots:
     void eachSourceEmitsItsRowsWithItsTag();
     void emptyOrFailedSourcesEmptyTheirTables_data();
     void emptyOrFailedSourcesEmptyTheirTables();
+    void entriesOfAnotherKindAreSkipped();
     void aSecondStartWaitsForTheFirstRun();
 
 private:
     void routeAll();
     void start(RQB *worker);
     FakeService service;
+    int notices = 0;
 };
 
 void TestRqb::initTestCase()
@@ -73,13 +75,15 @@ void TestRqb::initTestCase()
     testsupport::useFakeHosts(service);
     Services::setValue(Keys::EASTMONEY_GLOBAL_ID, QStringLiteral("0a1d-0000"));
     Services::setValue(Keys::EASTMONEY_QUOTE_UT, QStringLiteral("7e000000"));
-    FailureNotifier::setPresenter([](const QString &, int) {});
+    FailureNotifier::setPresenter([this](const QString &, int) { ++notices; });
 }
 
 void TestRqb::init()
 {
     service.clearRoutes();
     service.clearRequests();
+    FailureNotifier::resetThrottle();
+    notices = 0;
 }
 
 void TestRqb::routeAll()
@@ -242,14 +246,23 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("empty VRN") << vrn::PATH << QByteArray("{\"List\":[]}") << 200 << "VRN";
-    QTest::newRow("empty THS") << THS_PATH << QByteArray("{\"data\":{\"stock_list\":[]}}") << 200 << "THS";
-    QTest::newRow("empty TGB") << TGB_PATH << QByteArray("{\"dto\":[]}") << 200 << "TGB";
-    QTest::newRow("TDX of three elements") << TDX_PATH << QByteArray("[1,2,3]") << 200 << "TDX";
-    QTest::newRow("TDX object") << TDX_PATH << QByteArray("{\"a\":1}") << 200 << "TDX";
-    QTest::newRow("failed TGB") << TGB_PATH << QByteArray("{\"dto\":[{\"ranking\":1}]}") << 500 << "TGB";
-    QTest::newRow("rank without data") << RANK_PATH << QByteArray("{}") << 200 << "DC";
-    QTest::newRow("failed quotes") << QUOTE_PATH << QByteArray("oops") << 503 << "DC";
+    // Failed: the source emits nothing (its table keeps what it shows) and the user is told once.
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("empty VRN") << vrn::PATH << QByteArray("{\"List\":[]}") << 200 << "VRN" << false;
+    QTest::newRow("empty THS") << THS_PATH << QByteArray("{\"data\":{\"stock_list\":[]}}") << 200 << "THS" << false;
+    QTest::newRow("empty TGB") << TGB_PATH << QByteArray("{\"dto\":[]}") << 200 << "TGB" << false;
+    QTest::newRow("TDX of three elements") << TDX_PATH << QByteArray("[1,2,3]") << 200 << "TDX" << false;
+    QTest::newRow("TDX object") << TDX_PATH << QByteArray("{\"a\":1}") << 200 << "TDX" << true;
+    QTest::newRow("TDX without a stock") << TDX_PATH << QByteArray("[1,2,3,4,\"x\"]") << 200 << "TDX" << true;
+    QTest::newRow("failed TGB") << TGB_PATH << QByteArray("{\"dto\":[{\"ranking\":1}]}") << 500 << "TGB" << true;
+    QTest::newRow("TGB html") << TGB_PATH << QByteArray("<html>busy</html>") << 200 << "TGB" << true;
+    QTest::newRow("TGB empty body") << TGB_PATH << QByteArray() << 200 << "TGB" << true;
+    QTest::newRow("VRN error code") << vrn::PATH << QByteArray("{\"status_code\":-1}") << 200 << "VRN" << true;
+    QTest::newRow("VRN list that is no list") << vrn::PATH << QByteArray("{\"List\":\"x\"}") << 200 << "VRN" << true;
+    QTest::newRow("VRN list without a row") << vrn::PATH << QByteArray("{\"List\":[1,{}]}") << 200 << "VRN" << true;
+    QTest::newRow("THS denied") << THS_PATH << QByteArray("{\"message\":\"denied\"}") << 200 << "THS" << true;
+    QTest::newRow("rank without data") << RANK_PATH << QByteArray("{}") << 200 << "DC" << true;
+    QTest::newRow("failed quotes") << QUOTE_PATH << QByteArray("oops") << 503 << "DC" << true;
 }
 
 void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
@@ -258,14 +271,23 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QString, tag);
+    QFETCH(bool, failed);
     // The first of equal routes answers.
     service.route(path, path == vrn::PATH ? QMap<QString, QString>{{"a", "GetHotPHB"}} : QMap<QString, QString>(), body,
                   status);
     routeAll();
+    FailureNotifier::resetThrottle();
+    notices = 0;
     testsupport::OnThread<RQB> worker;
     QSignalSpy spy(worker.get(), &RQB::RqbFinished);
     start(worker.get());
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 5, 10000);
+    // The run's end tells of a failure, after the last source.
+    if (failed)
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), failed ? 4 : 5, 10000);
+    QTest::qWait(100);
+    QCOMPARE(spy.size(), failed ? 4 : 5);
+    QCOMPARE(notices, failed ? 1 : 0);
     int found = 0;
     for (const auto &e : emissions(spy)) {
         if (e.first != tag)
@@ -273,11 +295,25 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
         ++found;
         QVERIFY(e.second.isEmpty());
     }
-    QCOMPARE(found, 1);
-    // The other sources are not touched.
+    QCOMPARE(found, failed ? 0 : 1);
+    // The other sources fill their tables.
     for (const QString &other : QStringList{"VRN", "THS", "TGB", "TDX", "DC"})
         if (other != tag)
             QVERIFY2(!rowsOf(spy, other).isEmpty(), qPrintable(other));
+}
+
+void TestRqb::entriesOfAnotherKindAreSkipped()
+{
+    service.route(vrn::PATH, {{"a", "GetHotPHB"}}, R"({"List":[7,["600000","甲",1.5,2,1],"x",{"a":1}]})");
+    service.route(THS_PATH, {}, R"({"data":{"stock_list":[1,{"order":1,"code":"002594","name":"比亚迪"}]}})");
+    routeAll();
+    testsupport::OnThread<RQB> worker;
+    QSignalSpy spy(worker.get(), &RQB::RqbFinished);
+    start(worker.get());
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 5, 10000);
+    QCOMPARE(rowsOf(spy, "VRN"), (Rows{{"1", "600000", "甲", u8"2↑ ", "1.5"}}));
+    QCOMPARE(testsupport::codesOf(rowsOf(spy, "THS")), QStringList{"1"});
+    QCOMPARE(notices, 0);
 }
 
 void TestRqb::aSecondStartWaitsForTheFirstRun()

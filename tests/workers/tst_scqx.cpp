@@ -111,7 +111,9 @@ void TestScqx::emptyOrFailedReplies_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("expectedNotices");
-    QTest::newRow("empty series") << QByteArray(R"({"ResultSets":[{"Content":[]}]})") << 200 << 0;
+    // A mood curve without a day is no answer.
+    QTest::newRow("empty series") << QByteArray(R"({"ResultSets":[{"Content":[]}]})") << 200 << 1;
+    QTest::newRow("no day in the series") << QByteArray(R"({"ResultSets":[{"Content":[1,"x"]}]})") << 200 << 1;
     QTest::newRow("no content") << QByteArray(R"({"ResultSets":[{}]})") << 200 << 1;
     QTest::newRow("no result sets") << QByteArray(R"({"Content":[["20240314"]]})") << 200 << 1;
     QTest::newRow("not json") << QByteArray("busy") << 200 << 1;

@@ -32,6 +32,7 @@ private slots:
     void codeThatIsNoCodeIsNotSent();
     void failedOrEmptyReplyGivesNoRows_data();
     void failedOrEmptyReplyGivesNoRows();
+    void entriesOfAnotherKindAreSkipped();
 
 private:
     Rows runWorker(int types, const QString &code);
@@ -133,6 +134,8 @@ void TestSsdd::failedOrEmptyReplyGivesNoRows_data()
     QTest::newRow("no orders") << QByteArray(R"({"List":[]})") << 200 << 0;
     QTest::newRow("failed") << QByteArray(R"({"List":[["1"]]})") << 502 << 1;
     QTest::newRow("no list") << QByteArray(R"({"errcode":"1001"})") << 200 << 1;
+    QTest::newRow("a list that is no list") << QByteArray(R"({"List":"x"})") << 200 << 1;
+    QTest::newRow("no order in the list") << QByteArray(R"({"List":[1,"x",{"a":1}]})") << 200 << 1;
 }
 
 void TestSsdd::failedOrEmptyReplyGivesNoRows()
@@ -144,6 +147,17 @@ void TestSsdd::failedOrEmptyReplyGivesNoRows()
     service.route(vrn::PATH, {{"a", "GetMainMonitor_w30"}}, body, status);
     QCOMPARE(runWorker(2, "600519"), Rows());
     QCOMPARE(this->notices, notices);
+}
+
+void TestSsdd::entriesOfAnotherKindAreSkipped()
+{
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "GetMainMonitor_w30"}},
+                  R"({"List":[7,["1","x",35,2345678,"12.30","2024-03-14 09:31:05"],"x",{"a":1},null]})");
+    const Rows rows = runWorker(2, "600519");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).at(0), QStringLiteral("09:31:05"));
+    QCOMPARE(notices, 0);
 }
 
 QTEST_MAIN(TestSsdd)

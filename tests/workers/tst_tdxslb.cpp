@@ -43,6 +43,7 @@ private slots:
     void tenInFlightAndStopEndsAtOnce();
     void stoppedRunNeverReachesTheNext();
     void emptyOrFailedRunsStillEnd();
+    void aSilentServiceEndsTheScanAfterThreeFailures();
 
 private:
     void watch(TDXSLB *worker, Events *events);
@@ -216,13 +217,42 @@ void TestTdxslb::emptyOrFailedRunsStillEnd()
     QMetaObject::invokeMethod(w, [=] { w->run(bad); }, Qt::QueuedConnection);
     QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000", "rows:0", "6000"}));
     QVERIFY(service.requests().isEmpty());
-    // Every reply failing: no progress, an empty result, the end.
+    // Every reply failing: the progress moves for each stock asked, an empty result, the end.
     service.route("*", {}, "oops", 500);
     events.log.clear();
     const QJsonObject three = stocks(3);
     QMetaObject::invokeMethod(w, [=] { w->run(three); }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000"}));
+    QTRY_COMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "6000"}));
     QCOMPARE(service.requests().size(), 3);
+}
+
+void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
+{
+    constexpr int DEADLINE_MS = 300;
+    requestlimits::setWorkerDeadlineMs(DEADLINE_MS);
+    service.hang("*");
+    QJsonObject all;
+    for (int i = 0; i < 5000; ++i)
+        all.insert(QStringLiteral("股票%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("6%1").arg(i, 5, 10, QLatin1Char('0')));
+    int notices = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&notices](const QString &, int) { ++notices; });
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    // The ten in flight reach their deadline together; the third of them ends the scan, with the progress moved for
+    // each and the rows it has (none).
+    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("6000"), 20 * DEADLINE_MS);
+    QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "6000"}));
+    QTest::qWait(2 * DEADLINE_MS);
+    QCOMPARE(events.log.size(), 5);
+    QCOMPARE(testsupport::unfinishedReplies(w), 0);
+    // Never more than the ten of the first round are asked (the fake may see one again on a new connection).
+    QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
+    QCOMPARE(notices, 1);
+    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestTdxslb)

@@ -106,6 +106,8 @@ void TestYzdx::emptyOrFailedDay_data()
     QTest::newRow("no groups") << QByteArray(R"({"DongXiang":[]})") << 200 << 0;
     QTest::newRow("failed") << QByteArray("down") << 502 << 1;
     QTest::newRow("groups of another shape") << QByteArray(R"({"DongXiang":{}})") << 200 << 1;
+    QTest::newRow("no list") << QByteArray(R"({"errcode":"1001"})") << 200 << 1;
+    QTest::newRow("no group in the list") << QByteArray(R"({"DongXiang":[1,"a"]})") << 200 << 1;
 }
 
 void TestYzdx::emptyOrFailedDay()

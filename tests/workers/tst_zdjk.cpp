@@ -28,6 +28,7 @@ private slots:
     void rowsAndKinds();
     void failedListsAddNoRows_data();
     void failedListsAddNoRows();
+    void entriesOfAnotherKindAreSkipped();
     void refusedAccountSkipsEveryRequest();
 
 private:
@@ -145,6 +146,8 @@ void TestZdjk::failedListsAddNoRows_data()
                                              << 200 << QVector<int>{3, 2, 6};
     QTest::newRow("history letters fail") << sectorhosts::HISTORY << "GetYDTP_WXHJ_His" << QByteArray() << 404
                                           << QVector<int>{3, 2, 3};
+    QTest::newRow("no entry of its kind") << sectorhosts::QUOTE2 << "GetYDTP_ZDJK_Today" << QByteArray(R"({"List":[1,{}]})")
+                                          << 200 << QVector<int>{0, 2, 9};
 }
 
 void TestZdjk::failedListsAddNoRows()
@@ -160,6 +163,15 @@ void TestZdjk::failedListsAddNoRows()
     QCOMPARE(service.requests().size(), 4);
     QCOMPARE((QVector<int>{lists.now.size(), lists.past.size(), lists.letters.size()}), sizes);
     QCOMPARE(notices, 1);
+}
+
+void TestZdjk::entriesOfAnotherKindAreSkipped()
+{
+    service.route(sectorhosts::QUOTE2, {{"a", "GetYDTP_ZDJK_Today"}, {"c", "StockBidYiDong"}},
+                  R"({"List":[5,{"a":1},["300001","乙科技","2024-03-01","2024-03-14"],"x"]})");
+    const Lists lists = runWorker();
+    QCOMPARE(lists.now, (Rows{{"300001", "乙科技", "2024-03-01", "2024-03-14", "动态发布"}}));
+    QCOMPARE(notices, 0);
 }
 
 void TestZdjk::refusedAccountSkipsEveryRequest()

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/paging.h"
@@ -154,7 +155,7 @@ void JINGJIA::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHU
             stopped = true;
             break;
         }
-        for (const QJsonValue &value : list) {
+        for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
             const QJsonArray stock = value.toArray();
             // Concepts count for every stock read, also for those the board filters drop.
             conceptList << jingjia::concepts(stock);

@@ -3,6 +3,8 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
+#include "common/replyrows.h"
+#include "common/validate.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 
@@ -104,7 +106,9 @@ void JJFD::requestAuctionLive(const QString &date)
 {
     liveRows.clear();
     bool failed = false;
-    const QJsonObject reply = fetchJson(manager, jjfd::liveRequest(), &failed);
+    QJsonObject reply = fetchJson(manager, jjfd::liveRequest(), &failed);
+    if (!failed && !replyrows::holds(reply.value(QStringLiteral("table")).isString(), "auction board: the reply holds no table"))
+        reply = QJsonObject();
     const jjfd::Board board = jjfd::readBoard(reply.value(QStringLiteral("table")).toString(),
                                               reply.value(QStringLiteral("th")).toString(), date, true);
     liveRows = board.section;
@@ -115,7 +119,20 @@ void JJFD::requestAuctionLive(const QString &date)
 void JJFD::requestSealOrders(const QStringList &dateList)
 {
     bool failed = false;
-    const QJsonObject reply = fetchJson(manager2, jjfd::sealOrderRequest(), &failed);
+    QJsonObject reply = fetchJson(manager2, jjfd::sealOrderRequest(), &failed);
+    // One board per day, under its date.
+    bool boards = reply.isEmpty();
+    for (auto it = reply.constBegin(); it != reply.constEnd(); ++it) {
+        if (!validate::isDate(it.key()))
+            continue;
+        if (!it.value().isObject()) {
+            boards = false;
+            break;
+        }
+        boards = true;
+    }
+    if (!failed && !replyrows::holds(boards, "seal orders: the reply holds no boards"))
+        reply = QJsonObject();
     for (int i = 1; i < dateList.size(); ++i) {
         const QJsonObject day = reply.value(dateList.at(i)).toObject();
         const jjfd::Board board = jjfd::readBoard(day.value(QStringLiteral("table")).toString(),

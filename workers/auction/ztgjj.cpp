@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
@@ -151,7 +152,7 @@ QStringList row(const QJsonArray &l)
 
 QStringList rowFor(const QJsonArray &lines, const QString &code)
 {
-    for (const QJsonValue &value : lines) {
+    for (const QJsonValue &value : replyrows::entries(lines, replyrows::Arrays)) {
         const QJsonArray line = value.toArray();
         if (line.size() > SHORT_LINE && line.at(0).toString() == code)
             return row(line);
@@ -242,7 +243,7 @@ void ZTGJJ::parsePoolPage(QNetworkReply *reply, int number, const QString &dates
     if (!pages.take(stocks)) {
         checkAllDone();
     } else {
-        for (const QJsonValue &entry : stocks) {
+        for (const QJsonValue &entry : replyrows::entries(stocks, replyrows::Objects)) {
             const QString code = vrnapi::valueText(entry.toObject().value(QStringLiteral("code")));
             if (!validate::isStockCode(code))
                 continue;
@@ -270,7 +271,7 @@ void ZTGJJ::parseHistoryPage(QNetworkReply *reply, int number, const QString &da
     if (!pages.take(items)) {
         checkAllDone();
     } else {
-        for (const QJsonValue &value : items) {
+        for (const QJsonValue &value : replyrows::entries(items, replyrows::Arrays)) {
             const QJsonArray item = value.toArray();
             const QString code = item.at(0).toString();
             const QString plate = item.at(26).toString();

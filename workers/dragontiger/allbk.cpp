@@ -4,7 +4,9 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 
+#include "common/failurestreak.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -25,11 +27,25 @@ ApiRequest platesRequest(const QString &code)
     return r;
 }
 
+bool holdsPlates(const QJsonObject &reply)
+{
+    bool any = false;
+    for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
+        const QJsonValue list = reply.value(key);
+        if (list.isUndefined())
+            continue;
+        if (!list.isArray() || (!list.toArray().isEmpty() && replyrows::entries(list, replyrows::Arrays).isEmpty()))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 QString plateText(const QJsonObject &reply)
 {
     QString text;
     for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
-        for (const QJsonValue &value : reply.value(key).toArray()) {
+        for (const QJsonValue &value : replyrows::entries(reply.value(key), replyrows::Arrays)) {
             const QJsonArray plate = value.toArray();
             text += plate.at(1).toString() + QLatin1Char(':')
                     + QString::number(jsonvalues::numberOnly(plate.at(2)), 'f', 2) + QStringLiteral("、");
@@ -66,9 +82,22 @@ void ALLBK::run(QStringList codeList)
         codes = codes.mid(0, allbk::MAX_CODES);
         failCurrentRun("more stocks than the plate lookup asks for");
     }
-    for (const QString &code : qAsConst(codes))
-        allBKList << allbk::plateText(fetchJson(manager, allbk::platesRequest(code)));
+    // A service that is down ends the lookup with the plates found so far.
+    FailureStreak streak;
+    QStringList asked;
+    for (const QString &code : qAsConst(codes)) {
+        if (streak.ended()) {
+            failCurrentRun("plate lookup: the service is down");
+            break;
+        }
+        bool failed = false;
+        const QJsonObject reply = fetchJsonCounted(manager, allbk::platesRequest(code), &streak, &failed);
+        asked << code;
+        allBKList << (!failed && replyrows::holds(allbk::holdsPlates(reply), "plate lookup: the reply holds no list")
+                          ? allbk::plateText(reply)
+                          : QString());
+    }
     if (!runs.hasPending())
-        emit sybkFinished(codes, allBKList);
+        emit sybkFinished(asked, allBKList);
     runs.end();
 }

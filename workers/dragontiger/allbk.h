@@ -15,6 +15,8 @@ namespace allbk {
 constexpr int MAX_CODES = 9000;
 // The plates of one stock (second quote host, with the plate account and device).
 ApiRequest platesRequest(const QString &code);
+// Whether a reply holds the plate lists: "List" or "ListJX" (or both), each a list of plates.
+bool holdsPlates(const QJsonObject &reply);
 // "name:2.50、" for every plate of "List", then of "ListJX"; empty when there is none.
 QString plateText(const QJsonObject &reply);
 }

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -41,7 +42,7 @@ void appendSide(QList<QStringList> &rows, const QString &caption, const QJsonArr
 {
     qint64 total = 0;
     QStringList texts;
-    for (const QJsonValue &value : entries) {
+    for (const QJsonValue &value : replyrows::entries(entries, replyrows::Objects)) {
         const QJsonObject e = value.toObject();
         const qint64 money = lhb::yuanOf(e.value(QStringLiteral("Money")));
         total = lhb::addClamped(total, money);
@@ -85,7 +86,7 @@ QList<QStringList> parsePlateCore(const QJsonObject &reply)
         const QJsonObject plate = value.toObject();
         rows.append({text(plate, "ZSName") + QLatin1Char(':') + text(plate, "Count") + QStringLiteral("只"), QString(),
                      QString(), QString(), QString()});
-        for (const QJsonValue &group : plate.value(QStringLiteral("TD")).toArray()) {
+        for (const QJsonValue &group : replyrows::entries(plate.value(QStringLiteral("TD")), replyrows::Objects)) {
             const QJsonObject g = group.toObject();
             const QJsonArray stocks = g.value(QStringLiteral("Stock")).toArray();
             QStringList row {QString(), groupLabel(text(g, "TDType"))};
@@ -118,7 +119,7 @@ QJsonObject parseMarketLadder(const QJsonObject &reply)
     for (const QJsonValue &value : list(reply)) {
         const QJsonObject level = value.toObject();
         QJsonArray stocks;
-        for (const QJsonValue &stock : level.value(QStringLiteral("Stocks")).toArray()) {
+        for (const QJsonValue &stock : replyrows::entries(level.value(QStringLiteral("Stocks")), replyrows::Objects)) {
             const QJsonObject s = stock.toObject();
             stocks.append(QJsonArray {text(s, "StockID"), text(s, "Name")});
         }

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QStringList>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/request.h"
 
@@ -97,7 +98,9 @@ QJsonObject fetchWithArray(QNetworkAccessManager *manager, const ApiRequest &req
         QJsonObject level = reply;
         for (int i = 0; i + 1 < path.size(); ++i)
             level = level.value(path.at(i)).toObject();
-        if (!level.value(path.value(path.size() - 1)).isArray()) {
+        const QJsonValue list = level.value(path.value(path.size() - 1));
+        // A list of nothing but numbers or texts holds no row either.
+        if (!replyrows::isList(list, replyrows::Arrays) && !replyrows::isList(list, replyrows::Objects)) {
             // A 200 reply that is not the list: an error page or a changed service, not an empty day.
             failCurrentRun("dragon-tiger reply without its list");
             bad = true;

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/paging.h"
@@ -133,7 +134,7 @@ void SSLHB::run(QString startTimes, QString endTimes, QString dates, bool jxNew,
 
 void SSLHB::take(const QJsonArray &list, const BoardFlags &flags)
 {
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         const QJsonArray entry = value.toArray();
         if (!flags.drops(entry.at(0).toString(), entry.at(1).toString()))
             data.append(sslhb::row(entry));

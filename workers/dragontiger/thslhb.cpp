@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -46,7 +47,7 @@ QStringList row(const QJsonObject &item)
     const qint64 days = lhb::wholeOf(item.value(QStringLiteral("range_days")));
     if (days > 1)
         seats << QString::number(days) + QStringLiteral("日");
-    for (const QJsonValue &tag : item.value(QStringLiteral("tags")).toArray()) {
+    for (const QJsonValue &tag : replyrows::entries(item.value(QStringLiteral("tags")), replyrows::Objects)) {
         const QJsonObject t = tag.toObject();
         if (t.value(QStringLiteral("type")).toString() == QLatin1String("hot_money"))
             seats << t.value(QStringLiteral("name")).toString();

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -53,12 +54,12 @@ QList<QJsonValue> tradeValues(const QJsonValue &ts)
 
 void parseTrend(const QJsonObject &reply, QList<QStringList> *rows, QStringList *ids)
 {
-    for (const QJsonValue &groupValue : reply.value(QStringLiteral("DongXiang")).toArray()) {
+    for (const QJsonValue &groupValue : replyrows::entries(reply.value(QStringLiteral("DongXiang")), replyrows::Objects)) {
         const QJsonObject group = groupValue.toObject();
         const QString id = group.value(QStringLiteral("ID")).toString();
         const QString shortName = group.value(QStringLiteral("ShortName")).toString();
         bool first = true;
-        for (const QJsonValue &stockValue : group.value(QStringLiteral("List")).toArray()) {
+        for (const QJsonValue &stockValue : replyrows::entries(group.value(QStringLiteral("List")), replyrows::Objects)) {
             const QJsonObject stock = stockValue.toObject();
             qint64 buy = 0;
             qint64 sell = 0;
@@ -89,12 +90,9 @@ void YZDX::run(QString dates)
     data.clear();
     IDList.clear();
     if (validate::isDate(dates)) {
-        bool failed = false;
-        const QJsonObject reply = fetchJson(manager, yzdx::trendRequest(dates), &failed);
-        if (!failed && !reply.value(QStringLiteral("DongXiang")).isArray()
-            && reply.contains(QStringLiteral("DongXiang")))
-            runs.fail();
-        yzdx::parseTrend(reply, &data, &IDList);
+        yzdx::parseTrend(replyrows::fetch(manager, yzdx::trendRequest(dates), QStringLiteral("DongXiang"),
+                                          replyrows::Objects, "hot-money trend: the reply holds no groups"),
+                         &data, &IDList);
     } else {
         failCurrentRun("day not of its form");
     }

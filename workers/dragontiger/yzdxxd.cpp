@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -52,7 +53,7 @@ QString summary(const QJsonObject &reply)
     QString text = reply.value(QStringLiteral("ShortName")).toString() + QStringLiteral("(共")
                    + QString::number(jsonvalues::wholeNumber(reply.value(QStringLiteral("Total"))))
                    + QStringLiteral("只营业部)\n简介:") + reply.value(QStringLiteral("Info")).toString();
-    for (const QJsonValue &branch : reply.value(QStringLiteral("BusinessList")).toArray())
+    for (const QJsonValue &branch : replyrows::entries(reply.value(QStringLiteral("BusinessList")), replyrows::Objects))
         text += QStringLiteral("\n\n") + branch.toObject().value(QStringLiteral("Name")).toString();
     return text;
 }
@@ -60,7 +61,7 @@ QString summary(const QJsonObject &reply)
 QList<QStringList> logRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject trade = value.toObject();
         const bool buy = jsonvalues::toInt(trade.value(QStringLiteral("Type"))) == 1;
         double wan = 0;
@@ -93,8 +94,14 @@ void YZDXXD::run(QString id)
     msg.clear();
     data.clear();
     if (yzdxxd::isGroupId(id)) {
-        msg = yzdxxd::summary(fetchJson(manager, yzdxxd::groupInfoRequest(id)));
-        data = yzdxxd::logRows(fetchJson(manager, yzdxxd::groupLogRequest(id)));
+        bool failed = false;
+        const QJsonObject info = fetchJson(manager, yzdxxd::groupInfoRequest(id), &failed);
+        const bool shape = failed || replyrows::holds(info.value(QStringLiteral("ShortName")).isString(),
+                                                      "hot-money group: the reply holds no group");
+        // A failed or wrong reply gives the summary without a group.
+        msg = yzdxxd::summary(!failed && shape ? info : QJsonObject());
+        data = yzdxxd::logRows(replyrows::fetch(manager, yzdxxd::groupLogRequest(id), QStringLiteral("list"),
+                                                replyrows::Objects, "hot-money group: the reply holds no log"));
     } else {
         failCurrentRun("group id not of its form");
     }

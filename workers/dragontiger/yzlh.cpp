@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -46,7 +47,7 @@ QList<QStringList> parseList(const QJsonObject &reply, const BoardFlags &flags)
 {
     const QJsonObject fkgn = reply.value(QStringLiteral("fkgn")).toObject();
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         const QString code = o.value(QStringLiteral("ID")).toString();
         const QString name = o.value(QStringLiteral("Name")).toString();

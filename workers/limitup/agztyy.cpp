@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 
 namespace agztyy {
@@ -27,8 +28,8 @@ void AGZTYY::run(QJsonObject currentAgJson)
         return;
     // The document goes to the page as it is; the page reads "data" itself. A failed reply gives an empty object,
     // also when an error page happens to be JSON.
-    bool failed = false;
-    const QJsonObject document = fetchJson(manager, agztyy::reasonsRequest(), &failed);
-    emit agztyyFinished(failed ? QJsonObject() : document);
+    // Entries that are no object are left out.
+    emit agztyyFinished(replyrows::fetch(manager, agztyy::reasonsRequest(), QStringLiteral("data"), replyrows::Objects,
+                                         "limit-up reasons: the reply holds no list"));
     runs.end();
 }

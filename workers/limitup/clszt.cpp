@@ -9,6 +9,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -89,7 +90,7 @@ Analysis parseAnalysis(const QJsonObject &reply, const BoardFlags &flags)
         const QString name = plate.value(QStringLiteral("secu_name")).toString();
         out.bkData.append({name, QString::number(wholeNumber(plate.value(QStringLiteral("plate_stock_up_num"))))});
         QStringList codes;
-        for (const QJsonValue &stock : plate.value(QStringLiteral("stock_list")).toArray()) {
+        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("stock_list")), replyrows::Objects)) {
             const QStringList row = stockRow(stock.toObject());
             if (flags.drops(row.at(0), row.at(1)))
                 continue;
@@ -145,7 +146,8 @@ QJsonObject CLSZT::requestDay(const QString &date, bool *failed)
     // The service wants the JSON content type and no app user agent.
     request.headers = Headers::None;
     request.extraHeaders = {{"Content-Type", "application/json"}};
-    return fetchJson(manager, request, failed);
+    return replyrows::fetch(manager, request, QStringLiteral("data/plate_stock"), replyrows::Objects,
+                            "limit-up analysis: the reply holds no plates", failed);
 }
 
 QList<QStringList> CLSZT::requestPreviousDay(const QString &yesdates, bool *known)

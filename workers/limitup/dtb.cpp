@@ -5,6 +5,7 @@
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/paging.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -96,13 +97,18 @@ void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);
         // A day without stocks sends "data":null; a pool of another type is no such day.
-        const QJsonValue poolValue = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("pool"));
-        if (!pageFailed && !poolValue.isArray() && !poolValue.isUndefined() && !poolValue.isNull()) {
-            runs.fail();
+        const QJsonValue dataValue = reply.value(QStringLiteral("data"));
+        const QJsonValue poolValue = dataValue.toObject().value(QStringLiteral("pool"));
+        const QJsonArray pool = replyrows::entries(poolValue, replyrows::Objects);
+        const bool shape = dataValue.isNull()
+                           || (dataValue.isObject()
+                               && (poolValue.isUndefined() || poolValue.isNull()
+                                   || (poolValue.isArray() && (!pool.isEmpty() || poolValue.toArray().isEmpty()))));
+        if (!pageFailed && !replyrows::holds(shape, "limit-down pool: the reply holds no pool"))
             pageFailed = true;
-        }
         failed = failed || pageFailed;
-        const QJsonArray pool = pageFailed ? QJsonArray() : poolValue.toArray();
+        if (pageFailed)
+            break;
         if (!pages.take(pool))
             break;
         for (const QJsonValue &value : pool) {

@@ -4,6 +4,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -60,10 +61,10 @@ QStringList stockRow(const QJsonArray &stock)
 QList<QStringList> parsePlates(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &plateValue : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &plateValue : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject plate = plateValue.toObject();
         rows.append(plateRow(plate));
-        for (const QJsonValue &stock : plate.value(QStringLiteral("StockList")).toArray())
+        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("StockList")), replyrows::Arrays))
             rows.append(stockRow(stock.toArray()));
     }
     return rows;
@@ -89,9 +90,7 @@ void FPLZTYY::requestPlates(const QString &date, bool jxNew)
         return;
     const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST2, fplztyy::liveQuery())
                                      : vrn::get(Keys::VRN_HISTORY_HOST, fplztyy::historyQuery(date));
-    bool failed = false;
-    const QJsonObject reply = fetchJson(manager, request, &failed);
     // An error page that happens to hold a list is no review.
-    if (!failed)
-        allData = fplztyy::parsePlates(reply);
+    allData = fplztyy::parsePlates(replyrows::fetch(manager, request, QStringLiteral("list"), replyrows::Objects,
+                                                    "limit-up review: the reply holds no list"));
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
 #include "common/jsonvalues.h"
@@ -67,6 +68,8 @@ Field parseField(const QJsonObject &reply)
     const QJsonArray themes = reply.value(QStringLiteral("data")).toArray();
     // The first element is the day's overview, not a theme.
     for (int i = 1; i < themes.size(); ++i) {
+        if (!themes.at(i).isObject())
+            continue;
         const QJsonObject theme = themes.at(i).toObject();
         field.reasons.append(theme.value(QStringLiteral("reason")).toString());
         QStringList themeRow{theme.value(QStringLiteral("name")).toString() + QLatin1Char('(')
@@ -76,7 +79,7 @@ Field parseField(const QJsonObject &reply)
             themeRow.append(QString());
         field.rows.append(themeRow);
         field.rows.append(TITLE_ROW);
-        const QJsonArray stocks = theme.value(QStringLiteral("list")).toArray();
+        const QJsonArray stocks = replyrows::entries(theme.value(QStringLiteral("list")), replyrows::Objects);
         for (const QJsonValue &stock : stocks)
             field.rows.append(stockRow(stock.toObject()));
         field.num += stocks.size();
@@ -119,6 +122,14 @@ bool JCYDJX::requestField(const QString &datest, const QString &jyydCookies)
         runs.fail();
         return false;
     }
+    // "data": the day's overview, then the themes.
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    QJsonArray themes = data.toArray();
+    if (!themes.isEmpty())
+        themes.removeFirst();
+    if (!replyrows::holds(data.isArray() && (themes.isEmpty() || !replyrows::entries(themes, replyrows::Objects).isEmpty()),
+                          "expectation field: the reply holds no themes"))
+        return false;
     const jcydjx::Field field = jcydjx::parseField(reply);
     allData = field.rows;
     num = field.num;

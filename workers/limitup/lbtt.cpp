@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/request.h"
@@ -50,7 +51,20 @@ QString previousQuery(int pidType, const QString &date, const QString &deviceId)
 
 QJsonArray stocks(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("info")).toArray().at(0).toArray();
+    return replyrows::entries(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::Arrays);
+}
+
+namespace {
+// "info" holds the list of stocks first.
+bool holdsStocks(const QJsonObject &reply)
+{
+    const QJsonValue info = reply.value(QStringLiteral("info"));
+    const QJsonValue list = info.toArray().at(0);
+    return replyrows::holds(info.isArray()
+                                && (info.toArray().isEmpty()
+                                    || (list.isArray() && (list.toArray().isEmpty() || !stocks(reply).isEmpty()))),
+                            "limit-up ladder: the reply holds no list");
+}
 }
 
 QStringList stockRow(const QJsonArray &stock)
@@ -147,6 +161,7 @@ void LBTT::requestToday(const QString &date, bool jxNew)
                                          : vrn::get(Keys::VRN_HISTORY_HOST, lbtt::historyQuery(pidType, date));
         bool replyFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &replyFailed);
+        replyFailed = replyFailed || !lbtt::holdsStocks(reply);
         failed = failed || replyFailed;
         parseToday(reply, pidType);
     }
@@ -166,6 +181,7 @@ void LBTT::requestPrevious(const QString &date, bool)
             needing(vrn::get(Keys::VRN_HISTORY_HOST, lbtt::previousQuery(pidType, date, deviceId)),
                     {Services::deviceKey(3)}),
             &replyFailed);
+        replyFailed = replyFailed || !lbtt::holdsStocks(reply);
         failed = failed || replyFailed;
         parsePrevious(reply, pidType);
     }

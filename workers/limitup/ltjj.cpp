@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/settingkeys.h"
@@ -46,7 +47,7 @@ QString performance2Query(int pidType, const QString &date, bool jxNew)
 
 QJsonArray stocks(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("info")).toArray().at(0).toArray();
+    return replyrows::entries(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::Arrays);
 }
 
 QStringList performanceRow(const QJsonArray &stock)
@@ -113,7 +114,21 @@ QJsonObject LTJJ::fetch(const QString &query, bool jxNew)
 {
     ApiRequest request = vrn::get(jxNew ? Keys::VRN_LIVE_HOST : Keys::VRN_HISTORY_HOST, query);
     request.timeoutMs = timeoutMs;
-    return fetchJsonNoting(manager, request, &failed);
+    bool requestFailed = false;
+    const QJsonObject reply = fetchJsonNoting(manager, request, &requestFailed);
+    // "info" holds the list of stocks first.
+    const QJsonValue info = reply.value(QStringLiteral("info"));
+    const QJsonValue list = info.toArray().at(0);
+    if (!requestFailed
+        && !replyrows::holds(info.isArray()
+                                 && (info.toArray().isEmpty()
+                                     || (list.isArray()
+                                         && (list.toArray().isEmpty()
+                                             || !replyrows::entries(list, replyrows::Arrays).isEmpty()))),
+                             "limit-up performance: the reply holds no list"))
+        requestFailed = true;
+    failed = failed || requestFailed;
+    return requestFailed ? QJsonObject() : reply;
 }
 
 void LTJJ::requestLimitPerformance(const QString &date, bool jxNew, int pidType)

@@ -8,6 +8,7 @@
 #include "common/amount.h"
 #include "common/paging.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -63,7 +64,7 @@ QString reasonQuery(const QString &date, const QString &code)
 QJsonObject parsePool(const QJsonObject &reply)
 {
     QJsonObject pool;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         const QString name = o.value(QStringLiteral("stock_chi_name")).toString();
         if (name.contains(QLatin1String("ST"), Qt::CaseSensitive))
@@ -148,7 +149,7 @@ QList<QStringList> platesFromTexts(const QStringList &texts)
 QList<QStringList> historyPlates(const QJsonObject &reply)
 {
     QList<QStringList> plates;
-    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         plates.append({o.value(QStringLiteral("ZSName")).toString(), wholeCount(o.value(QStringLiteral("num")))});
     }
@@ -204,15 +205,18 @@ void VRNZT::requestPool()
     request.hostKey = Keys::XGB_FLASH_HOST;
     request.path = QStringLiteral("/api/pool/detail");
     request.query = QStringLiteral("pool_name=limit_up");
-    poolObj = vrnzt::parsePool(fetchJson(manager, request));
+    poolObj = vrnzt::parsePool(replyrows::fetch(manager, request, QStringLiteral("data"), replyrows::Objects,
+                                                "limit-up pool: the reply holds no pool"));
 }
 
 void VRNZT::livePass(const BoardFlags &flags)
 {
     requestPool();
     for (int pidType = 1; pidType <= 5; ++pidType) {
-        const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST2, vrnzt::liveListQuery(pidType)));
-        for (const QJsonValue &value : reply.value(QStringLiteral("info")).toArray()) {
+        const QJsonObject reply = replyrows::fetch(manager, vrn::get(Keys::VRN_LIVE_HOST2, vrnzt::liveListQuery(pidType)),
+                                                   QStringLiteral("info"), replyrows::Arrays,
+                                                   "limit-up list: the reply holds no list");
+        for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays)) {
             const QStringList row = vrnzt::liveRow(value.toArray(), poolObj);
             allData.append(row);
             plateTexts.append(row.at(2));
@@ -242,11 +246,14 @@ void VRNZT::historyPass(const QString &date, const BoardFlags &flags)
         const QJsonObject reply =
             fetchJson(manager, vrn::get(Keys::VRN_HISTORY_HOST, vrnzt::historyPageQuery(page, date)), &failed);
         const QJsonValue listValue = reply.value(QStringLiteral("list"));
-        if (!failed && !listValue.isArray() && !listValue.isUndefined() && !listValue.isNull())
-            runs.fail();
-        if (!pages.take(listValue.toArray()))
+        const QJsonArray list = replyrows::entries(listValue, replyrows::Arrays);
+        // A day without stocks sends no list.
+        if (!failed && !listValue.isUndefined() && !listValue.isNull()
+            && !replyrows::holds(listValue.isArray() && (!list.isEmpty() || listValue.toArray().isEmpty()),
+                                 "limit-up history: the reply holds no list"))
             break;
-        const QJsonArray list = listValue.toArray();
+        if (!pages.take(list))
+            break;
         for (const QJsonValue &value : list) {
             const QJsonArray element = value.toArray();
             const QString code = element.at(0).toString();

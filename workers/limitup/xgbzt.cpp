@@ -8,6 +8,7 @@
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/clock.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -37,7 +38,8 @@ ApiRequest poolRequest(const QString &query)
 
 bool readable(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("data")).isArray();
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    return data.isArray() && (data.toArray().isEmpty() || !replyrows::entries(data, replyrows::Objects).isEmpty());
 }
 
 QString poolQuery(const QString &date, const QString &today)
@@ -74,7 +76,7 @@ QStringList stockRow(const QJsonObject &stock)
 QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         if (firstPlateName(surgeOf(stock)).isEmpty())
             continue;
@@ -89,7 +91,7 @@ QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 QMap<QString, int> plateCounts(const QJsonObject &reply)
 {
     QMap<QString, int> counts;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QString plate = firstPlateName(surgeOf(value.toObject()));
         if (!plate.isEmpty())
             ++counts[plate];
@@ -130,7 +132,8 @@ void XGBZT::run(QString dates, QString yesDates, bool ST, bool KC, bool CY, bool
     if (!failed) {
         const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::poolQuery(dates, today)), &failed);
-        failed = failed || !xgbzt::readable(reply);
+        if (!failed && !replyrows::holds(xgbzt::readable(reply), "limit-up pool: the reply holds no pool"))
+            failed = true;
         allData = xgbzt::stockRows(reply, flags);
         bool known = false;
         const QMap<QString, int> yesterday = requestYesterdayPool(yesDates, &known);
@@ -150,6 +153,6 @@ QMap<QString, int> XGBZT::requestYesterdayPool(const QString &yesDates, bool *kn
         return {};
     bool failed = false;
     const QJsonObject reply = fetchJsonNoting(manager, xgbzt::poolRequest(xgbzt::yesterdayQuery(yesDates)), &failed);
-    *known = !failed && xgbzt::readable(reply);
+    *known = !failed && replyrows::holds(xgbzt::readable(reply), "limit-up pool: the reply holds no pool");
     return xgbzt::plateCounts(reply);
 }

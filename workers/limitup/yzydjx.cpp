@@ -7,6 +7,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/clock.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -78,7 +79,7 @@ QPair<QString, QString> splitExpound(const QString &expound)
 QList<QStringList> parseActions(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject o = value.toObject();
         const QJsonObject info =
             o.value(QStringLiteral("article")).toObject().value(QStringLiteral("action_info")).toObject();
@@ -124,8 +125,12 @@ void YZYDJX::run(QString dates)
         // A 200 reply that is no JSON object (an error page) is a failure, not an empty day.
         if (!requestFailed && !isObject)
             runs.fail();
-        if (!failed)
-            allData = yzydjx::parseActions(reply);
+        if (!failed) {
+            bool wrongShape = false;
+            allData = yzydjx::parseActions(replyrows::checked(reply, QStringLiteral("data"), replyrows::Objects,
+                                                              "hot-money actions: the reply holds no list", &wrongShape));
+            failed = wrongShape;
+        }
     }
     if (failed)
         emit yzydjxFailed();

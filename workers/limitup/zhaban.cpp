@@ -5,6 +5,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -42,7 +43,7 @@ QStringList row(const QJsonObject &stock)
 QList<QStringList> parseBrokenPool(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QString name = stock.value(QStringLiteral("stock_chi_name")).toString();
         if (name.contains(QLatin1String("ST"), Qt::CaseSensitive))
@@ -74,10 +75,10 @@ void ZHABAN::run(bool jxNew, QString dates, bool ST, bool KC, bool CY, bool ZHUB
         request.hostKey = Keys::XGB_POOL_HOST;
         request.path = QStringLiteral("/api/pool/detail");
         request.query = zhaban::poolQuery(jxNew, dates);
-        const QJsonObject reply = fetchJsonNoting(manager, request, &failed);
         // A body without the pool (an error page, no JSON) is no empty day.
-        failed = failed || !reply.value(QStringLiteral("data")).isArray();
-        allData = zhaban::parseBrokenPool(reply, flags);
+        allData = zhaban::parseBrokenPool(replyrows::fetch(manager, request, QStringLiteral("data"), replyrows::Objects,
+                                                           "broken pool: the reply holds no pool", &failed),
+                                          flags);
     }
     if (failed)
         emit zhabanFailed();

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/paging.h"
@@ -127,17 +128,17 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
         bool pageFailed = false;
         const QJsonObject reply = fetchJson(manager, request, &pageFailed);
         const QJsonValue listValue = reply.value(QStringLiteral("list"));
-        if (!pageFailed && !listValue.isArray() && !listValue.isUndefined() && !listValue.isNull()) {
-            runs.fail();
+        // A day without stocks sends no list.
+        if (!pageFailed && !listValue.isUndefined() && !listValue.isNull()
+            && !replyrows::holds(replyrows::isList(listValue, replyrows::Arrays), "limit-up list: the reply holds no list"))
             pageFailed = true;
-        }
         failed = failed || pageFailed;
         const QJsonArray list = pageFailed ? QJsonArray() : listValue.toArray();
         if (!pages.take(list))
             break;
         if (list.size() < lastBelow)
             pages.last();
-        for (const QJsonValue &value : list) {
+        for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
             const QStringList row = zrzt::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 data.append(row);

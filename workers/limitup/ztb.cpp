@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/paging.h"
@@ -159,7 +160,7 @@ bool ZTB::requestPoolPage(const QString &date, bool jxNew, int page, PageGuard *
     if (!pages->take(stocks))
         return false;
     // One stock after the other, as the reason services expect.
-    for (const QJsonValue &value : stocks) {
+    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QString code = stock.value(QStringLiteral("code")).toString();
         const ztb::Reason reason = requestReason(date, jxNew, code, failed);

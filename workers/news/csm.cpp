@@ -8,6 +8,7 @@
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
+#include "common/replyrows.h"
 #include "newsfields.h"
 
 using newsfields::textOf;
@@ -50,7 +51,7 @@ Topics parseTopics(const QJsonObject &reply)
 {
     Topics topics;
     for (const QJsonValue &group : reply.value(QStringLiteral("List")).toArray()) {
-        for (const QJsonValue &value : group.toObject().value(QStringLiteral("List")).toArray()) {
+        for (const QJsonValue &value : replyrows::entries(group.toObject().value(QStringLiteral("List")), replyrows::Objects)) {
             const QJsonObject topic = value.toObject();
             topics.rows.append({textOf(topic.value(QStringLiteral("Title"))), textOf(topic.value(QStringLiteral("Day"))),
                                 QString::number(jsonvalues::toInt64(topic.value(QStringLiteral("HotVal"))))});
@@ -77,9 +78,9 @@ void CSM::run()
     data.clear();
     idList.clear();
     bool failed = false;
-    const QJsonObject reply = fetchJson(manager, csm::listRequest(), &failed);
-    if (!failed && !reply.value(QStringLiteral("List")).isArray())
-        failCurrentRun("topics: the reply holds no list");
+    QJsonObject reply = fetchJson(manager, csm::listRequest(), &failed);
+    if (!failed)
+        reply = replyrows::checked(reply, QStringLiteral("List"), replyrows::Objects, "topics: the reply holds no list");
     const csm::Topics topics = csm::parseTopics(reply);
     data = topics.rows;
     idList = topics.ids;

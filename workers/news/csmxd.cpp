@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "csm.h"
 
@@ -14,8 +15,12 @@ void CSMXD::run(QString id)
         return;
     QString content;
     // A topic without a usable id has no text to ask for: the box is emptied.
-    if (csm::isTopicId(id))
-        content = csm::parseContent(fetchJson(manager, csm::textRequest(id)));
+    if (csm::isTopicId(id)) {
+        bool failed = false;
+        const QJsonObject reply = fetchJson(manager, csm::textRequest(id), &failed);
+        if (!failed && replyrows::holds(reply.value(QStringLiteral("Content")).isString(), "topic text: the reply holds no text"))
+            content = csm::parseContent(reply);
+    }
     emit csmxdAnswered(id);
     emit csmxdFinished(content);
     runs.end();

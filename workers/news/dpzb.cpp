@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -43,10 +44,10 @@ QStringList stockRow(const QJsonArray &stock)
 Comments parseComments(const QJsonObject &reply)
 {
     Comments comments;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
         const QJsonObject comment = value.toObject();
         QList<QStringList> stocks;
-        for (const QJsonValue &stock : comment.value(QStringLiteral("Stock")).toArray())
+        for (const QJsonValue &stock : replyrows::entries(comment.value(QStringLiteral("Stock")), replyrows::Arrays))
             stocks.append(stockRow(stock.toArray()));
         comments.data.append(stocks);
         comments.commentList.append(textOf(comment.value(QStringLiteral("Comment"))));
@@ -73,7 +74,7 @@ void DPZB::run(QString dates, bool jxNew)
                                          : vrn::get(Keys::VRN_HISTORY_HOST, dpzb::historyQuery(dates));
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, request, &failed);
-        if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
+        if (!failed && !replyrows::isList(reply.value(QStringLiteral("List")), replyrows::Objects)) {
             failCurrentRun("commentary: the reply holds no list");
         }
         dpzb::Comments comments = dpzb::parseComments(reply);

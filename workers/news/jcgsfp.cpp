@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
 #include "common/validate.h"
@@ -42,8 +43,18 @@ void JCGSFP::run(QString dates, QString jyydCookies)
     if (validate::isDate(dates) && community::isCookieText(jyydCookies)) {
         // A manager of the run: cookies the site sets must not replace the one we were given.
         QNetworkAccessManager manager;
-        data = jcgsfp::parseDiagramUrl(fetchJson(
-            &manager, jcgsfp::diagramRequest(dates, jyydCookies, Clock::now().toMSecsSinceEpoch())));
+        bool failed = false;
+        const QJsonObject reply =
+            fetchJson(&manager, jcgsfp::diagramRequest(dates, jyydCookies, Clock::now().toMSecsSinceEpoch()), &failed);
+        // A day without its diagram yet sends an empty address; an error object sends none.
+        const QJsonValue address = reply.value(QStringLiteral("data"));
+        const QString text = address.toString();
+        const bool shape = address.isNull()
+                           || (address.isString()
+                               && (text.isEmpty() || text.startsWith(QLatin1String("https://"))
+                                   || text.startsWith(QLatin1String("http://"))));
+        if (!failed && replyrows::holds(shape, "review diagram: the reply holds no address"))
+            data = jcgsfp::parseDiagramUrl(reply);
     }
     emit jcgsfpAnswered(dates);
     emit jcgsfpFinished(data);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
 #include "common/jsonvalues.h"
@@ -42,7 +43,7 @@ QList<QStringList> parseIndustryList(const QJsonObject &reply)
 {
     QList<QStringList> rows;
     const QJsonArray result = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("result")).toArray();
-    for (const QJsonValue &value : result) {
+    for (const QJsonValue &value : replyrows::entries(result, replyrows::Objects)) {
         const QJsonObject article = value.toObject();
         rows.append({markedTitle(article), textOf(article.value(QStringLiteral("create_time"))),
                      textOf(article.value(QStringLiteral("content"))), textOf(article.value(QStringLiteral("imgs")))});

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -27,7 +28,7 @@ QStringList row(const QJsonObject &event)
 QList<QStringList> parseRadar(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("list")).toArray())
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects))
         rows.append(row(value.toObject()));
     return rows;
 }
@@ -44,7 +45,7 @@ void PZLD::run()
     nowDates.clear();
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, vrn::get(Keys::VRN_LIVE_HOST2, pzld::QUERY), &failed);
-    if (!failed && !reply.value(QStringLiteral("list")).isArray()) {
+    if (!failed && !replyrows::isList(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         failCurrentRun("radar: the reply holds no list");
     }
     nowDates = reply.value(QStringLiteral("date")).toVariant().toString();

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -25,7 +26,7 @@ QString text(const QJsonObject &object, const char *key)
 QStringList stockCells(const QJsonArray &stocks)
 {
     QStringList cells;
-    for (const QJsonValue &value : stocks) {
+    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         cells.append(text(stock, "StockID") + text(stock, "prod_name"));
     }
@@ -92,7 +93,7 @@ Theme parseTheme(const QJsonObject &reply)
     Theme t;
     t.tckjj = reply.value(QStringLiteral("BriefIntro")).toString();
     t.tckhtml = reply.value(QStringLiteral("Introduction")).toString();
-    for (const QJsonValue &value : reply.value(QStringLiteral("StockList")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("StockList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QJsonObject tag = stock.value(QStringLiteral("Tag")).toArray().at(0).toObject();
         t.DataMlTck.append({text(tag, "Name"), text(stock, "StockID"), text(stock, "prod_name"),
@@ -103,13 +104,13 @@ Theme parseTheme(const QJsonObject &reply)
     const QJsonArray table = reply.value(QStringLiteral("Table")).toArray();
     if (table.isEmpty()) {
         t.shortForm = true;
-        for (const QJsonValue &value : reply.value(QStringLiteral("Stocks")).toArray()) {
+        for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("Stocks")), replyrows::Objects)) {
             const QJsonObject stock = value.toObject();
             t.data.append({text(stock, "StockID"), text(stock, "prod_name"), text(stock, "Reason")});
         }
         return t;
     }
-    for (const QJsonValue &value : table) {
+    for (const QJsonValue &value : replyrows::entries(table, replyrows::Objects)) {
         const QJsonObject element = value.toObject();
         const QJsonObject level1 = element.value(QStringLiteral("Level1")).toObject();
         const QString name = text(level1, "Name");

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -32,7 +33,7 @@ QList<QStringList> themeRows(const QJsonObject &reply, const QStringList &themeR
 {
     const QString brief = cleaned(reply.value(QStringLiteral("BriefIntro")).toString());
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("StockList")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("StockList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QJsonObject tag = stock.value(QStringLiteral("Tag")).toArray().at(0).toObject();
         rows.append(themeRow

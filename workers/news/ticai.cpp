@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -33,7 +34,11 @@ ApiRequest listRequest()
 
 bool readable(const QJsonObject &reply)
 {
-    return reply.value(NEW).isArray() || reply.value(LIST).isArray();
+    // Either list may be missing; one that is there holds themes.
+    const QJsonValue fresh = reply.value(NEW);
+    const QJsonValue list = reply.value(LIST);
+    return (fresh.isArray() || list.isArray()) && (fresh.isUndefined() || replyrows::isList(fresh, replyrows::Objects))
+           && (list.isUndefined() || replyrows::isList(list, replyrows::Objects));
 }
 
 QString popularityTag(qint64 hot, qint64 upNum)
@@ -46,12 +51,12 @@ QString popularityTag(qint64 hot, qint64 upNum)
 QList<QStringList> parseThemes(const QJsonObject &reply, QStringList *idList)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(NEW).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(NEW), replyrows::Objects)) {
         const QJsonObject theme = value.toObject();
         rows.append(themeRow(theme, QStringLiteral("新题材")));
         idList->append(vrnapi::valueText(theme.value(QStringLiteral("ID"))));
     }
-    for (const QJsonValue &value : reply.value(LIST).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(LIST), replyrows::Objects)) {
         const QJsonObject theme = value.toObject();
         rows.append(themeRow(theme, popularityTag(jsonvalues::toInt64(theme.value(QStringLiteral("Hot"))),
                                                   jsonvalues::toInt64(theme.value(QStringLiteral("UpNum"))))));

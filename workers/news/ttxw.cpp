@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 
 #include "common/clock.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -65,7 +66,7 @@ QList<QStringList> parseThsNews(const QJsonObject &reply)
 QString stocksText(const QJsonArray &stocks)
 {
     QString text;
-    for (const QJsonValue &value : stocks) {
+    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Arrays)) {
         const QJsonArray stock = value.toArray();
         if (stock.size() < 3)
             continue;
@@ -77,7 +78,7 @@ QString stocksText(const QJsonArray &stocks)
 QList<QStringList> parseAppNews(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
         const QJsonObject item = value.toObject();
         rows.append({stocksText(item.value(QStringLiteral("Stocks")).toArray()),
                      textOf(item.value(QStringLiteral("Content"))) + QLatin1Char('(')

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
 #include "common/services.h"
@@ -103,9 +104,9 @@ void TZRL::_requestFinished()
     const QByteArray body = readReplyBody(reply);
     if (!replyFailed(reply)) {
         const QJsonValue entries = parseJsonReply(body).value(QStringLiteral("data"));
-        if (!entries.isArray())
+        if (!replyrows::isList(entries, replyrows::Objects))
             failCurrentRun("calendar: a month's reply holds no entries");
-        for (const QJsonValue &entry : entries.toArray())
+        for (const QJsonValue &entry : replyrows::entries(entries, replyrows::Objects))
             data.append(entry);
     }
     if (++replyCount < expected)

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -46,7 +47,12 @@ void ZTFP::run(QString id)
     data.clear();
     if (ztfp::isArticleId(id)) {
         QNetworkAccessManager manager;
-        data = ztfp::parseArticle(fetchJson(&manager, ztfp::articleRequest(id)));
+        bool failed = false;
+        const QJsonObject reply = fetchJson(&manager, ztfp::articleRequest(id), &failed);
+        // No article for the id sends "Msg": null.
+        const QJsonValue msg = reply.value(QStringLiteral("Msg"));
+        if (!failed && replyrows::holds(msg.isObject() || msg.isNull(), "review article: the reply holds no article"))
+            data = ztfp::parseArticle(reply);
     }
     emit ztfpAnswered(id);
     emit ztfpFinished(data);

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -23,6 +24,8 @@ ApiRequest shareholderRequest(const QString &code)
 
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)
 {
+    if (!replyrows::holds(reply.value(QStringLiteral("GuDong")).isObject(), "shareholder scan: a stock's reply without its figures"))
+        return {};
     const QJsonObject guDong = reply.value(QStringLiteral("GuDong")).toObject();
     const QJsonArray counts = guDong.value(QStringLiteral("GDRS")).toArray();
     if (counts.isEmpty() || !counts.at(0).isObject())

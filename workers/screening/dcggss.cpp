@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -113,7 +114,7 @@ QStringList historyParagraphs(const QJsonObject &reply)
 QList<QStringList> plateRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("info")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays)) {
         const QJsonArray entry = value.toArray();
         rows.append({valueText(entry.at(1)), valueText(entry.at(2)), valueText(entry.at(4)), valueText(entry.at(5))});
     }
@@ -144,17 +145,22 @@ void DCGGSS::run(QString code)
 void DCGGSS::requestLiveReasons(const QString &code)
 {
     QNetworkAccessManager manager;
-    allReasonData.append(dcggss::liveParagraphs(fetchJson(&manager, dcggss::liveReasonsRequest(code))));
+    allReasonData.append(dcggss::liveParagraphs(replyrows::fetch(&manager, dcggss::liveReasonsRequest(code),
+                                                                 QStringLiteral("List"), replyrows::Objects,
+                                                                 "stock reasons: the reply holds no list")));
 }
 
 void DCGGSS::requestHistoryReasons(const QString &code)
 {
     QNetworkAccessManager manager;
-    allReasonData.append(dcggss::historyParagraphs(fetchJson(&manager, dcggss::historyReasonsRequest(code))));
+    allReasonData.append(dcggss::historyParagraphs(replyrows::fetch(&manager, dcggss::historyReasonsRequest(code),
+                                                                    QStringLiteral("List"), replyrows::Objects,
+                                                                    "stock reasons: the reply holds no list")));
 }
 
 void DCGGSS::requestFeaturedSection(const QString &code)
 {
     QNetworkAccessManager manager;
-    ssbkData = dcggss::plateRows(fetchJson(&manager, dcggss::featuredSectionRequest(code)));
+    ssbkData = dcggss::plateRows(replyrows::fetch(&manager, dcggss::featuredSectionRequest(code), QStringLiteral("info"),
+                                                  replyrows::Arrays, "featured plates: the reply holds no list"));
 }

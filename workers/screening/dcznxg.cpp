@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
 
@@ -56,7 +57,7 @@ void parseResult(const QJsonObject &reply, QList<QStringList> *rows, QStringList
         titles->append(column.value(QStringLiteral("title")).toString());
         keys.append(column.value(QStringLiteral("key")).toString());
     }
-    for (const QJsonValue &value : result.value(QStringLiteral("dataList")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(result.value(QStringLiteral("dataList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());

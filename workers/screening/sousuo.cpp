@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
@@ -103,5 +104,7 @@ void SOUSUO::requestPanKou(const QString &code)
 
 void SOUSUO::requestPlates(const QString &code)
 {
-    sousuo::parsePlates(fetchJson(manager, sousuo::platesRequest(code)), &obj);
+    sousuo::parsePlates(replyrows::fetch(manager, sousuo::platesRequest(code), QStringLiteral("List"), replyrows::Arrays,
+                                         "stock search: the reply holds no plates"),
+                        &obj);
 }

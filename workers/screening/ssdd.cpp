@@ -4,6 +4,7 @@
 
 #include "common/amount.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -63,12 +64,9 @@ void SSDD::run(int types, QString code)
     allData.clear();
     // The typed code goes into the query only as a code.
     if (validate::isStockCode(code) && types >= 0 && types <= 4) {
-        bool failed = false;
-        const QJsonObject reply = fetchJson(manager, ssdd::monitorRequest(types, code), &failed);
-        const QJsonValue list = reply.value(QStringLiteral("List"));
-        if (!failed && !list.isArray())
-            runs.fail();
-        for (const QJsonValue &entry : list.toArray())
+        const QJsonObject reply = replyrows::fetch(manager, ssdd::monitorRequest(types, code), QStringLiteral("List"),
+                                                   replyrows::Arrays, "order monitoring: the reply holds no list");
+        for (const QJsonValue &entry : reply.value(QStringLiteral("List")).toArray())
             allData.append(ssdd::orderRow(entry.toArray()));
     }
     emit ssddFinished(allData);

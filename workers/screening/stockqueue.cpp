@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/failurestreak.h"
 #include "common/validate.h"
 
 namespace stockqueue {
@@ -42,6 +43,7 @@ void StockQueue::startQueue(const QJsonObject &stocks)
     stopped = false;
     nextIndex = 0;
     counted = 0;
+    streak.reset();
     queue = stockqueue::queueOf(stocks);
     pending = 0;
     if (!mayAsk())
@@ -90,20 +92,26 @@ int StockQueue::progressAfter(int counted, int) const
 void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
 {
     --pending;
-    // A failed request gives no row and no progress; a body that is no JSON object still counts the stock.
+    // A failed request gives no row; every stock asked moves the progress, answered or not.
     const QByteArray body = readReplyBody(reply);
     if (!replyFailed(reply)) {
         bool ok = false;
         const QJsonObject object = parseJsonReply(body, &ok);
         if (!ok)
             failCurrentRun("a stock's reply that is no JSON object");
-        const QStringList stock = rowOf(code, name, object);
+        const QStringList stock = ok ? rowOf(code, name, object) : QStringList();
         if (!stock.isEmpty()) {
             QMutexLocker lock(&mutex);
             data.append(stock);
         }
-        ++counted;
-        emitProgress(progressAfter(counted, place));
+    }
+    ++counted;
+    emitProgress(progressAfter(counted, place));
+    // A service that is down ends the run with the rows so far.
+    if (streak.note(reply)) {
+        failCurrentRun("stock queue: the service is down");
+        stopWork();
+        return;
     }
     if (!stopped && nextIndex < queue.size())
         requestStock(nextIndex);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/failurestreak.h"
 #include "common/request.h"
 #include "common/serialruns.h"
 
@@ -24,15 +25,17 @@ QJsonArray queueOf(const QJsonObject &stocks);
 }
 
 // One small request per stock of the stock file, a fixed number in flight: each reply is read on arrival and
-// replaced by the next stock's request. Progress counts the stocks read so far; the rows go out once the last reply
-// is in, followed by the end marker. A stop drops the replies still out and ends the run at once, so the progress
-// dialog always closes; replies of an ended run are never read in a later one.
+// replaced by the next stock's request. Progress counts the stocks asked whose request ended, answered or not; the
+// rows go out once the last reply is in, followed by the end marker. Three requests in a row that find the service
+// down (FailureStreak) end the run as a stop does, as a failure. A stop drops the replies still out and ends the run
+// at once, so the progress dialog always closes; replies of an ended run are never read in a later one.
 class StockQueue : public QObject
 {
     Q_OBJECT
 public:
     using StockRequest = ApiRequest (*)(const QString &code);
-    // At most one row from one stock's reply; an empty row adds nothing.
+    // At most one row from one stock's reply; an empty row adds nothing. A reply of the wrong shape is told with
+    // replyrows::holds (it fails the run under way).
     using StockRow = QStringList (*)(const QString &code, const QString &name, const QJsonObject &reply);
 
     StockQueue(int batchSize, StockRequest request, StockRow row, QObject *parent);
@@ -72,5 +75,6 @@ private:
     int counted = 0;
     QSet<QNetworkReply *> inFlight;
     quint64 runNumber = 0;
+    FailureStreak streak;
     SerialRuns runs;
 };

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 
 namespace tdxslb {
@@ -29,6 +30,8 @@ ApiRequest riskRequest(const QString &code)
 
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
 {
+    if (!replyrows::holds(reply.contains(QStringLiteral("total")), "risk scan: a stock's reply without its counts"))
+        return {};
     const qint64 risks = jsonvalues::wholeNumber(reply.value(QStringLiteral("num")));
     const qint64 safe = jsonvalues::wholeNumber(reply.value(QStringLiteral("total"))) - risks;
     if (safe <= 0 || name.contains(QLatin1String("st"), Qt::CaseInsensitive))
@@ -39,7 +42,7 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
         text += item.value(QStringLiteral("lx")).toString() + ITEM_END;
         deducted += jsonvalues::toInt(item.value(QStringLiteral("fs")));
     };
-    for (const QJsonValue &group : reply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &group : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
         for (const QJsonValue &value : group.toObject().value(QStringLiteral("rows")).toArray()) {
             const QJsonObject item = value.toObject();
             const QJsonArray subItems = item.value(QStringLiteral("commonlxid")).toArray();

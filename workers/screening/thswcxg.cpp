@@ -10,6 +10,7 @@
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
 
@@ -151,7 +152,7 @@ bool parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList
         titles->append(CODE_TITLE);
         keys.append(QStringLiteral("code"));
     }
-    for (const QJsonValue &value : datas) {
+    for (const QJsonValue &value : replyrows::entries(table.value(QStringLiteral("datas")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());

@@ -5,6 +5,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/request.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -32,14 +33,10 @@ QJsonArray listOf(const QJsonObject &reply)
 // The fetched list, with a 200 reply that holds none reported as a failure.
 QJsonObject fetchList(QNetworkAccessManager *manager, const QString &query, int account)
 {
-    bool failed = false;
     ApiRequest request = vrn::get(Keys::VRN_LIVE_HOST, query);
     request.needs = Services::accountKeys(account);
-    const QJsonObject reply = fetchJson(manager, request, &failed);
-    if (!failed && !reply.value(QStringLiteral("List")).isArray()) {
-        failCurrentRun("deviation radar: the reply holds no list");
-    }
-    return reply;
+    return replyrows::fetch(manager, request, QStringLiteral("List"), replyrows::Arrays,
+                            "deviation radar: the reply holds no list");
 }
 }
 

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -108,12 +109,10 @@ ZDJK::ZDJK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager
 
 QJsonArray ZDJK::fetchList(const ApiRequest &request)
 {
-    bool failed = false;
-    const QJsonObject reply = fetchJson(manager, request, &failed);
-    const QJsonValue list = reply.value(QStringLiteral("List"));
-    if (!failed && !list.isArray())
-        runs.fail();
-    return list.toArray();
+    return replyrows::fetch(manager, request, QStringLiteral("List"), replyrows::Arrays,
+                            "key monitoring: the reply holds no list")
+        .value(QStringLiteral("List"))
+        .toArray();
 }
 
 void ZDJK::run(bool ST, bool KC, bool CY, bool ZHUBAN)

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
@@ -103,5 +104,7 @@ void ZXG::requestPanKou(const QString &code)
 {
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, zxg::panKouRequest(code), &failed);
+    // A reply without the quote is of the wrong shape: the stock keeps its row, with only its code.
+    failed = failed || !replyrows::holds(reply.value(QStringLiteral("real")).isObject(), "watch list: a reply without its quote");
     data.append(zxg::quoteRow(code, failed ? QJsonObject() : reply));
 }

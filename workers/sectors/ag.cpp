@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/vrnapi.h"
@@ -19,8 +20,11 @@ QString suffixedCode(const QString &code)
 
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
 {
+    if (!replyrows::holds(replyrows::isList(reply.value(vrnapi::LIST_JX), replyrows::Arrays),
+                          "concept scan: a stock's reply without its plates"))
+        return {};
     QStringList names;
-    for (const QJsonValue &plate : reply.value(vrnapi::LIST_JX).toArray())
+    for (const QJsonValue &plate : replyrows::entries(reply.value(vrnapi::LIST_JX), replyrows::Arrays))
         names.append(vrnapi::valueText(plate.toArray().at(1)));
     if (names.isEmpty())
         return {};

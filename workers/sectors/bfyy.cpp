@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
 
@@ -19,7 +20,7 @@ void historyReason(const QJsonObject &reply, const QString &date, QString *reaso
 {
     reason->clear();
     ztNum->clear();
-    for (const QJsonValue &value : reply.value(vrnapi::LIST_UPPER).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST_UPPER), replyrows::Objects)) {
         const QJsonObject day = value.toObject();
         if (vrnapi::valueText(day.value(vrnapi::DATE)) == date) {
             liveReason(day, reason, ztNum);

@@ -4,6 +4,7 @@
 
 #include "common/amount.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -93,7 +94,7 @@ QStringList quoteRow(const QJsonArray &e)
 QList<QStringList> quoteRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(vrnapi::LIST_UPPER).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST_UPPER), replyrows::Arrays)) {
         const QStringList row = quoteRow(value.toArray());
         if (!flags.drops(row.at(0), row.at(1)))
             rows.append(row);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -30,7 +31,7 @@ ApiRequest plateListRequest(const QString &date, bool jxNew)
 QList<QStringList> plateRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(vrnapi::LIST).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST), replyrows::Arrays)) {
         const QJsonArray plate = value.toArray();
         const QString code = vrnapi::valueText(plate.at(0));
         // The code goes into the intersection query: a plate without a code of digits cannot be asked for.
@@ -54,8 +55,8 @@ void BKDJBK::run(QString dates, bool jxNew)
     if (jxNew || validate::isDate(dates)) {
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, bkdjbk::plateListRequest(dates, jxNew), &failed);
-        if (!failed && !reply.value(vrnapi::LIST).isArray())
-            runs.fail();
+        if (!failed && !replyrows::isList(reply.value(vrnapi::LIST), replyrows::Arrays))
+            failCurrentRun("plate list: the reply holds no list");
         allData = bkdjbk::plateRows(reply);
     } else {
         runs.fail();

@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/validate.h"
@@ -34,8 +35,9 @@ QStringList plateRow(const QJsonArray &element)
 QList<QStringList> block(const QString &day, const QJsonArray &list)
 {
     QList<QStringList> rows{{day, QStringLiteral("强度"), QStringLiteral("涨幅")}};
+    const QJsonArray plates = replyrows::entries(list, replyrows::Arrays);
     for (int i = 0; i < PLATES; ++i)
-        rows.append(i < list.size() ? plateRow(list.at(i).toArray()) : QStringList());
+        rows.append(i < plates.size() ? plateRow(plates.at(i).toArray()) : QStringList());
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
@@ -62,6 +63,7 @@ QList<QStringList> BKLDXX::requestPair(const QString &code, const QString &date,
         : vrn::get(vrnapi::WINDOW_HOST, bkldxx::liveQuery(currentREnd(date), code));
     QJsonArray list;
     vrnapi::fetchList(manager, request, vrnapi::LIST, &list);
+    list = replyrows::entries(list, replyrows::Arrays);
     for (int i = 0; i < list.size() && i < bkldxx::STOCKS; ++i)
         rows.append(bkldxx::stockRow(list.at(i).toArray()));
     return rows;

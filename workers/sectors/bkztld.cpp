@@ -8,6 +8,7 @@
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -43,13 +44,13 @@ QString parseBoardCount(const QString &text)
 QStringList parsePlates(const QJsonArray &list, const QString &day, QJsonObject *stocks)
 {
     QStringList column{day};
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Objects)) {
         const QJsonObject plate = value.toObject();
         const QString name = textOnly(plate.value(QStringLiteral("ZSName")));
         const QJsonValue num = plate.value(QStringLiteral("num"));
         const qint64 count = num.isDouble() ? jsonvalues::toInt64(num) : 0;
         QJsonArray entries;
-        for (const QJsonValue &stock : plate.value(QStringLiteral("StockList")).toArray()) {
+        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("StockList")), replyrows::Arrays)) {
             const QJsonArray s = stock.toArray();
             entries.append(QJsonArray{textOnly(s.at(0)), textOnly(s.at(1)), jsonvalues::toInt64(s.at(6)),
                                       bkztld::parseBoardCount(textOnly(s.at(9)))});

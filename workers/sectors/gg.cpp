@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
@@ -13,7 +14,7 @@ namespace gg {
 QList<QStringList> parsePage(const QJsonArray &list, const BoardFlags &flags)
 {
     QList<QStringList> kept;
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         QStringList row = vrnapi::plateStockRow(value.toArray());
         if (!vrnapi::dropsPlateStock(flags, row.at(int(vrnapi::GgCol::Code)), row.at(int(vrnapi::GgCol::Name))))
             kept.append(row);
@@ -48,6 +49,8 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
                           && !Services::token(vrnapi::PLATE_ACCOUNT).isEmpty())
                          || Services::isRefused(accountKeys.at(0)) || Services::isRefused(accountKeys.at(1));
     if (!vrnapi::isPlateCode(code) || !window || !account || (!jxNew && !validate::isDate(dates))) {
+        if (!account)
+            failCurrentRun("no plate account");
         finish();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/paging.h"
 #include "common/timewindow.h"
 #include "common/validate.h"
@@ -64,7 +65,7 @@ bool JX::requestRanking(bool sx, bool ST, bool BJ, bool jxNew, const QString &da
 void JX::parseRanking(const QJsonArray &list, bool sx, bool ST, bool BJ, bool jxNew, const QString &dates,
                       bool jxBegin, const QString &rsatrt, const QString &rend)
 {
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         const QStringList row = vrnapi::rankingRow(value.toArray());
         const QString name = row.at(int(vrnapi::JxCol::Name));
         if (vrnapi::dropsPlate(name, ST, BJ))

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/community.h"
@@ -54,7 +55,7 @@ QString parseBoardCount(const QString &text)
 QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObject *stocks)
 {
     QMap<QString, int> counts;
-    for (const QJsonValue &value : fields) {
+    for (const QJsonValue &value : replyrows::entries(fields, replyrows::Objects)) {
         const QJsonObject field = value.toObject();
         if (textOf(field.value(QStringLiteral("action_field_id"))).isEmpty())
             continue;
@@ -94,7 +95,7 @@ void JYBKLD::run(QStringList dateList)
             bool failed = false;
             const QJsonObject reply =
                 fetchJson(&manager, jybkld::fieldRequest(date, cookie, Clock::now().toMSecsSinceEpoch()), &failed);
-            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+            if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("action fields: the reply holds no list");
             fields = reply.value(QStringLiteral("data")).toArray();
         }

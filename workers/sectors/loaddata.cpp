@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QTextCodec>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/exportfiles.h"
 #include "common/jsonvalues.h"
@@ -82,7 +83,7 @@ QStringList exportRow(const QJsonArray &element)
 QList<QStringList> keptRows(const QJsonArray &list, bool st, bool kc, bool cy)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         QStringList row = exportRow(value.toArray());
         const QString &code = row.at(0);
         if (st && row.at(1).contains(QLatin1String("ST"), Qt::CaseInsensitive))

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
@@ -173,7 +174,7 @@ void SSDP::parsePlateRanking(QNetworkReply *reply, int page)
         endIfDone();
         return;
     }
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         const QJsonArray item = value.toArray();
         const QString plate = vrnapi::valueText(item.at(0));
         if (!vrnapi::isPlateCode(plate)) {

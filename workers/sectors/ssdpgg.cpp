@@ -4,6 +4,7 @@
 
 #include "common/amount.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/timewindow.h"
 #include "common/vrn.h"
@@ -44,7 +45,7 @@ QStringList stockRow(const QJsonArray &item)
 QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(vrnapi::LIST).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST), replyrows::Arrays)) {
         const QJsonArray item = value.toArray();
         if (flags.drops(vrnapi::valueText(item.at(0)), vrnapi::valueText(item.at(1))))
             continue;
@@ -67,8 +68,8 @@ void SSDPGG::run(QString dates, QString bkCode, bool ST, bool KC, bool CY, bool 
     if (vrnapi::isPlateCode(bkCode)) {
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, ssdpgg::stocksRequest(bkCode, currentREnd(dates)), &failed);
-        if (!failed && !reply.value(vrnapi::LIST).isArray())
-            runs.fail();
+        if (!failed && !replyrows::isList(reply.value(vrnapi::LIST), replyrows::Arrays))
+            failCurrentRun("plate stocks: the reply holds no list");
         data = ssdpgg::stockRows(reply, BoardFlags::of(ST, KC, CY, ZHUBAN));
     } else {
         runs.fail();

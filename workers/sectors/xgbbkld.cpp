@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
@@ -34,7 +35,7 @@ ApiRequest poolRequest(const QString &date, const QString &today)
 QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks)
 {
     QMap<QString, int> counts;
-    for (const QJsonValue &value : pool) {
+    for (const QJsonValue &value : replyrows::entries(pool, replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         const QString name = textOf(stock.value(QStringLiteral("stock_chi_name")));
         // Letter case counts: "ST" marks special treatment, a lower-case "st" is part of a name.
@@ -76,7 +77,7 @@ void XGBBKLD::run(QStringList dateList)
         if (validate::isDate(date)) {
             bool failed = false;
             const QJsonObject reply = fetchJson(manager, xgbbkld::poolRequest(date, today), &failed);
-            if (!failed && !reply.value(QStringLiteral("data")).isArray())
+            if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("limit-up pool: the reply holds no list");
             pool = reply.value(QStringLiteral("data")).toArray();
         }

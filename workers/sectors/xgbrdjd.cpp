@@ -9,6 +9,7 @@
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/markettime.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -130,7 +131,7 @@ QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QStr
         const QJsonArray stock = value.toArray();
         if (flags.drops(stock.at(at.code).toString().left(6), stock.at(at.name).toString()))
             continue;
-        for (const QJsonValue &plateValue : stock.at(at.plates).toArray()) {
+        for (const QJsonValue &plateValue : replyrows::entries(stock.at(at.plates), replyrows::Objects)) {
             const QString plate = plateValue.toObject().value(QStringLiteral("name")).toString();
             rows.append(stockRow(stock, plate, descriptions.value(plate), at));
         }

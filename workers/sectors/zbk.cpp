@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
 
@@ -11,7 +12,7 @@ namespace zbk {
 
 void parseSubPlates(const QJsonArray &list, QList<QStringList> *rows, QStringList *codes)
 {
-    for (const QJsonValue &value : list) {
+    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
         const QJsonArray element = value.toArray();
         codes->append(vrnapi::subPlateCode(element));
         rows->append(vrnapi::subPlateRow(element));

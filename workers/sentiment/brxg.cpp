@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -55,6 +56,10 @@ QList<QStringList> groupRows(const QJsonObject &reply, bool live)
 
 }
 
+namespace {
+const QString LIST = QStringLiteral("List");
+}
+
 BRXG::BRXG(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(this)) {}
 
 BRXG::~BRXG() = default;
@@ -78,8 +83,11 @@ void BRXG::run(QStringList dateList, bool jxNew)
 
 void BRXG::requestLive()
 {
-    rows = brxg::groupRows(fetchJson(manager, needing(vrn::get(Keys::VRN_LIVE_HOST, brxg::liveQuery()),
-                                                                {Services::deviceKey(brxg::DEVICE)})), true);
+    rows = brxg::groupRows(replyrows::fetch(manager,
+                                            needing(vrn::get(Keys::VRN_LIVE_HOST, brxg::liveQuery()),
+                                                    {Services::deviceKey(brxg::DEVICE)}),
+                                            LIST, replyrows::Arrays, "new highs: the reply holds no list"),
+                           true);
     rows2.append(rows);
     rows.clear();
 }
@@ -90,7 +98,8 @@ void BRXG::requestHistory(const QStringList &dates)
         rows.clear();
         // A date of another form is not sent; its place stays, empty.
         if (validate::isDate(date))
-            rows = brxg::groupRows(fetchJson(manager, vrn::get(Keys::VRN_HISTORY_HOST, brxg::historyQuery(date))),
+            rows = brxg::groupRows(replyrows::fetch(manager, vrn::get(Keys::VRN_HISTORY_HOST, brxg::historyQuery(date)),
+                                                    LIST, replyrows::Arrays, "new highs: the reply holds no list"),
                                    false);
         rows2.append(rows);
     }

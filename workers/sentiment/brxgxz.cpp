@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -67,9 +68,11 @@ void BRXGXZ::requestGroupStocks(const QString &date, const QString &code, const 
     QList<QStringList> others;
     // The code comes from a reply and the date from a group box title: neither goes out in another form.
     if (validate::isNumericId(code) && validate::isDate(date)) {
-        const QJsonObject reply =
-            fetchJson(manager, date == today ? vrn::get(Keys::VRN_LIVE_HOST, brxgxz::liveQuery(code))
-                                             : vrn::get(Keys::VRN_HISTORY_HOST, brxgxz::historyQuery(date, code)));
+        const QJsonObject reply = replyrows::fetch(
+            manager,
+            date == today ? vrn::get(Keys::VRN_LIVE_HOST, brxgxz::liveQuery(code))
+                          : vrn::get(Keys::VRN_HISTORY_HOST, brxgxz::historyQuery(date, code)),
+            QStringLiteral("List"), replyrows::Arrays, "new-high group: the reply holds no list");
         for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
             const QJsonArray entry = value.toArray();
             (brxgxz::joinedThatDay(entry) ? joined : others).append(brxgxz::stockRow(entry));

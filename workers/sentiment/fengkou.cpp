@@ -5,6 +5,7 @@
 #include "common/amount.h"
 #include "common/boardflags.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -92,10 +93,12 @@ void FengKou::run(bool ST, bool KC, bool CY, bool ZHUBAN, bool jxNew, QString da
     const BoardFlags flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
     // Only the history list names the day.
     if (jxNew || validate::isDate(dates)) {
-        const QJsonObject reply =
-            fetchJson(manager, needing(jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, fengkou::liveQuery())
-                                             : vrn::get(Keys::VRN_HISTORY_HOST, fengkou::historyQuery(dates)),
-                                       Services::accountKeys(fengkou::ACCOUNT)));
+        const QJsonObject reply = replyrows::fetch(
+            manager,
+            needing(jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, fengkou::liveQuery())
+                          : vrn::get(Keys::VRN_HISTORY_HOST, fengkou::historyQuery(dates)),
+                    Services::accountKeys(fengkou::ACCOUNT)),
+            QStringLiteral("List"), replyrows::Arrays, "wind list: the reply holds no list");
         for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
             const QStringList row = fengkou::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))

@@ -6,6 +6,7 @@
 #include "common/amount.h"
 #include "common/boardflags.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/timewindow.h"
@@ -144,9 +145,9 @@ void FXB::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN)
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, fxb::request(jxNew, dates, currentREnd(dates)), &failed);
         const QJsonValue list = reply.value(QStringLiteral("list"));
-        if (!failed && !list.isArray())
-            runs.fail();
-        for (const QJsonValue &stock : list.toArray()) {
+        if (!failed && !replyrows::isList(list, replyrows::Arrays))
+            failCurrentRun("wind vane: the reply holds no list");
+        for (const QJsonValue &stock : replyrows::entries(list, replyrows::Arrays)) {
             const QStringList row = fxb::row(stock.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 allData.append(row);

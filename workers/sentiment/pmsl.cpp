@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -64,10 +65,11 @@ QList<QStringList> PMSL::fetchList(const ApiRequest &request, bool highlights)
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, request, &failed);
     const QJsonValue list = reply.value(QStringLiteral("List"));
-    if (!failed && !list.isArray())
-        runs.fail();
+    const replyrows::Kind kind = highlights ? replyrows::Objects : replyrows::Arrays;
+    if (!failed && !replyrows::isList(list, kind))
+        failCurrentRun("rank list: the reply holds no list");
     QList<QStringList> rows;
-    for (const QJsonValue &entry : list.toArray())
+    for (const QJsonValue &entry : replyrows::entries(list, kind))
         rows.append(highlights ? pmsl::highlightRow(entry.toObject()) : pmsl::lossEffectRow(entry.toArray()));
     return rows;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -121,7 +122,7 @@ bool liveSealRate(const QJsonObject &reply, double *fbl)
 
 bool historySealRate(const QJsonObject &reply, const QString &dates, double *fbl)
 {
-    for (const QJsonValue &value : reply.value(QStringLiteral("info")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays)) {
         const QJsonArray row = value.toArray();
         if (row.size() >= 7 && row.at(6).toString() == dates) {
             *fbl = sealRate(row);
@@ -159,11 +160,16 @@ void QiangDu::run(QString dates, bool jxNew, QString yesDate)
     runs.end();
 }
 
-QJsonObject QiangDu::fetch(const ApiRequest &request)
+QJsonObject QiangDu::fetch(const ApiRequest &request, const QString &key, QJsonValue::Type type, bool *ok)
 {
     bool requestFailed = false;
     const QJsonObject reply = fetchJson(manager, request, &requestFailed);
+    // A reply without the member its figures come from is of the wrong shape, not a quiet day.
+    requestFailed = requestFailed
+                    || !replyrows::holds(reply.value(key).type() == type, "market strength: a reply of another shape");
     failed = failed || requestFailed;
+    if (ok)
+        *ok = !requestFailed;
     // The body of an error reply is no figure of the day.
     return requestFailed ? QJsonObject() : reply;
 }
@@ -173,11 +179,13 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
     const QString day = QStringLiteral("&Day=") + dates;
     const QJsonObject review = fetch(jxNew
         ? vrn::get(Keys::VRN_LIVE_HOST, QStringLiteral("a=DiskReview&c=HomeDingPan&PhoneOSNew=1"))
-        : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day));
+        : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day),
+        QStringLiteral("info"), QJsonValue::Object);
     strong = review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")).toString();
     if (!jxNew) {
         const QJsonObject info = fetch(vrn::get(Keys::VRN_HISTORY_HOST,
-                                                QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day))
+                                                QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day),
+                                       QStringLiteral("info"), QJsonValue::Object)
                                      .value(QStringLiteral("info"))
                                      .toObject();
         sz = qiangdu::whole(info.value(QStringLiteral("SZJS")));
@@ -196,7 +204,7 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
     live.extraHeaders = {{"Content-Type", "application/json"}};
     live.method = "POST";
     live.body = qiangdu::liveStrengthBody();
-    const qiangdu::LiveStrength s = qiangdu::liveStrength(fetch(live));
+    const qiangdu::LiveStrength s = qiangdu::liveStrength(fetch(live, QStringLiteral("qxlive"), QJsonValue::Object));
     sz = s.sz;
     xd = s.xd;
     zt = s.zt;
@@ -213,7 +221,7 @@ void QiangDu::requestIndexMinutes(const QString &code)
     request.path = QStringLiteral("/appstock/app/minute/query");
     request.query = QStringLiteral("_var=&code=%1&r=0.9291712259829141").arg(code);
     request.headers = Headers::None;
-    indexVolumes.append(qiangdu::indexVolume(fetch(request), code));
+    indexVolumes.append(qiangdu::indexVolume(fetch(request, QStringLiteral("data"), QJsonValue::Object), code));
 }
 
 void QiangDu::sumIndexVolumes()
@@ -231,10 +239,9 @@ void QiangDu::requestBrokenPool(const QString &dates, bool jxNew)
     if (!jxNew)
         request.query += QStringLiteral("&date=") + dates;
     request.headers = Headers::AgentOnly;
-    bool requestFailed = false;
-    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
-    failed = failed || requestFailed;
-    if (!requestFailed)
+    bool ok = false;
+    const QJsonObject reply = fetch(request, QStringLiteral("data"), QJsonValue::Array, &ok);
+    if (ok)
         zb = qiangdu::brokenCount(reply);
 }
 
@@ -244,7 +251,7 @@ void QiangDu::requestTurnover(const QString &dates, bool jxNew)
         const QJsonObject reply = fetch(vrn::get(
             Keys::VRN_HISTORY_HOST,
             QStringLiteral("a=MarketSCLN&c=HisHomeDingPan&PhoneOSNew=1&Date=") + dates + QStringLiteral("&Type=0&"),
-            Headers::AgentOnly));
+            Headers::AgentOnly), QStringLiteral("info"), QJsonValue::Object);
         ycln = reply.value(QStringLiteral("info")).toObject().value(QStringLiteral("yclnstr")).toString();
         return;
     }
@@ -253,7 +260,7 @@ void QiangDu::requestTurnover(const QString &dates, bool jxNew)
     request.path = QStringLiteral("/fuyao/market_analysis_api/chart/v1/get_chart_data");
     request.query = QStringLiteral("chart_key=turnover_minute&");
     request.headers = Headers::AgentOnly;
-    const QString text = qiangdu::forecastText(fetch(request));
+    const QString text = qiangdu::forecastText(fetch(request, QStringLiteral("data"), QJsonValue::Object));
     if (!text.isEmpty())
         ycln = text;
 }
@@ -263,13 +270,15 @@ void QiangDu::requestRiseFallAnalysis(const QString &dates, bool jxNew)
     if (jxNew) {
         qiangdu::liveSealRate(fetch(vrn::get(Keys::VRN_LIVE_HOST2,
                                              QStringLiteral("a=RiseFallAnalysis&c=HomeDingPan&PhoneOSNew=1"),
-                                             Headers::AgentOnly)),
+                                             Headers::AgentOnly),
+                                    QStringLiteral("info"), QJsonValue::Array),
                               &fbl);
         return;
     }
     qiangdu::historySealRate(
         fetch(vrn::get(Keys::VRN_HISTORY_HOST,
                        QStringLiteral("a=RiseFallAnalysis&st=10000&c=HisHomeDingPan&PhoneOSNew=1&Index=0&"),
-                       Headers::AgentOnly)),
+                       Headers::AgentOnly),
+              QStringLiteral("info"), QJsonValue::Array),
         dates, &fbl);
 }

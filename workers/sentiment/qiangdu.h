@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -60,7 +61,8 @@ private:
     void requestRiseFallAnalysis(const QString &dates, bool jxNew);
     void requestIndexMinutes(const QString &code);
     void sumIndexVolumes();
-    QJsonObject fetch(const ApiRequest &request);
+    // The reply, which must hold key of the type; an empty object when it failed or is of another shape.
+    QJsonObject fetch(const ApiRequest &request, const QString &key, QJsonValue::Type type, bool *ok = nullptr);
 
     QString strong;
     QString ycln;

@@ -8,6 +8,7 @@
 
 #include "common/eastmoney.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -105,7 +106,7 @@ QString dcQuoteQuery(const QString &secids)
 QList<QStringList> tgbRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("dto")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("dto")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QString concepts = joined(stock.value(QStringLiteral("gnList")).toArray(), QStringLiteral("gnName"));
         concepts.replace(QLatin1Char(','), QStringLiteral("、"));
@@ -122,6 +123,8 @@ QList<QStringList> tdxRows(const QJsonArray &reply)
     QList<QStringList> rows;
     // The first three elements describe the list.
     for (int i = 3; i < reply.size(); ++i) {
+        if (!reply.at(i).isArray())
+            continue;
         const QJsonArray stock = reply.at(i).toArray();
         rows.append({stock.at(10).toString(), stock.at(1).toString(), stock.at(2).toString(), stock.at(3).toString(),
                      stock.at(8).toString()});
@@ -139,7 +142,7 @@ QString rankChangeText(qint64 change)
 QList<QStringList> appRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Arrays)) {
         const QJsonArray stock = value.toArray();
         rows.append({whole(stock.at(4)), stock.at(0).toString(), stock.at(1).toString(),
                      rankChangeText(jsonvalues::toInt64(stock.at(3))), general(jsonvalues::toDouble(stock.at(2)))});
@@ -166,7 +169,7 @@ QStringList dcRankCodes(const QJsonObject &rankReply)
     // Market letters and a six-digit code: anything else stays out of the quote request.
     static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{6}$"));
     QStringList codes;
-    for (const QJsonValue &value : rankReply.value(QStringLiteral("data")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(rankReply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QString sc = value.toObject().value(QStringLiteral("sc")).toString();
         if (form.match(sc).hasMatch())
             codes.append(sc);
@@ -188,7 +191,7 @@ QList<QStringList> dcRows(const QJsonObject &quoteReply, const QStringList &rank
 {
     // The quote service answers in an order of its own; the rank list's order is the ranking.
     QHash<QString, QJsonObject> quotes;
-    for (const QJsonValue &value : quoteReply.value(QStringLiteral("data")).toObject().value(QStringLiteral("diff")).toArray()) {
+    for (const QJsonValue &value : replyrows::entries(quoteReply.value(QStringLiteral("data")).toObject().value(QStringLiteral("diff")), replyrows::Objects)) {
         const QJsonObject quote = value.toObject();
         quotes.insert(quote.value(QStringLiteral("f12")).toString(), quote);
     }
@@ -241,9 +244,10 @@ void RQB::send(QNetworkAccessManager *manager, const ApiRequest &request, void (
     connect(reply, &QNetworkReply::finished, this, [=] { (this->*handler)(reply); });
 }
 
-void RQB::deliver(QList<QStringList> &rows, const QString &tag)
+void RQB::deliver(QList<QStringList> &rows, const QString &tag, bool failed)
 {
-    emit RqbFinished(rows, tag);
+    if (!failed)
+        emit RqbFinished(rows, tag);
     rows.clear();
     if (--outstanding == 0)
         runs.end();
@@ -261,9 +265,11 @@ void RQB::requestTgbHot()
 
 void RQB::parseTgbHot(QNetworkReply *reply)
 {
-    tgbData = rqb::tgbRows(readReply(reply));
+    bool failed = false;
+    tgbData = rqb::tgbRows(replyrows::read(reply, QStringLiteral("dto"), replyrows::Objects,
+                                           "hot list TGB: the reply holds no list", &failed));
     reply->deleteLater();
-    deliver(tgbData, TGB);
+    deliver(tgbData, TGB, failed);
 }
 
 void RQB::requestTdxHot()
@@ -278,14 +284,18 @@ void RQB::requestTdxHot()
 void RQB::parseTdxHot(QNetworkReply *reply)
 {
     const QByteArray body = readReplyBody(reply);
-    if (!replyFailed(reply)) {
+    bool failed = replyFailed(reply);
+    if (!failed) {
+        // A list: three elements that describe it, then one array per stock.
         bool parsed = false;
-        tdxData = rqb::tdxRows(parseJsonDocument(body, &parsed).array());
-        if (!parsed)
-            failCurrentRun("hot list reply is no JSON");
+        const QJsonDocument document = parseJsonDocument(body, &parsed);
+        const QJsonArray list = document.array();
+        tdxData = rqb::tdxRows(list);
+        failed = !replyrows::holds(parsed && document.isArray() && (list.size() <= 3 || !tdxData.isEmpty()),
+                                   "hot list TDX: the reply holds no list");
     }
     reply->deleteLater();
-    deliver(tdxData, TDX);
+    deliver(tdxData, TDX, failed);
 }
 
 void RQB::requestAppHot()
@@ -296,9 +306,11 @@ void RQB::requestAppHot()
 
 void RQB::parseAppHot(QNetworkReply *reply)
 {
-    vrnData = rqb::appRows(readReply(reply));
+    bool failed = false;
+    vrnData = rqb::appRows(replyrows::read(reply, QStringLiteral("List"), replyrows::Arrays,
+                                           "hot list VRN: the reply holds no list", &failed));
     reply->deleteLater();
-    deliver(vrnData, VRN);
+    deliver(vrnData, VRN, failed);
 }
 
 void RQB::requestThsHot()
@@ -312,9 +324,11 @@ void RQB::requestThsHot()
 
 void RQB::parseThsHot(QNetworkReply *reply)
 {
-    thsData = rqb::thsRows(readReply(reply));
+    bool failed = false;
+    thsData = rqb::thsRows(replyrows::read(reply, QStringLiteral("data/stock_list"), replyrows::Objects,
+                                           "hot list THS: the reply holds no list", &failed));
     reply->deleteLater();
-    deliver(thsData, THS);
+    deliver(thsData, THS, failed);
 }
 
 void RQB::requestDcRank()
@@ -329,8 +343,16 @@ void RQB::requestDcRank()
 
 void RQB::onDcRankReply(QNetworkReply *reply)
 {
-    const QStringList rankCodes = rqb::dcRankCodes(readReply(reply));
+    bool failed = false;
+    const QStringList rankCodes = rqb::dcRankCodes(replyrows::read(reply, QStringLiteral("data"), replyrows::Objects,
+                                                                   "hot list DC: the rank reply holds no list", &failed));
     reply->deleteLater();
+    // Without a ranking there is nothing to quote.
+    if (failed || rankCodes.isEmpty()) {
+        dcData.clear();
+        deliver(dcData, DC, failed);
+        return;
+    }
     ApiRequest request;
     request.hostKey = Keys::EASTMONEY_QUOTE_HOST;
     request.path = QStringLiteral("/api/qt/ulist.np/get");
@@ -343,7 +365,10 @@ void RQB::onDcRankReply(QNetworkReply *reply)
 
 void RQB::parseDcQuotes(QNetworkReply *reply, const QStringList &rankCodes)
 {
-    dcData = rqb::dcRows(readReply(reply), rankCodes);
+    bool failed = false;
+    const QJsonObject quotes = replyrows::read(reply, QStringLiteral("data/diff"), replyrows::Objects,
+                                               "hot list DC: the quote reply holds no list", &failed);
+    dcData = rqb::dcRows(quotes, rankCodes);
     reply->deleteLater();
-    deliver(dcData, DC);
+    deliver(dcData, DC, failed);
 }

@@ -58,8 +58,8 @@ public slots:
     void run();
 
 signals:
-    // One source's complete list with its tag ("VRN", "DC", "THS", "TGB", "TDX"). An empty or failed source sends
-    // an empty list, so its table does not keep another run's rows.
+    // One source's complete list with its tag ("VRN", "DC", "THS", "TGB", "TDX"). An empty source sends an empty
+    // list; a failed one (no answer, or one of the wrong shape) sends nothing, so its table keeps the rows it shows.
     void RqbFinished(QList<QStringList> rqbData, QString signal);
 
 private:
@@ -76,7 +76,7 @@ private:
     void parseDcQuotes(QNetworkReply *reply, const QStringList &rankCodes);
     void send(QNetworkAccessManager *manager, const ApiRequest &request, void (RQB::*handler)(QNetworkReply *));
     // Emits one source's list and ends the run once every source has answered.
-    void deliver(QList<QStringList> &rows, const QString &tag);
+    void deliver(QList<QStringList> &rows, const QString &tag, bool failed);
 
     QList<QStringList> vrnData;
     QList<QStringList> thsData;

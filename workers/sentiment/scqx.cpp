@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 
 namespace scqx {
@@ -52,11 +53,10 @@ bool readRows(const QJsonObject &reply, QList<QStringList> *rows)
     rows->clear();
     const QJsonValue sets = reply.value(QStringLiteral("ResultSets"));
     const QJsonValue content = sets.toArray().at(0).toObject().value(QStringLiteral("Content"));
-    if (!content.isArray())
-        return false;
-    for (const QJsonValue &day : content.toArray())
+    // A series without a day is no mood curve.
+    for (const QJsonValue &day : replyrows::entries(content, replyrows::Arrays))
         rows->append(row(day.toArray()));
-    return true;
+    return !rows->isEmpty();
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QSet>
 
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
 #include "common/paging.h"
@@ -87,7 +88,7 @@ void ZLZJTS::run(QString types)
         const QJsonArray stocks = diff.toArray();
         if (!pages.take(stocks))
             break;
-        for (const QJsonValue &value : stocks) {
+        for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
             const QJsonObject stock = value.toObject();
             const QStringList row = zlzjts::stockRow(stock);
             if (ranking) {
