@@ -5,8 +5,50 @@
 
 #include "common/failurenotifier.h"
 
+#include <QAtomicInteger>
+
 namespace {
 thread_local SerialRuns *currentRun = nullptr;
+thread_local QByteArray startRequest;
+thread_local const QString *emitSource = nullptr;
+thread_local bool emitSourceFailed = false;
+QAtomicInteger<quint64> lastRunId(0);
+}
+
+SerialRuns::Request::Request(QByteArray key) : outer(startRequest)
+{
+    startRequest = std::move(key);
+}
+
+SerialRuns::Request::~Request()
+{
+    startRequest = outer;
+}
+
+SerialRuns::Source::Source(const QString &name, bool failed)
+{
+    emitSource = &name;
+    emitSourceFailed = failed;
+}
+
+SerialRuns::Source::~Source()
+{
+    emitSource = nullptr;
+}
+
+SerialRuns::Emission SerialRuns::emitting()
+{
+    Emission e;
+    if (const SerialRuns *run = currentRun) {
+        e.run = run->id;
+        e.request = run->key;
+        e.failed = run->runFailed;
+    }
+    if (emitSource) {
+        e.source = *emitSource;
+        e.failed = emitSourceFailed;
+    }
+    return e;
 }
 
 SerialRuns *SerialRuns::current()
@@ -19,10 +61,13 @@ bool SerialRuns::begin(QObject *owner, std::function<void()> again)
     context = owner;
     if (active) {
         pending = std::move(again);
+        pendingKey = startRequest;
         return false;
     }
     active = true;
     runFailed = false;
+    id = ++lastRunId;
+    key = startRequest;
     outer = currentRun;
     currentRun = this;
     return true;
@@ -41,5 +86,10 @@ void SerialRuns::end()
         return;
     std::function<void()> next = std::move(pending);
     pending = nullptr;
-    QMetaObject::invokeMethod(context, next, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [next, request = std::move(pendingKey)] {
+            const Request scope(request);
+            next();
+        },
+        Qt::QueuedConnection);
 }

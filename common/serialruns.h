@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <QByteArray>
+#include <QString>
+
 class QObject;
 
 // Keeps a worker's runs from nesting. A start that arrives while a run is under way (delivered by a local event
@@ -13,9 +16,45 @@ class QObject;
 //
 // A run is also the unit of failure: a failed request during it (the request layer marks the run of its thread),
 // or fail() for a reply of the wrong shape or a partial result, makes end() notify the user once.
+//
+// A run also knows the request it answers (the arguments of its start, see Request), so that the window can tell a
+// failed run of the request whose rows it shows from a run of another request.
 class SerialRuns
 {
 public:
+    // The run behind a result, read on the emitting thread at the emit (see emitting()).
+    struct Emission
+    {
+        quint64 run = 0;    // 0: emitted outside a run
+        QByteArray request; // the arguments of the run's start
+        bool failed = false;
+        QString source;     // for a worker that fails per source: the source this emit answers
+    };
+    // Around the delivery of a start on the worker's thread: the run it begins, or the start kept for later,
+    // answers this request.
+    class Request
+    {
+    public:
+        explicit Request(QByteArray key);
+        ~Request();
+        Request(const Request &) = delete;
+        Request &operator=(const Request &) = delete;
+
+    private:
+        QByteArray outer;
+    };
+    // Around an emit that answers one source of a run that fails per source: the emit counts as failed or not by its
+    // own source, whatever the rest of the run did.
+    class Source
+    {
+    public:
+        Source(const QString &name, bool failed);
+        ~Source();
+        Source(const Source &) = delete;
+        Source &operator=(const Source &) = delete;
+    };
+    static Emission emitting();
+
     // False when a run is under way: the start is kept for later.
     bool begin(QObject *owner, std::function<void()> again);
     // Ends the current run; notifies once when it failed; a kept start is posted to the owner's thread.
@@ -32,6 +71,9 @@ public:
 private:
     bool active = false;
     bool runFailed = false;
+    quint64 id = 0;
+    QByteArray key;
+    QByteArray pendingKey;
     QObject *context = nullptr;
     SerialRuns *outer = nullptr;
     std::function<void()> pending;
