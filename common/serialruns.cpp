@@ -9,7 +9,46 @@
 
 namespace {
 thread_local SerialRuns *currentRun = nullptr;
+thread_local QByteArray startRequest;
+thread_local const QString *emitSource = nullptr;
+thread_local bool emitSourceFailed = false;
 std::atomic<quint64> lastRunId{0};
+}
+
+SerialRuns::Request::Request(QByteArray key) : outer(startRequest)
+{
+    startRequest = std::move(key);
+}
+
+SerialRuns::Request::~Request()
+{
+    startRequest = outer;
+}
+
+SerialRuns::Source::Source(const QString &name, bool failed)
+{
+    emitSource = &name;
+    emitSourceFailed = failed;
+}
+
+SerialRuns::Source::~Source()
+{
+    emitSource = nullptr;
+}
+
+SerialRuns::Emission SerialRuns::emitting()
+{
+    Emission e;
+    if (const SerialRuns *run = currentRun) {
+        e.run = run->runId;
+        e.request = run->key;
+        e.failed = run->runFailed;
+    }
+    if (emitSource) {
+        e.source = *emitSource;
+        e.failed = emitSourceFailed;
+    }
+    return e;
 }
 
 SerialRuns *SerialRuns::current()
@@ -22,12 +61,14 @@ bool SerialRuns::begin(QObject *owner, std::function<void()> again)
     context = owner;
     if (active) {
         pending = std::move(again);
+        pendingKey = startRequest;
         return false;
     }
     active = true;
     runFailed = false;
     runId = ++lastRunId;
     downHosts.clear();
+    key = startRequest;
     outer = currentRun;
     currentRun = this;
     return true;
@@ -47,5 +88,10 @@ void SerialRuns::end()
         return;
     std::function<void()> next = std::move(pending);
     pending = nullptr;
-    QMetaObject::invokeMethod(context, next, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [next, request = std::move(pendingKey)] {
+            const Request scope(request);
+            next();
+        },
+        Qt::QueuedConnection);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
+
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
-
-#include <functional>
 
 class QObject;
 
@@ -21,9 +22,44 @@ class QObject;
 // A run also knows its dead hosts: once a request of the run hits its deadline or is refused, the run's later
 // requests to that host (setting key) are not sent, so a run against a dead service ends within one deadline per
 // host. A loop with a failure rule of its own opts out with keepAskingDownHosts().
+// A run also knows the request it answers (the arguments of its start, see Request), so that the window can tell a
+// failed run of the request whose rows it shows from a run of another request.
 class SerialRuns
 {
 public:
+    // The run behind a result, read on the emitting thread at the emit (see emitting()).
+    struct Emission
+    {
+        quint64 run = 0;    // 0: emitted outside a run
+        QByteArray request; // the arguments of the run's start
+        bool failed = false;
+        QString source;     // for a worker that fails per source: the source this emit answers
+    };
+    // Around the delivery of a start on the worker's thread: the run it begins, or the start kept for later,
+    // answers this request.
+    class Request
+    {
+    public:
+        explicit Request(QByteArray key);
+        ~Request();
+        Request(const Request &) = delete;
+        Request &operator=(const Request &) = delete;
+
+    private:
+        QByteArray outer;
+    };
+    // Around an emit that answers one source of a run that fails per source: the emit counts as failed or not by its
+    // own source, whatever the rest of the run did.
+    class Source
+    {
+    public:
+        Source(const QString &name, bool failed);
+        ~Source();
+        Source(const Source &) = delete;
+        Source &operator=(const Source &) = delete;
+    };
+    static Emission emitting();
+
     // False when a run is under way: the start is kept for later.
     bool begin(QObject *owner, std::function<void()> again);
     // Ends the current run; notifies once when it failed; a kept start is posted to the owner's thread.
@@ -51,6 +87,8 @@ private:
     bool stopsAtDownHost = true;
     quint64 runId = 0;
     QSet<QString> downHosts;
+    QByteArray key;
+    QByteArray pendingKey;
     QObject *context = nullptr;
     SerialRuns *outer = nullptr;
     std::function<void()> pending;

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "common/markfile.h"
+#include "mainwindow/views/keptrows.h"
 #include "common/tabledesc.h"
 #include "mainwindow/views/connections.h"
 #include "mainwindow/linkage/terminallinker.h"
@@ -525,6 +526,16 @@ private:
     enum class Home { OwnThread, GuiThread };
     template <typename W>
     void addWorker(W *&worker, QThread *&thread, Home home = Home::OwnThread);
+    // A start to a worker's run, carrying its arguments as the run's request (views/keptrows.h).
+    template <typename W, typename R, typename... S, typename... A>
+    QMetaObject::Connection connectStart(void (Widget::*signal)(S...), W *worker, void (R::*run)(A...));
+    // A result to its display slot, which a failed run of the request the slot shows does not reach: the page
+    // keeps its rows (views/keptrows.h). The record names what the slot shows; results of one run share it.
+    template <typename W, typename R, typename... S, typename... A>
+    void connectResult(W *worker, void (R::*signal)(S...), void (Widget::*slot)(A...));
+    template <typename W, typename R, typename... S, typename F>
+    void connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver);
+    QHash<QByteArray, keptrows::Shown> shownRuns;
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====
@@ -1004,6 +1015,8 @@ public:
     // Page 34 by day index, newest day first; the page, its slots and its clicks use only these lists.
     QList<QTableWidget *> brxgTables, brxgxzTables1, brxgxzTables2;
     QList<QGroupBox *> brxgGroupBoxes;
+    // The days of the last start: the result that arrives answers it (a superseded run never shows).
+    QStringList brxgAskedDays;
     QGroupBox *brxgxzGroupBox = nullptr;
     QGroupBox *brxgxzAllGroupBox = nullptr;
     // The days and group of the last group click, and those the last detail result answers.
@@ -1453,6 +1466,7 @@ public:
     void onHistoryLimitUpListReply(QNetworkReply *reply, int run, const QString &day, int page);
     void finishHistoryLimitUpList();
     void showJingjia(const QList<QStringList> &data, const QMap<QString, int> &frequencyMap);
+    void showWaitingJingjia();
     // Page 55's start: the five newest trading days, newest first.
     void startJjfdDays();
 
@@ -1470,6 +1484,16 @@ public:
     bool jingjiaWaiting = false;
     QList<QStringList> waitingJingjiaRows;
     QMap<QString, int> waitingJingjiaCounts;
+    // The day of the list asked for, and whether that list came whole (a tick then asks nothing again).
+    QString hisLimitUpDay;
+    bool hisLimitUpComplete = false;
+    bool hisLimitUpFailed = false;
+    // A result waits for the list at most this long, then shows with column 5 empty until the list comes.
+    static constexpr int JINGJIA_LIST_WAIT_MS = 5000;
+    class QTimer *jingjiaWaitTimer = nullptr;
+    bool jingjiaShownWithoutList = false;
+    QList<QStringList> shownJingjiaRows;
+    QMap<QString, int> shownJingjiaCounts;
 
     JINGJIA *jingjiaWorker = nullptr;
     JJFD *jjfdWorker = nullptr;

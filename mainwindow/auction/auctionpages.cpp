@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/amount.h"
@@ -101,11 +102,18 @@ void Widget::buildJjxgPage(QWidget *page)
 
 void Widget::fetchHistoryLimitUpList(QString date)
 {
+    const QString day = isTradingDay(date) ? previousTradingDay(date) : QString();
+    // A refresh tick never restarts the list of the same day under way (every tick would drop the replies of the one
+    // before, and a slow list would never come), nor asks again for one that came whole.
+    if (validate::isDate(day) && day == hisLimitUpDay && (hisLimitUpLoading || hisLimitUpComplete))
+        return;
     hisLimitUpJson = QJsonObject();
     hisLimitUpExhausted = false;
     ++hisLimitUpRun;
     hisLimitUpPrevious = QJsonArray();
-    const QString day = isTradingDay(date) ? previousTradingDay(date) : QString();
+    hisLimitUpDay = day;
+    hisLimitUpComplete = false;
+    hisLimitUpFailed = false;
     // No day before it is known (a closed day, the oldest day): there is nothing to ask for.
     if (!validate::isDate(day)) {
         finishHistoryLimitUpList();
@@ -133,14 +141,19 @@ void Widget::onHistoryLimitUpListReply(QNetworkReply *reply, int run, const QStr
     const bool failed = replyFailed(reply);
     const QJsonObject body = readReply(reply);
     const QJsonValue listValue = body.value(QStringLiteral("list"));
-    if (!failed && !body.isEmpty() && !listValue.isArray())
+    if (failed)
+        hisLimitUpFailed = true;
+    if (!failed && !body.isEmpty() && !listValue.isArray()) {
         failCurrentRun("history limit-up list without its list");
+        hisLimitUpFailed = true;
+    }
     const QJsonArray list = failed ? QJsonArray() : listValue.toArray();
     if (list.isEmpty()) {
         hisLimitUpExhausted = true;
     } else if (list == hisLimitUpPrevious) {
         // A service that ignores the index sends the same page again.
         failCurrentRun("history limit-up list repeats its page");
+        hisLimitUpFailed = true;
         hisLimitUpExhausted = true;
     } else {
         for (const QJsonValue &value : list) {
@@ -153,8 +166,11 @@ void Widget::onHistoryLimitUpListReply(QNetworkReply *reply, int run, const QStr
         requestHistoryLimitUpPage(run, day, page + 1);
         return;
     }
-    if (!hisLimitUpExhausted)
+    if (!hisLimitUpExhausted) {
         failCurrentRun("history limit-up list cut at its cap");
+        hisLimitUpFailed = true;
+    }
+    hisLimitUpComplete = !hisLimitUpFailed;
     finishHistoryLimitUpList();
 }
 
@@ -162,21 +178,45 @@ void Widget::finishHistoryLimitUpList()
 {
     hisLimitUpLoading = false;
     hisLimitUpExhausted = false;
-    if (!jingjiaWaiting)
+    if (jingjiaWaitTimer)
+        jingjiaWaitTimer->stop();
+    if (jingjiaWaiting) {
+        showWaitingJingjia();
         return;
+    }
+    // Rows shown before the list came get their column 5 now.
+    if (jingjiaShownWithoutList)
+        showJingjia(shownJingjiaRows, shownJingjiaCounts);
+}
+
+void Widget::showWaitingJingjia()
+{
     jingjiaWaiting = false;
-    showJingjia(waitingJingjiaRows, waitingJingjiaCounts);
+    const QList<QStringList> rows = waitingJingjiaRows;
+    const QMap<QString, int> counts = waitingJingjiaCounts;
     waitingJingjiaRows.clear();
     waitingJingjiaCounts.clear();
+    showJingjia(rows, counts);
 }
 
 void Widget::getjingjiaFinished(QList<QStringList> data, QMap<QString, int> frequencyMap)
 {
-    // Column 5 comes from the previous day's list: a result that arrives first waits for it.
-    if (hisLimitUpLoading) {
+    // Column 5 comes from the previous day's list: a result that arrives first waits for it, at most
+    // JINGJIA_LIST_WAIT_MS; once rows have shown without the list, later results show at once.
+    if (hisLimitUpLoading && !jingjiaShownWithoutList) {
         jingjiaWaiting = true;
         waitingJingjiaRows = data;
         waitingJingjiaCounts = frequencyMap;
+        if (!jingjiaWaitTimer) {
+            jingjiaWaitTimer = new QTimer(this);
+            jingjiaWaitTimer->setSingleShot(true);
+            connect(jingjiaWaitTimer, &QTimer::timeout, this, [this] {
+                if (jingjiaWaiting)
+                    showWaitingJingjia();
+            });
+        }
+        if (!jingjiaWaitTimer->isActive())
+            jingjiaWaitTimer->start(JINGJIA_LIST_WAIT_MS);
         return;
     }
     showJingjia(data, frequencyMap);
@@ -184,6 +224,9 @@ void Widget::getjingjiaFinished(QList<QStringList> data, QMap<QString, int> freq
 
 void Widget::showJingjia(const QList<QStringList> &data, const QMap<QString, int> &frequencyMap)
 {
+    shownJingjiaRows = data;
+    shownJingjiaCounts = frequencyMap;
+    jingjiaShownWithoutList = hisLimitUpLoading;
     jjxgTable->clearContents();
     QList<QStringList> rows = sortReceived(QStringLiteral("jjxgTable"), withYesterdayBid(data, hisLimitUpJson));
 

@@ -1,4 +1,5 @@
 #include "mainwindow/widget.h"
+#include "mainwindow/views/resultwiring.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -207,7 +208,7 @@ void Widget::getQjtjGG(QString status)
     const quint64 request = ++qjtjggRequest;
     ++qjtjggWorkersAlive;
     // Only the latest request's stocks are shown: a slower earlier plate never replaces a later one.
-    connect(worker, &QJTJGG::qjtjggFinished, this, [this, request](QList<QStringList> rows) {
+    connectResultTo(worker, &QJTJGG::qjtjggFinished, keptrows::recordOf(&QJTJGG::qjtjggFinished), [this, request](QList<QStringList> rows) {
         if (request == qjtjggRequest)
             getqjtjggFinished(rows);
     });
@@ -216,9 +217,9 @@ void Widget::getQjtjGG(QString status)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(worker, &QObject::destroyed, this, [this] { --qjtjggWorkersAlive; });
     // The start reaches only the worker made for it.
-    connect(this, &Widget::startqjtjgg, worker, &QJTJGG::run, Qt::QueuedConnection);
+    const QMetaObject::Connection started = connectStart(&Widget::startqjtjgg, worker, &QJTJGG::run);
     emit startqjtjgg(code, start, end, jxNew, status);
-    disconnect(this, &Widget::startqjtjgg, worker, &QJTJGG::run);
+    disconnect(started);
     thread->start();
     if (wholeMarket)
         showTimedMessage(QStringLiteral("正在获取全市场数据，稍等"), 5000);

@@ -21,6 +21,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/connections.h"
 #include "mainwindow/widget.h"
+#include "mainwindow/views/resultwiring.h"
 #include "workers/sectors/gg.h"
 
 namespace {
@@ -486,7 +487,7 @@ void Widget::startPlateStocks(const QString &code)
     const quint64 request = ++ggRequest;
     ++ggWorkersAlive;
     // Only the latest request's stocks are shown: a slower earlier plate never replaces a later one.
-    connect(worker, &GG::GGFinished, this, [this, request](QList<QStringList> rows) {
+    connectResultTo(worker, &GG::GGFinished, keptrows::recordOf(&GG::GGFinished), [this, request](QList<QStringList> rows) {
         if (request == ggRequest)
             getGGdata(rows);
     });
@@ -495,10 +496,10 @@ void Widget::startPlateStocks(const QString &code)
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(worker, &QObject::destroyed, this, [this] { --ggWorkersAlive; });
     // The start reaches only the worker made for it.
-    connect(this, &Widget::startGg, worker, &GG::run, Qt::QueuedConnection);
+    const QMetaObject::Connection started = connectStart(&Widget::startGg, worker, &GG::run);
     emit startGg(code, stFlag, kcFlag, cyFlag, zhubanFlag, bjFlag, jxNew, ui->dateEdit->text(), jxBegin,
                  jxStartTimeEdit->text(), jxEndTimeEdit->text());
-    disconnect(this, &Widget::startGg, worker, &GG::run);
+    disconnect(started);
     thread->start();
 }
 

@@ -109,8 +109,14 @@ void Widget::startBrxgDays(const QString &date, bool newest)
         if (!historyDates.contains(date))
             days.clear();
     }
-    for (int i = 0; i < brxgGroupBoxes.size(); ++i)
-        brxgGroupBoxes.at(i)->setTitle(days.value(i));
+    // Other days are titled and emptied at once; the same days keep their tables, titles and counts until an answer
+    // replaces them (a failed run keeps them).
+    if (days != brxgAskedDays) {
+        clearBrxgTables();
+        for (int i = 0; i < brxgGroupBoxes.size(); ++i)
+            brxgGroupBoxes.at(i)->setTitle(days.value(i));
+    }
+    brxgAskedDays = days;
     emit startbrxg(days, live);
     brxgThread->start();
 }
@@ -133,7 +139,8 @@ void Widget::getbrxgFinished(QVariant data)
         const QList<QStringList> rows = days.value(i);
         QGroupBox *box = brxgGroupBoxes.value(i);
         if (box)
-            box->setTitle(box->title() + QStringLiteral("|新高数量") + QString::number(totalOf(rows)));
+            box->setTitle(box->title().section(QLatin1Char('|'), 0, 0) + QStringLiteral("|新高数量")
+                          + QString::number(totalOf(rows)));
         fillGroups(table, rows);
     }
 }

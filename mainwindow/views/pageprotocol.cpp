@@ -216,8 +216,7 @@ const QVector<PageProtocol> &protocols()
              w.fengKouThread->start();
          }},
         {34, Prelude::P1, Unchecked::Header, true, JxNew::Set, {}, {}, {},
-         [](Widget &w, const PageCall &c) { w.startBrxgDays(c.date, c.newest); }, nullptr,
-         [](Widget &w) { w.clearBrxgTables(); }},
+         [](Widget &w, const PageCall &c) { w.startBrxgDays(c.date, c.newest); }},
         // ---- page 11 ----
         // The theme list is always the current one: no date, no test.
         {11, Prelude::P1, Unchecked::Return, false, JxNew::None, {}, {}, {},

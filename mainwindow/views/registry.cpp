@@ -84,6 +84,7 @@
 #include "workers/screening/zdjk.h"
 #include "workers/screening/zxg.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/resultwiring.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
 // so all workers are seen at a glance.
@@ -195,175 +196,186 @@ void Widget::connectStarts()
     // The export-count boxes of the bottom bar are wired with the starts.
     connect(ui->spinBox1, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveBkNumSettings);
     connect(ui->spinBox2, QOverload<int>::of(&QSpinBox::valueChanged), this, &Widget::saveGGNumSettings);
-    connect(this, &Widget::startZrZt, zrztWorker, &ZRZT::run);
-    connect(this, &Widget::startQd, qiangDuWorker, &QiangDu::run);
-    connect(this, &Widget::startLBTT, lbttWorker, &LBTT::run);
-    connect(this, &Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
-    connect(this, &Widget::startDtb, dtbWorker, &DTB::run);
-    connect(this, &Widget::startJcydjx, jcydjxWorker, &JCYDJX::run);
-    connect(this, &Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
-    connect(this, &Widget::startvrnzt, vrnztWorker, &VRNZT::run);
-    connect(this, &Widget::startxgbzt, xgbztWorker, &XGBZT::run);
-    connect(this, &Widget::startthsztjj, thsztjjWorker, &THSZTJJ::run);
-    connect(this, &Widget::startagztyy, agztyyWorker, &AGZTYY::run);
-    connect(this, &Widget::startZtb, ztbWorker, &ZTB::run);
-    connect(this, &Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
-    connect(this, &Widget::startltjj, ltjjWorker, &LTJJ::run);
-    connect(this, &Widget::startclszt, clsztWorker, &CLSZT::run);
-    connect(this, &Widget::startRqb, rqbWorker, &RQB::run);
-    connect(this, &Widget::startFengKou, fengKouWorker, &FengKou::run);
-    connect(this, &Widget::startbrxg, brxgWorker, &BRXG::run);
-    connect(this, &Widget::startbrxgxz, brxgxzWorker, &BRXGXZ::run);
-    connect(this, &Widget::startpzld, pzldWorker, &PZLD::run);
-    connect(this, &Widget::startyzyd, yzydWorker, &YZYD::run);
-    connect(this, &Widget::starttzrl, tzrlWorker, &TZRL::run);
-    connect(this, &Widget::startjycyk, jycykWorker, &JYCYK::run);
-    connect(this, &Widget::startttxw, ttxwWorker, &TTXW::run);
-    connect(this, &Widget::startdpzb, dpzbWorker, &DPZB::run);
-    connect(this, &Widget::startTck, ticaiWorker, &TICAI::run);
-    connect(this, &Widget::startTcgg, tcggWorker, &TCGG::run);
-    connect(this, &Widget::starttckload, tckloadWorker, &TCKLOAD::run);
-    connect(this, &Widget::startZtfp, ztfpWorker, &ZTFP::run);
-    connect(this, &Widget::startJcgsfp, jcgsfpWorker, &JCGSFP::run);
-    connect(this, &Widget::startcsm, csmWorker, &CSM::run);
-    connect(this, &Widget::startcsmxd, csmxdWorker, &CSMXD::run);
-    connect(this, &Widget::startlhxw, lhxwWorker, &LHXW::run);
-    connect(this, &Widget::startYzlh, yzlhWorker, &YZLH::run);
-    connect(this, &Widget::startthslhb, thslhbWorker, &THSLHB::run);
-    connect(this, &Widget::starthxlh, hxlhWorker, &HXLH::run);
-    connect(this, &Widget::startSslhb, sslhbWorker, &SSLHB::run);
-    connect(this, &Widget::startallbk, allbkWorker, &ALLBK::run);
-    connect(this, &Widget::startyzdx, yzdxWorker, &YZDX::run);
-    connect(this, &Widget::startyzdxxd, yzdxxdWorker, &YZDXXD::run);
-    connect(this, &Widget::startyzdx2, yzdx2Worker, &YZDX2::run);
-    connect(this, &Widget::startyzdx2xx, yzdx2xxWorker, &YZDX2XX::run);
-    connect(this, &Widget::startJx, jxWorker, &JX::run);
-    connect(this, &Widget::startbfyy, bfyyWorker, &BFYY::run);
-    connect(this, &Widget::startZbk, zbkWorker, &ZBK::run);
-    connect(this, &Widget::startfxb, fxbWorker, &FXB::run);
-    connect(this, &Widget::startscqx, scqxWorker, &SCQX::run);
-    connect(this, &Widget::startpmsl, pmslWorker, &PMSL::run);
-    connect(this, &Widget::startzlzjts, zlzjtsWorker, &ZLZJTS::run);
-    connect(this, &Widget::startssdd, ssddWorker, &SSDD::run);
-    connect(this, &Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
-    connect(this, &Widget::startjjfd, jjfdWorker, &JJFD::run);
-    connect(this, &Widget::startztgjj, ztgjjWorker, &ZTGJJ::run);
-    connect(this, &Widget::startjjqc, jjqcWorker, &JJQC::run);
-    connect(this, &Widget::startjjjesx, jjjesxWorker, &JJJESX::run);
+    connectStart(&Widget::startZrZt, zrztWorker, &ZRZT::run);
+    connectStart(&Widget::startQd, qiangDuWorker, &QiangDu::run);
+    connectStart(&Widget::startLBTT, lbttWorker, &LBTT::run);
+    connectStart(&Widget::startZhaBan, zhabanWorker, &ZHABAN::run);
+    connectStart(&Widget::startDtb, dtbWorker, &DTB::run);
+    connectStart(&Widget::startJcydjx, jcydjxWorker, &JCYDJX::run);
+    connectStart(&Widget::startyzydjx, yzydjxWorker, &YZYDJX::run);
+    connectStart(&Widget::startvrnzt, vrnztWorker, &VRNZT::run);
+    connectStart(&Widget::startxgbzt, xgbztWorker, &XGBZT::run);
+    connectStart(&Widget::startthsztjj, thsztjjWorker, &THSZTJJ::run);
+    connectStart(&Widget::startagztyy, agztyyWorker, &AGZTYY::run);
+    connectStart(&Widget::startZtb, ztbWorker, &ZTB::run);
+    connectStart(&Widget::startfplztyy, fplztyyWorker, &FPLZTYY::run);
+    connectStart(&Widget::startltjj, ltjjWorker, &LTJJ::run);
+    connectStart(&Widget::startclszt, clsztWorker, &CLSZT::run);
+    connectStart(&Widget::startRqb, rqbWorker, &RQB::run);
+    connectStart(&Widget::startFengKou, fengKouWorker, &FengKou::run);
+    connectStart(&Widget::startbrxg, brxgWorker, &BRXG::run);
+    connectStart(&Widget::startbrxgxz, brxgxzWorker, &BRXGXZ::run);
+    connectStart(&Widget::startpzld, pzldWorker, &PZLD::run);
+    connectStart(&Widget::startyzyd, yzydWorker, &YZYD::run);
+    connectStart(&Widget::starttzrl, tzrlWorker, &TZRL::run);
+    connectStart(&Widget::startjycyk, jycykWorker, &JYCYK::run);
+    connectStart(&Widget::startttxw, ttxwWorker, &TTXW::run);
+    connectStart(&Widget::startdpzb, dpzbWorker, &DPZB::run);
+    connectStart(&Widget::startTck, ticaiWorker, &TICAI::run);
+    connectStart(&Widget::startTcgg, tcggWorker, &TCGG::run);
+    connectStart(&Widget::starttckload, tckloadWorker, &TCKLOAD::run);
+    connectStart(&Widget::startZtfp, ztfpWorker, &ZTFP::run);
+    connectStart(&Widget::startJcgsfp, jcgsfpWorker, &JCGSFP::run);
+    connectStart(&Widget::startcsm, csmWorker, &CSM::run);
+    connectStart(&Widget::startcsmxd, csmxdWorker, &CSMXD::run);
+    connectStart(&Widget::startlhxw, lhxwWorker, &LHXW::run);
+    connectStart(&Widget::startYzlh, yzlhWorker, &YZLH::run);
+    connectStart(&Widget::startthslhb, thslhbWorker, &THSLHB::run);
+    connectStart(&Widget::starthxlh, hxlhWorker, &HXLH::run);
+    connectStart(&Widget::startSslhb, sslhbWorker, &SSLHB::run);
+    connectStart(&Widget::startallbk, allbkWorker, &ALLBK::run);
+    connectStart(&Widget::startyzdx, yzdxWorker, &YZDX::run);
+    connectStart(&Widget::startyzdxxd, yzdxxdWorker, &YZDXXD::run);
+    connectStart(&Widget::startyzdx2, yzdx2Worker, &YZDX2::run);
+    connectStart(&Widget::startyzdx2xx, yzdx2xxWorker, &YZDX2XX::run);
+    connectStart(&Widget::startJx, jxWorker, &JX::run);
+    connectStart(&Widget::startbfyy, bfyyWorker, &BFYY::run);
+    connectStart(&Widget::startZbk, zbkWorker, &ZBK::run);
+    connectStart(&Widget::startfxb, fxbWorker, &FXB::run);
+    connectStart(&Widget::startscqx, scqxWorker, &SCQX::run);
+    connectStart(&Widget::startpmsl, pmslWorker, &PMSL::run);
+    connectStart(&Widget::startzlzjts, zlzjtsWorker, &ZLZJTS::run);
+    connectStart(&Widget::startssdd, ssddWorker, &SSDD::run);
+    connectStart(&Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
+    connectStart(&Widget::startjjfd, jjfdWorker, &JJFD::run);
+    connectStart(&Widget::startztgjj, ztgjjWorker, &ZTGJJ::run);
+    connectStart(&Widget::startjjqc, jjqcWorker, &JJQC::run);
+    connectStart(&Widget::startjjjesx, jjjesxWorker, &JJJESX::run);
     // The plate-member loaders are started one by one (startLoad); the timers of timed export each have one
     // callback, whose request a new arming replaces.
     connect(excelExportTimer, &QTimer::timeout, this, &Widget::timedCsvExport);
     connect(zxgExportTimer, &QTimer::timeout, this, &Widget::timedBlockExport);
     connect(zxgWindowTimer, &QTimer::timeout, this, &Widget::checkExportWindow);
-    connect(this, &Widget::startjxdateload, jxdateloadWorker, &JXDATELOAD::run);
-    connect(this, &Widget::startlongyiToday, longyiTodayWorker, &LONGYIToday::run);
-    connect(this, &Widget::startag, agWorker, &AG::run);
-    connect(this, &Widget::startQjtj, qjtjWorker, &QJTJ::run);
-    connect(this, &Widget::startBKLD, bkldWorker, &BKLD::run);
-    connect(this, &Widget::startbkldxx, bkldxxWorker, &BKLDXX::run);
-    connect(this, &Widget::startbkztld, bkztldWorker, &BKZTLD::run);
-    connect(this, &Widget::startxgbbkld, xgbbkldWorker, &XGBBKLD::run);
-    connect(this, &Widget::startjybkld, jybkldWorker, &JYBKLD::run);
-    connect(this, &Widget::startxgbrdjd, xgbrdjdWorker, &XGBRDJD::run);
-    connect(this, &Widget::startssdp, ssdpWorker, &SSDP::run);
-    connect(this, &Widget::startssdpgg, ssdpggWorker, &SSDPGG::run);
-    connect(this, &Widget::startbkdjbk, bkdjbkWorker, &BKDJBK::run);
-    connect(this, &Widget::startbkdj, bkdjWorker, &BKDJ::run);
-    connect(this, &Widget::startdcznxg, dcznxgWorker, &DCZNXG::run);
-    connect(this, &Widget::startdcssgg, dcggssWorker, &DCGGSS::run);
-    connect(this, &Widget::startthswcxg, thswcxgWorker, &THSWCXG::run);
-    connect(this, &Widget::startzdjk, zdjkWorker, &ZDJK::run);
-    connect(this, &Widget::startzxg, zxgWorker, &ZXG::run);
-    connect(this, &Widget::starttdxslb, tdxslbWorker, &TDXSLB::run);
-    connect(this, &Widget::startaggdrs, aggdrsWorker, &AGGDRS::run);
-    connect(this, &Widget::startsousuo, sousuoWorker, &SOUSUO::run);
+    connectStart(&Widget::startjxdateload, jxdateloadWorker, &JXDATELOAD::run);
+    connectStart(&Widget::startlongyiToday, longyiTodayWorker, &LONGYIToday::run);
+    connectStart(&Widget::startag, agWorker, &AG::run);
+    connectStart(&Widget::startQjtj, qjtjWorker, &QJTJ::run);
+    connectStart(&Widget::startBKLD, bkldWorker, &BKLD::run);
+    connectStart(&Widget::startbkldxx, bkldxxWorker, &BKLDXX::run);
+    connectStart(&Widget::startbkztld, bkztldWorker, &BKZTLD::run);
+    connectStart(&Widget::startxgbbkld, xgbbkldWorker, &XGBBKLD::run);
+    connectStart(&Widget::startjybkld, jybkldWorker, &JYBKLD::run);
+    connectStart(&Widget::startxgbrdjd, xgbrdjdWorker, &XGBRDJD::run);
+    connectStart(&Widget::startssdp, ssdpWorker, &SSDP::run);
+    connectStart(&Widget::startssdpgg, ssdpggWorker, &SSDPGG::run);
+    connectStart(&Widget::startbkdjbk, bkdjbkWorker, &BKDJBK::run);
+    connectStart(&Widget::startbkdj, bkdjWorker, &BKDJ::run);
+    connectStart(&Widget::startdcznxg, dcznxgWorker, &DCZNXG::run);
+    connectStart(&Widget::startdcssgg, dcggssWorker, &DCGGSS::run);
+    connectStart(&Widget::startthswcxg, thswcxgWorker, &THSWCXG::run);
+    connectStart(&Widget::startzdjk, zdjkWorker, &ZDJK::run);
+    connectStart(&Widget::startzxg, zxgWorker, &ZXG::run);
+    connectStart(&Widget::starttdxslb, tdxslbWorker, &TDXSLB::run);
+    connectStart(&Widget::startaggdrs, aggdrsWorker, &AGGDRS::run);
+    connectStart(&Widget::startsousuo, sousuoWorker, &SOUSUO::run);
 }
 
 void Widget::connectResults()
 {
-    connect(zrztWorker, &ZRZT::ZrZtFinished, this, &Widget::getZrztFinished);
-    connect(qiangDuWorker, &QiangDu::qdFinished, this, &Widget::getQdFinished);
-    connect(lbttWorker, &LBTT::lbTTFinished, this, &Widget::getLbttFinished);
-    connect(lbttWorker, &LBTT::lbttFailed, this, &Widget::getLbttFailed);
-    connect(zhabanWorker, &ZHABAN::zhabanFinished, this, &Widget::getzhabanFinished);
-    connect(dtbWorker, &DTB::dtbFinished, this, &Widget::getdtbFinished);
-    connect(jcydjxWorker, &JCYDJX::jcydjxFailed, this, &Widget::getjcydjxFailed);
-    connect(jcydjxWorker, &JCYDJX::jcgsjxFinished, this, &Widget::getjcydjxFinished);
-    connect(yzydjxWorker, &YZYDJX::yzydjxFailed, this, &Widget::getyzydjxFailed);
-    connect(yzydjxWorker, &YZYDJX::yzydjxFinished, this, &Widget::getyzydjxFinished);
-    connect(vrnztWorker, &VRNZT::vrnztFinished, this, &Widget::getvrnztFinished);
-    connect(xgbztWorker, &XGBZT::xgbFinished, this, &Widget::getxgbztFinished);
-    connect(thsztjjWorker, &THSZTJJ::thsztFinished, this, &Widget::getthsztjjFinished);
-    connect(agztyyWorker, &AGZTYY::agztyyFinished, this, &Widget::getagztyyFinished);
-    connect(ztbWorker, &ZTB::ztbFinished, this, &Widget::getZtbFinished);
-    connect(fplztyyWorker, &FPLZTYY::fplztyyFinished, this, &Widget::getfplztyyFinished);
-    connect(ltjjWorker, &LTJJ::ltjjFinished, this, &Widget::getltjjFinished);
-    connect(ltjjWorker, &LTJJ::ltjjFailed, this, &Widget::getltjjFailed);
-    connect(clsztWorker, &CLSZT::clsztFinished, this, &Widget::getclsztFinished);
-    connect(rqbWorker, &RQB::RqbFinished, this, &Widget::getRqbFinished);
-    connect(fengKouWorker, &FengKou::FengKouFinished, this, &Widget::getFengKouFinished);
-    connect(brxgWorker, &BRXG::brxgFinished, this, &Widget::getbrxgFinished);
-    connect(brxgxzWorker, &BRXGXZ::brxgxzAnswered, this, &Widget::getbrxgxzAnswered);
-    connect(brxgxzWorker, &BRXGXZ::brxgxzFinished, this, &Widget::getbrxgxzFinished);
-    connect(pzldWorker, &PZLD::pzldFinished, this, &Widget::getpzldFinished);
-    connect(yzydWorker, &YZYD::yzydFinished, this, &Widget::getyzydFinished);
-    connect(tzrlWorker, &TZRL::tzrlFinished, this, &Widget::gettzrlFinished);
-    connect(jycykWorker, &JYCYK::jycykFinished, this, &Widget::getjycykFinished);
-    connect(ttxwWorker, &TTXW::ttxwFinished, this, &Widget::getttxwFinished);
-    connect(dpzbWorker, &DPZB::dpzbFinished, this, &Widget::getdpzbFinished);
-    connect(ticaiWorker, &TICAI::tcFinished, this, &Widget::gettcFinished);
+    connectResult(zrztWorker, &ZRZT::ZrZtFinished, &Widget::getZrztFinished);
+    connectResult(qiangDuWorker, &QiangDu::qdFinished, &Widget::getQdFinished);
+    connectResult(lbttWorker, &LBTT::lbTTFinished, &Widget::getLbttFinished);
+    connectResultTo(lbttWorker, &LBTT::lbttFailed, keptrows::recordOf(&LBTT::lbTTFinished),
+                    [this](auto... a) { getLbttFailed(a...); });
+    connectResult(zhabanWorker, &ZHABAN::zhabanFinished, &Widget::getzhabanFinished);
+    connectResult(dtbWorker, &DTB::dtbFinished, &Widget::getdtbFinished);
+    connectResultTo(jcydjxWorker, &JCYDJX::jcydjxFailed, keptrows::recordOf(&JCYDJX::jcgsjxFinished),
+                    [this](auto... a) { getjcydjxFailed(a...); });
+    connectResult(jcydjxWorker, &JCYDJX::jcgsjxFinished, &Widget::getjcydjxFinished);
+    connectResultTo(yzydjxWorker, &YZYDJX::yzydjxFailed, keptrows::recordOf(&YZYDJX::yzydjxFinished),
+                    [this](auto... a) { getyzydjxFailed(a...); });
+    connectResult(yzydjxWorker, &YZYDJX::yzydjxFinished, &Widget::getyzydjxFinished);
+    connectResult(vrnztWorker, &VRNZT::vrnztFinished, &Widget::getvrnztFinished);
+    connectResult(xgbztWorker, &XGBZT::xgbFinished, &Widget::getxgbztFinished);
+    connectResult(thsztjjWorker, &THSZTJJ::thsztFinished, &Widget::getthsztjjFinished);
+    connectResult(agztyyWorker, &AGZTYY::agztyyFinished, &Widget::getagztyyFinished);
+    connectResult(ztbWorker, &ZTB::ztbFinished, &Widget::getZtbFinished);
+    connectResult(fplztyyWorker, &FPLZTYY::fplztyyFinished, &Widget::getfplztyyFinished);
+    connectResult(ltjjWorker, &LTJJ::ltjjFinished, &Widget::getltjjFinished);
+    connectResultTo(ltjjWorker, &LTJJ::ltjjFailed, keptrows::recordOf(&LTJJ::ltjjFinished),
+                    [this](auto... a) { getltjjFailed(a...); });
+    connectResult(clsztWorker, &CLSZT::clsztFinished, &Widget::getclsztFinished);
+    connectResult(rqbWorker, &RQB::RqbFinished, &Widget::getRqbFinished);
+    connectResult(fengKouWorker, &FengKou::FengKouFinished, &Widget::getFengKouFinished);
+    connectResult(brxgWorker, &BRXG::brxgFinished, &Widget::getbrxgFinished);
+    connectResultTo(brxgxzWorker, &BRXGXZ::brxgxzAnswered, keptrows::recordOf(&BRXGXZ::brxgxzFinished),
+                    [this](auto... a) { getbrxgxzAnswered(a...); });
+    connectResult(brxgxzWorker, &BRXGXZ::brxgxzFinished, &Widget::getbrxgxzFinished);
+    connectResult(pzldWorker, &PZLD::pzldFinished, &Widget::getpzldFinished);
+    connectResult(yzydWorker, &YZYD::yzydFinished, &Widget::getyzydFinished);
+    connectResult(tzrlWorker, &TZRL::tzrlFinished, &Widget::gettzrlFinished);
+    connectResult(jycykWorker, &JYCYK::jycykFinished, &Widget::getjycykFinished);
+    connectResult(ttxwWorker, &TTXW::ttxwFinished, &Widget::getttxwFinished);
+    connectResult(dpzbWorker, &DPZB::dpzbFinished, &Widget::getdpzbFinished);
+    connectResult(ticaiWorker, &TICAI::tcFinished, &Widget::gettcFinished);
     // The theme detail comes in two forms, by signature.
-    connect(tcggWorker, QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
-                            &TCGG::tcggFinished),
-            this, QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
+    connectResult(tcggWorker,
+                  QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
+                      &TCGG::tcggFinished),
+                  QOverload<QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList>::of(
                       &Widget::gettcggFinished));
-    connect(tcggWorker,
-            QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(&TCGG::tcggFinished),
-            this,
-            QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(
-                &Widget::gettcggFinished));
-    connect(tcggWorker, &TCGG::tcggZFFinished, this, &Widget::gettcggZFFinished);
-    connect(tckloadWorker, &TCKLOAD::tckloadAnswered, this, &Widget::gettckloadAnswered);
-    connect(tckloadWorker, &TCKLOAD::tckloadFinished, this, &Widget::gettckloadFinished);
-    connect(ztfpWorker, &ZTFP::ztfpAnswered, this, &Widget::getztfpAnswered);
-    connect(ztfpWorker, &ZTFP::ztfpFinished, this, &Widget::getztfpFinished);
-    connect(jcgsfpWorker, &JCGSFP::jcgsfpAnswered, this, &Widget::getjcgsfpAnswered);
-    connect(jcgsfpWorker, &JCGSFP::jcgsfpFinished, this, &Widget::getjcgsfpFinished);
-    connect(csmWorker, &CSM::csmFinished, this, &Widget::getcsmFinished);
-    connect(csmxdWorker, &CSMXD::csmxdAnswered, this, &Widget::getcsmxdAnswered);
-    connect(csmxdWorker, &CSMXD::csmxdFinished, this, &Widget::getcsmxdFinished);
-    connect(lhxwWorker, &LHXW::lhxwFailed, this, &Widget::getlhxwFailed);
-    connect(lhxwWorker, &LHXW::lhxwFinished, this, &Widget::getlhxwFinished);
-    connect(yzlhWorker, &YZLH::yzLhFinished, this, &Widget::getYzlhFinished);
-    connect(thslhbWorker, &THSLHB::thslhbFinished, this, &Widget::getthslhbFinished);
-    connect(hxlhWorker, &HXLH::hxlhFinished, this, &Widget::gethxlhFinished);
-    connect(sslhbWorker, &SSLHB::sslhFinished, this, &Widget::getsslhbFinished);
-    connect(allbkWorker, &ALLBK::sybkFinished, this, &Widget::getallbkFinished);
-    connect(yzdxWorker, &YZDX::yzdxFinished, this, &Widget::getyzdxFinished);
-    connect(yzdxxdWorker, &YZDXXD::yzdxxdFinished, this, &Widget::getyzdxxdFinished);
-    connect(yzdx2Worker, &YZDX2::yzdx2Finished, this, &Widget::getyzdx2Finished);
-    connect(yzdx2xxWorker, &YZDX2XX::yzdx2DetailFinished, this, &Widget::getyzdx2xxFinished);
-    connect(jxWorker, &JX::jxFailed, this, &Widget::getjxFailed);
-    connect(jxWorker, &JX::scrapyFinished, this, &Widget::getJXdata);
-    connect(jxWorker, SIGNAL(ScrapyJxNumTJfFinished(QMap<QString,int>)), this,
-            SLOT(getjxNumTJFinished(QMap<QString,int>)));
-    connect(bfyyWorker, &BFYY::bfyyFinished, this, &Widget::getbfyyFinished);
-    connect(zbkWorker, SIGNAL(zbkFinished(QList<QStringList>,QStringList)), this,
-            SLOT(getZBKdata(QList<QStringList>,QStringList)));
-    connect(zbkWorker, SIGNAL(zbkFinished(bool)), this, SLOT(getZBKdata(bool)));
-    connect(fxbWorker, &FXB::fxbFinished, this, &Widget::getfxbFinished);
-    connect(scqxWorker, &SCQX::scqxFinished, this, &Widget::getscqxFinished);
-    connect(pmslWorker, &PMSL::pmslFinished, this, &Widget::getpmslFinished);
+    connectResult(
+        tcggWorker,
+        QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(&TCGG::tcggFinished),
+        QOverload<QList<QStringList>, QString, QString, QList<QStringList>, QStringList>::of(&Widget::gettcggFinished));
+    connectResult(tcggWorker, &TCGG::tcggZFFinished, &Widget::gettcggZFFinished);
+    connectResultTo(tckloadWorker, &TCKLOAD::tckloadAnswered, keptrows::recordOf(&TCKLOAD::tckloadFinished),
+                    [this](auto... a) { gettckloadAnswered(a...); });
+    connectResult(tckloadWorker, &TCKLOAD::tckloadFinished, &Widget::gettckloadFinished);
+    connectResultTo(ztfpWorker, &ZTFP::ztfpAnswered, keptrows::recordOf(&ZTFP::ztfpFinished),
+                    [this](auto... a) { getztfpAnswered(a...); });
+    connectResult(ztfpWorker, &ZTFP::ztfpFinished, &Widget::getztfpFinished);
+    connectResultTo(jcgsfpWorker, &JCGSFP::jcgsfpAnswered, keptrows::recordOf(&JCGSFP::jcgsfpFinished),
+                    [this](auto... a) { getjcgsfpAnswered(a...); });
+    connectResult(jcgsfpWorker, &JCGSFP::jcgsfpFinished, &Widget::getjcgsfpFinished);
+    connectResult(csmWorker, &CSM::csmFinished, &Widget::getcsmFinished);
+    connectResultTo(csmxdWorker, &CSMXD::csmxdAnswered, keptrows::recordOf(&CSMXD::csmxdFinished),
+                    [this](auto... a) { getcsmxdAnswered(a...); });
+    connectResult(csmxdWorker, &CSMXD::csmxdFinished, &Widget::getcsmxdFinished);
+    connectResultTo(lhxwWorker, &LHXW::lhxwFailed, keptrows::recordOf(&LHXW::lhxwFinished),
+                    [this](auto... a) { getlhxwFailed(a...); });
+    connectResult(lhxwWorker, &LHXW::lhxwFinished, &Widget::getlhxwFinished);
+    connectResult(yzlhWorker, &YZLH::yzLhFinished, &Widget::getYzlhFinished);
+    connectResult(thslhbWorker, &THSLHB::thslhbFinished, &Widget::getthslhbFinished);
+    connectResult(hxlhWorker, &HXLH::hxlhFinished, &Widget::gethxlhFinished);
+    connectResult(sslhbWorker, &SSLHB::sslhFinished, &Widget::getsslhbFinished);
+    connectResult(allbkWorker, &ALLBK::sybkFinished, &Widget::getallbkFinished);
+    connectResult(yzdxWorker, &YZDX::yzdxFinished, &Widget::getyzdxFinished);
+    connectResult(yzdxxdWorker, &YZDXXD::yzdxxdFinished, &Widget::getyzdxxdFinished);
+    connectResult(yzdx2Worker, &YZDX2::yzdx2Finished, &Widget::getyzdx2Finished);
+    connectResult(yzdx2xxWorker, &YZDX2XX::yzdx2DetailFinished, &Widget::getyzdx2xxFinished);
+    connectResultTo(jxWorker, &JX::jxFailed, keptrows::recordOf(&JX::scrapyFinished),
+                    [this](auto... a) { getjxFailed(a...); });
+    connectResult(jxWorker, &JX::scrapyFinished, &Widget::getJXdata);
+    connectResult(jxWorker, &JX::ScrapyJxNumTJfFinished, &Widget::getjxNumTJFinished);
+    connectResult(bfyyWorker, &BFYY::bfyyFinished, &Widget::getbfyyFinished);
+    connectResult(zbkWorker, QOverload<QList<QStringList>, QStringList>::of(&ZBK::zbkFinished),
+                  QOverload<QList<QStringList>, QStringList>::of(&Widget::getZBKdata));
+    connectResult(zbkWorker, QOverload<bool>::of(&ZBK::zbkFinished), QOverload<bool>::of(&Widget::getZBKdata));
+    connectResult(fxbWorker, &FXB::fxbFinished, &Widget::getfxbFinished);
+    connectResult(scqxWorker, &SCQX::scqxFinished, &Widget::getscqxFinished);
+    connectResult(pmslWorker, &PMSL::pmslFinished, &Widget::getpmslFinished);
     // The two results share one name: the ranking rows and the code-to-name snapshot.
-    connect(zlzjtsWorker, SIGNAL(zlzjtsFinished(QList<QStringList>)), this,
-            SLOT(getzlzjtsFinished(QList<QStringList>)));
-    connect(zlzjtsWorker, SIGNAL(zlzjtsFinished(QJsonObject)), this, SLOT(getzlzjtsFinished(QJsonObject)));
-    connect(ssddWorker, &SSDD::ssddFinished, this, &Widget::getssddFinished);
-    connect(jingjiaWorker, &JINGJIA::jingjiaFinished, this, &Widget::getjingjiaFinished);
-    connect(jjfdWorker, &JJFD::jjfdFinished, this, &Widget::getjjfdFinished);
-    connect(ztgjjWorker, &ZTGJJ::ztgjjFinished, this, &Widget::getztgjjFinished);
-    connect(jjqcWorker, &JJQC::jjqcFinished, this, &Widget::getjjqcFinished);
-    connect(jjjesxWorker, &JJJESX::jjjesxFinished, this, &Widget::getjjjesxFinished);
+    connectResult(zlzjtsWorker, QOverload<QList<QStringList>>::of(&ZLZJTS::zlzjtsFinished),
+                  QOverload<QList<QStringList>>::of(&Widget::getzlzjtsFinished));
+    connectResult(zlzjtsWorker, QOverload<QJsonObject>::of(&ZLZJTS::zlzjtsFinished),
+                  QOverload<QJsonObject>::of(&Widget::getzlzjtsFinished));
+    connectResult(ssddWorker, &SSDD::ssddFinished, &Widget::getssddFinished);
+    connectResult(jingjiaWorker, &JINGJIA::jingjiaFinished, &Widget::getjingjiaFinished);
+    connectResult(jjfdWorker, &JJFD::jjfdFinished, &Widget::getjjfdFinished);
+    connectResult(ztgjjWorker, &ZTGJJ::ztgjjFinished, &Widget::getztgjjFinished);
+    connectResult(jjqcWorker, &JJQC::jjqcFinished, &Widget::getjjqcFinished);
+    connectResult(jjjesxWorker, &JJJESX::jjjesxFinished, &Widget::getjjjesxFinished);
     for (LoadData *loader : {loadDataWorker, excelTimedLoadWorker, nameTimedLoadWorker, zxgTimedLoadWorker,
                              thsTimedLoadWorker, dzhTimedLoadWorker, bkNameTimedLoadWorker}) {
         connect(loader, &LoadData::loadFinished, this, &Widget::getloadFinished);
@@ -371,32 +383,34 @@ void Widget::connectResults()
     }
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadAnswered, this, &Widget::getjxdateloadAnswered);
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadFinished, this, &Widget::getjxdateloadFinished);
-    connect(longyiTodayWorker, &LONGYIToday::LongyiFinish, this, &Widget::getTodayLongyi);
-    connect(agWorker, &AG::agFinished, this, &Widget::getagFinished);
-    connect(xgbrdjdWorker, &XGBRDJD::xgbrdjdFinished, this, &Widget::getxgbrdjdFinished);
-    connect(ssdpWorker, &SSDP::ssdpFinished, this, &Widget::getssdpFinished);
-    connect(ssdpggWorker, &SSDPGG::ssdpggAnswered, this, &Widget::getssdpggAnswered);
-    connect(ssdpggWorker, &SSDPGG::ssdpggFinished, this, &Widget::getssdpggFinished);
-    connect(bkdjbkWorker, &BKDJBK::bkdjbkFinished, this, &Widget::getbkdjbkFinished);
-    connect(bkdjWorker, &BKDJ::bkdjFinished, this, &Widget::getbkdjFinished);
-    connect(zdjkWorker, &ZDJK::zdjkFinished, this, &Widget::getzdjkFinished);
-    connect(zxgWorker, &ZXG::zxgFinished, this, &Widget::getzxgFinished);
+    connectResult(longyiTodayWorker, &LONGYIToday::LongyiFinish, &Widget::getTodayLongyi);
+    connectResult(agWorker, &AG::agFinished, &Widget::getagFinished);
+    connectResult(xgbrdjdWorker, &XGBRDJD::xgbrdjdFinished, &Widget::getxgbrdjdFinished);
+    connectResult(ssdpWorker, &SSDP::ssdpFinished, &Widget::getssdpFinished);
+    connectResultTo(ssdpggWorker, &SSDPGG::ssdpggAnswered, keptrows::recordOf(&SSDPGG::ssdpggFinished),
+                    [this](auto... a) { getssdpggAnswered(a...); });
+    connectResult(ssdpggWorker, &SSDPGG::ssdpggFinished, &Widget::getssdpggFinished);
+    connectResult(bkdjbkWorker, &BKDJBK::bkdjbkFinished, &Widget::getbkdjbkFinished);
+    connectResult(bkdjWorker, &BKDJ::bkdjFinished, &Widget::getbkdjFinished);
+    connectResult(zdjkWorker, &ZDJK::zdjkFinished, &Widget::getzdjkFinished);
+    connectResult(zxgWorker, &ZXG::zxgFinished, &Widget::getzxgFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
-    connect(qjtjWorker, &QJTJ::qjtjFinished, this, &Widget::getqjtjFinished);
-    connect(bkldWorker, &BKLD::bkldFinished, this, &Widget::getbkldFinished);
-    connect(bkldxxWorker, &BKLDXX::bkldxxAnswered, this, &Widget::getbkldxxAnswered);
-    connect(bkldxxWorker, &BKLDXX::bkldxxFinished, this, &Widget::getbkldxxFinished);
-    connect(bkztldWorker, &BKZTLD::bkztldFinished, this, &Widget::getbkztldFinished);
-    connect(xgbbkldWorker, &XGBBKLD::xgbbkldFinished, this, &Widget::getxgbbkldFinished);
-    connect(jybkldWorker, &JYBKLD::jybkldFinished, this, &Widget::getjybkldFinished);
-    connect(dcznxgWorker, &DCZNXG::dcznxgFinished, this, &Widget::getdcznxgFinished);
-    connect(dcggssWorker, &DCGGSS::dcggssFinished, this, &Widget::getdcssggFinished);
-    connect(thswcxgWorker, &THSWCXG::thswcxgFinished, this, &Widget::getthswcxgFinished);
-    connect(tdxslbWorker, &TDXSLB::tdxslbFinished, this, &Widget::gettdxslbFinished);
+    connectResult(qjtjWorker, &QJTJ::qjtjFinished, &Widget::getqjtjFinished);
+    connectResult(bkldWorker, &BKLD::bkldFinished, &Widget::getbkldFinished);
+    connectResultTo(bkldxxWorker, &BKLDXX::bkldxxAnswered, keptrows::recordOf(&BKLDXX::bkldxxFinished),
+                    [this](auto... a) { getbkldxxAnswered(a...); });
+    connectResult(bkldxxWorker, &BKLDXX::bkldxxFinished, &Widget::getbkldxxFinished);
+    connectResult(bkztldWorker, &BKZTLD::bkztldFinished, &Widget::getbkztldFinished);
+    connectResult(xgbbkldWorker, &XGBBKLD::xgbbkldFinished, &Widget::getxgbbkldFinished);
+    connectResult(jybkldWorker, &JYBKLD::jybkldFinished, &Widget::getjybkldFinished);
+    connectResult(dcznxgWorker, &DCZNXG::dcznxgFinished, &Widget::getdcznxgFinished);
+    connectResult(dcggssWorker, &DCGGSS::dcggssFinished, &Widget::getdcssggFinished);
+    connectResult(thswcxgWorker, &THSWCXG::thswcxgFinished, &Widget::getthswcxgFinished);
+    connectResult(tdxslbWorker, &TDXSLB::tdxslbFinished, &Widget::gettdxslbFinished);
     connect(tdxslbWorker, &TDXSLB::jdslbFinished, this, &Widget::getjdslbFinished);
-    connect(aggdrsWorker, &AGGDRS::aggdrsFinished, this, &Widget::getaggdrsFinished);
+    connectResult(aggdrsWorker, &AGGDRS::aggdrsFinished, &Widget::getaggdrsFinished);
     connect(aggdrsWorker, &AGGDRS::jdFinished, this, &Widget::getjdaggdrsFinished);
-    connect(sousuoWorker, &SOUSUO::sousuoFinished, this, &Widget::getsousuoFinished);
+    connectResult(sousuoWorker, &SOUSUO::sousuoFinished, &Widget::getsousuoFinished);
 }
 
 void Widget::stopWorkerThreads()

@@ -25,6 +25,19 @@ using Counts = QMap<QString, int>;
 
 namespace {
 const QColor SNAPSHOT(220, 123, 24);
+const QByteArray AUCTION_PAGE = "{\"info\":[[\"600002\",\"乙\",10,1,50000000,2,1000000,1,20000000,0,\"\",\"芯片\","
+                                "5000000000,0,0,0,\"\"]]}";
+
+// The previous day's list: one stock, whose closing seal order is 1.23亿.
+QByteArray historyPage()
+{
+    QJsonArray stock;
+    for (int i = 0; i < 19; ++i)
+        stock.append(QJsonValue());
+    stock[0] = "600002";
+    stock[18] = 123456789;
+    return QJsonDocument(QJsonObject{{"list", QJsonArray{stock}}}).toJson(QJsonDocument::Compact);
+}
 
 // An auction row as the worker hands it over: 18 cells, without yesterday's bid.
 QStringList auctionRow(const QString &code, const QMap<int, QString> &cells = {})
@@ -57,6 +70,9 @@ private slots:
     void emptyAndShortRows();
     void openingThePageAsksForYesterdayFirst();
     void silentServiceNeverHoldsTheWindow();
+    void aFailedRunKeepsTheRowsAndAnEmptyAnswerEmpties();
+    void fillsUnderAutoRefreshWhenTheListIsSlow_data();
+    void fillsUnderAutoRefreshWhenTheListIsSlow();
     void sealOrderBoards();
 
 private:
@@ -338,6 +354,92 @@ void TestPagesAuction::silentServiceNeverHoldsTheWindow()
     // The auction rows wait for the list, which ends at its deadline: shown without yesterday's bids.
     QTRY_COMPARE(window->jjxgTable->rowCount(), 1);
     QCOMPARE(window->jjxgTable->item(0, 5)->text(), QString());
+}
+
+// A run of the same day that fails (an HTML page with status 200) keeps the row shown; an empty answer empties it.
+void TestPagesAuction::aFailedRunKeepsTheRowsAndAnEmptyAnswerEmpties()
+{
+    int failures = 0;
+    FailureNotifier::setPresenter([&failures](const QString &, int) {
+        ++failures;
+        FailureNotifier::resetThrottle();
+    });
+    service.route(vrn::PATH, {{"a", "HisDaBanList"}}, "{\"list\":[]}");
+    service.route(vrn::PATH, {{"a", "HisDaBanList"}, {"Index", "0"}}, historyPage());
+    service.route(vrn::PATH, {{"a", "MorningBiddingList"}}, "{\"info\":[]}");
+    service.route(vrn::PATH, {{"a", "MorningBiddingList"}, {"Index", "0"}}, AUCTION_PAGE);
+    openWindow();
+    window->ui->dateEdit->setDate(QDate(2024, 5, 17));
+    window->findChild<QRadioButton *>("radioButton_jjxg")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->rowCount(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->item(0, 5)->text(), QStringLiteral("1.23亿"), 20000);
+    QCOMPARE(failures, 0);
+
+    service.clearRoutes();
+    service.fault(vrn::PATH, {{"a", "MorningBiddingList"}}, Fault::Html);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jjxg_toggled", Q_ARG(bool, true)));
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
+    QCOMPARE(column(window->jjxgTable, 0), QStringList{"600002"});
+    QCOMPARE(window->jingjiaRows.size(), 1);
+    QCOMPARE(window->jjxgTable->item(0, 5)->text(), QStringLiteral("1.23亿"));
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("1"));
+
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "MorningBiddingList"}}, "{\"info\":[]}");
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jjxg_toggled", Q_ARG(bool, true)));
+    QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->rowCount(), 0, 20000);
+    QVERIFY(window->jingjiaRows.isEmpty());
+    QCOMPARE(failures, 1);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestPagesAuction::fillsUnderAutoRefreshWhenTheListIsSlow_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("deadlineMs");
+    // Each of the list's two pages 1.8 s late: longer than a tick, every tick restarted the list.
+    QTest::newRow("pages 1.8 s late") << false << 1800 << 4000;
+    // Later than the rows wait: they show with column 5 empty, which the list fills when it comes.
+    QTest::newRow("pages 3 s late") << false << 3000 << 8000;
+    // A host that never answers: the rows wait 5 s at most, well before the list's deadline.
+    QTest::newRow("silent history host") << true << 0 << 10000;
+}
+
+// Auto refresh at 3 s on the newest day during the auction: a tick never restarts the list under way, and the rows
+// show within 15 s, with yesterday's bids once the list came.
+void TestPagesAuction::fillsUnderAutoRefreshWhenTheListIsSlow()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, lateMs);
+    QFETCH(int, deadlineMs);
+    requestlimits::setWorkerDeadlineMs(deadlineMs);
+    if (silent) {
+        service.hang(vrn::PATH, {{"a", "HisDaBanList"}});
+    } else {
+        service.routeFileLate(vrn::PATH, {{"a", "HisDaBanList"}}, "auction/history_empty.json", lateMs);
+        service.routeFileLate(vrn::PATH, {{"a", "HisDaBanList"}, {"Index", "0"}}, "auction/history_one_stock.json",
+                              lateMs);
+    }
+    service.route(vrn::PATH, {{"a", "MorningBiddingList"}}, "{\"info\":[]}");
+    service.route(vrn::PATH, {{"a", "MorningBiddingList"}, {"Index", "0"}}, AUCTION_PAGE);
+    openWindow();
+    window->ui->dateEdit->setDate(QDate(2024, 5, 17));
+    window->ui->comboBox_time->setCurrentText(QStringLiteral("3"));
+    window->ui->checkBox_sx->setChecked(true);
+    window->findChild<QRadioButton *>("radioButton_jjxg")->click();
+    QVERIFY(window->pageTimers.value(QStringLiteral("jjxgRefreshTimer")));
+    QVERIFY(window->pageTimers.value(QStringLiteral("jjxgRefreshTimer"))->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->rowCount(), 1, 15000);
+    if (!silent) {
+        QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->item(0, 5)->text(), QStringLiteral("1.23亿"), 15000);
+        // One fetch of the list, page by page, whatever the ticks did meanwhile.
+        QCOMPARE(targetsTo(vrn::PATH, QStringLiteral("HisDaBanList")).size(), 2);
+    } else {
+        QCOMPARE(window->jjxgTable->item(0, 5)->text(), QString());
+        QCOMPARE(targetsTo(vrn::PATH, QStringLiteral("HisDaBanList")).size(), 1);
+    }
+    window->ui->checkBox_sx->setChecked(false);
 }
 
 void TestPagesAuction::sealOrderBoards()

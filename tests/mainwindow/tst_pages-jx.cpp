@@ -94,6 +94,7 @@ private slots:
     void windowButtons();
     void aDashedWindowReachesEveryRequest();
     void refreshTickFetchesTheLastPlateAgainAndLeaksNothing();
+    void aFailedRefreshKeepsPlatesStocksAndReason();
 
 private:
     void routeRanking();
@@ -580,6 +581,56 @@ void TestPagesJx::refreshTickFetchesTheLastPlateAgainAndLeaksNothing()
     window->ggSectorCode.clear();
     QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
     QCOMPARE(gg.size(), 5);
+}
+
+// A refresh tick whose ranking answers an empty body and whose plate stocks an HTML page keeps what the page showed:
+// the plates, the stocks, their kept rows and the burst reason of the plate still shown. An empty answer empties.
+void TestPagesJx::aFailedRefreshKeepsPlatesStocksAndReason()
+{
+    // Every failed run is counted, not only one every 10 s.
+    FailureNotifier::setPresenter([this](const QString &, int) {
+        ++failures;
+        FailureNotifier::resetThrottle();
+    });
+    routeRanking();
+    routePlate();
+    chooseDay("2024-05-17");
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget1->rowCount(), 3, 20000);
+    clickCell(window->ui->tableWidget1, 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget3->rowCount(), 9, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->ui->label_my->text().isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    const QStringList plates = column(window->ui->tableWidget1, 12);
+    const QStringList stocks = column(window->ui->tableWidget3, 0);
+    const QString reason = window->ui->label_my->text();
+    QCOMPARE(failures, 0);
+
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, "");
+    service.fault(vrn::PATH, {{"a", "ZhiShuStockList_W8"}}, Fault::Html);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
+    // The ranking's run and the plate stocks' run each end failed, after their results.
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    QCOMPARE(column(window->ui->tableWidget1, 12), plates);
+    QCOMPARE(window->jxRows.size(), 3);
+    QCOMPARE(column(window->ui->tableWidget3, 0), stocks);
+    QCOMPARE(window->ggRows.size(), 9);
+    QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("9"));
+    QCOMPARE(window->ui->label_my->text(), reason);
+
+    // A successful empty answer empties both.
+    service.clearRoutes();
+    service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}}, "sectors/ranking_empty.json");
+    service.routeFile(vrn::PATH, {{"a", "ZhiShuStockList_W8"}}, "sectors/gg_empty.json");
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "onPageRefreshTimer"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget1->rowCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget3->rowCount(), 0, 20000);
+    QVERIFY(window->jxRows.isEmpty());
+    QVERIFY(window->ggRows.isEmpty());
+    QCOMPARE(failures, 2);
+    FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
 }
 
 QTEST_MAIN(TestPagesJx)

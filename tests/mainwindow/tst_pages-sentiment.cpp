@@ -14,6 +14,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/request.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -49,6 +50,7 @@ private slots:
     void newHighDays_data();
     void newHighDays();
     void newHighTitlesAndShortRows();
+    void overlappingNewHighStartsGiveOneSuffix();
     void groupClickFillsTheClickedDays();
     void overtakenDetailResultIsDropped();
 };
@@ -314,6 +316,26 @@ void TestPagesSentiment::newHighTitlesAndShortRows()
     // A payload of another type shows nothing.
     window->getbrxgFinished(QVariant(QStringLiteral("x")));
     QCOMPARE(window->brxgTables.at(0)->rowCount(), 0);
+}
+
+// Two starts 200 ms apart while the history replies are slow: each title carries one count, of the newer start's days.
+void TestPagesSentiment::overlappingNewHighStartsGiveOneSuffix()
+{
+    Clock::setNow(marketTime(20, 17, 0));
+    requestlimits::setWorkerDeadlineMs(1500);
+    service.routeFile(vrn::PATH, {{"a", "GroupCount_w28"}}, "brxg/history.json");
+    service.hang(vrn::PATH, {{"a", "GroupCount_w28"}, {"Date", "2024-05-16"}});
+    window->startBrxgDays(QStringLiteral("2024-05-17"), false);
+    QTest::qWait(200);
+    window->startBrxgDays(QStringLiteral("2024-05-15"), false);
+    QTRY_VERIFY_WITH_TIMEOUT(window->brxgGroupBoxes.at(0)->title().contains('|'), 20000);
+    // The older run ended at its deadline; the newer one, which asks nothing slow, shows alone.
+    QTRY_VERIFY_WITH_TIMEOUT(window->brxgGroupBoxes.at(6)->title().contains('|'), 20000);
+    QTest::qWait(300);
+    for (QGroupBox *box : window->brxgGroupBoxes)
+        QCOMPARE(box->title().count(QStringLiteral("|新高数量")), 1);
+    QCOMPARE(window->brxgGroupBoxes.at(0)->title(), QStringLiteral("2024-05-15|新高数量17"));
+    requestlimits::reset();
 }
 
 void TestPagesSentiment::groupClickFillsTheClickedDays()

@@ -62,6 +62,7 @@ private slots:
     void stockRows();
     void stocksOfAGroupByDay();
     void groupCodeOfAnotherFormIsNotSent();
+    void aRunThatANewerStartReplacesNeverShows();
 
 private:
     RowTables runGroups(const QStringList &dates, bool jxNew);
@@ -228,6 +229,31 @@ void TestBrxg::groupCodeOfAnotherFormIsNotSent()
         QCOMPARE(result.first, (RowTables{{}, {}}));
         QCOMPARE(result.second, (RowTables{{}, {}}));
     }
+}
+
+// Two starts while the first run's history is slow: only the newer start's days are shown, once.
+void TestBrxg::aRunThatANewerStartReplacesNeverShows()
+{
+    requestlimits::setWorkerDeadlineMs(1500);
+    const QStringList older = days(2);
+    const QStringList newer{QStringLiteral("2024-05-10")};
+    service.hang(vrn::PATH, {{"a", "GroupCount_w28"}, {"Date", older.at(1)}});
+    testsupport::OnThread<BRXG> worker;
+    QSignalSpy spy(worker.get(), &BRXG::brxgFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, older),
+                              Q_ARG(bool, false));
+    QVERIFY(service.waitForRequests(2));
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, newer),
+                              Q_ARG(bool, false));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+    worker.join();
+    QCOMPARE(spy.size(), 1);
+    // The newer start's one day, and no day of the older start.
+    const RowTables shown = spy.at(0).at(0).value<QVariant>().value<RowTables>();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).size(), 2);
+    QCOMPARE(service.targets().last(), history(newer.at(0)));
+    requestlimits::reset();
 }
 
 QTEST_MAIN(TestBrxg)

@@ -226,13 +226,13 @@ void TestGg::failedPageEmitsWhatArrived()
     Args a;
     a.jxNew = false;
     QCOMPARE(runGg(a).size(), 45);
-    QCOMPARE(failures, 1);
+    QTRY_COMPARE(failures, 1);
     // A page equal to the one before ends the list too.
     init();
     service.routeFile(sectorhosts::HISTORY, {{"a", "ZhiShuStockList_W8"}}, "sectors/gg_full45.json");
     QCOMPARE(runGg(a).size(), 45);
     QCOMPARE(service.requests().size(), 2);
-    QCOMPARE(failures, 1);
+    QTRY_COMPARE(failures, 1);
 }
 
 void TestGg::unsafeInputsSendNothing_data()

@@ -35,6 +35,7 @@ private slots:
     void noDayAsksNothing();
     void rowsAreReadWhole();
     void failedRepliesGiveHeadOnlyBoards();
+    void aStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
     bool runWorker(const QStringList &days, Sections *sections = nullptr, Rows *codes = nullptr);
@@ -157,6 +158,35 @@ void TestJjfd::failedRepliesGiveHeadOnlyBoards()
                                  {head("2024-05-15\n一字:个\n封单:")}}));
     QCOMPARE(codes, (Rows{{}, {}, {}}));
     QTRY_COMPARE(notified, 1);
+}
+
+// A start while the seal orders wait on a reply runs after that run: each run's boards are its own, in start order.
+void TestJjfd::aStartDuringARunWaitsAndKeepsItsOwnRows()
+{
+    requestlimits::setWorkerDeadlineMs(1500);
+    service.clearRoutes();
+    service.routeFile(LIVE, {}, "jjfd/live.json");
+    service.hang(SEAL, {});
+    testsupport::OnThread<JJFD> worker;
+    QSignalSpy spy(worker.get(), &JJFD::jjfdFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, FIVE_DAYS));
+    QVERIFY(service.waitForRequests(2));
+    // The hanging reply stays out; the next run is answered.
+    service.clearRoutes();
+    service.routeFile(LIVE, {}, "jjfd/live.json");
+    service.routeFile(SEAL, {}, "jjfd/sealorders.json");
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, FIVE_DAYS.mid(0, 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+    const Sections first = spy.at(0).at(0).value<Sections>();
+    QCOMPARE(first.size(), 5);
+    QCOMPARE(first.at(1).size(), 1);
+    const Sections second = spy.at(1).at(0).value<Sections>();
+    QCOMPARE(second.size(), 2);
+    QCOMPARE(second.at(1).at(0), head("2024-05-16\n一字:5个\n封单:20.5亿"));
+    worker.join();
+    QCOMPARE(spy.size(), 2);
+    QTRY_COMPARE(notified, 1);
+    requestlimits::reset();
 }
 
 QTEST_MAIN(TestJjfd)

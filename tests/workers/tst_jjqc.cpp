@@ -61,6 +61,7 @@ private slots:
     void failedOrWrongShapedReplyEmptiesOnlyItsList();
     void emptyRepliesGiveThreeEmptyLists();
     void historyDayThatIsNoDateIsNotSent();
+    void aStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
     Result runWorker(const QString &date, bool jxNew);
@@ -263,6 +264,29 @@ void TestJjqc::historyDayThatIsNoDateIsNotSent()
         QVERIFY2(r.plates.isEmpty() && r.stocks.isEmpty() && r.grabs.isEmpty(), qPrintable(date));
         QVERIFY2(service.requests().isEmpty(), qPrintable(date));
     }
+}
+
+// A start while the live lists wait on a reply runs after them: each run's rows come whole and apart, in order.
+void TestJjqc::aStartDuringARunWaitsAndKeepsItsOwnRows()
+{
+    requestlimits::setWorkerDeadlineMs(1500);
+    service.route(sectorhosts::QUOTE, {{"a", "GetBKJJ_w36"}}, body({{"List1", QJsonArray{plate("801001", "甲")}}}));
+    service.hang(sectorhosts::QUOTE2, {{"a", "GetWPQC"}});
+    service.route(sectorhosts::HISTORY, {}, body({{"List1", QJsonArray{plate("801009", "旧")}}}));
+    testsupport::OnThread<JJQC> worker;
+    QSignalSpy spy(worker.get(), &JJQC::jjqcFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-15")),
+                              Q_ARG(bool, true));
+    QVERIFY(service.waitForRequests(2));
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-14")),
+                              Q_ARG(bool, false));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+    QCOMPARE(testsupport::codesOf(spy.at(0).at(0).value<Rows>()), QStringList{"801001"});
+    QCOMPARE(testsupport::codesOf(spy.at(1).at(0).value<Rows>()), QStringList{"801009"});
+    worker.join();
+    QCOMPARE(spy.size(), 2);
+    QTRY_COMPARE(notified, 1);
+    requestlimits::reset();
 }
 
 QTEST_MAIN(TestJjqc)

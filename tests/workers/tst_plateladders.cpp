@@ -88,6 +88,7 @@ private slots:
     void fieldRepliesOfAnotherShape();
     void poolPlatesAndStocks();
     void poolRequestsPerDay();
+    void aPoolStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
     template <typename W, typename Signal, typename... Args>
@@ -367,6 +368,29 @@ void TestPlateLadders::poolRequestsPerDay()
     QCOMPARE(result.second.keys(), (QStringList{"AB2024-05-17", "AB2024-05-20"}));
     // A pool without its list counts as failed; the other days still show.
     QCOMPARE(failures, 1);
+}
+
+// A start while a day's pool waits on a reply runs after that run: each run's days are its own, in start order.
+void TestPlateLadders::aPoolStartDuringARunWaitsAndKeepsItsOwnRows()
+{
+    requestlimits::setWorkerDeadlineMs(1500);
+    service.route(xgbbkld::PATH, {{"pool_name", "limit_up"}},
+                  R"({"data":[{"stock_chi_name":"甲","symbol":"600001.SS",
+                      "surge_reason":{"related_plates":[{"plate_name":"AB"}]}}]})");
+    service.hang(xgbbkld::PATH, {{"pool_name", "limit_up"}, {"date", "2024-05-16"}});
+    testsupport::OnThread<XGBBKLD> worker;
+    QSignalSpy spy(worker.get(), &XGBBKLD::xgbbkldFinished);
+    XGBBKLD *w = worker.get();
+    QMetaObject::invokeMethod(w, [w] { w->run(QStringList{"2024-05-17", "2024-05-16"}); }, Qt::QueuedConnection);
+    QVERIFY(service.waitForRequests(2));
+    QMetaObject::invokeMethod(w, [w] { w->run(QStringList{"2024-05-15"}); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+    QCOMPARE(spy.at(0).at(0).value<Rows>(), (Rows{{"2024-05-17", "AB[1]"}, {"2024-05-16"}}));
+    QCOMPARE(spy.at(1).at(0).value<Rows>(), (Rows{{"2024-05-15", "AB[1]"}}));
+    QCOMPARE(spy.at(1).at(1).value<QJsonObject>().keys(), QStringList{"AB2024-05-15"});
+    worker.join();
+    QCOMPARE(spy.size(), 2);
+    requestlimits::reset();
 }
 
 QTEST_MAIN(TestPlateLadders)

@@ -196,7 +196,7 @@ void TestQjtj::failedPageEndsWithWhatArrived()
     testsupport::LogCapture log;
     QCOMPARE(runStocks("000001", false, "all").size(), 60);
     QCOMPARE(service.requests().size(), 2);
-    QCOMPARE(failures, 1);
+    QTRY_COMPARE(failures, 1);
 }
 
 void TestQjtj::unsafeInputsSendNothing()

@@ -41,6 +41,7 @@ private slots:
     void failedReplies_data();
     void failedReplies();
     void refusedDateIsNotSent();
+    void aStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
     struct Result
@@ -257,6 +258,33 @@ void TestXgbrdjd::refusedDateIsNotSent()
     QCOMPARE(result.emissions, 1);
     QVERIFY(result.rows.isEmpty());
     QCOMPARE(failures, 1);
+}
+
+// A start while a day's plates wait on a reply runs after that run: its rows are its own, in start order.
+void TestXgbrdjd::aStartDuringARunWaitsAndKeepsItsOwnRows()
+{
+    requestlimits::setWorkerDeadlineMs(1500);
+    routeDay();
+    // The day before: plates that never come.
+    service.hang(PLATES, {{"date", QString::number(QDateTime(QDate(2024, 3, 14), QTime(0, 0), Qt::OffsetFromUTC,
+                                                             8 * 3600).toSecsSinceEpoch())}});
+    const Result alone = runWorker(QStringLiteral("2024-03-15"));
+    QVERIFY(!alone.rows.isEmpty());
+    service.clearRequests();
+    testsupport::OnThread<XGBRDJD> worker;
+    QSignalSpy spy(worker.get(), &XGBRDJD::xgbrdjdFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-14")),
+                              Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
+    QVERIFY(service.waitForRequests(1));
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-15")),
+                              Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+    QVERIFY(spy.at(0).at(0).value<Rows>().isEmpty());
+    QCOMPARE(spy.at(1).at(0).value<Rows>(), alone.rows);
+    QCOMPARE(spy.at(1).at(1).value<Rows>(), alone.counts);
+    worker.join();
+    QCOMPARE(spy.size(), 2);
+    requestlimits::reset();
 }
 
 QTEST_MAIN(TestXgbrdjd)

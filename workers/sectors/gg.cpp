@@ -33,6 +33,7 @@ void GG::run(QString code, bool ST, bool KC, bool CY, bool ZHUBAN, bool BJ, bool
     if (started)
         return;
     started = true;
+    runs.begin(this, nullptr);
     rows.clear();
     request.code = code;
     request.flags = BoardFlags::of(ST, KC, CY, ZHUBAN);
@@ -93,4 +94,5 @@ void GG::parsePage(QNetworkReply *reply, int page)
 void GG::finish()
 {
     emit GGFinished(rows);
+    runs.end();
 }

@@ -7,6 +7,7 @@
 
 #include "common/boardflags.h"
 #include "common/paging.h"
+#include "common/serialruns.h"
 #include "common/vrnapi.h"
 
 class QNetworkAccessManager;
@@ -52,4 +53,6 @@ private:
     QNetworkAccessManager *manager = nullptr;
     Request request;
     bool started = false;
+    // The one run of this worker, the unit of its failure.
+    SerialRuns runs;
 };

@@ -21,6 +21,7 @@ void QJTJGG::run(const QString &bkCode, const QString &startDate, const QString 
     if (started)
         return;
     started = true;
+    runs.begin(this, nullptr);
     data.clear();
     const bool all = status == ALL;
     const bool account = !Services::userId(vrnapi::INTERVAL_ACCOUNT).isEmpty()
@@ -75,4 +76,5 @@ void QJTJGG::parseStatistics(QNetworkReply *reply, const QString &bkCode, const 
 void QJTJGG::finish()
 {
     emit qjtjggFinished(data);
+    runs.end();
 }

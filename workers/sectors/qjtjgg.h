@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/paging.h"
+#include "common/serialruns.h"
 #include "common/vrnapi.h"
 
 class QNetworkAccessManager;
@@ -37,5 +38,7 @@ private:
     QNetworkAccessManager *manager = nullptr;
     bool lastPage = false;
     bool started = false;
+    // The one run of this worker, the unit of its failure.
+    SerialRuns runs;
     PageGuard pages{vrnapi::INTERVAL_MAX_PAGES};
 };

@@ -76,7 +76,9 @@ void BRXG::run(QStringList dateList, bool jxNew)
     } else {
         requestHistory(dates);
     }
-    emit brxgFinished(QVariant::fromValue(rows2));
+    // A newer start waits: this run's days are no longer asked for, so its result never shows.
+    if (!runs.hasPending())
+        emit brxgFinished(QVariant::fromValue(rows2));
     rows2.clear();
     runs.end();
 }

@@ -1,0 +1,186 @@
+#include <QDir>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/keptrows.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakeurlopener.h"
+#include "platform/htmldocument.h"
+#include "support/testsupport.h"
+
+// A failed run keeps the rows of the last good run of the same request, on every page: the rule itself, and every
+// page button against the demo, re-run as a refresh tick does while the service fails.
+class TestKeptRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void whatAResultDoes_data();
+    void whatAResultDoes();
+    void everyPageKeepsItsRowsOnAFailedRun_data();
+    void everyPageKeepsItsRowsOnAFailedRun();
+
+private:
+    FakeService service;
+    QTemporaryDir folder;
+    QString previous;
+    FakeUrlOpener opener;
+    std::unique_ptr<Widget> window;
+    int failures = 0;
+};
+
+using Emission = SerialRuns::Emission;
+Q_DECLARE_METATYPE(Emission)
+
+void TestKeptRows::whatAResultDoes_data()
+{
+    QTest::addColumn<QList<Emission>>("emissions");
+    QTest::addColumn<QList<bool>>("delivered");
+    const QByteArray day1 = "2024-05-17";
+    const QByteArray day2 = "2024-05-16";
+    QTest::newRow("a first run that fails shows what arrived")
+        << QList<Emission>{{1, day1, true, {}}} << QList<bool>{true};
+    QTest::newRow("a failed run of the same request keeps the good rows")
+        << QList<Emission>{{1, day1, false, {}}, {2, day1, true, {}}, {3, day1, true, {}}}
+        << QList<bool>{true, false, false};
+    QTest::newRow("a successful answer replaces them")
+        << QList<Emission>{{1, day1, false, {}}, {2, day1, true, {}}, {3, day1, false, {}}, {4, day1, true, {}}}
+        << QList<bool>{true, false, true, false};
+    QTest::newRow("a failed run of another day shows what arrived")
+        << QList<Emission>{{1, day1, false, {}}, {2, day2, true, {}}, {3, day1, true, {}}}
+        << QList<bool>{true, true, true};
+    // The second result of a run that showed its first goes with it, so two runs never mix.
+    QTest::newRow("the rest of a run already shown")
+        << QList<Emission>{{1, day1, false, {}}, {2, day2, false, {}}, {2, day2, true, {}}}
+        << QList<bool>{true, true, true};
+    QTest::newRow("a result outside a run always shows")
+        << QList<Emission>{{1, day1, false, {}}, {0, {}, true, {}}, {2, day1, true, {}}}
+        << QList<bool>{true, true, true};
+}
+
+void TestKeptRows::whatAResultDoes()
+{
+    QFETCH(QList<Emission>, emissions);
+    QFETCH(QList<bool>, delivered);
+    keptrows::Shown shown;
+    QList<bool> got;
+    for (const Emission &e : emissions)
+        got << keptrows::delivers(shown, e);
+    QCOMPARE(got, delivered);
+}
+
+void TestKeptRows::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
+                        QStringLiteral("stock-data.json")));
+    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    // Every failed run is counted, not one every 10 s.
+    FailureNotifier::setPresenter([this](const QString &, int) {
+        ++failures;
+        FailureNotifier::resetThrottle();
+    });
+    setUrlOpener(&opener);
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
+    window.reset(new Widget);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestKeptRows::cleanupTestCase()
+{
+    window.reset();
+    setUrlOpener(nullptr);
+    FailureNotifier::setPresenter({});
+    Clock::reset();
+    QDir::setCurrent(previous);
+}
+
+void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("page");
+    // The scans of the whole stock file hold the click in their progress dialog; their queue has tests of its own.
+    const QSet<int> scans{26, 33, 35};
+    for (const PageRow &row : pageRows())
+        if (row.page != EMPTY_PAGE && !scans.contains(row.page))
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(row.page).arg(row.radio)))
+                << QString::fromLatin1(row.radio) << row.page;
+}
+
+namespace {
+QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
+{
+    QMap<QString, int> rows;
+    for (const QTableWidget *table : tables)
+        if (table->rowCount() > 0 && table->item(0, 0))
+            rows.insert(table->objectName(), table->rowCount());
+    return rows;
+}
+}
+
+void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, page);
+    service.clearRoutes();
+    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    auto *button = window->findChild<QRadioButton *>(radio);
+    QVERIFY(button);
+    {
+        const QSignalBlocker blocker(window->ui->dateEdit);
+        window->ui->dateEdit->setDate(QDate(2024, 5, 17));
+    }
+    const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
+    if (button->isChecked())
+        QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
+    else
+        button->click();
+    QWidget *shownPage = window->pageStack->widget(page);
+    QVERIFY(shownPage);
+    const QList<QTableWidget *> tables = shownPage->findChildren<QTableWidget *>();
+    QTRY_VERIFY_WITH_TIMEOUT(!rowsOf(tables).isEmpty() || tables.isEmpty(), 10000);
+    // Whatever more of the good run comes meanwhile only adds rows.
+    QTest::qWait(500);
+    const QMap<QString, int> good = rowsOf(tables);
+    if (good.isEmpty())
+        QSKIP("the demo fills no table of this page on its own");
+
+    service.clearRoutes();
+    service.fault(QStringLiteral("*"), {}, Fault::Html);
+    const int before = failures;
+    QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
+    // A run's results come before its notice.
+    QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
+    QTest::qWait(500);
+    const QMap<QString, int> kept = rowsOf(tables);
+    QStringList emptied;
+    for (auto it = good.cbegin(); it != good.cend(); ++it)
+        if (kept.value(it.key()) < it.value())
+            emptied << QStringLiteral("%1: %2 -> %3").arg(it.key()).arg(it.value()).arg(kept.value(it.key()));
+    QVERIFY2(emptied.isEmpty(), qPrintable(emptied.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestKeptRows)
+#include "tst_keptrows.moc"
