@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
+#include "common/markettime.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -18,9 +20,7 @@ namespace {
 // A number in its shortest decimal form, a text as it came.
 QString changeText(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return textOf(value);
+    return jsonvalues::shortText(value);
 }
 }
 
@@ -50,7 +50,7 @@ Comments parseComments(const QJsonObject &reply)
         comments.data.append(stocks);
         comments.commentList.append(textOf(comment.value(QStringLiteral("Comment"))));
         const qint64 seconds = newsfields::int64Of(comment.value(QStringLiteral("Time")));
-        comments.timeList.append(newsfields::marketTime(seconds * 1000).toString(QStringLiteral("HH:mm")));
+        comments.timeList.append(markettime::secsText(seconds, QStringLiteral("hh:mm")));
     }
     return comments;
 }

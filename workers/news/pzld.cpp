@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/markettime.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -17,7 +18,7 @@ QStringList row(const QJsonObject &event)
     const qint64 seconds = newsfields::int64Of(event.value(QStringLiteral("time")));
     return {textOf(event.value(QStringLiteral("stockid"))),
             textOf(event.value(QStringLiteral("stock_name"))),
-            newsfields::marketTime(seconds * 1000).toString(QStringLiteral("hh:mm:ss")),
+            markettime::secsText(seconds),
             textOf(event.value(QStringLiteral("status"))),
             textOf(event.value(QStringLiteral("LBstatus"))),
             textOf(event.value(QStringLiteral("content")))};

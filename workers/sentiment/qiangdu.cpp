@@ -96,9 +96,10 @@ QString forecastText(const QJsonObject &reply)
     const float b = float(numeric(header.at(1).toObject().value(QStringLiteral("val"))));
     const float diff = a - b;
     const float pct = b != 0.0f ? diff / b * 100.0f : 0.0f;
-    return QString::number(qint64(double(a) / 1e8)) + QStringLiteral("亿(") + QString::number(double(pct), 'f', 2)
-        + QStringLiteral("%,") + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
-        + QString::number(qint64(double(diff) / 1e8)) + QStringLiteral("亿)");
+    return QString::number(jsonvalues::truncatedInt64(double(a) / 1e8)) + QStringLiteral("亿(")
+        + jsonvalues::fixedText(double(pct), 2) + QStringLiteral("%,")
+        + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
+        + QString::number(jsonvalues::truncatedInt64(double(diff) / 1e8)) + QStringLiteral("亿)");
 }
 
 bool liveSealRate(const QJsonObject &reply, double *fbl)

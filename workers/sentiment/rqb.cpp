@@ -122,8 +122,8 @@ QList<QStringList> tdxRows(const QJsonArray &reply)
     // The first three elements describe the list.
     for (int i = 3; i < reply.size(); ++i) {
         const QJsonArray stock = reply.at(i).toArray();
-        rows.append({stock.at(10).toString(), stock.at(1).toString(), stock.at(2).toString(), stock.at(3).toString(),
-                     stock.at(8).toString()});
+        rows.append({jsonvalues::numberText(stock.at(10).toString()), stock.at(1).toString(), stock.at(2).toString(),
+                     jsonvalues::numberText(stock.at(3).toString()), stock.at(8).toString()});
     }
     return rows;
 }
