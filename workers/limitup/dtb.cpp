@@ -4,6 +4,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/markettime.h"
 #include "common/paging.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -46,6 +47,9 @@ QJsonArray pool(const QJsonObject &reply)
 
 QString sealTime(qint64 hhmmss)
 {
+    // A missing seal time reads as 0: no clock time.
+    if (hhmmss <= 0 || hhmmss > 235959)
+        return markettime::NO_TIME;
     QString digits = QString::number(hhmmss).rightJustified(6, QLatin1Char('0'));
     digits.insert(4, QLatin1Char(':'));
     digits.insert(2, QLatin1Char(':'));
