@@ -138,7 +138,9 @@ void TestThswcxg::cellRules_data()
     QTest::newRow("text number with blanks") << u8"涨幅" << QByteArray("\" 12.3 \"") << "12.30";
     QTest::newRow("text amount") << u8"额" << QByteArray("\"123456789\"") << u8"1.23亿";
     QTest::newRow("text no number") << u8"行业" << QByteArray("\" 白酒 \"") << u8" 白酒 ";
-    QTest::newRow("text nan") << u8"行业" << QByteArray("\"nan\"") << "nan";
+    QTest::newRow("text nan is a number out of range") << u8"行业" << QByteArray("\"nan\"") << "0.00";
+    QTest::newRow("text 1e400") << u8"涨幅" << QByteArray("\"1e400\"") << "0.00";
+    QTest::newRow("huge number") << u8"涨幅" << QByteArray("1e300") << "0.00";
     QTest::newRow("empty text") << u8"行业" << QByteArray("\"\"") << "";
     QTest::newRow("true") << u8"是否" << QByteArray("true") << "true";
     QTest::newRow("null") << u8"行业" << QByteArray("null") << "";

@@ -85,9 +85,9 @@ QString cellText(const QString &key, const QJsonValue &value)
         const QString trimmed = value.toString().trimmed();
         bool ok = false;
         const double number = QLocale::c().toDouble(trimmed, &ok);
-        if (ok)
-            return numberText(jsonvalues::finite(number));
-        return jsonvalues::numberText(value.toString());
+        // A spelling of a number out of range or not finite ("nan", "1e400") is a number field too, read as 0.
+        if (ok || jsonvalues::numberText(trimmed) != trimmed)
+            return numberText(jsonvalues::finite(ok ? number : 0.0));
     }
     return ownText(value);
 }
