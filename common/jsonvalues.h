@@ -6,6 +6,8 @@
 // The one checked conversion of reply values: a JSON number or a numeric text, as the services send either.
 // A value out of range, not finite ("nan", "inf", "1e400") or no number reads as 0.
 namespace jsonvalues {
+// No price, amount, volume or count comes near this; below it a number prints in at most 15 significant digits.
+constexpr double LIMIT = 1e15;
 // A number rounded to the nearest whole number, or a text holding an integer; 0 for anything else.
 qint64 toInt64(const QJsonValue &value);
 // As toInt64, 0 also outside the range of int.
@@ -22,8 +24,15 @@ qint64 roundedInt64(double value);
 qint64 truncatedInt64(double value);
 // a / b; 0 when b is 0 or the result is not finite.
 double ratio(double a, double b);
-// A finite double, or 0.
+// A finite double within the range, or 0.
 double finite(double value);
-// A number in its shortest decimal form (whole numbers without a point), a text as it is, else empty.
+// A number in its shortest decimal form (whole numbers without a point), a text as numberText gives it, else empty.
 QString shortText(const QJsonValue &value);
+// A number field sent as text, as it came; but a spelling of a number out of range or not finite ("nan", "inf",
+// "1e400") reads as "0", and one of more than 15 significant digits is shortened to 15.
+QString numberText(const QString &text);
+// Fixed notation with the given decimals, fewer where the whole part leaves no room within 15 significant digits.
+QString fixedText(double value, int decimals);
+// A sum that stays at the limit of the type instead of overflowing.
+qint64 addClamped(qint64 a, qint64 b);
 }

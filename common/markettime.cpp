@@ -7,6 +7,13 @@ bool secsInRange(qint64 secs)
     return secs >= -MAX_SECS && secs <= MAX_SECS;
 }
 
+const QString NO_TIME = QStringLiteral("--");
+
+namespace {
+// The first second of the year 10000: no calendar date lies beyond it.
+constexpr qint64 END_SECS = 253402300800LL;
+}
+
 QDateTime fromSecs(qint64 secs)
 {
     if (!secsInRange(secs))
@@ -58,18 +65,22 @@ QString clockText(qint64 secs, bool withSeconds)
 
 QString secsText(qint64 secs, const QString &format)
 {
-    if (!secsInRange(secs))
-        return QString();
+    if (secs <= 0 || secs >= END_SECS)
+        return NO_TIME;
     if (format == QLatin1String("hh:mm:ss"))
         return clockText(secs, true);
     if (format == QLatin1String("hh:mm"))
         return clockText(secs, false);
-    return fromSecs(secs).toString(format);
+    const QDateTime moment = fromSecs(secs);
+    return moment.isValid() ? moment.toString(format) : NO_TIME;
 }
 
 QString msecsText(qint64 msecs, const QString &format)
 {
-    return fromMSecs(msecs).toString(format);
+    if (msecs <= 0 || msecs >= END_SECS * 1000)
+        return NO_TIME;
+    const QDateTime moment = fromMSecs(msecs);
+    return moment.isValid() ? moment.toString(format) : NO_TIME;
 }
 
 QDateTime parse(const QString &text, const QString &format)

@@ -27,7 +27,11 @@ QDateTime at(const QDate &date, const QTime &time);
 // The same instant on the exchange's clock.
 QDateTime toMarket(const QDateTime &moment);
 
-// Epoch seconds as "hh:mm:ss" (or another format) on the exchange's clock.
+// What a time column shows for a time the service did not give: second 0 (or before) is no clock time.
+extern const QString NO_TIME;
+
+// Epoch seconds as "hh:mm:ss" (or another format) on the exchange's clock; NO_TIME for 0, a missing value, or a
+// value before the epoch or beyond the calendar.
 QString secsText(qint64 secs, const QString &format = QStringLiteral("hh:mm:ss"));
 QString msecsText(qint64 msecs, const QString &format);
 

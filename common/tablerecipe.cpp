@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "common/textcap.h"
+
 namespace {
 bool isChiNext(const QString &code)
 {
@@ -67,9 +69,10 @@ QColor cellColour(const QStringList &row, int column, const TableDesc &desc)
 
 QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QString &text, const QColor &colour)
 {
+    const QString shown = textcap::capped(text, textcap::CELL);
     QTableWidgetItem *item = table->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem(text);
+        item = new QTableWidgetItem(shown);
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (colour.isValid())
@@ -78,7 +81,7 @@ QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QStr
         return item;
     }
     // Unchanged values cost no update: the item compares before it stores.
-    item->setText(text);
+    item->setText(shown);
     if (colour.isValid())
         item->setForeground(colour);
     else if (item->data(Qt::ForegroundRole).isValid())
@@ -109,7 +112,8 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
         const QStringList &row = rows.at(r);
         const int n = qMin(columns, row.size());
         for (int c = 0; c < n; ++c)
-            placeItem(table, r, c, row.at(c), cellColour(row, c, desc));
+            placeItem(table, r, c, c == desc.nameColumn ? textcap::capped(row.at(c), textcap::NAME) : row.at(c),
+                      cellColour(row, c, desc));
         // A shorter row leaves no cells of the row that stood there before.
         trimRow(table, r, n);
     }

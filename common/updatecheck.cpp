@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "common/settingkeys.h"
+#include "common/textcap.h"
 
 namespace updatecheck {
 
@@ -77,7 +78,7 @@ bool isOpenableLink(const QUrl &url)
 
 QString updateText(const UpdateInfo &info)
 {
-    QString note = info.note.toHtmlEscaped();
+    QString note = textcap::capped(info.note, textcap::LABEL).toHtmlEscaped();
     note.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     const QUrl url(info.url, QUrl::StrictMode);
     const QString link = isOpenableLink(url)

@@ -21,13 +21,9 @@ qint64 wholeYuan(const QJsonValue &value)
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
         if (ok)
-            return n;
+            return std::fabs(double(n)) < jsonvalues::LIMIT ? n : 0;
     }
-    const double d = jsonvalues::toDouble(value);
-    // Beyond the 64-bit range a rounding is undefined.
-    if (std::fabs(d) >= 9.2e18)
-        return 0;
-    return qRound64(d);
+    return qRound64(jsonvalues::toDouble(value));
 }
 
 QString text(const QJsonValue &value)
@@ -36,7 +32,7 @@ QString text(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+        if (d == std::floor(d) && std::fabs(d) < jsonvalues::LIMIT)
             return QString::number(qint64(d));
     }
     return QString();
@@ -49,7 +45,7 @@ QString general(const QJsonValue &value)
 
 QString fixed2(const QJsonValue &value)
 {
-    return QString::number(jsonvalues::toDouble(value), 'f', 2);
+    return jsonvalues::fixedText(jsonvalues::toDouble(value), 2);
 }
 }
 
@@ -232,12 +228,8 @@ bool fetchObject(QNetworkAccessManager *manager, const ApiRequest &request, QJso
 
 QString valueText(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return QString::number(qint64(d));
-        return std::isfinite(d) ? QString::number(d, 'g', 15) : QString();
-    }
+    if (value.isDouble())
+        return jsonvalues::shortText(value);
     return value.isString() ? value.toString() : QString();
 }
 
@@ -387,7 +379,7 @@ QString intervalAmount(const QJsonValue &value)
 
 QString intervalFixed2(const QJsonValue &value)
 {
-    return QString::number(jsonvalues::toDouble(value), 'f', 2);
+    return jsonvalues::fixedText(jsonvalues::toDouble(value), 2);
 }
 
 // A count of days: a whole number, else 0 (2.5 is no count).
@@ -482,7 +474,7 @@ ApiRequest stockPlatesRequest(const QString &code)
 QStringList subPlateRow(const QJsonArray &element)
 {
     const double strength = std::floor(jsonvalues::toDouble(element.at(2)) + 0.5);
-    return {text(element.at(1)), QString::number(std::fabs(strength) < 9.2e18 ? qint64(strength) : 0)};
+    return {text(element.at(1)), QString::number(jsonvalues::truncatedInt64(strength))};
 }
 
 QString subPlateCode(const QJsonArray &element)

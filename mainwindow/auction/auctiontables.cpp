@@ -7,6 +7,7 @@
 
 #include "common/amount.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/widget.h"
 
 namespace auctiontables {
@@ -46,7 +47,7 @@ QColor ztgjjColour(const QStringList &row, int column)
 
 QTableWidgetItem *makeItem(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;

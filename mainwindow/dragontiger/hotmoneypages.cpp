@@ -1,3 +1,4 @@
+#include "common/textcap.h"
 #include "mainwindow/widget.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void Widget::yzdxDetailClicked(int row, int column)
 void Widget::getyzdxxdFinished(QString msg, QList<QStringList> data)
 {
     yzdxDetailTextEdit->clear();
-    yzdxDetailTextEdit->setPlainText(msg);
+    yzdxDetailTextEdit->setPlainText(textcap::capped(msg, textcap::DOCUMENT));
     yzdxDetailTextEdit->setFont(QFont(QStringLiteral("黑体"), 15));
     fillTable(yzdxDetailtTable, data, YZDX_DETAIL_TABLE);
     if (!data.isEmpty())

@@ -14,6 +14,7 @@
 
 #include "common/helpers.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/sorting/sorttable.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -99,7 +100,7 @@ const Height HEIGHTS[] = {
 
 QTableWidgetItem *newItem(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;

@@ -9,6 +9,7 @@
 
 #include "common/helpers.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/widget.h"
 
 namespace {
@@ -62,7 +63,7 @@ const QString GROUP_BOX_STYLE = QStringLiteral("QGroupBox::title {color: red;fon
 
 QTableWidgetItem *makeItem(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;

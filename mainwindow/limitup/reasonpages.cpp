@@ -10,6 +10,7 @@
 #include "common/helpers.h"
 #include "common/failurenotifier.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "common/timedmessage.h"
 
 // The limit-up reason pages: 16 (the community's anomaly analysis), 36 (reasons of all A-shares) and 39 (the
@@ -72,7 +73,7 @@ const TableDesc FPLZTYY_TABLE{QStringLiteral("fplztyyTable"),
 QTableWidgetItem *plainItem(const QString &text)
 {
     // Outside text: an item shows it as it is, never as markup.
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "common/textcap.h"
 #include "mainwindow/linkage/linkrules.h"
 #include "mainwindow/ui_widget.h"
 
@@ -71,7 +72,7 @@ void Widget::showLinkDetail(QTableWidget *table, int row, int column)
     if (!item)
         return;
     ui->label_my->clear();
-    ui->label_my->setText(item->text());
+    textcap::setLabelText(ui->label_my, item->text());
     ui->label_my->setWordWrap(true);
     ui->label_my->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/inerttextbrowser.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -39,7 +40,7 @@ void showPage(QTextBrowser *view, const QString &html)
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
     view->setUpdatesEnabled(false);
-    view->setHtml(html);
+    view->setHtml(textcap::cappedHtml(html, textcap::DOCUMENT));
     view->setUpdatesEnabled(true);
     bar->setValue(position);
 }
@@ -173,7 +174,7 @@ void Widget::gettzrlFinished(QJsonArray data)
     if (recentDates.isEmpty())
         return;
     const QDate newest = QDate::fromString(recentDates.last(), QStringLiteral("yyyy-MM-dd"));
-    tzrlBrowser->setHtml(calendarHtml(data, newest));
+    tzrlBrowser->setHtml(textcap::cappedHtml(calendarHtml(data, newest), textcap::DOCUMENT));
 }
 
 void Widget::getjycykFinished(QList<QStringList> data)
@@ -191,7 +192,7 @@ void Widget::jycykClicked(QTableWidgetItem *item)
     const QTableWidgetItem *catalyst = jycykTable->item(item->row(), 2);
     ui->label_my->clear();
     ui->label_my->setTextFormat(Qt::PlainText);
-    ui->label_my->setText(catalyst ? catalyst->text() : QString());
+    textcap::setLabelText(ui->label_my, catalyst ? catalyst->text() : QString());
     ui->label_my->setWordWrap(true);
     ui->label_my->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

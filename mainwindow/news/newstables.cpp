@@ -8,6 +8,7 @@
 
 #include "common/helpers.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 
 namespace newstables {
 
@@ -249,7 +250,7 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
     for (int c = 4; c < table->columnCount(); ++c)
         commentWidth += table->columnWidth(c);
     auto makeItem = [](const QString &text, Qt::Alignment align) {
-        auto *item = new QTableWidgetItem(text);
+        auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         item->setTextAlignment(align);
         return item;

@@ -1,6 +1,7 @@
 #include <QHBoxLayout>
 #include <QThread>
 
+#include "common/textcap.h"
 #include "common/timedmessage.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/widget.h"
@@ -26,7 +27,7 @@ void showPage(HtmlView *view, const QString &page)
 {
     view->setControl(HtmlView::HTML_DOCUMENT);
     view->dynamicCall("Open(QString)", QStringLiteral("about:blank"));
-    view->dynamicCall("Write(QString)", page);
+    view->dynamicCall("Write(QString)", textcap::cappedHtml(page, textcap::DOCUMENT));
 }
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/news/themetables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/connections.h"
@@ -104,7 +105,7 @@ void Widget::onSelectionChangedTck()
 void Widget::fillThemeStocks(QList<QStringList> rows, const QString &brief, const QFont &font)
 {
     tckTextEdit->clear();
-    tckTextEdit->setPlainText(brief);
+    tckTextEdit->setPlainText(textcap::capped(brief, textcap::DOCUMENT));
     tckTextEdit->setFont(font);
     sortByPopularity(rows);
     // A theme always arrives by popularity, largest first.

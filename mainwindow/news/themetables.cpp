@@ -9,6 +9,7 @@
 
 #include "common/markettime.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/widget.h"
 
 namespace themetables {
@@ -140,7 +141,7 @@ void fillTck2h(QTableWidget *table, const QList<QStringList> &rows, const QStrin
     QFont stock(QStringLiteral("微软雅黑"), 10);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < columns; ++c) {
-            auto *item = new QTableWidgetItem(rows.at(r).value(c));
+            auto *item = new QTableWidgetItem(textcap::capped(rows.at(r).value(c), textcap::CELL));
             if (structured) {
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                 item->setFont(c == 0 ? level1 : c == 1 ? level2 : stock);

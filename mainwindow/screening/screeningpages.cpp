@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "common/timedmessage.h"
 #include "mainwindow/screening/screeningtables.h"
 #include "mainwindow/views/titledbox.h"
@@ -245,5 +246,5 @@ void Widget::getdcssggFinished(QList<QStringList> ssbkData, QStringList allReaso
     for (int r = 0; r < ssbkData.size(); ++r)
         for (int c = 0; c < columns; ++c)
             placeItem(dcssggTable, r, c, ssbkData.at(r).value(c));
-    dcssggTextEdit->setPlainText(allReasonData.join(QString()));
+    dcssggTextEdit->setPlainText(textcap::capped(allReasonData.join(QString()), textcap::DOCUMENT));
 }

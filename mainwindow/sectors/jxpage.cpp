@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "common/timedmessage.h"
 #include "common/vrnapi.h"
 #include "common/watchlist.h"
@@ -126,7 +127,7 @@ void fillCells(QTableWidget *table, const QList<QStringList> &rows, CellFn cell)
             const bool fresh = !item;
             if (fresh)
                 item = new QTableWidgetItem;
-            item->setText(row.value(c));
+            item->setText(textcap::capped(row.value(c), textcap::CELL));
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setTextAlignment(align);
             const Cell look = cell(row, c);
@@ -414,7 +415,7 @@ void Widget::getbfyyFinished(QString bfReason, QString ztNum)
     if (bfReason.isEmpty())
         label->clear();
     else
-        label->setText(QStringLiteral("爆发原因:") + bfReason);
+        textcap::setLabelText(label, QStringLiteral("爆发原因:") + bfReason);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -160,7 +160,7 @@ const TableDesc BKDJ_TABLE = makeBkdj();
 
 QString hotSpotTime(const QString &seconds)
 {
-    return seconds == QLatin1String("0") ? QStringLiteral("--") : clockTimeOfSeconds(seconds);
+    return clockTimeOfSeconds(seconds);
 }
 
 void fillXgbrdjd(Widget &, QTableWidget *table, const QList<QStringList> &rows)

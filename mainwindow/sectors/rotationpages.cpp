@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "mainwindow/sorting/highlight.h"
 #include "mainwindow/ui_widget.h"
 #include "workers/sectors/bkld.h"
@@ -36,7 +37,7 @@ const TableDesc PAIR_LOWER_TABLE{QString(), {}, Links::All, false};
 
 QTableWidgetItem *cell(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;

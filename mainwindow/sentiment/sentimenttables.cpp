@@ -6,6 +6,7 @@
 
 #include "common/tablerecipe.h"
 #include "common/markettime.h"
+#include "common/textcap.h"
 
 namespace sentimenttables {
 
@@ -49,7 +50,7 @@ void colour(QTableWidget *table, int row, int column, const QColor &c)
 
 QTableWidgetItem *makeItem(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
+    auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;

@@ -15,6 +15,7 @@
 
 #include "common/amount.h"
 #include "common/tablerecipe.h"
+#include "common/textcap.h"
 #include "common/timedmessage.h"
 #include "mainwindow/settings/settingsfiles.h"
 #include "mainwindow/ui_widget.h"
@@ -285,7 +286,7 @@ void Widget::refillJjjesxTable()
         if (limit > 0 && parseAmount(row.value(JJJESX_AMOUNT_COLUMN)) <= limit)
             continue;
         for (int c = 0; c < columns; ++c) {
-            auto *item = new QTableWidgetItem(row.value(c));
+            auto *item = new QTableWidgetItem(textcap::capped(row.value(c), textcap::CELL));
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             for (int coloured : JJJESX_COLOURED_COLUMNS) {

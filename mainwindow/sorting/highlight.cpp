@@ -11,6 +11,7 @@
 
 #include "common/comparators.h"
 #include "common/markettime.h"
+#include "common/textcap.h"
 
 namespace highlight {
 
@@ -60,8 +61,8 @@ QTableWidgetItem *stockItem(const QJsonArray &entry, bool timeDisplay)
     if (timeDisplay)
         when = markettime::secsText(sortkeys::entryTime(QVariant::fromValue(entry)));
     const QString code = entryText(entry.at(0));
-    auto *item = new QTableWidgetItem(entryText(entry.at(1)) + QStringLiteral("  ") + entryText(entry.at(3)) + SPACE +
-                                      when);
+    auto *item = new QTableWidgetItem(textcap::capped(entryText(entry.at(1)), textcap::NAME) + QStringLiteral("  ")
+                                      + textcap::capped(entryText(entry.at(3)), textcap::NAME) + SPACE + when);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setData(Qt::UserRole, code);

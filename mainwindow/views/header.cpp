@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QThread>
 
+#include "common/jsonvalues.h"
 #include "common/timedmessage.h"
 #include "mainwindow/ui_widget.h"
 
@@ -56,7 +57,7 @@ void Widget::getQdFinished(QString strong, QString ycln, int sz, int xd, int zt,
     ui->label_ztNum->setText(QString::number(zt));
     ui->label_dtNum->setText(QString::number(dt));
     ui->label_zbNum->setText(QString::number(zb));
-    ui->label_fblNum->setText(QString::number(fbl, 'f', 2) + QStringLiteral("%"));
+    ui->label_fblNum->setText(jsonvalues::fixedText(fbl, 2) + QStringLiteral("%"));
     // The turnover comes in units of 10,000 yuan.
     const double yi = liangNeng / 10000.0;
     ui->label_lnNum->setText(QString::number(yi, 'g', 6) + QStringLiteral("亿"));

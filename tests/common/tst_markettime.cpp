@@ -15,6 +15,8 @@ private slots:
     void epochSecondsAsText();
     void secondsOutOfRangeAreNoTime_data();
     void secondsOutOfRangeAreNoTime();
+    void clockTimeOfTexts_data();
+    void clockTimeOfTexts();
     void parsedTextsAreExchangeTime_data();
     void parsedTextsAreExchangeTime();
     void clockGivesExchangeDayAndTime_data();
@@ -29,12 +31,18 @@ void TestMarketTime::epochSecondsAsText_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
     QTest::newRow("limit-up at the open") << qint64(1710120600) << "hh:mm:ss" << "09:30:00";
-    QTest::newRow("epoch") << qint64(0) << "hh:mm:ss" << "08:00:00";
+    // Second 0 is what a missing time reads as: no clock time, in every format.
+    QTest::newRow("second 0") << qint64(0) << "hh:mm:ss" << "--";
+    QTest::newRow("second 0, hours and minutes") << qint64(0) << "hh:mm" << "--";
+    QTest::newRow("second 0, a date") << qint64(0) << "yyyy-MM-dd" << "--";
+    QTest::newRow("second 0, date and time") << qint64(0) << "yyyy-MM-dd HH:mm:ss" << "--";
+    QTest::newRow("the first second") << qint64(1) << "hh:mm:ss" << "08:00:01";
     QTest::newRow("midnight starts the exchange's day") << qint64(1710086400) << "yyyy-MM-dd hh:mm" << "2024-03-11 00:00";
     QTest::newRow("a second before it") << qint64(1710086399) << "yyyy-MM-dd" << "2024-03-10";
     QTest::newRow("summer in New York changes nothing") << qint64(1720575000) << "hh:mm" << "09:30";
     QTest::newRow("the last second of the exchange's day") << qint64(1710086399) << "hh:mm:ss" << "23:59:59";
-    QTest::newRow("before the epoch") << qint64(-1) << "hh:mm:ss" << "07:59:59";
+    QTest::newRow("before the epoch") << qint64(-1) << "hh:mm:ss" << "--";
+    QTest::newRow("beyond the calendar") << qint64(1000000000000000LL) << "yyyy-MM-dd" << "--";
     QTest::newRow("the close") << qint64(1710140400) << "hh:mm" << "15:00";
 }
 
@@ -67,11 +75,30 @@ void TestMarketTime::secondsOutOfRangeAreNoTime()
     QFETCH(bool, time);
     QCOMPARE(markettime::secsInRange(secs), time);
     QCOMPARE(markettime::fromSecs(secs).isValid(), time);
-    for (const QString &format : {QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm"), QStringLiteral("yyyy")})
-        QCOMPARE(markettime::secsText(secs, format).isEmpty(), !time);
+    if (!time)
+        for (const QString &format : {QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm"), QStringLiteral("yyyy")})
+            QCOMPARE(markettime::secsText(secs, format), markettime::NO_TIME);
     if (time)
         QCOMPARE(markettime::fromMSecs(secs * 1000).isValid(), true);
     QVERIFY(!markettime::fromMSecs(std::numeric_limits<qint64>::max()).isValid());
+}
+
+void TestMarketTime::clockTimeOfTexts_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("seconds") << "1710120600" << "09:30:00";
+    QTest::newRow("zero") << "0" << "--";
+    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("dashes stay") << "--" << "--";
+    QTest::newRow("no number stays") << "abc" << "abc";
+}
+
+void TestMarketTime::clockTimeOfTexts()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, text);
+    QCOMPARE(clockTimeOfSeconds(cell), text);
 }
 
 void TestMarketTime::parsedTextsAreExchangeTime_data()

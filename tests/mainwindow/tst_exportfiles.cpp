@@ -150,11 +150,13 @@ void TestExportFiles::timeColumns_data()
     // 1704332400 is 2024-01-04 09:40:00 on the exchange's clock.
     QTest::newRow("ordinary: two columns") << QStringList{"a", "1704332400", "1704332460", "1704332400"} << 1
                                            << "" << QStringList{"a", "09:40:00", "09:41:00", "1704332400"};
-    QTest::newRow("ordinary: dashes kept, no number is second 0")
-        << QStringList{"--", "abc"} << 0 << "" << QStringList{"--", "08:00:00"};
+    QTest::newRow("ordinary: dashes kept, no number is no time")
+        << QStringList{"--", "abc"} << 0 << "" << QStringList{"--", "--"};
     QTest::newRow("zhaban: three columns, whatever they hold")
         << QStringList{"1704332400", "--", "", "1"} << 0 << "zhaban"
-        << QStringList{"09:40:00", "08:00:00", "08:00:00", "1"};
+        << QStringList{"09:40:00", "--", "--", "1"};
+    QTest::newRow("ordinary: second 0 is no time") << QStringList{"0", "1704332400"} << 0 << ""
+                                                   << QStringList{"--", "09:40:00"};
     QTest::newRow("fpl: empty kept") << QStringList{"x", ""} << 1 << "fpl" << QStringList{"x", ""};
     QTest::newRow("fpl: one column") << QStringList{"1704332400", "1704332400"} << 0 << "fpl"
                                      << QStringList{"09:40:00", "1704332400"};

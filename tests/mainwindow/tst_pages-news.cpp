@@ -210,7 +210,7 @@ void TestPagesNews::radarPageRequestsAndColours()
         targets << QString::fromUtf8(r.target);
     QVERIFY(targets.contains("/w1/api/index.php?st=30&a=Radar&Index=0&c=HomeDingPan&VerSion=5.13.0.2&"));
     QTableWidget *radar = window->pzldtTable;
-    QCOMPARE(column(radar, 2), (QStringList{"10:00:00", "10:10:00", "08:00:00"}));
+    QCOMPARE(column(radar, 2), (QStringList{"10:00:00", "10:10:00", "--"}));
     QCOMPARE(foreground(radar, 0, 1), ORANGE);
     QCOMPARE(foreground(radar, 1, 1), QColor());
     QCOMPARE(foreground(radar, 0, 3), RED);

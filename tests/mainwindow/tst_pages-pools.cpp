@@ -80,6 +80,8 @@ private slots:
     void zhabanChangeColours_data();
     void zhabanChangeColours();
     void thsztResultCells();
+    void zeroTimesShowNoTime_data();
+    void zeroTimesShowNoTime();
     void xgbztPlatesAndPlateClick();
     void headerClickAfterPlateClick();
     void emptyResults_data();
@@ -355,7 +357,7 @@ void TestPagesPools::ztbResultCells()
     QCOMPARE(column(window->ztbTable, 0), (QStringList{"600003", "301002", "688001"}));
     QCOMPARE(codesOf(window->ztbRows), (QStringList{"600003", "301002", "688001"}));
     QCOMPARE(window->ztbLtgData, leaders);
-    QCOMPARE(column(window->ztbTable, 8), (QStringList{"abc", "09:30:00", "08:00:00"}));
+    QCOMPARE(column(window->ztbTable, 8), (QStringList{"abc", "09:30:00", "--"}));
     QCOMPARE(foreground(window->ztbTable, 1, 1), ORANGE);
     QCOMPARE(foreground(window->ztbTable, 2, 1), QColor());
     QCOMPARE(foreground(window->ztbTable, 0, 6), QColor());
@@ -365,6 +367,38 @@ void TestPagesPools::ztbResultCells()
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("3"));
     QCOMPARE(window->ui->lineEdit_num->styleSheet(), QStringLiteral("color:red"));
     QCOMPARE(window->limitUpSource, QStringLiteral("ztb"));
+}
+
+// Second 0, or a time the service left out, is no clock time: every time column shows "--" for it.
+void TestPagesPools::zeroTimesShowNoTime_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("timeColumn");
+    QTest::addColumn<QStringList>("times");
+    QTest::newRow("broken boards, last break")
+        << "zhabanTable" << Rows{row(14, {{0, "600001"}, {7, T0930}, {8, T1030}, {9, "0"}})} << 9 << QStringList{"--"};
+    QTest::newRow("broken boards, first seal")
+        << "zhabanTable" << Rows{row(14, {{0, "600001"}, {7, "0"}, {8, T1030}, {9, T1030}})} << 7 << QStringList{"--"};
+    QTest::newRow("xuangubao pool, first seal")
+        << "xgbztTable" << Rows{row(14, {{0, "600001"}, {10, "0"}, {11, T0930}})} << 10 << QStringList{"--"};
+    QTest::newRow("xuangubao pool, last seal left out")
+        << "xgbztTable" << Rows{row(14, {{0, "600001"}, {10, T0930}, {11, "0"}})} << 11 << QStringList{"--"};
+}
+
+void TestPagesPools::zeroTimesShowNoTime()
+{
+    QFETCH(QString, table);
+    QFETCH(Rows, rows);
+    QFETCH(int, timeColumn);
+    QFETCH(QStringList, times);
+    QTableWidget *shown = window->findChild<QTableWidget *>(table);
+    QVERIFY(shown);
+    if (table == QLatin1String("zhabanTable"))
+        window->getzhabanFinished(rows);
+    else
+        window->getxgbztFinished(rows, {});
+    QCOMPARE(column(shown, timeColumn), times);
 }
 
 void TestPagesPools::freshRowsFollowTheRememberedColumn_data()
@@ -478,7 +512,7 @@ void TestPagesPools::thsztResultCells()
                                     row(15, {{0, "300001"}, {2, "19.99"}, {5, T0930}, {6, T1030}}),
                                     row(15, {{0, "688001"}, {2, "-2.5"}})});
     QCOMPARE(column(window->thsztTable, 0), (QStringList{"300001", "600001", "688001"}));
-    QCOMPARE(column(window->thsztTable, 5), (QStringList{"09:30:00", "08:00:00", "08:00:00"}));
+    QCOMPARE(column(window->thsztTable, 5), (QStringList{"09:30:00", "--", "--"}));
     QCOMPARE(foreground(window->thsztTable, 0, 1), ORANGE);
     QCOMPARE(foreground(window->thsztTable, 2, 1), QColor());
     // No colour by sign on this page.

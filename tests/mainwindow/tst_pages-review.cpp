@@ -203,8 +203,8 @@ void TestPagesReview::reviewTables()
                        {"600003", "戊", "-1.5", "0", "汽车"}};
     window->ui->lineEdit_num->setText(QStringLiteral("7"));
     window->getpmslFinished(highlights, losses);
-    // Epoch seconds at the market's clock: 1,700,000,000 is 06:13, second 0 is 08:00.
-    QCOMPARE(column(window->pmldTable, 2), (QStringList{"06:13", "08:00"}));
+    // Epoch seconds at the market's clock: 1,700,000,000 is 06:13; no time is no clock time.
+    QCOMPARE(column(window->pmldTable, 2), (QStringList{"06:13", "--"}));
     QCOMPARE(column(window->pmldTable, 5), (QStringList{"率先涨停", "分歧"}));
     QCOMPARE(foreground(window->pmldTable, 0, 1), ORANGE);
     QVERIFY(!foreground(window->pmldTable, 0, 3).isValid());

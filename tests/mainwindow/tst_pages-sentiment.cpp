@@ -217,7 +217,7 @@ void TestPagesSentiment::trendPageFills()
     QCOMPARE(window->jxNew, dayKey.isEmpty());
     // The strongest first, the STAR stock dropped; times at the market's clock.
     QCOMPARE(column(window->zqfktTable, 0), (QStringList{"600001", "300001", "000001", "830001"}));
-    QCOMPARE(column(window->zqfktTable, 7), (QStringList{"09:40", "10:10", "08:00", "08:00"}));
+    QCOMPARE(column(window->zqfktTable, 7), (QStringList{"09:40", "10:10", "--", "--"}));
     QCOMPARE(window->fengKouRows.at(0).at(7), QStringLiteral("1715910000"));
     QCOMPARE(foreground(window->zqfktTable, 0, 3), RED);
     QCOMPARE(foreground(window->zqfktTable, 1, 3), GREEN);

@@ -151,7 +151,7 @@ void TestDpzb::emptyAndFailedReplies_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("failed");
     QTest::newRow("quiet day") << QByteArray(R"({"List":[]})") << 200 << false;
-    QTest::newRow("time zero is the epoch") << QByteArray(R"({"List":[{"Comment":"x","Time":0}]})") << 200 << false;
+    QTest::newRow("time zero is no time") << QByteArray(R"({"List":[{"Comment":"x","Time":0}]})") << 200 << false;
     QTest::newRow("no list") << QByteArray(R"({"errcode":"1"})") << 200 << true;
     QTest::newRow("server error") << FakeService::fixture("news/dpzb_comments.json") << 502 << true;
 }
@@ -168,7 +168,7 @@ void TestDpzb::emptyAndFailedReplies()
     QCOMPARE(result.data.size(), result.comments.size());
     QCOMPARE(result.times.size(), result.comments.size());
     if (!result.times.isEmpty()) {
-        QCOMPARE(result.times.at(0), QString("08:00"));
+        QCOMPARE(result.times.at(0), QString("--"));
         QCOMPARE(result.data.at(0), Rows());
     }
 }

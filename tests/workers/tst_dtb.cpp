@@ -112,7 +112,7 @@ void TestDtb::rowColumns()
                           "4.00亿", "0", "3", "钢铁"}));
     // Nothing but missing fields: empty texts and zeros.
     QCOMPARE(dtb::row(QJsonObject()),
-             (QStringList{"", "", "0", "0.00", "0.00", "0", "00:00:00", "0", "0", "0", "0", "0", ""}));
+             (QStringList{"", "", "0", "0.00", "0.00", "0", "--", "0", "0", "0", "0", "0", ""}));
 }
 
 void TestDtb::rowFieldForms_data()
@@ -126,7 +126,8 @@ void TestDtb::rowFieldForms_data()
     QTest::newRow("p 12340") << "p" << 12340.0 << 2 << "12.34";
     QTest::newRow("lbt 93000") << "lbt" << 93000.0 << 6 << "09:30:00";
     QTest::newRow("lbt 145659") << "lbt" << 145659.0 << 6 << "14:56:59";
-    QTest::newRow("lbt 0") << "lbt" << 0.0 << 6 << "00:00:00";
+    QTest::newRow("lbt 0 is no time") << "lbt" << 0.0 << 6 << "--";
+    QTest::newRow("lbt past the day is no time") << "lbt" << 1e14 << 6 << "--";
     QTest::newRow("fund 123456789") << "fund" << 123456789.0 << 5 << "1.23亿";
     QTest::newRow("fund 56780") << "fund" << 56780.0 << 5 << "5.68万";
     QTest::newRow("fund rounds 9999.6") << "fund" << 9999.6 << 5 << "1.00万";

@@ -138,9 +138,9 @@ void TestLbtt::stockRow_data()
         "x",0,0,null,7,2.5])")
         << QStringList{"1", "2", "09:31:05", "(0)", "1.50亿", "0", "0", ""};
     QTest::newRow("last element a text") << QByteArray(R"(["600001","甲",0,0,0,"理由","3"])")
-                                         << QStringList{"600001", "甲", "08:00:00", "理由(0)", "0", "0", "0", ""};
+                                         << QStringList{"600001", "甲", "--", "理由(0)", "0", "0", "0", ""};
     QTest::newRow("empty stock") << QByteArray("[]")
-                                 << QStringList{"", "", "08:00:00", "(0)", "0", "0", "0", ""};
+                                 << QStringList{"", "", "--", "(0)", "0", "0", "0", ""};
 }
 
 void TestLbtt::stockRow()

@@ -69,14 +69,14 @@ void TestRadar::radarRows_data()
     QTest::newRow("all fields") << QByteArray(R"({"stockid":"300024","stock_name":"机器人","time":1734314400,
                                                  "status":"快速拉升","LBstatus":"2连板","content":"领涨"})")
                                 << QStringList{"300024", "机器人", "10:00:00", "快速拉升", "2连板", "领涨"};
-    // The epoch at market time, whatever the machine's zone.
+    // No time is no clock time.
     QTest::newRow("time 0") << QByteArray(R"({"stockid":"600519","time":0})")
-                            << QStringList{"600519", "", "08:00:00", "", "", ""};
+                            << QStringList{"600519", "", "--", "", "", ""};
     QTest::newRow("missing time, no texts") << QByteArray(R"({"stockid":600519,"status":7})")
-                                            << QStringList{"", "", "08:00:00", "", "", ""};
+                                            << QStringList{"", "", "--", "", "", ""};
     // Its milliseconds would not fit a 64-bit number.
     QTest::newRow("a time past any date shows none") << QByteArray(R"({"stockid":"600519","time":17115559715909648})")
-                                                     << QStringList{"600519", "", "", "", "", ""};
+                                                     << QStringList{"600519", "", "--", "", "", ""};
 }
 
 void TestRadar::radarRows()

@@ -105,7 +105,7 @@ void TestThswcxg::headerValueThenQuestion()
     // Times are the exchange's clock; a count sent as text is read as a number; a code sent as a number keeps its
     // digits; an outflow gets the units an inflow gets.
     QCOMPARE(result.first, (Rows{{u8"贵州茅台", "09:30:00", "3", u8"1.23亿", "-0.85", "600519"},
-                                 {u8"宁德时代", "08:00:00", "2", u8"-2.50亿", "1500.00", "300750"}}));
+                                 {u8"宁德时代", "--", "2", u8"-2.50亿", "1500.00", "300750"}}));
     QCOMPARE(failures, 0);
 }
 
@@ -119,9 +119,9 @@ void TestThswcxg::cellRules_data()
     QTest::newRow("code bool") << "code" << QByteArray("true") << "true";
     QTest::newRow("code null") << "code" << QByteArray("null") << "";
     QTest::newRow("Code is no code key") << "Code" << QByteArray("12") << "12.00";
-    QTest::newRow("time 0") << u8"涨停时间" << QByteArray("0") << "08:00:00";
+    QTest::newRow("time 0") << u8"涨停时间" << QByteArray("0") << "--";
     QTest::newRow("time text digits") << u8"涨停时间" << QByteArray("\"1715909400000\"") << "09:30:00";
-    QTest::newRow("time clock text") << u8"涨停时间" << QByteArray("\"09:31:02\"") << "08:00:00";
+    QTest::newRow("time clock text") << u8"涨停时间" << QByteArray("\"09:31:02\"") << "--";
     QTest::newRow("days") << u8"连续涨停天数" << QByteArray("3") << "3";
     QTest::newRow("times count") << u8"涨停次数" << QByteArray("2.6") << "3";
     QTest::newRow("1000") << u8"价" << QByteArray("1000") << "1000.00";
@@ -138,7 +138,9 @@ void TestThswcxg::cellRules_data()
     QTest::newRow("text number with blanks") << u8"涨幅" << QByteArray("\" 12.3 \"") << "12.30";
     QTest::newRow("text amount") << u8"额" << QByteArray("\"123456789\"") << u8"1.23亿";
     QTest::newRow("text no number") << u8"行业" << QByteArray("\" 白酒 \"") << u8" 白酒 ";
-    QTest::newRow("text nan") << u8"行业" << QByteArray("\"nan\"") << "nan";
+    QTest::newRow("text nan is a number out of range") << u8"行业" << QByteArray("\"nan\"") << "0.00";
+    QTest::newRow("text 1e400") << u8"涨幅" << QByteArray("\"1e400\"") << "0.00";
+    QTest::newRow("huge number") << u8"涨幅" << QByteArray("1e300") << "0.00";
     QTest::newRow("empty text") << u8"行业" << QByteArray("\"\"") << "";
     QTest::newRow("true") << u8"是否" << QByteArray("true") << "true";
     QTest::newRow("null") << u8"行业" << QByteArray("null") << "";

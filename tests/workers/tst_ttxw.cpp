@@ -109,8 +109,8 @@ void TestTtxw::flashTimes_data()
     QTest::newRow("seconds") << QJsonValue(1734314400) << "2024-12-16 10:00:00";
     QTest::newRow("the same instant in milliseconds") << QJsonValue(1734314400000.0) << "2024-12-16 10:00:00";
     QTest::newRow("seconds as text") << QJsonValue("1734314400") << "2024-12-16 10:00:00";
-    QTest::newRow("missing is the epoch") << QJsonValue() << "1970-01-01 08:00:00";
-    QTest::newRow("no number is the epoch") << QJsonValue("soon") << "1970-01-01 08:00:00";
+    QTest::newRow("missing is no time") << QJsonValue() << "--";
+    QTest::newRow("no number is no time") << QJsonValue("soon") << "--";
 }
 
 void TestTtxw::flashTimes()
@@ -145,7 +145,7 @@ void TestTtxw::appRowsKeepEveryElement()
     QCOMPARE(rows.at(0), (QStringList{"002371: 北方华创; 688012: 中微公司; ", "半导体设备订单超预期(财联社)",
                                       "2024-12-16 10:00:00"}));
     QCOMPARE(rows.at(1), (QStringList{"", "两市成交额突破1.5万亿()", "2024-12-16 10:00:00"}));
-    QCOMPARE(rows.at(2), (QStringList{"", "()", "1970-01-01 08:00:00"}));
+    QCOMPARE(rows.at(2), (QStringList{"", "()", "--"}));
 }
 
 void TestTtxw::threeRequestsByteForByte()
@@ -193,7 +193,7 @@ void TestTtxw::signalsPerItemAndPerReply()
     // Texts go out as the service gave them; the page escapes them.
     QCOMPARE(ths.at(0).rows.at(0), (QStringList{"央行开展逆回购操作", "今日开展1000亿元逆回购", "2024-12-16 10:00:00"}));
     QCOMPARE(ths.at(1).rows.at(0), (QStringList{"<b>机器人</b>板块走强", "多股涨停 & 资金流入", "2024-12-16 09:55:00"}));
-    QCOMPARE(ths.at(2).rows.at(0).at(2), QString("1970-01-01 08:00:00"));
+    QCOMPARE(ths.at(2).rows.at(0).at(2), QString("--"));
     QCOMPARE(vrn.at(0).rows.size(), 3);
     QCOMPARE(dc.at(0).rows.at(0), (QStringList{"沪指午间收涨0.5%", "创业板指涨1.2%", "2024-12-16 11:30:05"}));
     QCOMPARE(dc.at(1).rows.at(0).at(2), QString("昨天 15:00"));

@@ -40,7 +40,7 @@ QString amount(const QJsonArray &a, int i)
 
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    return jsonvalues::fixedText(value, decimals);
 }
 
 // Net amount in 万 over the float in whole 亿: under 1亿 of float there is no ratio.

@@ -61,7 +61,7 @@ QString netFlowRatio(qint64 net, qint64 floatValue)
     const qint64 yi = floatValue / 100000000;
     if (yi == 0)
         return NO_RATIO;
-    return QString::number(jsonvalues::finite((qAbs(double(net)) / 10000.0) / double(yi)), 'f', 1);
+    return jsonvalues::fixedText((qAbs(double(net)) / 10000.0) / double(yi), 1);
 }
 
 QStringList row(const QJsonArray &s)

@@ -122,7 +122,7 @@ QStringList grabRow(const QJsonArray &e)
             amount(e.at(11)),
             amount(e.at(12)),
             g6(jsonvalues::numberOnly(e.at(15))),
-            QString::number(jsonvalues::numberOnly(e.at(16)), 'f', 2),
+            jsonvalues::fixedText(jsonvalues::numberOnly(e.at(16)), 2),
             g6(jsonvalues::numberOnly(e.at(5))),
             e.at(4).toString(),
             amount(e.at(10)),

@@ -48,7 +48,7 @@ QString plateText(const QJsonObject &reply)
         for (const QJsonValue &value : replyrows::entries(reply.value(key), replyrows::Arrays)) {
             const QJsonArray plate = value.toArray();
             text += plate.at(1).toString() + QLatin1Char(':')
-                    + QString::number(jsonvalues::numberOnly(plate.at(2)), 'f', 2) + QStringLiteral("、");
+                    + jsonvalues::fixedText(jsonvalues::numberOnly(plate.at(2)), 2) + QStringLiteral("、");
         }
     }
     return text;

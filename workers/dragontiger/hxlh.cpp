@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -45,7 +46,7 @@ void appendSide(QList<QStringList> &rows, const QString &caption, const QJsonArr
     for (const QJsonValue &value : replyrows::entries(entries, replyrows::Objects)) {
         const QJsonObject e = value.toObject();
         const qint64 money = lhb::yuanOf(e.value(QStringLiteral("Money")));
-        total = lhb::addClamped(total, money);
+        total = jsonvalues::addClamped(total, money);
         texts << text(e, "Sto") + text(e, "StoN") + QLatin1Char('(') + formatAmount(money) + QLatin1Char(')');
     }
     int next = 0;

@@ -13,14 +13,9 @@
 namespace lhb {
 
 namespace {
-// Below 2^63: a double this size still converts to qint64 without overflow.
-constexpr double LIMIT = 9.2e18;
-
 qint64 checked(double d)
 {
-    if (!std::isfinite(d) || std::fabs(d) >= LIMIT)
-        return 0;
-    return static_cast<qint64>(d);
+    return jsonvalues::truncatedInt64(d);
 }
 }
 
@@ -47,17 +42,9 @@ qint64 wholeOf(const QJsonValue &value)
     return checked(d);
 }
 
-qint64 addClamped(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
 QString fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 QString general6(double value)
@@ -68,7 +55,7 @@ QString general6(double value)
 QString withoutPercent(QString text)
 {
     text.remove(QLatin1Char('%'));
-    return text;
+    return jsonvalues::numberText(text);
 }
 
 QString eachFollowedBy(const QJsonValue &array, const QString &sep)

@@ -19,14 +19,12 @@ qint64 yuanOf(const QJsonValue &value);
 qint64 truncatedOf(const QJsonValue &value);
 // A whole number (JSON number or text); a fraction or anything else gives 0.
 qint64 wholeOf(const QJsonValue &value);
-// Sum that stays at the limit instead of overflowing.
-qint64 addClamped(qint64 a, qint64 b);
 
 // Fixed with two decimals: 12.35, 7.00.
 QString fixed2(double value);
 // Shortest of fixed and exponent notation, at most six significant digits: 12.3457, 5.
 QString general6(double value);
-// "%" removed, as the lists send their changes.
+// "%" removed, as the lists send their changes; a number out of range or not finite reads as "0".
 QString withoutPercent(QString text);
 
 // The texts of an array's elements (an element that is no text gives an empty text), each followed by sep.

@@ -34,7 +34,7 @@ QString general(const QJsonArray &entry, int i)
 
 QString fixed(const QJsonArray &entry, int i)
 {
-    return QString::number(jsonvalues::numberOnly(entry.at(i)), 'f', 2);
+    return jsonvalues::fixedText(jsonvalues::numberOnly(entry.at(i)), 2);
 }
 
 QString wide(const QJsonArray &entry, int i)

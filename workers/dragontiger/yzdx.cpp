@@ -31,7 +31,7 @@ qint64 wholeYuan(const QJsonValue &value)
 
 QString wan(qint64 yuan)
 {
-    return QString::number(double(yuan) / 10000.0, 'f', 2);
+    return jsonvalues::fixedText(double(yuan) / 10000.0, 2);
 }
 
 namespace {
@@ -65,11 +65,12 @@ void parseTrend(const QJsonObject &reply, QList<QStringList> *rows, QStringList 
             qint64 sell = 0;
             for (const QJsonValue &v : tradeValues(stock.value(QStringLiteral("ts")))) {
                 const qint64 yuan = wholeYuan(v);
-                (yuan > 0 ? buy : sell) += yuan;
+                qint64 &sum = yuan > 0 ? buy : sell;
+                sum = jsonvalues::addClamped(sum, yuan);
             }
             rows->append({first ? shortName : QString(), vrnapi::valueText(stock.value(QStringLiteral("ID"))),
                           stock.value(QStringLiteral("Name")).toString(),
-                          stock.value(QStringLiteral("IncreaseAmount")).toString(),
+                          jsonvalues::numberText(stock.value(QStringLiteral("IncreaseAmount")).toString()),
                           wan(wholeYuan(stock.value(QStringLiteral("Money")))), wan(buy), wan(sell)});
             ids->append(id);
             first = false;

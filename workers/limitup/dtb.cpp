@@ -4,6 +4,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/markettime.h"
 #include "common/paging.h"
 #include "common/replyrows.h"
 #include "common/request.h"
@@ -47,6 +48,9 @@ QJsonArray pool(const QJsonObject &reply)
 
 QString sealTime(qint64 hhmmss)
 {
+    // A missing seal time reads as 0: no clock time.
+    if (hhmmss <= 0 || hhmmss > 235959)
+        return markettime::NO_TIME;
     QString digits = QString::number(hhmmss).rightJustified(6, QLatin1Char('0'));
     digits.insert(4, QLatin1Char(':'));
     digits.insert(2, QLatin1Char(':'));
@@ -59,8 +63,8 @@ QStringList row(const QJsonObject &e)
     return {e.value(QStringLiteral("c")).toString(),
             e.value(QStringLiteral("n")).toString(),
             QString::number(number(e.value(QStringLiteral("p"))) / 1000.0, 'g', 6),
-            QString::number(number(e.value(QStringLiteral("zdp"))), 'f', 2),
-            QString::number(number(e.value(QStringLiteral("hs"))), 'f', 2),
+            jsonvalues::fixedText(number(e.value(QStringLiteral("zdp"))), 2),
+            jsonvalues::fixedText(number(e.value(QStringLiteral("hs"))), 2),
             formatAmount(wholeNumber(e.value(QStringLiteral("fund")))),
             sealTime(wholeNumber(e.value(QStringLiteral("lbt")))),
             formatAmount(wholeNumber(e.value(QStringLiteral("amount")))),

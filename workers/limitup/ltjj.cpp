@@ -16,9 +16,7 @@ namespace {
 // A number in its shortest form (10 stays "10", 9.98 "9.98"), a text as it is.
 QString valueText(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return value.toString();
+    return jsonvalues::shortText(value);
 }
 
 QString withDay(const QString &query, const QString &date, bool jxNew)

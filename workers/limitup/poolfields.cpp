@@ -41,7 +41,7 @@ QString price(double value)
 
 QString fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 QString withoutLineFeeds(QString text)

@@ -62,7 +62,7 @@ QStringList row(const QJsonObject &stock)
             fixed2(jsonvalues::numberOnly(stock.value(QStringLiteral("turnover_rate")))),
             formatAmount(int64Of(stock.value(QStringLiteral("currency_value")))),
             // "-0" would read as a change of sign.
-            QString::number(std::round(rate) == 0 ? 0.0 : rate, 'f', 0)};
+            jsonvalues::fixedText(std::round(rate) == 0 ? 0.0 : rate, 0)};
 }
 
 QList<QStringList> parsePool(const QJsonObject &reply, const BoardFlags &flags)

@@ -96,7 +96,7 @@ QStringList liveRow(const QJsonArray &element, const QJsonObject &pool)
             element.at(5).toString() + QLatin1Char('(') + wholeCount(element.at(element.size() - 1)) + QLatin1Char(')'),
             pooled ? entry.at(3).toString() : QStringLiteral("0"),
             pooled ? entry.at(2).toString() : QStringLiteral("0"),
-            QString::number(element.at(15).toVariant().toInt()),
+            QString::number(jsonvalues::toInt(element.at(15))),
             amount(element.at(8)),
             amount(element.at(11)),
             QString::number(jsonvalues::numberOnly(element.at(14)), 'g', 6),

@@ -46,7 +46,7 @@ QString general(double value)
 
 QString fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 QString amount(const QJsonArray &a, int i)

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/markettime.h"
 #include "common/replyrows.h"
 #include "common/request.h"
@@ -20,9 +21,7 @@ namespace {
 // A number in its shortest decimal form, a text as it came.
 QString changeText(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return textOf(value);
+    return jsonvalues::shortText(value);
 }
 }
 

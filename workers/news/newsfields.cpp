@@ -1,14 +1,8 @@
 #include "newsfields.h"
 
 #include "common/jsonvalues.h"
-#include "common/markettime.h"
 
 namespace newsfields {
-
-QDateTime marketTime(qint64 msecs)
-{
-    return markettime::fromMSecs(msecs);
-}
 
 qint64 int64Of(const QJsonValue &value)
 {

@@ -19,7 +19,7 @@ QStringList row(const QJsonObject &event)
     const qint64 seconds = newsfields::int64Of(event.value(QStringLiteral("time")));
     return {textOf(event.value(QStringLiteral("stockid"))),
             textOf(event.value(QStringLiteral("stock_name"))),
-            markettime::secsText(seconds, QStringLiteral("hh:mm:ss")),
+            markettime::secsText(seconds),
             textOf(event.value(QStringLiteral("status"))),
             textOf(event.value(QStringLiteral("LBstatus"))),
             textOf(event.value(QStringLiteral("content")))};

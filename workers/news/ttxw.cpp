@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 
 #include "common/clock.h"
+#include "common/markettime.h"
 #include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -46,10 +47,9 @@ namespace ttxw {
 
 QString flashTime(const QJsonValue &value)
 {
-    qint64 t = newsfields::int64Of(value);
-    if (t < MS_FROM)
-        t *= 1000;
-    return newsfields::marketTime(t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 t = newsfields::int64Of(value);
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return t < MS_FROM ? markettime::secsText(t, format) : markettime::msecsText(t, format);
 }
 
 QList<QStringList> parseThsNews(const QJsonObject &reply)

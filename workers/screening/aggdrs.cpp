@@ -12,7 +12,7 @@ namespace aggdrs {
 namespace {
 QString withoutPercent(const QJsonValue &value)
 {
-    return jsonvalues::shortText(value).remove(QLatin1Char('%'));
+    return jsonvalues::numberText(jsonvalues::shortText(value).remove(QLatin1Char('%')));
 }
 }
 
@@ -40,8 +40,8 @@ QStringList parseShareholders(const QString &code, const QString &name, const QJ
             QString::number(count),
             withoutPercent(guDong.value(QStringLiteral("JSQBH"))),
             withoutPercent(guDong.value(QStringLiteral("JSQBH3"))),
-            QString::number(jsonvalues::toDouble(latest.value(QStringLiteral("CMJZ"))), 'f', 2),
-            QString::number(jsonvalues::toDouble(latest.value(QStringLiteral("Price"))), 'f', 2),
+            jsonvalues::fixedText(jsonvalues::toDouble(latest.value(QStringLiteral("CMJZ"))), 2),
+            jsonvalues::fixedText(jsonvalues::toDouble(latest.value(QStringLiteral("Price"))), 2),
             day.isString() ? day.toString() : QString()};
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
@@ -38,12 +39,8 @@ ApiRequest searchRequest(const QString &text, const QString &fingerprint)
 
 QString cellText(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
     // The service sends prices and ratios as numbers as often as as texts; both are shown.
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return QString();
+    return jsonvalues::shortText(value);
 }
 
 void parseResult(const QJsonObject &reply, QList<QStringList> *rows, QStringList *titles)

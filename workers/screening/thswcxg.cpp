@@ -66,14 +66,14 @@ QString numberText(double value)
     // From five whole digits up the amount units read better than the yuan; an outflow is written as an inflow is.
     if (std::fabs(value) >= 9999.5)
         return formatAmount(whole);
-    return QString::number(value, 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 QString cellText(const QString &key, const QJsonValue &value)
 {
     if (key.contains(QLatin1String("code"))) {
         if (value.isDouble())
-            return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            return jsonvalues::shortText(value);
         return ownText(value);
     }
     if (key.contains(QStringLiteral("时间")))
@@ -86,8 +86,9 @@ QString cellText(const QString &key, const QJsonValue &value)
         const QString trimmed = value.toString().trimmed();
         bool ok = false;
         const double number = QLocale::c().toDouble(trimmed, &ok);
-        if (ok && std::isfinite(number))
-            return numberText(number);
+        // A spelling of a number out of range or not finite ("nan", "1e400") is a number field too, read as 0.
+        if (ok || jsonvalues::numberText(trimmed) != trimmed)
+            return numberText(jsonvalues::finite(ok ? number : 0.0));
     }
     return ownText(value);
 }

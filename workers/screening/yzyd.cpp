@@ -22,7 +22,7 @@ QString text(const QJsonValue &value)
 // Only a JSON number is a number here; a number sent as text reads as 0.
 double number(const QJsonValue &value)
 {
-    return value.isDouble() ? value.toDouble() : 0.0;
+    return jsonvalues::numberOnly(value);
 }
 
 QJsonArray listOf(const QJsonObject &reply)
@@ -90,8 +90,7 @@ QStringList indexRow(const QJsonArray &e)
 QStringList manyRow(const QJsonArray &e)
 {
     const QJsonValue day = e.at(5);
-    const QString dayText =
-        day.isDouble() ? QString::number(day.toDouble(), 'g', QLocale::FloatingPointShortest) : text(day);
+    const QString dayText = jsonvalues::shortText(day);
     return {text(e.at(0)),
             text(e.at(1)),
             QStringLiteral("第") + dayText + QStringLiteral("日"),

@@ -50,7 +50,7 @@ QStringList quoteRow(const QString &code, const QJsonObject &reply)
     QStringList row {code,
                      reply.value(QStringLiteral("name")).toString(),
                      significant6(field("open_px")),
-                     QString::number(jsonvalues::toDouble(field("avg_px")), 'f', 2),
+                     jsonvalues::fixedText(jsonvalues::toDouble(field("avg_px")), 2),
                      significant6(field("high_px")),
                      significant6(field("down_px")),
                      significant6(field("amplitude")),
@@ -69,7 +69,7 @@ QStringList quoteRow(const QString &code, const QJsonObject &reply)
                      hasTotalShares(reply) ? amount(real.value(TOTAL_SHARES)) : QString()};
     for (int i = 0; i < 5; ++i)
         row.append(QString::number(jsonvalues::wholeNumber(stats.at(i))));
-    row.append(QString::number(jsonvalues::toDouble(stats.at(5)), 'f', 2));
+    row.append(jsonvalues::fixedText(jsonvalues::toDouble(stats.at(5)), 2));
     return row;
 }
 

@@ -29,7 +29,7 @@ QString historyQuery(const QString &date)
 QStringList plateRow(const QJsonArray &element)
 {
     return {vrnapi::valueText(element.at(1)), QString::number(jsonvalues::toDouble(element.at(2)), 'g', 6),
-            QString::number(jsonvalues::toDouble(element.at(3)), 'f', 2), vrnapi::valueText(element.at(0))};
+            jsonvalues::fixedText(jsonvalues::toDouble(element.at(3)), 2), vrnapi::valueText(element.at(0))};
 }
 
 QList<QStringList> block(const QString &day, const QJsonArray &list)

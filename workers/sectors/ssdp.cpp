@@ -16,7 +16,7 @@ namespace ssdp {
 namespace {
 QString fixed2(const QJsonValue &value)
 {
-    return QString::number(jsonvalues::toDouble(value), 'f', 2);
+    return jsonvalues::fixedText(jsonvalues::toDouble(value), 2);
 }
 
 QString wide(const QJsonValue &value)
@@ -26,7 +26,7 @@ QString wide(const QJsonValue &value)
 
 QString cell(const QJsonArray &cells, int n)
 {
-    return cells.at(n).toObject().value(QStringLiteral("text")).toString();
+    return jsonvalues::numberText(cells.at(n).toObject().value(QStringLiteral("text")).toString());
 }
 }
 
@@ -72,10 +72,8 @@ QStringList limitUpRow(const QJsonArray &cells)
 {
     // "name#code"; a cell without "#" names no code.
     const QStringList nameCode = cell(cells, 0).split(QLatin1Char('#'));
-    QString auctionChange = cell(cells, 2);
-    QString change = cell(cells, 3);
-    auctionChange.remove(QLatin1Char('%'));
-    change.remove(QLatin1Char('%'));
+    const QString auctionChange = jsonvalues::numberText(cell(cells, 2).remove(QLatin1Char('%')));
+    const QString change = jsonvalues::numberText(cell(cells, 3).remove(QLatin1Char('%')));
     return {nameCode.value(1), nameCode.value(0), cell(cells, 12), auctionChange, change, cell(cells, 1),
             cell(cells, 4),    cell(cells, 5),    cell(cells, 6),  cell(cells, 7),  cell(cells, 8),
             cell(cells, 9),    cell(cells, 13)};

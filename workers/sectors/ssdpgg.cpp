@@ -35,7 +35,7 @@ QStringList stockRow(const QJsonArray &item)
             QString::number(jsonvalues::toDouble(item.at(6))),
             vrnapi::valueText(item.at(2)),
             // A plain ratio; a stock without a market value has none ("0.00").
-            QString::number(jsonvalues::ratio(double(mainNet), double(floatValue)), 'f', 2),
+            jsonvalues::fixedText(jsonvalues::ratio(double(mainNet), double(floatValue)), 2),
             formatAmount(mainNet),
             formatAmount(floatValue),
             formatAmount(jsonvalues::toInt64(item.at(10))),

@@ -36,7 +36,7 @@ QJsonArray itemsOf(const QJsonObject &reply)
 
 QString fixed2(double value)
 {
-    return QString::number(jsonvalues::finite(value), 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 QString oneLine(QString text)

@@ -15,7 +15,7 @@ namespace brxgxz {
 namespace {
 double number(const QJsonValue &value)
 {
-    return value.isDouble() && qIsFinite(value.toDouble()) ? value.toDouble() : 0;
+    return jsonvalues::numberOnly(value);
 }
 }
 

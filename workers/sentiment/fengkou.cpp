@@ -67,10 +67,9 @@ QString firstPlates(const QString &plates)
 
 QStringList row(const QJsonArray &s)
 {
-    const QJsonValue strength = s.at(2);
     return {s.at(0).toString(),
             s.at(1).toString(),
-            general(strength.isDouble() && qIsFinite(strength.toDouble()) ? strength.toDouble() : 0),
+            general(jsonvalues::numberOnly(s.at(2))),
             general(jsonvalues::toDouble(s.at(4))),
             amount(s.at(5)),
             amount(s.at(8)),

@@ -32,7 +32,7 @@ QString general(double value)
 
 QString fixed2(double value)
 {
-    return QString::number(value, 'f', 2);
+    return jsonvalues::fixedText(value, 2);
 }
 
 // A JSON number only; a text there reads as 0.

@@ -51,7 +51,7 @@ QStringList lossEffectRow(const QJsonArray &entry)
 {
     return {entry.at(0).toString(),
             entry.at(1).toString(),
-            jsonvalues::shortText(entry.at(2)).remove(QLatin1Char('%')),
+            jsonvalues::numberText(jsonvalues::shortText(entry.at(2)).remove(QLatin1Char('%'))),
             QString::number(jsonvalues::toDouble(entry.at(3)), 'g', 6),
             entry.at(6).toString()};
 }

@@ -106,7 +106,7 @@ QString forecastText(const QJsonObject &reply)
     const float diff = a - b;
     const float pct = b != 0.0f ? diff / b * 100.0f : 0.0f;
     return QString::number(jsonvalues::truncatedInt64(double(a) / 1e8)) + QStringLiteral("亿(")
-        + QString::number(double(pct), 'f', 2) + QStringLiteral("%,")
+        + jsonvalues::fixedText(double(pct), 2) + QStringLiteral("%,")
         + (diff > 0 ? QStringLiteral("增量") : QStringLiteral("缩量"))
         + QString::number(jsonvalues::truncatedInt64(double(diff) / 1e8)) + QStringLiteral("亿)");
 }

@@ -126,8 +126,8 @@ QList<QStringList> tdxRows(const QJsonArray &reply)
         if (!reply.at(i).isArray())
             continue;
         const QJsonArray stock = reply.at(i).toArray();
-        rows.append({stock.at(10).toString(), stock.at(1).toString(), stock.at(2).toString(), stock.at(3).toString(),
-                     stock.at(8).toString()});
+        rows.append({jsonvalues::numberText(stock.at(10).toString()), stock.at(1).toString(), stock.at(2).toString(),
+                     jsonvalues::numberText(stock.at(3).toString()), stock.at(8).toString()});
     }
     return rows;
 }
