@@ -114,7 +114,6 @@ void fillCells(QTableWidget *table, const QList<QStringList> &rows, CellFn cell)
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;

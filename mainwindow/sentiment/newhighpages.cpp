@@ -3,10 +3,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/tablerecipe.h"
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/sorting/highlight.h"
 
@@ -14,6 +17,8 @@ using namespace sentimenttables;
 
 namespace {
 constexpr int DAYS = 7;
+// The rows a table of the page shows at least.
+constexpr int MIN_ROWS = 5;
 
 using RowTables = QList<QList<QStringList>>;
 
@@ -29,10 +34,10 @@ void dress(QTableWidget *table, const TableDesc &desc)
     table->clearContents();
     table->setColumnCount(desc.columns.size());
     QStringList labels;
-    for (int c = 0; c < desc.columns.size(); ++c) {
-        labels.append(desc.columns.at(c).label);
-        table->setColumnWidth(c, desc.columns.at(c).width);
-    }
+    for (const ColumnDesc &column : desc.columns)
+        labels.append(column.label);
+    // 74/36/33: narrower than the header's own minimum.
+    setColumnWidths(table, desc);
     table->setHorizontalHeaderLabels(labels);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,10 +91,25 @@ void Widget::buildBrxgPage(QWidget *page)
                          + "(QTableWidgetItem*)");
     for (QTableWidget *table : brxgxzTables1 + brxgxzTables2)
         connect(table, &QTableWidget::itemClicked, this, &Widget::brxgxzhlightSameText);
-    auto *layout = new QVBoxLayout(page);
+    // Every table shows at least five rows; on a screen too low for the three rows of tables the page scrolls.
+    for (QTableWidget *table : brxgTables + brxgxzTables1 + brxgxzTables2)
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                                + MIN_ROWS * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth()
+                                + table->horizontalScrollBar()->sizeHint().height());
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("brxgGrid"));
+    auto *layout = new QVBoxLayout(grid);
     layout->addLayout(dayRow);
     layout->addWidget(brxgxzGroupBox);
     layout->addWidget(brxgxzAllGroupBox);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("brxgScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(grid);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
 }
 
 void Widget::startBrxgDays(const QString &date, bool newest)

@@ -255,8 +255,7 @@ void Widget::createAmountRadios()
         layout->addWidget(w);
     layout->addStretch();
     jjjesxRadioBar->hide();
-    // The radio shown checked is the limit in use from the start.
-    oneWanRadio->setChecked(true);
+    // ">100万" is the limit in use from the start, yet no radio shows checked until a plate is chosen.
     oneWan = true;
     threeWan = false;
     eightWan = false;

@@ -80,7 +80,29 @@ void TestExportFiles::csvCells_data()
     QTest::newRow("formula with comma") << QStringList{"x", "=A1,B1"} << QByteArray("\tx,\"'=A1,B1\"\r\n");
     QTest::newRow("negative number kept") << QStringList{"x", "-3.25"} << QByteArray("\tx,-3.25\r\n");
     QTest::newRow("signed percent kept") << QStringList{"x", "+1.5%"} << QByteArray("\tx,+1.5%\r\n");
-    QTest::newRow("dashes") << QStringList{"x", "--"} << QByteArray("\tx,'--\r\n");
+    // Only what a spreadsheet would run is guarded; figures with a sign read back as written.
+    QTest::newRow("sum after a minus") << QStringList{"x", "-1+2"} << QByteArray("\tx,'-1+2\r\n");
+    QTest::newRow("at sign alone") << QStringList{"x", "@x"} << QByteArray("\tx,'@x\r\n");
+    QTest::newRow("negative amount") << QStringList{"x", "-264.9万"} << QByteArray("\tx,-264.9\xcd\xf2\r\n");
+    QTest::newRow("negative hundred millions") << QStringList{"x", "-1.2亿"} << QByteArray("\tx,-1.2\xd2\xda\r\n");
+    QTest::newRow("negative figure") << QStringList{"x", "-3.5"} << QByteArray("\tx,-3.5\r\n");
+    QTest::newRow("negative percent") << QStringList{"x", "-3.5%"} << QByteArray("\tx,-3.5%\r\n");
+    QTest::newRow("minus before a word") << QStringList{"x", "-x"} << QByteArray("\tx,'-x\r\n");
+    QTest::newRow("dashes") << QStringList{"x", "--"} << QByteArray("\tx,--\r\n");
+    QTest::newRow("a dash") << QStringList{"x", "-"} << QByteArray("\tx,-\r\n");
+    QTest::newRow("dashes before a sum") << QStringList{"x", "--1+2"} << QByteArray("\tx,'--1+2\r\n");
+    // A code keeps its leading zeros in any column: the first by its tab, the others as ="code".
+    QTest::newRow("codes") << QStringList{"000001", "000002", "600519"}
+                           << QByteArray("\t000001,=\"000002\",=\"600519\"\r\n");
+    QTest::newRow("seven digits are a number") << QStringList{"x", "0000012"} << QByteArray("\tx,0000012\r\n");
+    // Characters GBK lacks go in their GBK forms: minus sign, bullet, half-width full stop, a no-break space; the en
+    // dash GBK has; an emoji has none.
+    QTest::newRow("GBK forms") << QStringList{QString::fromUtf8("x\u2212\u2013\u2022\uff61\u00a0y\U0001F600")}
+                               << QByteArray("\tx-\xa8\x43\xa1\xa4\xa1\xa3 y?\r\n");
+    // The forms count for the formula guard: a minus sign before a figure is a negative figure, before a sum a
+    // formula.
+    QTest::newRow("minus sign") << QStringList{"x", QString::fromUtf8("\u22123.5"), QString::fromUtf8("\u22121+2")}
+                                << QByteArray("\tx,-3.5,'-1+2\r\n");
     QTest::newRow("carriage return removed") << QStringList{"a\r\nb"} << QByteArray("\tab\r\n");
     QTest::newRow("empty cells") << QStringList{"", "", ""} << QByteArray("\t,,\r\n");
 }

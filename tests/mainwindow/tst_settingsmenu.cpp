@@ -204,8 +204,10 @@ void TestSettingsMenu::emptyFolderStart()
     QCOMPARE(window->hideKey, QStringLiteral("F4"));
     QCOMPARE(ui->lineEdit_path->placeholderText(), QCoreApplication::applicationDirPath());
     QCOMPARE(ui->lineEdit_fileName->placeholderText(), QStringLiteral("ZXG"));
-    // The radio shown checked is the limit in use.
-    QVERIFY(window->oneWanRadio->isChecked() && window->oneWan && !window->threeWan && !window->eightWan);
+    // ">100万" is the limit in use, yet no radio shows checked before a plate is chosen.
+    QVERIFY(window->oneWan && !window->threeWan && !window->eightWan);
+    for (const QRadioButton *radio : {window->oneWanRadio, window->threeWanRadio, window->eightWanRadio})
+        QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
     QCOMPARE(window->jjjesxLimit(), 0.0);
     // Starting writes no settings file.
     QCOMPARE(QDir::current().entryList(QDir::Files), QStringList());
