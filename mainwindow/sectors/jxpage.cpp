@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -100,6 +102,27 @@ QColor riseFallByFirst(const QString &text)
 {
     return text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('0')) ? tablecolours::FALL
                                                                                    : tablecolours::RISE;
+}
+
+// Widens a section whose label and sort arrow do not fit side by side; a section that fits keeps its width.
+void roomForArrows(QTableWidget *table)
+{
+    QHeaderView *header = table->horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    const int arrow = header->sizeHint().height() / 2 + margin;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem *label = table->horizontalHeaderItem(c);
+        if (!label)
+            continue;
+        int widest = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+        const int needed = widest + arrow + 4 * margin;
+        if (table->columnWidth(c) < needed)
+            table->setColumnWidth(c, needed);
+    }
 }
 
 struct Cell
@@ -254,6 +277,9 @@ void Widget::buildJxPage(QWidget *page)
     stocks->verticalHeader()->hide();
     plates->horizontalHeader()->setSortIndicator(jxSortColumn, Qt::DescendingOrder);
     subPlates->horizontalHeader()->setSortIndicator(zbkSortColumn, Qt::DescendingOrder);
+    // The plate tables' narrow sections under their two-line header get room for the arrow beside the label.
+    roomForArrows(plates);
+    roomForArrows(subPlates);
     stocks->horizontalHeader()->setSortIndicator(ggSortColumn, Qt::DescendingOrder);
     plates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid yellow; }"));
     subPlates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid lightblue; }"));
@@ -386,6 +412,7 @@ void Widget::getZBKdata(bool flag)
     table->clearContents();
     table->setColumnWidth(0, 108);
     table->setColumnWidth(1, 58);
+    roomForArrows(table);
     zbkRows.clear();
 }
 

@@ -17,8 +17,18 @@ using namespace sentimenttables;
 
 namespace {
 constexpr int DAYS = 7;
-// The rows a table of the page shows at least.
-constexpr int MIN_ROWS = 5;
+// The rows the tables of the page show at least.
+constexpr int DAY_ROWS = 5;
+constexpr int STOCK_ROWS = 3;
+
+// Measured again when rows arrive: the style sheet and font set after the page is built change the row height.
+void keepRowsShown(const QList<QTableWidget *> &tables, int rows)
+{
+    for (QTableWidget *table : tables)
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                                + rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth()
+                                + table->horizontalScrollBar()->sizeHint().height());
+}
 
 using RowTables = QList<QList<QStringList>>;
 
@@ -91,11 +101,9 @@ void Widget::buildBrxgPage(QWidget *page)
                          + "(QTableWidgetItem*)");
     for (QTableWidget *table : brxgxzTables1 + brxgxzTables2)
         connect(table, &QTableWidget::itemClicked, this, &Widget::brxgxzhlightSameText);
-    // Every table shows at least five rows; on a screen too low for the three rows of tables the page scrolls.
-    for (QTableWidget *table : brxgTables + brxgxzTables1 + brxgxzTables2)
-        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
-                                + MIN_ROWS * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth()
-                                + table->horizontalScrollBar()->sizeHint().height());
+    // The day tables show at least five rows, the stock tables three; on a screen too low for that the page scrolls.
+    keepRowsShown(brxgTables, DAY_ROWS);
+    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("brxgGrid"));
     auto *layout = new QVBoxLayout(grid);
@@ -156,6 +164,7 @@ void Widget::getbrxgFinished(QVariant data)
             box->setTitle(box->title() + QStringLiteral("|新高数量") + QString::number(totalOf(rows)));
         fillGroups(table, rows);
     }
+    keepRowsShown(brxgTables, DAY_ROWS);
 }
 
 void Widget::brxgHighlightSameText(QTableWidgetItem *item)
@@ -196,6 +205,7 @@ void Widget::getbrxgxzFinished(QVariant data1, QVariant data2)
             fillGroupStocks(pair.first, pair.second);
         }
     }
+    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
 }
 
 void Widget::brxgxzhlightSameText(QTableWidgetItem *item)

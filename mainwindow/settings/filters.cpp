@@ -300,6 +300,10 @@ void Widget::refillJjjesxTable()
 
 void Widget::amountRadioToggled(bool &flag, bool checked)
 {
+    // A checked radio is the one limit in use: no radio is checked at start while ">100万" is in use, so no other
+    // radio's unchecking would clear that flag.
+    if (checked)
+        oneWan = threeWan = eightWan = false;
     flag = checked;
     if (checked)
         refillJjjesxTable();

@@ -1,9 +1,14 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fakeservice.h"
 #include "mainwindow/export/exportfiles.h"
 
 using namespace exportfiles;
@@ -27,6 +32,7 @@ private slots:
     void pageCsv();
     void csvCells_data();
     void csvCells();
+    void spreadsheetsReadTheCellsAsShown();
     void codeLists();
     void dayRecords();
     void dayRecordUnreadable();
@@ -112,6 +118,44 @@ void TestExportFiles::csvCells()
     QFETCH(QStringList, row);
     QFETCH(QByteArray, line);
     QCOMPARE(csvBytes({row}, {}), line);
+}
+
+// Python's csv module, and LibreOffice where it is installed, read every cell back as the table showed it.
+void TestExportFiles::spreadsheetsReadTheCellsAsShown()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    // Rows as pages show them: a rank before the code, codes with leading zeros, signed figures and amounts, clock
+    // times, the neutral "--", texts with a comma or quotes, and texts a spreadsheet would run.
+    const QList<QStringList> rows{
+        {"1", "000001", QStringLiteral("平安银行"), "-264.9万", "-3.5", "+1.5%", "09:25:00", "--", "=1+2"},
+        {"000002", QStringLiteral("万科A"), "1.20亿", "3.10", "-3.5%", QStringLiteral("银行,保险"), "-1+2", "@x",
+         "+cmd"},
+        {"600519", "300750", QStringLiteral("说\"好\""), "0", "-", "2024-05-17", "12%", QStringLiteral("3天2板"),
+         QStringLiteral("ST海润")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.csv"));
+    QVERIFY(writeCsv(path, rows, {}));
+    QJsonArray expected;
+    for (const QStringList &row : rows)
+        expected.append(QJsonArray::fromStringList(row));
+    QFile json(dir.filePath(QStringLiteral("expected.json")));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(QJsonDocument(expected).toJson());
+    json.close();
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(python, {FakeService::fixtureDir() + QStringLiteral("/../../tools/csv_readback.py"), path,
+                          json.fileName()});
+    QVERIFY(reader.waitForStarted());
+    // LibreOffice takes a while to start on a loaded machine; this bounds a hung converter, it times nothing.
+    QVERIFY(reader.waitForFinished(600000));
+    const QString said = QString::fromUtf8(reader.readAll());
+    QVERIFY2(reader.exitCode() == 0, qPrintable(said));
+    if (said.contains(QLatin1String("LibreOffice not found")))
+        qInfo("LibreOffice is not installed: read back with Python's csv module only");
 }
 
 void TestExportFiles::codeLists()

@@ -640,8 +640,9 @@ void TestSettingsMenu::amountRadios()
     };
     window->jjjesxRows = {row("000001", "250万"), row("000002", "3.5亿"), row("000003", "300万"),
                           row("000004", "12345"), row("000005", "500万")};
+    // No radio is checked at start: the first one checked is the one limit in use.
     window->eightWanRadio->setChecked(true);
-    QVERIFY(window->eightWan && !window->oneWan);
+    QVERIFY(window->eightWan && !window->oneWan && !window->threeWan);
     window->findChild<QRadioButton *>(radio)->setChecked(true);
     QCOMPARE(int(window->oneWan) + int(window->threeWan) + int(window->eightWan), 1);
     QFETCH(QStringList, shown);
