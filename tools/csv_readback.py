@@ -28,7 +28,8 @@ AMOUNT = re.compile(r'^\d+(\.\d+)?(%|万|亿|万亿)?$')
 
 
 def figure_value(text):
-    if not FIGURE.match(text):
+    # Leading zeros make a text, not a figure: a code such as 000001 must read back whole.
+    if not FIGURE.match(text) or re.match(r'^[-+]?0\d', text):
         return None
     return float(text.rstrip('%')) / (100 if text.endswith('%') else 1)
 
