@@ -104,25 +104,28 @@ QColor riseFallByFirst(const QString &text)
                                                                                    : tablecolours::RISE;
 }
 
-// Widens a section whose label and sort arrow do not fit side by side; a section that fits keeps its width.
-void roomForArrows(QTableWidget *table)
+// Widens the section under the sort arrow when its label and the arrow the style draws do not fit side by side
+// (the plate tables' narrow sections under a two-line header); a section that fits keeps its given width.
+void roomForArrow(QTableWidget *table, int column)
 {
     QHeaderView *header = table->horizontalHeader();
+    const QTableWidgetItem *label = table->horizontalHeaderItem(column);
+    if (!label)
+        return;
     QStyleOptionHeader option;
     option.initFrom(header);
+    option.rect = QRect(0, 0, table->columnWidth(column), header->sizeHint().height());
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
-    const int arrow = header->sizeHint().height() / 2 + margin;
-    for (int c = 0; c < table->columnCount(); ++c) {
-        const QTableWidgetItem *label = table->horizontalHeaderItem(c);
-        if (!label)
-            continue;
-        int widest = 0;
-        for (const QString &line : label->text().split(QLatin1Char('\n')))
-            widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
-        const int needed = widest + arrow + 4 * margin;
-        if (table->columnWidth(c) < needed)
-            table->setColumnWidth(c, needed);
-    }
+    const int arrow = header->style()->subElementRect(QStyle::SE_HeaderArrow, &option, header).width();
+    int widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+    const int needed = widest + arrow + 3 * margin;
+    if (table->columnWidth(column) < needed)
+        table->setColumnWidth(column, needed);
 }
 
 struct Cell
@@ -278,8 +281,8 @@ void Widget::buildJxPage(QWidget *page)
     plates->horizontalHeader()->setSortIndicator(jxSortColumn, Qt::DescendingOrder);
     subPlates->horizontalHeader()->setSortIndicator(zbkSortColumn, Qt::DescendingOrder);
     // The plate tables' narrow sections under their two-line header get room for the arrow beside the label.
-    roomForArrows(plates);
-    roomForArrows(subPlates);
+    roomForArrow(plates, jxSortColumn);
+    roomForArrow(subPlates, zbkSortColumn);
     stocks->horizontalHeader()->setSortIndicator(ggSortColumn, Qt::DescendingOrder);
     plates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid yellow; }"));
     subPlates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid lightblue; }"));
@@ -412,7 +415,7 @@ void Widget::getZBKdata(bool flag)
     table->clearContents();
     table->setColumnWidth(0, 108);
     table->setColumnWidth(1, 58);
-    roomForArrows(table);
+    roomForArrow(table, 1);
     zbkRows.clear();
 }
 

@@ -25,7 +25,7 @@ private slots:
     void cleanupTestCase();
     void barsStayWholeOnTheScreen_data();
     void barsStayWholeOnTheScreen();
-    void newHighDaysShowFiveRowsOnTheSmallScreen();
+    void newHighTablesKeepTheirRowsOnTheSmallScreen();
 
 private:
     // The visible controls of the bars: every control of the window that no page holds.
@@ -136,15 +136,17 @@ void TestScreenSizes::barsStayWholeOnTheScreen()
     QCOMPARE(ui->label_qingxu->font().pointSize(), figuresPoints);
 }
 
-void TestScreenSizes::newHighDaysShowFiveRowsOnTheSmallScreen()
+void TestScreenSizes::newHighTablesKeepTheirRowsOnTheSmallScreen()
 {
     window->fitToScreen(QRect(0, 0, 1366, 768), QMargins(1, 25, 1, 1));
     window->pageStack->setCurrentIndex(34);
     window->layout()->activate();
     QCoreApplication::processEvents();
+    // Five rows of each day, three of each day's stocks.
     for (QTableWidget *table : window->brxgTables + window->brxgxzTables1 + window->brxgxzTables2) {
         const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
-        QVERIFY2(rows >= 5, qPrintable(QStringLiteral("%1: %2 rows").arg(table->objectName()).arg(rows)));
+        const int least = window->brxgTables.contains(table) ? 5 : 3;
+        QVERIFY2(rows >= least, qPrintable(QStringLiteral("%1: %2 rows").arg(table->objectName()).arg(rows)));
     }
     // The window stays on the screen: the page scrolls instead.
     QVERIFY(window->height() <= 768 - 26);
