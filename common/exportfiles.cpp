@@ -1,6 +1,7 @@
 #include "exportfiles.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMutex>
@@ -15,11 +16,62 @@ namespace exportfiles {
 namespace {
 const QByteArray CRLF = QByteArrayLiteral("\r\n");
 
+QTextCodec *gbkCodec()
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    return codec;
+}
+
+// Common characters GBK lacks, by the GBK form a reader takes for the same.
+const QHash<uint, QString> &gbkForms()
+{
+    static const QHash<uint, QString> forms {
+        {0x2010, QStringLiteral("-")}, {0x2011, QStringLiteral("-")}, {0x2012, QStringLiteral("-")},
+        {0x2212, QStringLiteral("-")}, {0x2574, QStringLiteral("-")},
+        {0xFE58, QStringLiteral("—")}, {0x2015, QStringLiteral("—")},
+        {0x201A, QStringLiteral("‘")}, {0x201B, QStringLiteral("‘")}, {0x201E, QStringLiteral("“")},
+        {0x201F, QStringLiteral("“")}, {0x2039, QStringLiteral("〈")}, {0x203A, QStringLiteral("〉")},
+        {0x00AB, QStringLiteral("《")}, {0x00BB, QStringLiteral("》")},
+        {0x2022, QStringLiteral("·")}, {0x30FB, QStringLiteral("·")}, {0xFF65, QStringLiteral("·")},
+        {0x22EF, QStringLiteral("…")}, {0x301C, QStringLiteral("～")},
+        {0x00A2, QStringLiteral("￠")}, {0x00A3, QStringLiteral("￡")}, {0x00A5, QStringLiteral("￥")},
+        {0x20AC, QStringLiteral("EUR")},
+    };
+    return forms;
+}
+
+// What GBK cannot write becomes its GBK form: from the list above, else its compatibility form (half-width
+// punctuation, a no-break space, "™"), else it stays and is written as "?" (emoji, signs such as "✓" or "©",
+// characters of other scripts and rare ideographs outside GBK).
+QString toGbkForms(const QString &text)
+{
+    QTextCodec *codec = gbkCodec();
+    if (!codec || codec->canEncode(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const uint point : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&point, 1);
+        if (codec->canEncode(one)) {
+            out += one;
+            continue;
+        }
+        const auto form = gbkForms().constFind(point);
+        if (form != gbkForms().constEnd() && codec->canEncode(*form)) {
+            out += *form;
+            continue;
+        }
+        const QString compatible = one.normalized(QString::NormalizationForm_KC);
+        out += compatible != one && codec->canEncode(compatible) ? compatible : one;
+    }
+    return out;
+}
+
 // Terminals and spreadsheets on Chinese systems read these files as GBK; the codec is local to the write.
 QByteArray gbk(const QString &text)
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
-    return codec ? codec->fromUnicode(text) : text.toLocal8Bit();
+    QTextCodec *codec = gbkCodec();
+    return codec ? codec->fromUnicode(toGbkForms(text)) : text.toLocal8Bit();
 }
 
 bool commit(const QString &path, const QByteArray &bytes)
@@ -36,18 +88,40 @@ bool commit(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-bool isNumber(const QString &text)
+// A number or an amount as the tables show them: "3.5", "12%", "264.9万", "1.2亿".
+bool isFigure(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?%?$"));
-    return number.match(text).hasMatch();
+    static const QRegularExpression figure(QStringLiteral("^\\d+(\\.\\d+)?(%|万|亿|万亿)?$"));
+    return figure.match(text).hasMatch();
 }
 
-// A cell can neither shift the columns nor be run by a spreadsheet.
+// A spreadsheet runs a cell that begins with "=" or "@", or with "-" or "+" before anything but a figure ("-1+2",
+// "+cmd"); a sign before a figure ("-3.5", "-264.9万", "+1.5%") or a row of dashes ("--") it shows as it is.
+bool readsAsFormula(const QString &cell)
+{
+    if (cell.isEmpty())
+        return false;
+    const QChar first = cell.at(0);
+    if (first == QLatin1Char('=') || first == QLatin1Char('@'))
+        return true;
+    if (first != QLatin1Char('-') && first != QLatin1Char('+'))
+        return false;
+    const QString rest = cell.mid(1);
+    static const QRegularExpression dashes(QStringLiteral("^-*$"));
+    return !isFigure(rest) && (first == QLatin1Char('+') || !dashes.match(rest).hasMatch());
+}
+
+// A cell can neither shift the columns nor be run by a spreadsheet, and reads back as written: a six-digit code
+// outside the first column (which the leading tab keeps as text) goes as ="code", so its leading zeros stay.
 QString csvCell(QString cell, bool first)
 {
+    // In its GBK forms first: a minus sign written as "-" is what the spreadsheet reads.
+    cell = toGbkForms(cell);
     cell.remove(QLatin1Char('\n'));
     cell.remove(QLatin1Char('\r'));
-    if (!cell.isEmpty() && QStringLiteral("=+-@").contains(cell.at(0)) && !isNumber(cell))
+    if (!first && validate::isStockCode(cell))
+        return QStringLiteral("=\"") + cell + QLatin1Char('"');
+    if (readsAsFormula(cell))
         cell.prepend(QLatin1Char('\''));
     const QString tab = first ? QStringLiteral("\t") : QString();
     if (cell.contains(QLatin1Char(',')) || cell.contains(QLatin1Char('"'))) {
@@ -86,6 +160,11 @@ QString dayKey(const QString &line)
 bool commitBytes(const QString &path, const QByteArray &bytes)
 {
     return commit(path, bytes);
+}
+
+QByteArray gbkBytes(const QString &text)
+{
+    return gbk(text);
 }
 
 QString marketDigit(const QString &code)

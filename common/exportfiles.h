@@ -13,12 +13,19 @@ namespace exportfiles {
 // timed export of one file never interleave.
 bool commitBytes(const QString &path, const QByteArray &bytes);
 
+// Text as GBK, for terminals and spreadsheets on Chinese systems. A common character GBK lacks (a dash, a minus,
+// a quote or dot of another form, half-width punctuation) is written in its GBK form; what has none (emoji, signs
+// such as "✓", rare ideographs) is written as "?".
+QByteArray gbkBytes(const QString &text);
+
 // "1" for a code starting with "6", "0" for one starting with "0" or "30", "2" for every other (also empty) code.
 QString marketDigit(const QString &code);
 
 // The page CSV: GBK, CR LF, a header line unless the header is empty, every data line a tab then the cells joined
-// by ",". Line breaks inside a cell are removed; a cell with a comma or a quote is quoted (the tab of a first cell
-// inside the quotes), and a cell that a spreadsheet would run as a formula gets a leading apostrophe.
+// by ",". Line breaks inside a cell are removed; a six-digit code outside the first column is written ="code" (its
+// leading zeros stay); a cell with a comma or a quote is quoted (the tab of a first cell inside the quotes), and a
+// cell that a spreadsheet would run as a formula ("=", "@", or "-" or "+" before anything but a figure) gets a
+// leading apostrophe.
 QByteArray csvBytes(const QList<QStringList> &rows, const QStringList &header);
 bool writeCsv(const QString &path, const QList<QStringList> &rows, const QStringList &header);
 

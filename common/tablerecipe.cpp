@@ -21,6 +21,17 @@ QColor bySign(const QString &text)
 }
 }
 
+void setColumnWidths(QTableWidget *table, const TableDesc &desc)
+{
+    // The header's minimum section size (from the style and font) would widen a narrow column.
+    QHeaderView *header = table->horizontalHeader();
+    for (const ColumnDesc &column : desc.columns)
+        if (column.width > 0 && column.width < header->minimumSectionSize())
+            header->setMinimumSectionSize(column.width);
+    for (int i = 0; i < desc.columns.size(); ++i)
+        table->setColumnWidth(i, desc.columns.at(i).width);
+}
+
 void setupTable(QTableWidget *table, const TableDesc &desc)
 {
     if (!desc.name.isEmpty())
@@ -32,10 +43,9 @@ void setupTable(QTableWidget *table, const TableDesc &desc)
     }
     QStringList labels;
     table->setColumnCount(desc.columns.size());
-    for (int i = 0; i < desc.columns.size(); ++i) {
-        table->setColumnWidth(i, desc.columns.at(i).width);
-        labels.append(desc.columns.at(i).label);
-    }
+    setColumnWidths(table, desc);
+    for (const ColumnDesc &column : desc.columns)
+        labels.append(column.label);
     table->setHorizontalHeaderLabels(labels);
     QHeaderView *header = table->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft);
@@ -104,7 +114,6 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
     // Only new rows get new items and only surplus rows are removed.
     table->setRowCount(rows.size());
     const int columns = table->columnCount();

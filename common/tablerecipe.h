@@ -32,8 +32,12 @@ inline QColor bySign(const QString &change)
 // The page makes its click, header and menu connections through the window.
 void setupTable(QTableWidget *table, const TableDesc &desc);
 
+// The columns' widths as the description gives them, also those narrower than the header's minimum section size.
+void setColumnWidths(QTableWidget *table, const TableDesc &desc);
+
 // Replaces the table's rows in one pass: row count set once, the items there reused, painting held back while
-// filling. Never turns the table's own sorting on: the caller sorts the rows it keeps.
+// filling. Leaves the table's own sorting off and its sort indicator as it is: the caller sorts the rows it keeps
+// (turning a table's sorting off would also hide its indicator).
 void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableDesc &desc);
 
 // Puts text into the cell (row, column), not editable, aligned left and centred vertically, in colour (an invalid

@@ -1,7 +1,9 @@
 #include "timedmessage.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTimer>
 
 void showTimedMessage(const QString &message, int ms)
@@ -11,6 +13,11 @@ void showTimedMessage(const QString &message, int ms)
     box->setWindowTitle(QStringLiteral("提示"));
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
+    // The box sizes itself to its text; a short text would leave its title cut to "…". A row of the minimum
+    // width under the text keeps it wide enough.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(TIMED_MESSAGE_MIN_WIDTH, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box->setObjectName(QStringLiteral("timedMessageBox"));
     // Lets tests see how long the box stays.
     box->setProperty("closeAfterMs", ms);

@@ -2,5 +2,8 @@
 
 #include <QString>
 
+// The narrowest a timed message box gets: its title bar shows "提示" and its buttons beside a short message.
+constexpr int TIMED_MESSAGE_MIN_WIDTH = 260;
+
 // A message box titled "提示" that closes itself after ms milliseconds; returns at once. GUI thread only.
 void showTimedMessage(const QString &message, int ms);

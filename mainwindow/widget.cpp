@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 
+#include "common/cuttexttips.h"
 #include "common/failurenotifier.h"
 #include "common/helpers.h"
 #include "common/pinyin.h"
@@ -70,6 +71,9 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
     if (watched == this && event->type() == QEvent::Show)
         FailureNotifier::windowShown();
     if (showOriginalPicture(watched, event))
+        return true;
+    // Every table of the program, also one built later: a cut label or cell shows its whole text as its tip.
+    if (cuttexttips::handle(watched, event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

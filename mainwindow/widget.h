@@ -403,7 +403,10 @@ public:
     void connectTimeWindowButtons(); // phase 24
 
     // Sizes the window to a screen's free area, as wide as its rows want within it, and sets the bars' widths for it.
-    void fitToScreen(const QRect &available);
+    // The frame (title bar and borders the window manager adds) fits in the area too.
+    void fitToScreen(const QRect &available, const QMargins &frame);
+    // The frame of the shown window; before it is shown, room for a common title bar and borders.
+    QMargins windowFrame() const;
     // The container of a page (0 to 57); a page's builder installs its layout on it.
     QWidget *pageWidget(int index) const;
     void showPageOf(const QString &radioName);
@@ -413,11 +416,11 @@ public:
     void connectTable(QTableWidget *table, const TableDesc &desc, const char *sortSlot, const QString &linkWord,
                       bool keyFilter = true);
     void coupleHorizontalScroll(QTableWidget *left, QTableWidget *right);
-    // Connects a signal to a slot of the window named in the connection list; a slot still to come is noted in
-    // wireLog and left out (views/tables.cpp).
+    // Connects a signal to a slot of the window named in the connection list, once; every attempt is noted in
+    // wireLog (views/tables.cpp).
     void wire(QObject *sender, const char *signal, const QByteArray &slot);
     // Calls a slot of the window that the connection list names as called by name; a bool parameter gets true.
-    // False when the slot is still to come.
+    // False when the window has no such slot.
     bool callByName(const QByteArray &slot);
     QVector<wiring::Attempt> wireLog;
     // Copy, Return and F5; true when the event must not reach the base class.
@@ -2366,8 +2369,9 @@ public:
 public:
     // The "添加到自选股" menu of a table; its action carries the table.
     QMenu *buildStockMenu(QTableWidget *table);
-    // The code of the first selected row: the empty text for no selection, "-" when no candidate is a code.
-    static QString watchListCode(QTableWidget *table);
+    // The code of each selected row, in row order: none for no selection, "-" for a row where no candidate is a
+    // code.
+    static QStringList watchListCodes(QTableWidget *table);
     // The minute and daily K-line picture requests of a code.
     static QList<ApiRequest> chartPictureRequests(const QString &code);
     QMenu *buildAboutMenu();

@@ -71,8 +71,8 @@ ApiRequest historyLimitUpRequest(int index, const QString &day)
 
 void Widget::buildJjxgPage(QWidget *page)
 {
+    // The table's own extended selection: "添加到自选股" adds every selected row.
     jjxgTable = makeTable(JJXG_TABLE);
-    jjxgTable->setSelectionMode(QAbstractItemView::SingleSelection);
     connectTable(jjxgTable, JJXG_TABLE, SLOT(sortTableByColumnJINGJIA(int)), QStringLiteral("jjxg"));
     jjxgPlateTable = makeTable(JJXG_PLATE_TABLE);
     // The indicator is on but placed on no column: the counts do not sort on a click.

@@ -37,8 +37,8 @@ void Widget::buildSslhPage(QWidget *page)
 {
     sslhTable = new QTableWidget;
     setupTable(sslhTable, SSLH_TABLE);
+    // The menu list gives the table its stock menu and then its plates menu.
     connectTable(sslhTable, SSLH_TABLE, SLOT(sortTableByColumnSSLHB(int)), QStringLiteral("sslh"));
-    wire(sslhTable, "customContextMenuRequested(QPoint)", "showSSLHBContextMenu(QPoint)");
 
     sslhStartTimeEdit = new QLineEdit(QStringLiteral("09:25"));
     sslhStartTimeEdit->setObjectName(QStringLiteral("sslhStartTimeEdit"));

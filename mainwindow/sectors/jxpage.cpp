@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -104,6 +106,30 @@ QColor riseFallByFirst(const QString &text)
                                                                                    : tablecolours::RISE;
 }
 
+// Widens the section under the sort arrow when its label and the arrow the style draws do not fit side by side
+// (the plate tables' narrow sections under a two-line header); a section that fits keeps its given width.
+void roomForArrow(QTableWidget *table, int column)
+{
+    QHeaderView *header = table->horizontalHeader();
+    const QTableWidgetItem *label = table->horizontalHeaderItem(column);
+    if (!label)
+        return;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(0, 0, table->columnWidth(column), header->sizeHint().height());
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    const int arrow = header->style()->subElementRect(QStyle::SE_HeaderArrow, &option, header).width();
+    int widest = 0;
+    for (const QString &line : label->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+    const int needed = widest + arrow + 3 * margin;
+    if (table->columnWidth(column) < needed)
+        table->setColumnWidth(column, needed);
+}
+
 struct Cell
 {
     QColor colour;     // invalid: the table's own
@@ -116,7 +142,6 @@ void fillCells(QTableWidget *table, const QList<QStringList> &rows, CellFn cell)
 {
     const bool updates = table->updatesEnabled();
     table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
     const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -257,6 +282,9 @@ void Widget::buildJxPage(QWidget *page)
     stocks->verticalHeader()->hide();
     plates->horizontalHeader()->setSortIndicator(jxSortColumn, Qt::DescendingOrder);
     subPlates->horizontalHeader()->setSortIndicator(zbkSortColumn, Qt::DescendingOrder);
+    // The plate tables' narrow sections under their two-line header get room for the arrow beside the label.
+    roomForArrow(plates, jxSortColumn);
+    roomForArrow(subPlates, zbkSortColumn);
     stocks->horizontalHeader()->setSortIndicator(ggSortColumn, Qt::DescendingOrder);
     plates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid yellow; }"));
     subPlates->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid lightblue; }"));
@@ -389,6 +417,7 @@ void Widget::getZBKdata(bool flag)
     table->clearContents();
     table->setColumnWidth(0, 108);
     table->setColumnWidth(1, 58);
+    roomForArrow(table, 1);
     zbkRows.clear();
 }
 

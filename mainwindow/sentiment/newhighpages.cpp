@@ -3,10 +3,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/tablerecipe.h"
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/sorting/highlight.h"
 
@@ -14,6 +17,18 @@ using namespace sentimenttables;
 
 namespace {
 constexpr int DAYS = 7;
+// The rows the tables of the page show at least.
+constexpr int DAY_ROWS = 5;
+constexpr int STOCK_ROWS = 3;
+
+// Measured again when rows arrive: the style sheet and font set after the page is built change the row height.
+void keepRowsShown(const QList<QTableWidget *> &tables, int rows)
+{
+    for (QTableWidget *table : tables)
+        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                                + rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth()
+                                + table->horizontalScrollBar()->sizeHint().height());
+}
 
 using RowTables = QList<QList<QStringList>>;
 
@@ -29,10 +44,10 @@ void dress(QTableWidget *table, const TableDesc &desc)
     table->clearContents();
     table->setColumnCount(desc.columns.size());
     QStringList labels;
-    for (int c = 0; c < desc.columns.size(); ++c) {
-        labels.append(desc.columns.at(c).label);
-        table->setColumnWidth(c, desc.columns.at(c).width);
-    }
+    for (const ColumnDesc &column : desc.columns)
+        labels.append(column.label);
+    // 74/36/33: narrower than the header's own minimum.
+    setColumnWidths(table, desc);
     table->setHorizontalHeaderLabels(labels);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,10 +101,23 @@ void Widget::buildBrxgPage(QWidget *page)
                          + "(QTableWidgetItem*)");
     for (QTableWidget *table : brxgxzTables1 + brxgxzTables2)
         connect(table, &QTableWidget::itemClicked, this, &Widget::brxgxzhlightSameText);
-    auto *layout = new QVBoxLayout(page);
+    // The day tables show at least five rows, the stock tables three; on a screen too low for that the page scrolls.
+    keepRowsShown(brxgTables, DAY_ROWS);
+    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
+    auto *grid = new QWidget;
+    grid->setObjectName(QStringLiteral("brxgGrid"));
+    auto *layout = new QVBoxLayout(grid);
     layout->addLayout(dayRow);
     layout->addWidget(brxgxzGroupBox);
     layout->addWidget(brxgxzAllGroupBox);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("brxgScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(grid);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
 }
 
 void Widget::startBrxgDays(const QString &date, bool newest)
@@ -143,6 +171,7 @@ void Widget::getbrxgFinished(QVariant data)
                           + QString::number(totalOf(rows)));
         fillGroups(table, rows);
     }
+    keepRowsShown(brxgTables, DAY_ROWS);
 }
 
 void Widget::brxgHighlightSameText(QTableWidgetItem *item)
@@ -183,6 +212,7 @@ void Widget::getbrxgxzFinished(QVariant data1, QVariant data2)
             fillGroupStocks(pair.first, pair.second);
         }
     }
+    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
 }
 
 void Widget::brxgxzhlightSameText(QTableWidgetItem *item)

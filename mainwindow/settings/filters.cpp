@@ -255,8 +255,7 @@ void Widget::createAmountRadios()
         layout->addWidget(w);
     layout->addStretch();
     jjjesxRadioBar->hide();
-    // The radio shown checked is the limit in use from the start.
-    oneWanRadio->setChecked(true);
+    // ">100万" is the limit in use from the start, yet no radio shows checked until a plate is chosen.
     oneWan = true;
     threeWan = false;
     eightWan = false;
@@ -301,6 +300,10 @@ void Widget::refillJjjesxTable()
 
 void Widget::amountRadioToggled(bool &flag, bool checked)
 {
+    // A checked radio is the one limit in use: no radio is checked at start while ">100万" is in use, so no other
+    // radio's unchecking would clear that flag.
+    if (checked)
+        oneWan = threeWan = eightWan = false;
     flag = checked;
     if (checked)
         refillJjjesxTable();

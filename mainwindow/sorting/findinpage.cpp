@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QThread>
@@ -50,6 +51,21 @@ const QHash<int, QStringList> &pageTables()
     return pages;
 }
 
+// The cell the last search found, and the background it had before; it follows its row through a sort and is gone
+// with it.
+QPersistentModelIndex marked;
+QVariant markedBefore;
+
+void unmarkFound()
+{
+    if (marked.isValid() && marked.data(Qt::BackgroundRole) == QVariant(QBrush(FOUND_CELL))) {
+        auto *model = const_cast<QAbstractItemModel *>(marked.model());
+        model->setData(marked, markedBefore, Qt::BackgroundRole);
+    }
+    marked = QPersistentModelIndex();
+    markedBefore = QVariant();
+}
+
 } // namespace
 
 QStringList findTablesOfPage(int page)
@@ -59,6 +75,7 @@ QStringList findTablesOfPage(int page)
 
 QTableWidgetItem *selectFirstContaining(const QList<QTableWidget *> &tables, const QString &text)
 {
+    unmarkFound();
     for (QTableWidget *table : tables) {
         if (!table)
             continue;
@@ -69,7 +86,13 @@ QTableWidgetItem *selectFirstContaining(const QList<QTableWidget *> &tables, con
                 QTableWidgetItem *item = table->item(r, c);
                 if (!item || !item->text().contains(text, Qt::CaseInsensitive))
                     continue;
-                table->setCurrentItem(item);
+                // Focus stays in the find box, where a selection shows only pale: the found cell is current, on a
+                // strong background of its own until the next search.
+                table->clearSelection();
+                table->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+                markedBefore = item->data(Qt::BackgroundRole);
+                item->setBackground(FOUND_CELL);
+                marked = QPersistentModelIndex(table->model()->index(r, c));
                 table->scrollToItem(item, QAbstractItemView::EnsureVisible);
                 return item;
             }

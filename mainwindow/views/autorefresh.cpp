@@ -21,55 +21,52 @@ struct PageTimer
     int page;
     const char *timer;    // member name, also the timer's object name
     const char *tick;     // normalised signature of the slot a tick calls; a bool parameter gets true
-    const char *fallback; // called instead while the first slot is still to come
     Arm arm;
     bool recreate;        // deleted on every arming and made anew
 };
 
 const PageTimer PAGE_TIMERS[] = {
-    {0, "jxRefreshTimer", "onPageRefreshTimer()", "on_radioButton_jx_toggled(bool)", Arm::Live, true},
-    {1, "lbttRefreshTimer", "on_radioButton_lbtt_toggled(bool)", nullptr, Arm::Live, false},
-    {2, "zrztRefreshTimer", "on_radioButton_zrzt_toggled(bool)", nullptr, Arm::Live, false},
-    {3, "rqbRefreshTimer", "on_radioButton_rq_toggled(bool)", nullptr, Arm::Live, false},
-    {4, "fengKouRefreshTimer", "on_radioButton_fk_toggled(bool)", nullptr, Arm::Live, false},
-    {6, "bkldRefreshTimer", "on_radioButton_bkld_toggled(bool)", nullptr, Arm::Live, false},
-    {7, "todayLongyiRefreshTimer", "on_radioButton_todayLy_toggled(bool)", nullptr, Arm::Live, false},
-    {8, "ztbRefreshTimer", "on_radioButton_ztb_toggled(bool)", nullptr, Arm::Live, false},
-    {9, "zhabanRefreshTimer", "on_radioButton_zb_toggled(bool)", nullptr, Arm::Live, false},
-    {10, "dtbRefreshTimer", "on_radioButton_dtb_toggled(bool)", nullptr, Arm::Live, false},
-    {11, "tckRefreshTimer", "on_radioButton_tck_toggled(bool)", nullptr, Arm::Live, false},
-    {14, "jjxgRefreshTimer", "on_radioButton_jjxg_toggled(bool)", nullptr, Arm::Live, false},
-    {15, "thsztjjRefreshTimer", "on_radioButton_thszt_toggled(bool)", nullptr, Arm::Live, false},
-    {17, "qjtjRefreshTimer", "on_radioButton_qjtj_toggled(bool)", nullptr, Arm::Live, false},
-    {22, "pzldRefreshTimer", "on_radioButton_pzld_toggled(bool)", nullptr, Arm::Live, false},
-    {24, "vrnztRefreshTimer", "on_radioButton_vrnzt_toggled(bool)", nullptr, Arm::Live, true},
-    {25, "ztgjjRefreshTimer", "on_radioButton_ztgjj_toggled(bool)", nullptr, Arm::Live, false},
-    {29, "xgbztRefreshTimer", "on_radioButton_xgbzt_toggled(bool)", nullptr, Arm::Live, false},
-    {31, "xgbrdjdRefreshTimer", "on_radioButton_xgbrdjd_toggled(bool)", nullptr, Arm::Live, false},
-    {32, "jjqcRefreshTimer", "on_radioButton_jjqc_toggled(bool)", nullptr, Arm::Live, false},
-    {37, "ssdpRefreshTimer", "on_radioButton_ssdp_toggled(bool)", nullptr, Arm::Live, false},
-    {38, "bkdjRefreshTimer", "bkdjData()", nullptr, Arm::Live, false},
-    {41, "fxbRefreshTimer", "on_radioButton_fxb_toggled(bool)", nullptr, Arm::Live, false},
-    {44, "ssddRefreshTimer", "on_radioButton_ssdd_toggled(bool)", nullptr, Arm::Live, false},
-    {44, "ssddDataRefreshTimer", "ssddData()", nullptr, Arm::LiveWithMonitor, false},
-    {46, "dcznxgRefreshTimer", "dcznxgData()", nullptr, Arm::Live, false},
-    {47, "ltjjRefreshTimer", "on_radioButton_ltjj_toggled(bool)", nullptr, Arm::Live, false},
-    {52, "ttxwRefreshTimer", "on_radioButton_ttxw_toggled(bool)", nullptr, Arm::Always, false},
-    {53, "zxgRefreshTimer", "on_radioButton_zxg_toggled(bool)", nullptr, Arm::Live, false},
-    {54, "clsztRefreshTimer", "on_radioButton_clszt_toggled(bool)", nullptr, Arm::Live, false},
-    {55, "jjfdRefreshTimer", "on_radioButton_jjfd_toggled(bool)", nullptr, Arm::Live, false},
-    {56, "thswcxgRefreshTimer", "thswcxgData()", nullptr, Arm::Live, false},
-    {57, "dpzbRefreshTimer", "on_radioButton_dpzb_toggled(bool)", nullptr, Arm::Live, false},
+    {0, "jxRefreshTimer", "onPageRefreshTimer()", Arm::Live, true},
+    {1, "lbttRefreshTimer", "on_radioButton_lbtt_toggled(bool)", Arm::Live, false},
+    {2, "zrztRefreshTimer", "on_radioButton_zrzt_toggled(bool)", Arm::Live, false},
+    {3, "rqbRefreshTimer", "on_radioButton_rq_toggled(bool)", Arm::Live, false},
+    {4, "fengKouRefreshTimer", "on_radioButton_fk_toggled(bool)", Arm::Live, false},
+    {6, "bkldRefreshTimer", "on_radioButton_bkld_toggled(bool)", Arm::Live, false},
+    {7, "todayLongyiRefreshTimer", "on_radioButton_todayLy_toggled(bool)", Arm::Live, false},
+    {8, "ztbRefreshTimer", "on_radioButton_ztb_toggled(bool)", Arm::Live, false},
+    {9, "zhabanRefreshTimer", "on_radioButton_zb_toggled(bool)", Arm::Live, false},
+    {10, "dtbRefreshTimer", "on_radioButton_dtb_toggled(bool)", Arm::Live, false},
+    {11, "tckRefreshTimer", "on_radioButton_tck_toggled(bool)", Arm::Live, false},
+    {14, "jjxgRefreshTimer", "on_radioButton_jjxg_toggled(bool)", Arm::Live, false},
+    {15, "thsztjjRefreshTimer", "on_radioButton_thszt_toggled(bool)", Arm::Live, false},
+    {17, "qjtjRefreshTimer", "on_radioButton_qjtj_toggled(bool)", Arm::Live, false},
+    {22, "pzldRefreshTimer", "on_radioButton_pzld_toggled(bool)", Arm::Live, false},
+    {24, "vrnztRefreshTimer", "on_radioButton_vrnzt_toggled(bool)", Arm::Live, true},
+    {25, "ztgjjRefreshTimer", "on_radioButton_ztgjj_toggled(bool)", Arm::Live, false},
+    {29, "xgbztRefreshTimer", "on_radioButton_xgbzt_toggled(bool)", Arm::Live, false},
+    {31, "xgbrdjdRefreshTimer", "on_radioButton_xgbrdjd_toggled(bool)", Arm::Live, false},
+    {32, "jjqcRefreshTimer", "on_radioButton_jjqc_toggled(bool)", Arm::Live, false},
+    {37, "ssdpRefreshTimer", "on_radioButton_ssdp_toggled(bool)", Arm::Live, false},
+    {38, "bkdjRefreshTimer", "bkdjData()", Arm::Live, false},
+    {41, "fxbRefreshTimer", "on_radioButton_fxb_toggled(bool)", Arm::Live, false},
+    {44, "ssddRefreshTimer", "on_radioButton_ssdd_toggled(bool)", Arm::Live, false},
+    {44, "ssddDataRefreshTimer", "ssddData()", Arm::LiveWithMonitor, false},
+    {46, "dcznxgRefreshTimer", "dcznxgData()", Arm::Live, false},
+    {47, "ltjjRefreshTimer", "on_radioButton_ltjj_toggled(bool)", Arm::Live, false},
+    {52, "ttxwRefreshTimer", "on_radioButton_ttxw_toggled(bool)", Arm::Always, false},
+    {53, "zxgRefreshTimer", "on_radioButton_zxg_toggled(bool)", Arm::Live, false},
+    {54, "clsztRefreshTimer", "on_radioButton_clszt_toggled(bool)", Arm::Live, false},
+    {55, "jjfdRefreshTimer", "on_radioButton_jjfd_toggled(bool)", Arm::Live, false},
+    {56, "thswcxgRefreshTimer", "thswcxgData()", Arm::Live, false},
+    {57, "dpzbRefreshTimer", "on_radioButton_dpzb_toggled(bool)", Arm::Live, false},
 };
 
 // The shortest interval the combo box offers; a text that is no number never makes a timer spin.
 constexpr int MIN_INTERVAL_S = 3;
 
-// A tick whose slot is still to come runs its fallback.
 void runTick(Widget *window, const PageTimer &row)
 {
-    if (!window->callByName(row.tick) && row.fallback && wiring::isToCome(row.tick))
-        window->callByName(row.fallback);
+    window->callByName(row.tick);
 }
 
 bool inWindow(const QTime &time)

@@ -262,24 +262,11 @@ QVector<Connection> makeConnections()
     return r;
 }
 
-QVector<ToCome> makeToCome()
-{
-    QVector<ToCome> r {
-        // ---- the header and bottom bars ----
-    };
-    return r;
-}
 }
 
 const QVector<Connection> &expectedConnections()
 {
     static const QVector<Connection> rows = makeConnections();
-    return rows;
-}
-
-const QVector<ToCome> &slotsToCome()
-{
-    static const QVector<ToCome> rows = makeToCome();
     return rows;
 }
 

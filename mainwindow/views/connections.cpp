@@ -28,21 +28,4 @@ void addTableRows(QVector<Connection> &rows, int page, const QByteArray &table, 
         rows.append({page, table, "itemClicked(QTableWidgetItem*)", slot});
 }
 
-void addLinksToCome(QVector<ToCome> &rows, int page, const char *linkWord, Links links)
-{
-    for (const QByteArray &slot : linkSlots(QLatin1String(linkWord), links))
-        rows.append({page, slot});
-}
-
-bool isToCome(const QByteArray &slot)
-{
-    static const QSet<QByteArray> names = [] {
-        QSet<QByteArray> set;
-        for (const ToCome &row : slotsToCome())
-            set.insert(row.slot);
-        return set;
-    }();
-    return names.contains(slot);
-}
-
 }

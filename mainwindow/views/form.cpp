@@ -36,6 +36,8 @@ constexpr int FORM_SPACING = 6;
 constexpr int FORM_HEIGHT = 753;
 // The height the form leaves its pages.
 constexpr int PAGE_ROOM = 480;
+// The frame a window manager adds, until the shown window has its own: a title bar and thin borders.
+const QMargins ASSUMED_FRAME(4, 30, 4, 4);
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
@@ -510,11 +512,23 @@ void Widget::assemblePages()
     setLayout(mainLayout);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        fitToScreen(screen->availableGeometry());
+        fitToScreen(screen->availableGeometry(), windowFrame());
 }
 
-void Widget::fitToScreen(const QRect &available)
+QMargins Widget::windowFrame() const
 {
+    if (!isVisible())
+        return ASSUMED_FRAME;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+void Widget::fitToScreen(const QRect &screenArea, const QMargins &frame)
+{
+    // The content gets the area less the frame, so the whole window, bottom bar included, is on the screen.
+    const QRect available = screenArea.marginsRemoved(frame);
     // The form's width where the screen has it, else the screen's; the rows wrap to fit.
     fitWidth = available.width();
     resize(qMin(FORM_WIDTH, available.width()), qMin(height(), available.height()));
@@ -529,4 +543,9 @@ void Widget::fitToScreen(const QRect &available)
                      + bottomBar->sizeHint().height() + 3 * qMax(0, layout()->spacing()) + margins.top()
                      + margins.bottom();
     resize(wide, qMin(qMax(FORM_HEIGHT, bars + PAGE_ROOM), available.height()));
+    // A window placed partly off the area moves onto it; one placed within it stays.
+    const QRect outer(pos(), size().grownBy(frame));
+    if (!screenArea.contains(outer))
+        move(qBound(screenArea.left(), outer.left(), qMax(screenArea.left(), screenArea.right() + 1 - outer.width())),
+             qBound(screenArea.top(), outer.top(), qMax(screenArea.top(), screenArea.bottom() + 1 - outer.height())));
 }

@@ -79,11 +79,4 @@ QVector<QByteArray> menuSlotsOf(const QByteArray &table)
     return out;
 }
 
-const QSet<QByteArray> &tablesToCome()
-{
-    static const QSet<QByteArray> tables {
-    };
-    return tables;
-}
-
 }

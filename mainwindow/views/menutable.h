@@ -19,7 +19,5 @@ struct MenuRow
 const QVector<MenuRow> &menuRows();
 // The menu slots of a table, in connection order; empty for a table without a menu.
 QVector<QByteArray> menuSlotsOf(const QByteArray &table);
-// Tables of the rows above whose page does not connect them yet.
-const QSet<QByteArray> &tablesToCome();
 
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/widget.h"
 
+#include <QMap>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -21,20 +22,29 @@ QString cellData(QTableWidget *table, int row, int column)
 }
 }
 
-QString Widget::watchListCode(QTableWidget *table)
+QStringList Widget::watchListCodes(QTableWidget *table)
 {
-    const QList<QTableWidgetItem *> selected = table->selectedItems();
-    if (selected.isEmpty())
-        return QString();
-    const int r = selected.first()->row();
-    const int c = selected.first()->column();
-    // A rank or a prefixed code in column 0, the code in column 1, or the code behind the cell.
-    const QStringList candidates {cellText(table, r, 0).right(6), cellText(table, r, 1).right(6), cellData(table, r, 0),
-                                  cellData(table, r, c)};
-    for (const QString &candidate : candidates)
-        if (validate::isStockCode(candidate))
-            return candidate;
-    return QStringLiteral("-");
+    // One code per selected row, in row order; the first selected cell of a row gives its column.
+    QMap<int, int> columnOfRow;
+    for (const QTableWidgetItem *item : table->selectedItems())
+        if (!columnOfRow.contains(item->row()))
+            columnOfRow.insert(item->row(), item->column());
+    QStringList codes;
+    for (auto it = columnOfRow.cbegin(); it != columnOfRow.cend(); ++it) {
+        const int r = it.key();
+        const int c = it.value();
+        // A rank or a prefixed code in column 0, the code in column 1, or the code behind the cell.
+        const QStringList candidates {cellText(table, r, 0).right(6), cellText(table, r, 1).right(6),
+                                      cellData(table, r, 0), cellData(table, r, c)};
+        QString code = QStringLiteral("-");
+        for (const QString &candidate : candidates)
+            if (validate::isStockCode(candidate)) {
+                code = candidate;
+                break;
+            }
+        codes << code;
+    }
+    return codes;
 }
 
 QMenu *Widget::buildStockMenu(QTableWidget *table)
@@ -65,22 +75,35 @@ void Widget::handleOptionZxg()
     auto *table = qobject_cast<QTableWidget *>(action->data().value<QObject *>());
     if (!table)
         return;
-    const QString code = watchListCode(table);
-    if (code.isEmpty())
+    const QStringList codes = watchListCodes(table);
+    if (codes.isEmpty())
         return;
-    if (code == QLatin1String("-")) {
-        showTimedMessage(QStringLiteral("添加失败!"), 2000);
+    // Every selected row with a code is added; rows without one are left out.
+    bool added = false;
+    QStringList listed;
+    for (const QString &code : codes) {
+        if (code == QLatin1String("-"))
+            continue;
+        switch (watchlist::append(code)) {
+        case watchlist::Added::AlreadyListed:
+            if (!listed.contains(code))
+                listed << code;
+            break;
+        case watchlist::Added::Failed:
+            showTimedMessage(QString::fromUtf8("添加失败: ") + watchlist::FILE_NAME, 2000);
+            return;
+        case watchlist::Added::Added:
+            added = true;
+            break;
+        }
+    }
+    if (!added && !listed.isEmpty()) {
+        showTimedMessage(QString::fromUtf8("%1已在自选股中!").arg(listed.join(QStringLiteral("、"))), 2000);
         return;
     }
-    switch (watchlist::append(code)) {
-    case watchlist::Added::AlreadyListed:
-        showTimedMessage(QString::fromUtf8("%1已在自选股中!").arg(code), 2000);
+    if (!added) {
+        showTimedMessage(QStringLiteral("添加失败!"), 2000);
         return;
-    case watchlist::Added::Failed:
-        showTimedMessage(QString::fromUtf8("添加失败: ") + watchlist::FILE_NAME, 2000);
-        return;
-    case watchlist::Added::Added:
-        break;
     }
     showTimedMessage(QStringLiteral("添加成功!"), 2000);
 }

@@ -21,12 +21,10 @@ bool listedCall(const QByteArray &slot)
 
 void Widget::wire(QObject *sender, const char *signal, const QByteArray &slot)
 {
-    if (wiring::isToCome(slot)) {
-        wireLog.append({sender->objectName(), signal, slot, false});
-        return;
-    }
-    // String-based, so that a slot missing from the window is a failed connection with its warning.
-    const bool made = connect(sender, QByteArray("2") + signal, this, QByteArray("1") + slot);
+    // String-based, so that a slot missing from the window is a failed connection with its warning. Unique: a
+    // second wiring of the same pair would run the slot twice (a menu shown twice); it is noted as not made.
+    const bool made =
+        connect(sender, QByteArray("2") + signal, this, QByteArray("1") + slot, Qt::UniqueConnection);
     wireLog.append({sender->objectName(), signal, slot, made});
 }
 
@@ -34,8 +32,6 @@ bool Widget::callByName(const QByteArray &slot)
 {
     if (!listedCall(slot))
         qWarning("Widget: %s is not in the connection list", slot.constData());
-    if (wiring::isToCome(slot))
-        return false;
     const int index = metaObject()->indexOfMethod(slot.constData());
     if (index < 0) {
         qWarning("Widget: no slot %s", slot.constData());
@@ -60,7 +56,7 @@ void Widget::connectTable(QTableWidget *table, const TableDesc &desc, const char
     for (const QByteArray &slot : wiring::linkSlots(linkWord, desc.links))
         wire(table, "itemClicked(QTableWidgetItem*)", slot);
     if (desc.sortable && sortSlot)
-        connect(table->horizontalHeader(), SIGNAL(sectionClicked(int)), this, sortSlot);
+        connect(table->horizontalHeader(), SIGNAL(sectionClicked(int)), this, sortSlot, Qt::UniqueConnection);
 }
 
 void Widget::showRowCount(int count)

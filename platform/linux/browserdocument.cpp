@@ -5,7 +5,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -24,6 +26,15 @@ QImage nothing()
     QImage image(1, 1, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     return image;
+}
+
+// Qt's rich text reads <link> as an element that holds what follows it, so the rest of the document would vanish;
+// a link element loads nothing here anyway.
+QString withoutLinkElements(QString html)
+{
+    static const QRegularExpression link(QStringLiteral("<\\s*/?\\s*link\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return html.remove(link);
 }
 
 bool isWebAddress(const QUrl &url)
@@ -58,6 +69,8 @@ void DocumentBrowser::clearDocument()
     written.clear();
     asked.clear();
     pictures.clear();
+    decoded = 0;
+    answered = 0;
     render();
 }
 
@@ -81,16 +94,31 @@ QVariant DocumentBrowser::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return type == QTextDocument::StyleSheetResource ? QVariant(QStringLiteral(" ")) : QVariant(nothing());
-    const auto found = pictures.constFind(name);
-    if (found == pictures.constEnd()) {
+    const auto found = pictures.find(name);
+    if (found == pictures.end()) {
         fetch(name);
         return nothing();
     }
-    // Shrunk to the width of the view, never enlarged.
-    const int room = viewport()->width() - 2 * int(document()->documentMargin()) - 4;
-    if (room > 16 && found->width() > room)
-        return found->scaledToWidth(room, Qt::SmoothTransformation);
+    // A view made narrower than the kept copy narrows the copy once; a wider one shows it as it is.
+    const int width = room();
+    if (width > 16 && found->width() > width)
+        *found = found->scaledToWidth(width, Qt::SmoothTransformation);
     return *found;
+}
+
+qint64 DocumentBrowser::keptPixels() const
+{
+    qint64 sum = 0;
+    for (const QImage &image : pictures)
+        sum += qint64(image.width()) * image.height();
+    return sum;
+}
+
+int DocumentBrowser::room() const
+{
+    // Room also for the scroll bar that a long document brings, so a picture fits with it as without it.
+    const int bar = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return viewport()->width() - bar - 2 * int(document()->documentMargin()) - 4;
 }
 
 void DocumentBrowser::fetch(const QUrl &url)
@@ -113,6 +141,7 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
     reply->deleteLater();
     if (of != generation)
         return;
+    ++answered;
     if (reply->error() != QNetworkReply::NoError) {
         qWarning().noquote() << "document picture not loaded:" << reply->errorString();
         return;
@@ -121,8 +150,14 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > MAX_PIXELS)
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels <= 0 || decoded + pixels > MAX_PIXELS)
         return;
+    decoded += pixels;
+    // Scaled once here: redraws and layouts then use the small copy. A reader that can decode smaller (JPEG) does.
+    const int shown = room() >= 100 ? room() : UNLAID_WIDTH;
+    if (size.width() > shown)
+        reader.setScaledSize(QSize(shown, qMax(1, int(qint64(size.height()) * shown / size.width()))));
     QImage image = reader.read();
     if (image.isNull())
         return;
@@ -137,7 +172,7 @@ void DocumentBrowser::render()
     renderedWidth = viewport()->width();
     QScrollBar *bar = verticalScrollBar();
     const int position = bar->value();
-    setHtml(written);
+    setHtml(withoutLinkElements(written));
     bar->setValue(position);
 }
 

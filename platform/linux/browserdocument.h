@@ -13,15 +13,18 @@ class QNetworkReply;
 
 // Shows a written document as rich text, which runs no script and loads no frame. Pictures of the document it
 // fetches itself: http and https addresses of the hosts the setting allows, at most MAX_PICTURES for each opened
-// document, each under the size cap and the deadline of every request. Links open in the desktop's browser, http and
-// https ones only.
+// document, each under the size cap and the deadline of every request. A picture is scaled once, on arrival, to the
+// view's width and only that copy is kept; a document decodes at most MAX_PIXELS in all. Links open in the desktop's
+// browser, http and https ones only.
 class DocumentBrowser final : public InertTextBrowser
 {
     Q_OBJECT
 public:
     static constexpr int MAX_PICTURES = 30;
-    // A picture larger than this many pixels is not decoded.
+    // The pixels one document decodes in all: a picture that would pass it is not decoded.
     static constexpr qint64 MAX_PIXELS = 40 * 1000 * 1000;
+    // The width a picture is scaled to while the view is not laid out yet.
+    static constexpr int UNLAID_WIDTH = 1280;
 
     explicit DocumentBrowser(QWidget *parent = nullptr);
 
@@ -32,6 +35,11 @@ public:
     // Pictures asked for since the document was opened, and those shown.
     int picturesAsked() const { return asked.size(); }
     int picturesShown() const { return pictures.size(); }
+    // Replies to this document's pictures handled so far, shown or not.
+    int picturesAnswered() const { return answered; }
+    // Pixels of the pictures kept, and pixels decoded for this document.
+    qint64 keptPixels() const;
+    qint64 decodedPixels() const { return decoded; }
 
     QVariant loadResource(int type, const QUrl &name) override;
 
@@ -50,11 +58,15 @@ private:
     void scheduleRender();
     void fetch(const QUrl &url);
     void received(QNetworkReply *reply, const QUrl &url, int generation);
+    // The width a picture may take in the view.
+    int room() const;
 
     QString written;
     int generation = 0; // a reply of an earlier document is dropped
     QSet<QUrl> asked;
-    QHash<QUrl, QImage> pictures;
+    QHash<QUrl, QImage> pictures; // scaled to the view's width
+    qint64 decoded = 0;
+    int answered = 0;
     QNetworkAccessManager *manager = nullptr;
     bool renderPending = false;
     int renderedWidth = -1;

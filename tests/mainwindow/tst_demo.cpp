@@ -4,10 +4,12 @@
 #include <QDateEdit>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -60,6 +62,7 @@ private slots:
     void themesAndAClickedTheme();
     void reviewPicturesOfTheDay();
     void topicsAndTheClickedText();
+    void everySortArrowStaysAfterThePagesFilled();
 
 private:
     // Code -> the names the pages show for it, with where.
@@ -69,6 +72,8 @@ private:
     QString previous;
     FakeUrlOpener opener;
     std::unique_ptr<Widget> window;
+    // The tables whose header shows a sort arrow as the window is built.
+    QSet<QString> arrowed;
 };
 
 namespace {
@@ -325,6 +330,10 @@ void TestDemo::initTestCase()
     // The evening of the demo's newest day: every review page fetches.
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
     window.reset(new Widget);
+    for (const QTableWidget *table : window->findChildren<QTableWidget *>())
+        if (table->horizontalHeader()->isSortIndicatorShown())
+            arrowed.insert(table->objectName());
+    QVERIFY(arrowed.contains(QStringLiteral("tableWidget1")) && arrowed.contains(QStringLiteral("zhabanTable")));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -423,6 +432,10 @@ void TestDemo::stockPagesLookLikeATradingDay()
     QTest::qWait(300);
     QVERIFY2(total() >= 30, qPrintable(QString::number(total())));
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    // The rows came in: the sort arrow each table had is still there.
+    for (const QTableWidget *table : qAsConst(shown))
+        QVERIFY2(table->horizontalHeader()->isSortIndicatorShown() == arrowed.contains(table->objectName()),
+                 qPrintable(table->objectName()));
 }
 
 // Every page with data, on the newest day and the day before: each table's times, changes, ranks and net amounts
@@ -845,6 +858,18 @@ void TestDemo::themesAndAClickedTheme()
     for (int r = 0; r < list->rowCount(); ++r)
         QVERIFY2(isCode(cell(list, r, 1)) && !cell(list, r, 2).isEmpty(), qPrintable(QString::number(r)));
     QTRY_VERIFY_WITH_TIMEOUT(!cell(list, list->rowCount() - 1, 4).isEmpty(), 20000);
+}
+
+// Runs last: every page above has shown its rows. No table lost the arrow it was built with.
+void TestDemo::everySortArrowStaysAfterThePagesFilled()
+{
+    choose(*window, QStringLiteral("radioButton_jx"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ui->tableWidget1->rowCount() > 0, 20000);
+    QStringList lost;
+    for (const QTableWidget *table : window->findChildren<QTableWidget *>())
+        if (arrowed.contains(table->objectName()) && !table->horizontalHeader()->isSortIndicatorShown())
+            lost << table->objectName();
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(' ')));
 }
 
 QTEST_MAIN(TestDemo)

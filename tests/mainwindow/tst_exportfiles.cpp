@@ -1,10 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "common/exportfiles.h"
+#include "fakeservice.h"
 #include "mainwindow/export/exportrows.h"
 
 using namespace exportfiles;
@@ -28,6 +33,7 @@ private slots:
     void pageCsv();
     void csvCells_data();
     void csvCells();
+    void spreadsheetsReadTheCellsAsShown();
     void codeLists();
     void dayRecords();
     void dayRecordUnreadable();
@@ -81,7 +87,29 @@ void TestExportFiles::csvCells_data()
     QTest::newRow("formula with comma") << QStringList{"x", "=A1,B1"} << QByteArray("\tx,\"'=A1,B1\"\r\n");
     QTest::newRow("negative number kept") << QStringList{"x", "-3.25"} << QByteArray("\tx,-3.25\r\n");
     QTest::newRow("signed percent kept") << QStringList{"x", "+1.5%"} << QByteArray("\tx,+1.5%\r\n");
-    QTest::newRow("dashes") << QStringList{"x", "--"} << QByteArray("\tx,'--\r\n");
+    // Only what a spreadsheet would run is guarded; figures with a sign read back as written.
+    QTest::newRow("sum after a minus") << QStringList{"x", "-1+2"} << QByteArray("\tx,'-1+2\r\n");
+    QTest::newRow("at sign alone") << QStringList{"x", "@x"} << QByteArray("\tx,'@x\r\n");
+    QTest::newRow("negative amount") << QStringList{"x", "-264.9万"} << QByteArray("\tx,-264.9\xcd\xf2\r\n");
+    QTest::newRow("negative hundred millions") << QStringList{"x", "-1.2亿"} << QByteArray("\tx,-1.2\xd2\xda\r\n");
+    QTest::newRow("negative figure") << QStringList{"x", "-3.5"} << QByteArray("\tx,-3.5\r\n");
+    QTest::newRow("negative percent") << QStringList{"x", "-3.5%"} << QByteArray("\tx,-3.5%\r\n");
+    QTest::newRow("minus before a word") << QStringList{"x", "-x"} << QByteArray("\tx,'-x\r\n");
+    QTest::newRow("dashes") << QStringList{"x", "--"} << QByteArray("\tx,--\r\n");
+    QTest::newRow("a dash") << QStringList{"x", "-"} << QByteArray("\tx,-\r\n");
+    QTest::newRow("dashes before a sum") << QStringList{"x", "--1+2"} << QByteArray("\tx,'--1+2\r\n");
+    // A code keeps its leading zeros in any column: the first by its tab, the others as ="code".
+    QTest::newRow("codes") << QStringList{"000001", "000002", "600519"}
+                           << QByteArray("\t000001,=\"000002\",=\"600519\"\r\n");
+    QTest::newRow("seven digits are a number") << QStringList{"x", "0000012"} << QByteArray("\tx,0000012\r\n");
+    // Characters GBK lacks go in their GBK forms: minus sign, bullet, half-width full stop, a no-break space; the en
+    // dash GBK has; an emoji has none.
+    QTest::newRow("GBK forms") << QStringList{QString::fromUtf8("x\u2212\u2013\u2022\uff61\u00a0y\U0001F600")}
+                               << QByteArray("\tx-\xa8\x43\xa1\xa4\xa1\xa3 y?\r\n");
+    // The forms count for the formula guard: a minus sign before a figure is a negative figure, before a sum a
+    // formula.
+    QTest::newRow("minus sign") << QStringList{"x", QString::fromUtf8("\u22123.5"), QString::fromUtf8("\u22121+2")}
+                                << QByteArray("\tx,-3.5,'-1+2\r\n");
     QTest::newRow("carriage return removed") << QStringList{"a\r\nb"} << QByteArray("\tab\r\n");
     QTest::newRow("empty cells") << QStringList{"", "", ""} << QByteArray("\t,,\r\n");
 }
@@ -91,6 +119,44 @@ void TestExportFiles::csvCells()
     QFETCH(QStringList, row);
     QFETCH(QByteArray, line);
     QCOMPARE(csvBytes({row}, {}), line);
+}
+
+// Python's csv module, and LibreOffice where it is installed, read every cell back as the table showed it.
+void TestExportFiles::spreadsheetsReadTheCellsAsShown()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    // Rows as pages show them: a rank before the code, codes with leading zeros, signed figures and amounts, clock
+    // times, the neutral "--", texts with a comma or quotes, and texts a spreadsheet would run.
+    const QList<QStringList> rows{
+        {"1", "000001", QStringLiteral("平安银行"), "-264.9万", "-3.5", "+1.5%", "09:25:00", "--", "=1+2"},
+        {"000002", QStringLiteral("万科A"), "1.20亿", "3.10", "-3.5%", QStringLiteral("银行,保险"), "-1+2", "@x",
+         "+cmd"},
+        {"600519", "300750", QStringLiteral("说\"好\""), "0", "-", "2024-05-17", "12%", QStringLiteral("3天2板"),
+         QStringLiteral("ST海润")},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.csv"));
+    QVERIFY(writeCsv(path, rows, {}));
+    QJsonArray expected;
+    for (const QStringList &row : rows)
+        expected.append(QJsonArray::fromStringList(row));
+    QFile json(dir.filePath(QStringLiteral("expected.json")));
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(QJsonDocument(expected).toJson());
+    json.close();
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(python, {FakeService::fixtureDir() + QStringLiteral("/../../tools/csv_readback.py"), path,
+                          json.fileName()});
+    QVERIFY(reader.waitForStarted());
+    // LibreOffice takes a while to start on a loaded machine; this bounds a hung converter, it times nothing.
+    QVERIFY(reader.waitForFinished(600000));
+    const QString said = QString::fromUtf8(reader.readAll());
+    QVERIFY2(reader.exitCode() == 0, qPrintable(said));
+    if (said.contains(QLatin1String("LibreOffice not found")))
+        qInfo("LibreOffice is not installed: read back with Python's csv module only");
 }
 
 void TestExportFiles::codeLists()

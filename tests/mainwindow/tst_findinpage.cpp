@@ -22,6 +22,7 @@ private slots:
     void firstMatchBecomesCurrent_data();
     void firstMatchBecomesCurrent();
     void noMatchLeavesTheTablesAlone();
+    void theFoundCellStandsOutUntilTheNextSearch();
     void pagesAndTheirSearchedTables_data();
     void pagesAndTheirSearchedTables();
     void searchButton_data();
@@ -122,6 +123,27 @@ void TestFindInPage::noMatchLeavesTheTablesAlone()
     QCOMPARE(tables.second.currentRow(), 2);
     QCOMPARE(tables.second.currentColumn(), 2);
     QVERIFY(!tables.first.currentItem());
+}
+
+void TestFindInPage::theFoundCellStandsOutUntilTheNextSearch()
+{
+    Tables tables(STOCKS, STOCKS);
+    const QColor own(10, 20, 200);
+    tables.first.item(1, 1)->setBackground(own);
+    tables.first.item(0, 1)->setSelected(true);
+    QTableWidgetItem *found = selectFirstContaining({&tables.first, &tables.second}, QStringLiteral("茅台"));
+    QVERIFY(found);
+    // Not the selection, which shows pale while the find box has the focus, but a background of its own.
+    QCOMPARE(found->background().color(), FOUND_CELL);
+    QCOMPARE(tables.first.currentItem(), found);
+    QVERIFY(tables.first.selectedItems().isEmpty());
+    // The next search gives it its own background again, also when it finds nothing.
+    QTableWidgetItem *next = selectFirstContaining({&tables.first, &tables.second}, QStringLiteral("白酒"));
+    QCOMPARE(next, tables.first.item(1, 2));
+    QCOMPARE(found->background().color(), own);
+    QCOMPARE(next->background().color(), FOUND_CELL);
+    QVERIFY(!selectFirstContaining({&tables.first, &tables.second}, QStringLiteral("601318")));
+    QCOMPARE(next->data(Qt::BackgroundRole), QVariant());
 }
 
 void TestFindInPage::pagesAndTheirSearchedTables_data()

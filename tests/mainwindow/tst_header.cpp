@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "common/failurenotifier.h"
 #include "common/request.h"
+#include "common/timedmessage.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -65,6 +66,7 @@ private slots:
     void dayBeforeWithOneRecentDay_data();
     void dayBeforeWithOneRecentDay();
     void noTradingDayShowsTwoSecondMessage();
+    void aShortMessageBoxKeepsItsTitle();
 
 private:
     void setDate(const QString &date);
@@ -250,6 +252,17 @@ void TestHeader::noTradingDayShowsTwoSecondMessage()
     QTest::qWait(1800);
     QCOMPARE(messageBoxes().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(messageBoxes().isEmpty(), 700);
+}
+
+void TestHeader::aShortMessageBoxKeepsItsTitle()
+{
+    showTimedMessage(QStringLiteral("通达信未打开!"), 2000);
+    QCOMPARE(messageBoxes().size(), 1);
+    QMessageBox *box = messageBoxes().at(0);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY2(box->width() >= TIMED_MESSAGE_MIN_WIDTH, qPrintable(QString::number(box->width())));
+    QCOMPARE(box->text(), QStringLiteral("通达信未打开!"));
+    closeMessages();
 }
 
 void TestHeader::liveDayFillsTheHeader()

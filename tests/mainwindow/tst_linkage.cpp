@@ -156,7 +156,7 @@ void TestLinkage::everyLinkSlotReachedFromItsTable()
             ruled.insert(signature);
             QTableWidget *table = window->tableNamed(row.table);
             const bool declared = meta->indexOfSlot(signature.constData()) >= 0;
-            if (!table || wiring::isToCome(signature)) {
+            if (!table) {
                 QVERIFY2(!declared, signature + " has no table " + row.table.toLatin1());
                 continue;
             }

@@ -120,6 +120,8 @@ void TestPagesAuction::pagesAtStart()
     QCOMPARE(table->columnWidth(7), 162);
     QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 4);
     QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Several rows at once go to the watch list.
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(window->jjxgPlateTable->horizontalHeaderItem(0)->text(), QStringLiteral("板块名称"));
     QCOMPARE(window->jjxgPlateTable->columnWidth(1), 47);
     QCOMPARE(window->checkBox_ztwm20->text(), QStringLiteral("20分钟涨停委买>"));

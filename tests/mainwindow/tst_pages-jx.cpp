@@ -13,6 +13,8 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QtTest>
 
 #include <memory>
@@ -180,6 +182,22 @@ void TestPagesJx::pageConstruction()
     QCOMPARE(ui->tableWidget1->columnCount(), 13);
     QCOMPARE(ui->tableWidget1->horizontalHeaderItem(3)->text(), QStringLiteral("总涨\n停数"));
     QCOMPARE(ui->tableWidget1->columnWidth(9), 71);
+    // The section under the arrow has room for its label beside the arrow the style draws.
+    for (QTableWidget *t : {ui->tableWidget1, ui->tableWidget2}) {
+        QHeaderView *header = t->horizontalHeader();
+        const int section = header->sortIndicatorSection();
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.rect = QRect(0, 0, header->sectionSize(section), header->sizeHint().height());
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+        const int arrow = header->style()->subElementRect(QStyle::SE_HeaderArrow, &option, header).width();
+        const int label = header->fontMetrics().horizontalAdvance(t->horizontalHeaderItem(section)->text());
+        QVERIFY2(header->sectionSize(section) >= label + arrow,
+                 qPrintable(QStringLiteral("%1: %2 < %3 + %4").arg(t->objectName()).arg(header->sectionSize(section))
+                                .arg(label).arg(arrow)));
+    }
     QCOMPARE(ui->tableWidget2->columnCount(), 2);
     QVERIFY(!ui->tableWidget2->horizontalHeader()->sectionsMovable());
     QCOMPARE(ui->tableWidget3->columnCount(), 27);

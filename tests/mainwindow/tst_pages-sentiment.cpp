@@ -307,7 +307,10 @@ void TestPagesSentiment::newHighTitlesAndShortRows()
     QCOMPARE(window->brxgGroupBoxes.at(6)->title(), QStringLiteral("2024-05-14|新高数量0"));
     QTableWidget *first = window->brxgTables.at(0);
     QCOMPARE(first->horizontalHeaderItem(1)->text(), QStringLiteral("总"));
+    // The given widths hold, also under the header's own minimum section size.
     QCOMPARE(first->columnWidth(0), 74);
+    QCOMPARE(first->columnWidth(1), 36);
+    QCOMPARE(first->columnWidth(2), 33);
     QCOMPARE(column(first, 0), (QStringList{"机器人", "芯片", "算力"}));
     QCOMPARE(first->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("885"));
     QCOMPARE(column(first, 2), (QStringList{"3", "", "1"}));

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QStackedLayout>
 #include <QtTest>
 
 #include "mainwindow/ui_widget.h"
@@ -22,6 +25,7 @@ private slots:
     void cleanupTestCase();
     void barsStayWholeOnTheScreen_data();
     void barsStayWholeOnTheScreen();
+    void newHighTablesKeepTheirRowsOnTheSmallScreen();
 
 private:
     // The visible controls of the bars: every control of the window that no page holds.
@@ -84,13 +88,17 @@ void TestScreenSizes::barsStayWholeOnTheScreen()
     };
     for (QLabel *figure : {ui->label_szNum, ui->label_lnNum, ui->label_fblNum, ui->label_yclnData})
         figure->clear();
-    window->fitToScreen(QRect(QPoint(0, 0), screen));
+    // A window manager's title bar and borders, as measured on such a screen.
+    const QMargins frame(1, 25, 1, 1);
+    window->fitToScreen(QRect(QPoint(0, 0), screen), frame);
     const int beforeFigures = countLine();
     testsupport::showBusyDayFigures(window.get());
     // The header keeps its lines when the day's figures arrive: no jump under auto refresh.
     QCOMPARE(countLine(), beforeFigures);
-    QVERIFY2(window->width() <= screen.width() && window->height() <= screen.height(),
-             qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+    // The whole window, its frame included, is on the screen: the bottom bar is not cut off.
+    const QSize outer = window->size().grownBy(frame);
+    QVERIFY2(outer.width() <= screen.width() && outer.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(outer.width()).arg(outer.height())));
 
     QStringList cut;
     const QList<QWidget *> controls = barControls();
@@ -126,6 +134,22 @@ void TestScreenSizes::barsStayWholeOnTheScreen()
 
     // The wide screen keeps the form's large figures; a narrow one sets them smaller.
     QCOMPARE(ui->label_qingxu->font().pointSize(), figuresPoints);
+}
+
+void TestScreenSizes::newHighTablesKeepTheirRowsOnTheSmallScreen()
+{
+    window->fitToScreen(QRect(0, 0, 1366, 768), QMargins(1, 25, 1, 1));
+    window->pageStack->setCurrentIndex(34);
+    window->layout()->activate();
+    QCoreApplication::processEvents();
+    // Five rows of each day, three of each day's stocks.
+    for (QTableWidget *table : window->brxgTables + window->brxgxzTables1 + window->brxgxzTables2) {
+        const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+        const int least = window->brxgTables.contains(table) ? 5 : 3;
+        QVERIFY2(rows >= least, qPrintable(QStringLiteral("%1: %2 rows").arg(table->objectName()).arg(rows)));
+    }
+    // The window stays on the screen: the page scrolls instead.
+    QVERIFY(window->height() <= 768 - 26);
 }
 
 QTEST_MAIN(TestScreenSizes)

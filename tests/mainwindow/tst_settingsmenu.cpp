@@ -207,8 +207,10 @@ void TestSettingsMenu::emptyFolderStart()
     QCOMPARE(window->hideKey, QStringLiteral("F4"));
     QCOMPARE(ui->lineEdit_path->placeholderText(), QCoreApplication::applicationDirPath());
     QCOMPARE(ui->lineEdit_fileName->placeholderText(), QStringLiteral("ZXG"));
-    // The radio shown checked is the limit in use.
-    QVERIFY(window->oneWanRadio->isChecked() && window->oneWan && !window->threeWan && !window->eightWan);
+    // ">100万" is the limit in use, yet no radio shows checked before a plate is chosen.
+    QVERIFY(window->oneWan && !window->threeWan && !window->eightWan);
+    for (const QRadioButton *radio : {window->oneWanRadio, window->threeWanRadio, window->eightWanRadio})
+        QVERIFY2(!radio->isChecked(), qPrintable(radio->objectName()));
     QCOMPARE(window->jjjesxLimit(), 0.0);
     // Starting writes no settings file.
     QCOMPARE(QDir::current().entryList(QDir::Files), QStringList());
@@ -681,8 +683,9 @@ void TestSettingsMenu::amountRadios()
     };
     window->jjjesxRows = {row("000001", "250万"), row("000002", "3.5亿"), row("000003", "300万"),
                           row("000004", "12345"), row("000005", "500万")};
+    // No radio is checked at start: the first one checked is the one limit in use.
     window->eightWanRadio->setChecked(true);
-    QVERIFY(window->eightWan && !window->oneWan);
+    QVERIFY(window->eightWan && !window->oneWan && !window->threeWan);
     window->findChild<QRadioButton *>(radio)->setChecked(true);
     QCOMPARE(int(window->oneWan) + int(window->threeWan) + int(window->eightWan), 1);
     QFETCH(QStringList, shown);

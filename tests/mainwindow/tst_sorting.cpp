@@ -417,12 +417,17 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks()
             cells << (c == 0 ? QStringLiteral("60000%1").arg(r + 1) : values.at(r));
         received << cells;
     }
+    // The arrow the table has from the start stays through every fill and click.
+    const bool indicator = shown->horizontalHeader()->isSortIndicatorShown();
     window.*row->rows = received;
     fillTable(shown, received, *row->desc);
+    QCOMPARE(shown->horizontalHeader()->isSortIndicatorShown(), indicator);
     // A plate view left two rows on show.
     shown->setRowCount(2);
 
     QVERIFY(QMetaObject::invokeMethod(shown->horizontalHeader(), "sectionClicked", Q_ARG(int, column)));
+    QCOMPARE(shown->horizontalHeader()->isSortIndicatorShown(), indicator);
+    QCOMPARE(shown->horizontalHeader()->sortIndicatorSection(), column);
 
     const QStringList clicked = {"600002", "600004", "600001", "600003"};
     QCOMPARE(codesOf(window.*row->rows), replaced ? clicked : codesOf(received));

@@ -104,17 +104,14 @@ void TestTableMenus::menusOfBuiltTablesOnly()
     QSet<QByteArray> menuWired;
     for (const wiring::Attempt &attempt : window->wireLog)
         if (attempt.signal == "customContextMenuRequested(QPoint)") {
-            QVERIFY2(attempt.made || wiring::isToCome(attempt.slot), qPrintable(attempt.sender));
+            QVERIFY2(attempt.made, qPrintable(attempt.sender));
             menuWired.insert(attempt.sender.toLatin1() + ' ' + attempt.slot);
         }
     QSet<QByteArray> listed;
     for (const menutable::MenuRow &row : menutable::menuRows()) {
         const QByteArray key = row.table + ' ' + row.slot;
         listed.insert(key);
-        if (menutable::tablesToCome().contains(row.table))
-            QVERIFY2(!menuWired.contains(key), key + " is wired: remove its table from the tables to come");
-        else
-            QVERIFY2(menuWired.contains(key), key + " is not wired");
+        QVERIFY2(menuWired.contains(key), key + " is not wired");
     }
     for (const QByteArray &key : qAsConst(menuWired))
         QVERIFY2(listed.contains(key), key + " has no row in the menu table");
@@ -153,8 +150,13 @@ void TestTableMenus::watchListAdd_data()
     QTest::newRow("six letters of user data") << QByteArray("") << QStringList {"@abcdef", "x"} << 1 << QByteArray("")
                                               << "添加失败!";
     QTest::newRow("empty selection") << QByteArray("") << QStringList {"600519", "茅台"} << 0 << QByteArray("") << "";
-    QTest::newRow("first of three rows") << QByteArray("") << QStringList {"600519", "茅台"} << 3
-                                         << QByteArray("600519") << "添加成功!";
+    QTest::newRow("every selected row") << QByteArray("") << QStringList {"600519", "茅台"} << 3
+                                        << QByteArray("600519\n000002\n000003") << "添加成功!";
+    QTest::newRow("rows listed already are left out") << QByteArray("000002") << QStringList {"600519", "茅台"} << 3
+                                                      << QByteArray("000002\n600519\n000003") << "添加成功!";
+    QTest::newRow("every selected row listed already") << QByteArray("600519\n000002") << QStringList {"600519", "x"}
+                                                       << 2 << QByteArray("600519\n000002")
+                                                       << "600519、000002已在自选股中!";
 }
 
 void TestTableMenus::watchListAdd()

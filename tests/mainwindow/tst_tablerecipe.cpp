@@ -1,4 +1,6 @@
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
@@ -41,6 +43,7 @@ private slots:
     void rowCountInRed();
     void tableConnectionsWithoutTheirSlots();
     void bigRefillStaysFast();
+    void cutTextsShowWhole();
 
 private:
     FakeService service;
@@ -206,6 +209,61 @@ void TestTableRecipe::bigRefillStaysFast()
     QCOMPARE(table.rowCount(), 5000);
     // Generous: a quadratic refill takes seconds.
     QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+namespace {
+// Asks for the tool tip at a point of a viewport, as a resting mouse does.
+void askTip(QWidget *viewport, const QPoint &at)
+{
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+}
+
+QPoint sectionCentre(const QHeaderView *header, int section)
+{
+    return {header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2};
+}
+}
+
+void TestTableRecipe::cutTextsShowWhole()
+{
+    QTableWidget table;
+    setupTable(&table, STOCKS);
+    table.setRowCount(1);
+    fillTable(&table, {{"600519", QStringLiteral("贵州茅台股份有限公司"), "1.5", "0.3", QStringLiteral("白酒")}}, STOCKS);
+    table.horizontalHeader()->setMinimumSectionSize(10);
+    table.setColumnWidth(1, 24);
+    table.resize(700, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView *header = table.horizontalHeader();
+    // Whole texts: no tip.
+    askTip(header->viewport(), sectionCentre(header, 4));
+    askTip(table.viewport(), table.visualRect(table.model()->index(0, 4)).center());
+    QVERIFY(!QToolTip::isVisible());
+    // A cut label and a cut cell show their whole text, the widths as given.
+    askTip(header->viewport(), sectionCentre(header, 1));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("名称"));
+    askTip(table.viewport(), table.visualRect(table.model()->index(0, 1)).center());
+    QCOMPARE(QToolTip::text(), QStringLiteral("贵州茅台股份有限公司"));
+    QCOMPARE(table.columnWidth(1), 24);
+    // A cell with its own tip keeps it.
+    table.item(0, 1)->setToolTip(QStringLiteral("自己的提示"));
+    askTip(table.viewport(), table.visualRect(table.model()->index(0, 1)).center());
+    QCOMPARE(QToolTip::text(), QStringLiteral("自己的提示"));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // The window's own tables, built before this one, show cut texts the same way.
+    QTableWidget *bellwethers = window->findChild<QTableWidget *>(QStringLiteral("fxbTable"));
+    QVERIFY(bellwethers);
+    bellwethers->setRowCount(1);
+    bellwethers->setItem(0, 0, new QTableWidgetItem(QString(40, QChar(0x957F))));
+    askTip(bellwethers->viewport(), bellwethers->visualRect(bellwethers->model()->index(0, 0)).center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString(40, QChar(0x957F)));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestTableRecipe)

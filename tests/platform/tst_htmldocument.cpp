@@ -34,6 +34,9 @@ private slots:
     void picturesComeFromAllowedHostsOnly();
     void picturesAreCappedInCountAndSize();
     void aPictureOfAnEarlierDocumentIsDropped();
+    void aPictureIsKeptScaledToTheViewWidth();
+    void aDocumentDecodesAtMostItsPixelCap();
+    void aLinkElementHidesNothing();
     void theFakeRecordsTheCalls();
 
 private:
@@ -42,6 +45,16 @@ private:
         return qobject_cast<DocumentBrowser *>(view.document()->view());
     }
     QString picture(const QString &path) const { return service.baseUrl() + path; }
+    static QByteArray pngOf(const QSize &size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
 
     FakeService service;
     QByteArray png;
@@ -257,6 +270,71 @@ void TestHtmlDocument::aPictureOfAnEarlierDocumentIsDropped()
     QVERIFY(!shown.wait(800));
     QCOMPARE(browserOf(view)->picturesShown(), 0);
     QCOMPARE(browserOf(view)->toPlainText(), QStringLiteral("新的一页"));
+}
+
+void TestHtmlDocument::aPictureIsKeptScaledToTheViewWidth()
+{
+    service.route(QStringLiteral("/pic/wide.png"), {}, pngOf(QSize(3000, 1500)), 200, "image/png");
+    HtmlView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>图</p><img src='%1'>").arg(picture("/pic/wide.png")));
+    DocumentBrowser *browser = browserOf(view);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->picturesShown(), 1, 10000);
+    // Only the copy at the view's width is kept: a full-size copy holds 4.5 M pixels. (A scroll bar that comes
+    // with the picture narrows the view once more.)
+    const auto keptFits = [browser] {
+        const qint64 room = browser->viewport()->width();
+        return browser->keptPixels() <= room * room / 2;
+    };
+    QTRY_VERIFY2(keptFits(), qPrintable(QString::number(browser->keptPixels())));
+    const int room = browser->viewport()->width();
+    QVERIFY(room < 600);
+    QCOMPARE(browser->decodedPixels(), qint64(3000) * 1500);
+    const QImage shown =
+        browser->document()->resource(QTextDocument::ImageResource, QUrl(picture("/pic/wide.png"))).value<QImage>();
+    QVERIFY(shown.width() <= room && shown.width() > room / 2);
+    QCOMPARE(shown.height(), (shown.width() + 1) / 2);
+    // A narrower view narrows the kept copy; redraws draw that copy as it is.
+    view.resize(300, 400);
+    QTRY_VERIFY(browser->keptPixels() <= qint64(browser->viewport()->width()) * browser->viewport()->width() / 2);
+}
+
+void TestHtmlDocument::aDocumentDecodesAtMostItsPixelCap()
+{
+    // Three pictures of 16 M pixels each: each is under the cap, all three are not.
+    service.route(QStringLiteral("/pic/big.png"), {}, pngOf(QSize(4000, 4000)), 200, "image/png");
+    HtmlView view;
+    view.resize(600, 400);
+    view.setControl(QStringLiteral("htmlfile"));
+    QString page;
+    for (int n = 0; n < 3; ++n)
+        page += QStringLiteral("<img src='%1?n=%2'>").arg(picture("/pic/big.png")).arg(n);
+    view.dynamicCall("Write(QString)", page);
+    DocumentBrowser *browser = browserOf(view);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->picturesAnswered(), 3, 20000);
+    QCOMPARE(browser->picturesShown(), 2);
+    QVERIFY(browser->decodedPixels() <= DocumentBrowser::MAX_PIXELS);
+    // The next document has the whole cap again.
+    view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+    QCOMPARE(browser->decodedPixels(), qint64(0));
+}
+
+void TestHtmlDocument::aLinkElementHidesNothing()
+{
+    HtmlView view;
+    view.setControl(QStringLiteral("htmlfile"));
+    const QString page = QStringLiteral("<p>开头</p><link rel='stylesheet' href='%1'><p>正文在后</p>"
+                                        "<LINK href='%1'/><p>结尾</p>")
+                             .arg(picture("/style.css"));
+    view.dynamicCall("Write(QString)", page);
+    const QString text = browserOf(view)->toPlainText();
+    for (const char *part : {"开头", "正文在后", "结尾"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+    // What was written stays as written.
+    QCOMPARE(view.source(), page);
 }
 
 void TestHtmlDocument::theFakeRecordsTheCalls()

@@ -166,9 +166,7 @@ QByteArray csvBytes(const QList<QStringList> &rows)
             cells << csvCell(cell);
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
-    // Spreadsheets on Chinese systems read it as GBK; the codec is local to this write.
-    QTextCodec *codec = QTextCodec::codecForName("GBK");
-    return codec ? codec->fromUnicode(text) : text.toLocal8Bit();
+    return exportfiles::gbkBytes(text);
 }
 
 QByteArray codeLineBytes(const QList<QStringList> &rows)
