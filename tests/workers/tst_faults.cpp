@@ -565,7 +565,12 @@ void TestFaults::silentServiceEndsARunWithinADeadlinePerHost_data()
 {
     QTest::addColumn<QString>("worker");
     QTest::addColumn<int>("hosts");
-    QTest::newRow("LBTT") << "LBTT" << 1;
+    // The hosts (setting keys) the run asks before it has an answer; the measured runs took 45-150 s.
+    const QList<QPair<const char *, int>> rows{{"LBTT", 1},   {"LTJJ", 1},   {"VRNZT live", 2}, {"QiangDu", 2},
+                                               {"ZDJK", 2},   {"SOUSUO", 2}, {"DCGGSS", 3},     {"HXLH", 1},
+                                               {"JJQC", 1},   {"ZHABAN", 1}};
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << row.first << row.second;
 }
 
 void TestFaults::silentServiceEndsARunWithinADeadlinePerHost()

@@ -225,9 +225,10 @@ void TestLtjj::silentServiceEndsAtTheTimeout()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(service.requests().size(), 10);
-    QCOMPARE(sizes(spy.at(0).at(0).value<RowTableVector>()), (QList<int>{1, 1, 0, 1, 1}));
-    QCOMPARE(sizes(spy.at(0).at(1).value<RowTableVector>()), (QList<int>{1, 1, 1, 1, 1}));
+    // The silent host is not asked again in the run: it ends with the lists it has.
+    QCOMPARE(service.requests().size(), 5);
+    QCOMPARE(sizes(spy.at(0).at(0).value<RowTableVector>()), (QList<int>{1, 1, 0, 0, 0}));
+    QCOMPARE(sizes(spy.at(0).at(1).value<RowTableVector>()), (QList<int>{1, 1, 0, 0, 0}));
 }
 
 void TestLtjj::dayThatIsNoDateIsNotSent()
