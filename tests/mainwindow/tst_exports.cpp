@@ -250,7 +250,7 @@ void TestExports::csvTimeColumnsInACopy()
     w->pageStack->setCurrentIndex(24);
     w->ui->pushButton_excel->click();
     const QString vrn = gbkText(readAll(out(QString::fromUtf8(u8"VRN涨停数据2024-01-03.csv"))));
-    QCOMPARE(vrn.split("\r\n").value(1), QStringLiteral("\t600000,x,y,'--,09:40:00"));
+    QCOMPARE(vrn.split("\r\n").value(1), QStringLiteral("\t600000,x,y,--,09:40:00"));
 }
 
 void TestExports::csvFromTables()
@@ -380,7 +380,7 @@ void TestExports::popularityLists()
 
     // The page CSV: five files without header lines.
     w->ui->pushButton_excel->click();
-    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"VRN人气榜2024-01-04.csv")))), QStringLiteral("\t1,600000\r\n"));
+    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"VRN人气榜2024-01-04.csv")))), QStringLiteral("\t1,=\"600000\"\r\n"));
     QCOMPARE(readAll(out(QString::fromUtf8(u8"东财人气榜2024-01-04.csv"))), QByteArray());
 }
 
@@ -523,7 +523,7 @@ void TestExports::plateTable()
     table->setItem(0, 0, item(u8"机器人"));
     table->setItem(0, 2, item("801001"));
     w->handleOption6();
-    QCOMPARE(gbkText(readAll(file)), head + QString::fromUtf8(u8"\t机器人,,801001\r\n"));
+    QCOMPARE(gbkText(readAll(file)), head + QString::fromUtf8(u8"\t机器人,,=\"801001\"\r\n"));
 }
 
 void TestExports::themeLibrary()
@@ -543,7 +543,7 @@ void TestExports::themeLibrary()
         gbkText(readAll(out(QString::fromUtf8(u8"全部题材库数据2024-01-04.csv")))).split("\r\n");
     QCOMPARE(lines.value(0), QString::fromUtf8(u8"名称,热度,涨停数量,人气值,题材生成时间,题材细分,个股代码,个股名称,"
                                                u8"个股人气值,个股介绍,个股简介"));
-    QCOMPARE(lines.value(1), QString::fromUtf8(u8"\t机器人,90,3,100,2024-01-05,x,600000,a,1,b,c"));
+    QCOMPARE(lines.value(1), QString::fromUtf8(u8"\t机器人,90,3,100,2024-01-05,x,=\"600000\",a,1,b,c"));
     closeTimedMessages();
 
     // A library of which a theme failed never replaces the whole one, and is not called a success.
@@ -633,8 +633,8 @@ void TestExports::rangeCsv()
                                             u8"板块代码,个股代码,个股名称,涨幅,连板,个股涨速,领涨,主力,领涨次数,价格,竞价量比,"
                                             u8"竞价金额,竞价涨幅,主力净额,主力买,主力卖,区间涨幅,成交额,实际流通,实际换手,"
                                             u8"净流占比,量比,收盘封单,最大封单,板块,人气值,人气变化"));
-    QCOMPARE(lines.at(1), QString::fromUtf8(u8"\t2024-01-03,机器人,12.5,3.46,0.50,3500万,9.80亿,'-9800万,5.00亿,6.00亿,1.23,"
-                                            u8"456.00亿,801001,600001,\"甲,乙\",2.5,,0.00,,主力A,0,12.34,0,0,0,0,0,0,0,"
+    QCOMPARE(lines.at(1), QString::fromUtf8(u8"\t2024-01-03,机器人,12.5,3.46,0.50,3500万,9.80亿,-9800万,5.00亿,6.00亿,1.23,"
+                                            u8"456.00亿,=\"801001\",=\"600001\",\"甲,乙\",2.5,,0.00,,主力A,0,12.34,0,0,0,0,0,0,0,"
                                             u8"5.23亿,0,0,0,0.00,0,0,机器人,0,0"));
     QVERIFY(lines.at(2).startsWith(QString::fromUtf8(u8"\t2024-01-04_,机器人")));
     QCOMPARE(lines.at(3), QString());

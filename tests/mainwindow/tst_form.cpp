@@ -411,9 +411,11 @@ void TestForm::toolTipsShowCaptions()
 namespace {
 // The widths follow the window's width when the bars are laid out: the form's 1669 pixels (unit 200, so every export
 // button is 200 wide and label_wexme 600), or a narrower screen's width, as the offscreen test screen is.
+// A twelfth-and-a-bit of the width the window's content gets: the screen's free width less the sides of the frame
+// it leaves room for before it is shown (4 px each).
 int unitWidth()
 {
-    const int width = qMin(1669, QGuiApplication::primaryScreen()->availableGeometry().width());
+    const int width = qMin(1669, QGuiApplication::primaryScreen()->availableGeometry().width() - 8);
     return static_cast<int>(width * 0.12);
 }
 }
