@@ -257,7 +257,8 @@ void TestClszt::dayWithoutPlates_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("failures");
     QTest::newRow("empty plate array") << QByteArray("{\"data\":{\"plate_stock\":[]}}") << 200 << 0;
-    QTest::newRow("no data") << QByteArray("{\"code\":200}") << 200 << 0;
+    // A reply without its plates is of the wrong shape, not a day without plates.
+    QTest::newRow("no data") << QByteArray("{\"code\":200}") << 200 << 1;
     QTest::newRow("no json") << QByteArray("<html>busy</html>") << 200 << 1;
     QTest::newRow("server error") << QByteArray("{}") << 500 << 1;
 }

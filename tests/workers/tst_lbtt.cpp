@@ -284,7 +284,8 @@ void TestLbtt::failedAndEmptyReplies_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("failures");
     QTest::newRow("server error") << QByteArray("{}") << 500 << 1;
-    QTest::newRow("empty object") << QByteArray("{}") << 200 << 0;
+    // A reply without its list is of the wrong shape.
+    QTest::newRow("empty object") << QByteArray("{}") << 200 << 1;
     QTest::newRow("info without lists") << QByteArray("{\"info\":[]}") << 200 << 0;
     QTest::newRow("no json") << QByteArray("busy") << 200 << 1;
 }

@@ -188,7 +188,8 @@ void TestLtjj::failedListLeavesItsTableEmpty_data()
     QTest::addColumn<int>("failures");
     QTest::newRow("server error") << 500 << QByteArray("{}") << 1;
     QTest::newRow("no json") << 200 << QByteArray("<html></html>") << 1;
-    QTest::newRow("info without a list") << 200 << QByteArray("{\"info\":{}}") << 0;
+    // A reply without its list is of the wrong shape.
+    QTest::newRow("info without a list") << 200 << QByteArray("{\"info\":{}}") << 1;
 }
 
 void TestLtjj::failedListLeavesItsTableEmpty()

@@ -42,7 +42,7 @@ private slots:
     void flashTimes();
     void stocksText_data();
     void stocksText();
-    void appRowsKeepEveryElement();
+    void appRowsSkipElementsOfAnotherKind();
     void threeRequestsByteForByte();
     void signalsPerItemAndPerReply();
     void emptyAndFailedRepliesEmitNothing_data();
@@ -138,14 +138,14 @@ void TestTtxw::stocksText()
     QCOMPARE(ttxw::stocksText(QJsonDocument::fromJson(stocks).array()), text);
 }
 
-void TestTtxw::appRowsKeepEveryElement()
+void TestTtxw::appRowsSkipElementsOfAnotherKind()
 {
+    // The fixture's third element is no object: it gives no row.
     const Rows rows = ttxw::parseAppNews(json(FakeService::fixture("news/vrn_flash.json")));
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0), (QStringList{"002371: 北方华创; 688012: 中微公司; ", "半导体设备订单超预期(财联社)",
                                       "2024-12-16 10:00:00"}));
     QCOMPARE(rows.at(1), (QStringList{"", "两市成交额突破1.5万亿()", "2024-12-16 10:00:00"}));
-    QCOMPARE(rows.at(2), (QStringList{"", "()", "--"}));
 }
 
 void TestTtxw::threeRequestsByteForByte()
@@ -194,7 +194,7 @@ void TestTtxw::signalsPerItemAndPerReply()
     QCOMPARE(ths.at(0).rows.at(0), (QStringList{"央行开展逆回购操作", "今日开展1000亿元逆回购", "2024-12-16 10:00:00"}));
     QCOMPARE(ths.at(1).rows.at(0), (QStringList{"<b>机器人</b>板块走强", "多股涨停 & 资金流入", "2024-12-16 09:55:00"}));
     QCOMPARE(ths.at(2).rows.at(0).at(2), QString("--"));
-    QCOMPARE(vrn.at(0).rows.size(), 3);
+    QCOMPARE(vrn.at(0).rows.size(), 2);
     QCOMPARE(dc.at(0).rows.at(0), (QStringList{"沪指午间收涨0.5%", "创业板指涨1.2%", "2024-12-16 11:30:05"}));
     QCOMPARE(dc.at(1).rows.at(0).at(2), QString("昨天 15:00"));
     QCOMPARE(failures, 0);
