@@ -35,6 +35,8 @@ private slots:
     void everyPageKeepsItsRowsOnAFailedRun();
 
 private:
+    // Waits until the service has heard no request for a while.
+    void settle();
     FakeService service;
     QTemporaryDir folder;
     QString previous;
@@ -140,6 +142,15 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 }
 }
 
+void TestKeptRows::settle()
+{
+    int heard = -1;
+    while (heard != service.requests().size()) {
+        heard = service.requests().size();
+        QTest::qWait(800);
+    }
+}
+
 void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
 {
     QFETCH(QString, radio);
@@ -160,12 +171,14 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QWidget *shownPage = window->pageStack->widget(page);
     QVERIFY(shownPage);
     const QList<QTableWidget *> tables = shownPage->findChildren<QTableWidget *>();
-    QTRY_VERIFY_WITH_TIMEOUT(!rowsOf(tables).isEmpty() || tables.isEmpty(), 10000);
-    // Whatever more of the good run comes meanwhile only adds rows.
-    QTest::qWait(500);
+    for (int waited = 0; waited < 20000 && rowsOf(tables).isEmpty(); waited += 100)
+        QTest::qWait(100);
+    if (rowsOf(tables).isEmpty())
+        QSKIP("the demo fills no table of this page without a click or a query of its own");
+    // The good runs have ended once the service hears nothing more (a run still under way when the fault starts
+    // would end failed, and a failed run keeps nothing).
+    settle();
     const QMap<QString, int> good = rowsOf(tables);
-    if (good.isEmpty())
-        QSKIP("the demo fills no table of this page on its own");
 
     service.clearRoutes();
     service.fault(QStringLiteral("*"), {}, Fault::Html);
@@ -173,7 +186,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     // A run's results come before its notice.
     QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
-    QTest::qWait(500);
+    settle();
     const QMap<QString, int> kept = rowsOf(tables);
     QStringList emptied;
     for (auto it = good.cbegin(); it != good.cend(); ++it)

@@ -496,13 +496,15 @@ void TestPageProtocol::workersLiveOnTheirThreadsAndResultsReachTheWindow()
         threads.insert(entry.thread);
         QCOMPARE(entry.worker->thread(), entry.ownThread ? entry.thread : window->thread());
         QVERIFY2(entry.worker->parent() == nullptr, qPrintable(name));
-        // Each result signal reaches the window, which lives on the GUI thread, so its slots run there. Checked by
+        // Each result signal reaches the window, which lives on the GUI thread, so its slots run there: directly, or
+        // through the kept-rows wiring, which reads the run on the worker's side and posts to the window. Checked by
         // taking the connection away: this window is thrown away after the test.
         const QMetaObject *meta = entry.worker->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod m = meta->method(i);
             if (m.methodType() == QMetaMethod::Signal && (m.name().endsWith("Finished") || m.name().endsWith("Finish")))
-                QVERIFY2(QObject::disconnect(entry.worker, m, window.get(), QMetaMethod()),
+                QVERIFY2(QObject::disconnect(entry.worker, m, window.get(), QMetaMethod())
+                             || QObject::disconnect(entry.worker, m, entry.worker, QMetaMethod()),
                          qPrintable(name + "::" + m.methodSignature()));
         }
     }

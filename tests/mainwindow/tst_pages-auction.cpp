@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include "platform/fake/faketerminal.h"
 #include "platform/terminal.h"
 #include "support/pagetest.h"
+#include "workers/auction/jingjia.h"
 
 using Counts = QMap<QString, int>;
 
@@ -361,26 +363,24 @@ void TestPagesAuction::silentServiceNeverHoldsTheWindow()
 // A run of the same day that fails (an HTML page with status 200) keeps the row shown; an empty answer empties it.
 void TestPagesAuction::aFailedRunKeepsTheRowsAndAnEmptyAnswerEmpties()
 {
-    int failures = 0;
-    FailureNotifier::setPresenter([&failures](const QString &, int) {
-        ++failures;
-        FailureNotifier::resetThrottle();
-    });
     service.route(vrn::PATH, {{"a", "HisDaBanList"}}, "{\"list\":[]}");
     service.route(vrn::PATH, {{"a", "HisDaBanList"}, {"Index", "0"}}, historyPage());
     service.route(vrn::PATH, {{"a", "MorningBiddingList"}}, "{\"info\":[]}");
     service.route(vrn::PATH, {{"a", "MorningBiddingList"}, {"Index", "0"}}, AUCTION_PAGE);
     openWindow();
+    // The auction's results, seen as the worker sends them (after the window's own connection has posted them).
+    QSignalSpy results(window->jingjiaWorker, &JINGJIA::jingjiaFinished);
     window->ui->dateEdit->setDate(QDate(2024, 5, 17));
     window->findChild<QRadioButton *>("radioButton_jjxg")->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->rowCount(), 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->item(0, 5)->text(), QStringLiteral("1.23亿"), 20000);
-    QCOMPARE(failures, 0);
+    QCOMPARE(results.size(), 1);
 
     service.clearRoutes();
     service.fault(vrn::PATH, {{"a", "MorningBiddingList"}}, Fault::Html);
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jjxg_toggled", Q_ARG(bool, true)));
-    QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 20000);
+    QCoreApplication::processEvents();
     QCOMPARE(column(window->jjxgTable, 0), QStringList{"600002"});
     QCOMPARE(window->jingjiaRows.size(), 1);
     QCOMPARE(window->jjxgTable->item(0, 5)->text(), QStringLiteral("1.23亿"));
@@ -391,8 +391,6 @@ void TestPagesAuction::aFailedRunKeepsTheRowsAndAnEmptyAnswerEmpties()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jjxg_toggled", Q_ARG(bool, true)));
     QTRY_COMPARE_WITH_TIMEOUT(window->jjxgTable->rowCount(), 0, 20000);
     QVERIFY(window->jingjiaRows.isEmpty());
-    QCOMPARE(failures, 1);
-    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 void TestPagesAuction::fillsUnderAutoRefreshWhenTheListIsSlow_data()

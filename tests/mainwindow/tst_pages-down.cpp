@@ -523,9 +523,10 @@ void TestPagesDown::yzydjxNotYetOnlyWhenNotFailed_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("empty list: not published yet") << QByteArray(R"({"data":[]})") << 200 << QStringList{NOT_YET};
+    // The failed runs first: after a good answer for the same day a failed run keeps what that answer showed.
     QTest::newRow("server error: no such message") << QByteArray("oops") << 500 << QStringList();
     QTest::newRow("body no JSON: no such message") << QByteArray("<html>") << 200 << QStringList();
+    QTest::newRow("empty list: not published yet") << QByteArray(R"({"data":[]})") << 200 << QStringList{NOT_YET};
 }
 
 void TestPagesDown::yzydjxNotYetOnlyWhenNotFailed()

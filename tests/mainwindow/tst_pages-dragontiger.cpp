@@ -207,9 +207,10 @@ void TestPagesDragonTiger::seatListEmptyOrFailed_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("not published yet") << QByteArray("{\"list\":[]}") << 200 << QStringList{"16:30左右,时间未到!"};
+    // The failed runs first: after a good answer for the same day a failed run keeps what that answer showed.
     QTest::newRow("failed request") << QByteArray("") << 503 << QStringList{};
     QTest::newRow("wrong shape") << QByteArray("{\"msg\":\"busy\"}") << 200 << QStringList{};
+    QTest::newRow("not published yet") << QByteArray("{\"list\":[]}") << 200 << QStringList{"16:30左右,时间未到!"};
 }
 
 void TestPagesDragonTiger::seatListEmptyOrFailed()

@@ -278,6 +278,8 @@ void TestPagesSentiment::newHighDays()
     window->brxgTables.at(3)->setItem(0, 0, new QTableWidgetItem("old"));
     choose(window->ui->radioButton_brxg, date);
     QCOMPARE(window->pageStack->currentIndex(), 34);
+    // The same days as before keep their titles until the answer comes: wait for the answer itself.
+    QTRY_COMPARE_WITH_TIMEOUT(column(window->brxgTables.at(3), 0), (QStringList{"机器人 概念", "光伏"}), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window->brxgGroupBoxes.at(6)->title().contains('|'), 20000);
     QStringList shown;
     for (QGroupBox *box : window->brxgGroupBoxes)

@@ -272,7 +272,8 @@ void TestJjqc::aStartDuringARunWaitsAndKeepsItsOwnRows()
     requestlimits::setWorkerDeadlineMs(1500);
     service.route(sectorhosts::QUOTE, {{"a", "GetBKJJ_w36"}}, body({{"List1", QJsonArray{plate("801001", "甲")}}}));
     service.hang(sectorhosts::QUOTE2, {{"a", "GetWPQC"}});
-    service.route(sectorhosts::HISTORY, {}, body({{"List1", QJsonArray{plate("801009", "旧")}}}));
+    service.route(sectorhosts::HISTORY, {{"a", "GetBKJJ_w36"}},
+                  body({{"List1", QJsonArray{plate("801009", "旧")}}}));
     testsupport::OnThread<JJQC> worker;
     QSignalSpy spy(worker.get(), &JJQC::jjqcFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-15")),
