@@ -200,9 +200,11 @@ void Widget::setupDateControls()
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     const QDate newest = QDate::fromString(recentDates.value(recentDates.size() - 1), QStringLiteral("yyyy-MM-dd"));
-    // Without any trading day the edit keeps its own date rather than an invalid one.
-    if (newest.isValid()) {
+    // Without any trading day the edit keeps its own date rather than an invalid one; without a history (no index)
+    // it shows the newest day and keeps its own range.
+    if (newest.isValid())
         edit->setDate(newest);
+    if (newest.isValid() && !historyDates.isEmpty()) {
         edit->setMaximumDate(newest);
         edit->setMinimumDate(newest.addYears(-10));
     }

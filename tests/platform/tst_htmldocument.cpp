@@ -16,6 +16,7 @@
 #include "platform/fake/fakeurlopener.h"
 #include "platform/htmldocument.h"
 #include "platform/linux/browserdocument.h"
+#include "support/testsupport.h"
 
 // The HTML document control of the review and theme pages: document semantics of its calls, a document that runs
 // nothing and loads nothing of its own, pictures fetched by the view under its caps, links through the one opener.
