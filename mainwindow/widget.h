@@ -539,6 +539,10 @@ private:
     template <typename W, typename R, typename... S, typename F>
     void connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver);
     QHash<QByteArray, keptrows::Shown> shownRuns;
+
+public:
+    // No earlier good run is remembered: every page's next result is a first run (tests of one day's cases).
+    void forgetShownRuns() { shownRuns.clear(); }
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====

@@ -776,7 +776,7 @@ void TestDemo::screeningAndTheClickedStock()
     for (int r = 0; r < window->thswcxgTable->rowCount(); ++r) {
         bool coded = false;
         for (int c = 0; c < window->thswcxgTable->columnCount() && !coded; ++c)
-            coded = isCode(cell(window->thswcxgTable, r, c));
+            coded = isCode(cell(window->thswcxgTable, r, c).left(6)); // "688496.SH" as the service writes it
         QVERIFY2(coded, qPrintable(QString::number(r)));
     }
 }

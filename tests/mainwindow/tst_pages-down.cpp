@@ -534,6 +534,8 @@ void TestPagesDown::yzydjxNotYetOnlyWhenNotFailed()
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
     QFETCH(QStringList, messages);
+    // Each row is a first run of the day: what an earlier row showed is no good run of it.
+    window->forgetShownRuns();
     window->yzydjxTable->setRowCount(3);
     window->ui->lineEdit_num->clear();
     service.route(COMMUNITY_PATH, {}, reply, status);

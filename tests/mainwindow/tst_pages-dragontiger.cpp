@@ -218,6 +218,8 @@ void TestPagesDragonTiger::seatListEmptyOrFailed()
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QStringList, messages);
+    // Each row is a first run of the day: what an earlier row showed is no good run of it.
+    window->forgetShownRuns();
     window->lhxwRows = {filled(15)};
     window->lhxwtTable->setRowCount(1);
     service.route(vrn::PATH, {{"a", "GetStockList"}, {"Type", "2"}}, body, status);

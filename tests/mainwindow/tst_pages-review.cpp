@@ -261,8 +261,9 @@ void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
 
 void TestPagesReview::chartWithOneSeriesOff()
 {
-    freshWindow();
+    // The switches are read at start-up with the other settings.
     writeSwitches({1, 1, 1, 1, 1, 0, 1, 1, 1});
+    freshWindow();
     window->loadScqxSwitches();
     QVERIFY(window->checkBox_szbl->isChecked());
     QVERIFY(!window->checkBox_ztjs->isChecked());
@@ -321,8 +322,8 @@ void TestPagesReview::chartWithOneSeriesOff()
 
 void TestPagesReview::hoverPopup()
 {
-    freshWindow();
     writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
     window->loadScqxSwitches();
     window->getscqxFinished(moodRows());
     QLabel *popup = window->scqxPopupLabel;

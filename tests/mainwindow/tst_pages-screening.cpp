@@ -29,10 +29,22 @@ const QString SMART_SEARCH = QStringLiteral("/api/smart-tag/stock/v3/pw/search-c
 const QString NL_KEY = QStringLiteral("/thsxgmy/");
 const QString NL_QUESTION = QStringLiteral("/customized/chart/get-robot-data");
 
+// The screening requests among those sent (the header of the page asks its own).
+QList<RecordedRequest> screeningOnly(const QList<RecordedRequest> &requests)
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : requests) {
+        const QString path = QString::fromUtf8(r.path);
+        if (path == SMART_KEY || path == SMART_SEARCH || path == NL_KEY || path == NL_QUESTION)
+            out << r;
+    }
+    return out;
+}
+
 QStringList pathsOf(const QList<RecordedRequest> &requests)
 {
     QStringList out;
-    for (const RecordedRequest &r : requests)
+    for (const RecordedRequest &r : screeningOnly(requests))
         out << QString::fromUtf8(r.path) + (r.query.isEmpty() ? QString() : "?a=" + r.queryValue("a"));
     return out;
 }
@@ -153,7 +165,7 @@ void TestPagesScreening::smartQueryFillsTheTable()
     QTRY_COMPARE_WITH_TIMEOUT(window->dcznxgTable->rowCount(), 2, 20000);
 
     QCOMPARE(pathsOf(service.requests()), (QStringList{SMART_KEY, SMART_SEARCH}));
-    QVERIFY(service.requests().at(1).body.contains(u8"\"keyWord\": \" 今日涨停 \""));
+    QVERIFY(screeningOnly(service.requests()).at(1).body.contains(u8"\"keyWord\": \" 今日涨停 \""));
     QVERIFY(window->dcznxgButton->isEnabled());
     QCOMPARE(window->dcznxgGroupBox->title(), QStringLiteral("符合条件的个股(2)"));
     QCOMPARE(headerLabels(window->dcznxgTable), (QStringList{u8"代码", u8"名称", u8"最新价(元)"}));
@@ -211,7 +223,7 @@ void TestPagesScreening::naturalLanguageQueryOnlyLinks()
     window->thswcxgButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(window->thswcxgTable->rowCount(), 2, 20000);
     QCOMPARE(pathsOf(service.requests()), (QStringList{NL_KEY, NL_QUESTION}));
-    QCOMPARE(service.requests().at(1).header("hexin-v"), QByteArray("Ab12+/=_.:-z"));
+    QCOMPARE(screeningOnly(service.requests()).at(1).header("hexin-v"), QByteArray("Ab12+/=_.:-z"));
     QCOMPARE(window->thswcxgGroupBox->title(), QStringLiteral("符合条件的个股(2)"));
     QCOMPARE(headerLabels(window->thswcxgTable).last(), QStringLiteral("股票代码"));
     QCOMPARE(column(window->thswcxgTable, 3), (QStringList{u8"1.23亿", u8"-2.50亿"}));

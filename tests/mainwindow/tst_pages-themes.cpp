@@ -324,10 +324,11 @@ void TestPagesThemes::libraryExport()
                           "/w1/api/index.php?a=InfoGet&c=Theme&PhoneOSNew=1&&UserID=1000004&Token=" + token + "&ID=302",
                           "/w1/api/index.php?a=InfoGet&c=Theme&PhoneOSNew=1&&UserID=1000004&Token=" + token
                               + "&ID=303"}));
-    QFile file(folder.filePath(QString::fromUtf8(u8"全部题材库数据2024-01-05.csv")));
+    // A theme failed: the library goes under a name that says it is partial.
+    QFile file(folder.filePath(QString::fromUtf8(u8"全部题材库数据2024-01-05_不完整.csv")));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QDir(folder.path()).entryList().join(",")));
     // The header refresh may add its own notice for the fixture's day.
-    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"导出成功!"});
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"部分数据获取失败,导出不完整:全部题材库数据2024-01-05_不完整.csv"});
     closeTimedMessages();
 
     // No theme with stocks: no file, and the user is told.

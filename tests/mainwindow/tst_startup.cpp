@@ -424,7 +424,8 @@ void TestStartup::slotsWriteSettingsBack()
     QCOMPARE(select.value("checkBox_kc").toString(), QStringLiteral("0"));
     QCOMPARE(select.value("defaultZXGColor").toString(), QStringLiteral("16048642"));
     QCOMPARE(select.value("checkBox_dmqx").toString(), QStringLiteral("0"));
-    QCOMPARE(select.value("checkBox_szbl").toString(), QStringLiteral("1"));
+    // A switch the file did not hold was read as off at start-up, as the mood page reads it.
+    QCOMPARE(select.value("checkBox_szbl").toString(), QStringLiteral("0"));
     QCOMPARE(select.value("spinBK").toInt(), 6);
     QCOMPARE(select.value("spinGG").toInt(), 9);
     const QSettings contact("contact.ini", QSettings::IniFormat);

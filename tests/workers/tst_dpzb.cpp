@@ -103,8 +103,8 @@ void TestDpzb::commentTimes_data()
     QTest::newRow("seconds at market time") << QByteArray("1734314400") << "10:00";
     QTest::newRow("as a text") << QByteArray(R"("1734314400")") << "10:00";
     // Their milliseconds would not fit a 64-bit number.
-    QTest::newRow("a time past any date shows none") << QByteArray("17115559715909648") << "";
-    QTest::newRow("nor one before any") << QByteArray("-17115559715909648") << "";
+    QTest::newRow("a time past any date shows none") << QByteArray("17115559715909648") << "--";
+    QTest::newRow("nor one before any") << QByteArray("-17115559715909648") << "--";
 }
 
 void TestDpzb::commentTimes()

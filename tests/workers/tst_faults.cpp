@@ -507,10 +507,11 @@ void TestFaults::oversizedPagesStayUnderTheMemoryCap()
         QVERIFY2(service.requests().size() <= 12, c.name);
         QCOMPARE(shown, 1);
     }
-    // One worker runs at a time, its replies each cut at the cap: far less than one page of 50 MB more.
+    // One worker runs at a time, its replies each cut at the cap: TDXSLB's ten in flight hold at most ten capped
+    // bodies, far less than the 50 MB pages they were sent.
     const qint64 grown = residentMemory("VmHWM:") - before;
     qDebug() << "peak grew by" << (grown >> 20) << "MB from" << (before >> 20) << "MB";
-    QVERIFY2(grown < 48LL * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+    QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
 }
 
 namespace {

@@ -140,10 +140,10 @@ void TestQiangDu::forecastText_data()
     QTest::newRow("decrease") << 9e11 << 1e12 << "8999亿(-10.00%,缩量-1000亿)";
     QTest::newRow("single precision") << 1e12 << 5e11 << "9999亿(100.00%,增量4999亿)";
     QTest::newRow("nothing to compare with") << 5e11 << 0.0 << "4999亿(0.00%,增量4999亿)";
-    QTest::newRow("a figure beyond single precision is none") << 1e300 << 1e12 << "";
-    QTest::newRow("nor one to compare with") << 1.1e12 << -1e300 << "";
-    // Their counts of 100 million do not fit 64 bits.
-    QTest::newRow("counts past any turnover read 0") << 3e38 << 1e38 << "0亿(200.00%,增量0亿)";
+    // Figures past any turnover read as 0, as every reply number out of range does.
+    QTest::newRow("a figure out of range reads 0") << 1e300 << 1e12 << "0亿(-100.00%,缩量-9999亿)";
+    QTest::newRow("nor one to compare with") << 1.1e12 << -1e300 << "11000亿(0.00%,增量11000亿)";
+    QTest::newRow("counts past any turnover read 0") << 3e38 << 1e38 << "0亿(0.00%,缩量0亿)";
 }
 
 void TestQiangDu::forecastText()

@@ -91,7 +91,8 @@ void TestZxg::oneRequestPerDistinctCodeInListOrder()
         QCOMPARE(sent.at(i).header("user-agent"), MOBILE_USER_AGENT);
     }
     QCOMPARE(testsupport::codesOf(rows), codes);
-    QCOMPARE(notices, 0);
+    // A code the service answers with an empty object is a reply of the wrong shape: one notice for the run.
+    QCOMPARE(notices, 1);
 }
 
 void TestZxg::rowsOfTheReplies()
@@ -117,7 +118,7 @@ void TestZxg::failedAndEmptyReplies_data()
     QTest::addColumn<int>("expectedNotices");
     QTest::newRow("server error") << QByteArray(R"({"name":"甲股份"})") << 502 << 1;
     QTest::newRow("no json") << QByteArray("<html>busy</html>") << 200 << 1;
-    QTest::newRow("empty object") << QByteArray("{}") << 200 << 0;
+    QTest::newRow("empty object") << QByteArray("{}") << 200 << 1;
 }
 
 void TestZxg::failedAndEmptyReplies()
