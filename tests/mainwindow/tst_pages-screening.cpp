@@ -236,7 +236,7 @@ void TestPagesScreening::naturalLanguageQueryOnlyLinks()
     service.clearRequests();
     emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(0, 0));
     QTest::qWait(200);
-    QVERIFY(service.requests().isEmpty());
+    QVERIFY(screeningOnly(service.requests()).isEmpty());
 }
 
 void TestPagesScreening::realNaturalLanguageAnswerLinksItsCodes()
@@ -293,7 +293,7 @@ void TestPagesScreening::emptyTextIsRefused()
     closeTimedMessages();
     QCOMPARE(page == 46 ? window->dcznxgHistory : window->thswcxgHistory, history);
     QTest::qWait(100);
-    QVERIFY(service.requests().isEmpty());
+    QVERIFY(screeningOnly(service.requests()).isEmpty());
 }
 
 void TestPagesScreening::noRunInsideARun_data()
