@@ -1,6 +1,7 @@
 #include "fakeservice.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -532,4 +533,5 @@ void FakeService::record(const RecordedRequest &request)
 {
     QMutexLocker lock(&mutex);
     recorded.append(request);
+    recorded.last().receivedMs = QDateTime::currentMSecsSinceEpoch();
 }

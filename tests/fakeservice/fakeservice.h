@@ -31,6 +31,7 @@ struct RecordedRequest
     QByteArray query;    // without the "?"
     QList<QPair<QByteArray, QByteArray>> headers; // as sent, names as written
     QByteArray body;
+    qint64 receivedMs = 0; // wall clock (ms since the epoch) when the whole request had arrived
 
     // The value of a header, names compared without letter case; empty when absent.
     QByteArray header(const QByteArray &name) const;

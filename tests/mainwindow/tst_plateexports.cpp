@@ -398,6 +398,7 @@ void TestPlateExports::timedOnceOnlyExportsUseTheirOwnLoader()
     auto w = openWindow();
     w->ui->checkBox_ds->setEnabled(true);
     w->ui->checkBox_ds->setChecked(true);
+    testsupport::ShownMessages shown;
     QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     QVERIFY(hasMessage(QString::fromUtf8(u8"开始定时导出")));
     QList<bool> running;
@@ -415,7 +416,7 @@ void TestPlateExports::timedOnceOnlyExportsUseTheirOwnLoader()
     QTRY_COMPARE_WITH_TIMEOUT(written(), files, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(w->ui->pushButton_ths->isEnabled() && w->ui->pushButton_dzh->isEnabled(), 20000);
     QVERIFY(!w->excelExportTimer->isActive() && !w->zxgExportTimer->isActive());
-    QCOMPARE(timedMessages(), QStringList{QString::fromUtf8(u8"开始定时导出")});
+    QCOMPARE(shown.texts(), QStringList{QString::fromUtf8(u8"开始定时导出")});
 }
 
 void TestPlateExports::windowFile_data()

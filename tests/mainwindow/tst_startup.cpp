@@ -253,10 +253,23 @@ void TestStartup::hungServiceDoesNotKeepTheWindowShut()
     auto window = openWindow(&elapsed);
     requestlimits::reset();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // One shared wait for both requests, and no more: one after the other they would take twice the deadline.
-    QVERIFY2(elapsed < 2 * DEADLINE_MS, qPrintable(QString::number(elapsed)));
+    // One shared wait for both requests: both reached the service within one deadline of each other (one after the
+    // other, the second would leave only when the first gave up). Arrival times do not depend on how busy the
+    // machine is; the time to build the window does, so it is bounded only loosely.
+    const auto sent = service.requests();
+    qint64 first = 0, last = 0;
+    for (const auto &request : sent) {
+        if (request.path != "/vrnGetCode/" && request.path != "/jcydCookies/")
+            continue;
+        first = first ? qMin(first, request.receivedMs) : request.receivedMs;
+        last = qMax(last, request.receivedMs);
+    }
+    QVERIFY(first > 0);
+    QVERIFY2(last - first < DEADLINE_MS / 2, qPrintable(QString::number(last - first)));
     // Timers may fire a little early.
     QVERIFY2(elapsed >= DEADLINE_MS - 100, qPrintable(QString::number(elapsed)));
+    // Not held for the hang itself (the service would keep the connection far longer).
+    QVERIFY2(elapsed < DEADLINE_MS + 30000, qPrintable(QString::number(elapsed)));
     QCOMPARE(window->recentDates, QStringList{tradingdays::newestDayWithoutIndex(Clock::today())});
     QCOMPARE(window->jcydCookies, QString());
 }

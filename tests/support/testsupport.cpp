@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QMessageBox>
 #include <QMutex>
 #include <QTableWidget>
@@ -140,6 +141,19 @@ QStringList timedMessages()
             if (box->objectName() == QLatin1String("timedMessageBox") && box->isVisible())
                 texts.append(box->text());
     return texts;
+}
+
+ShownMessages::ShownMessages()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ShownMessages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("timedMessageBox"))
+        if (auto *box = qobject_cast<QMessageBox *>(watched))
+            shown.append(box->text());
+    return false;
 }
 
 void closeTimedMessages()

@@ -35,6 +35,21 @@ QColor foreground(const QTableWidget *table, int r, int c);
 QStringList timedMessages();
 void closeTimedMessages();
 
+// The texts of every transient message box shown while alive, also those that closed themselves since: on a busy
+// machine a long step may outlast a box's own time.
+class ShownMessages : public QObject
+{
+public:
+    ShownMessages();
+    QStringList texts() const { return shown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList shown;
+};
+
 // Waits until the spy holds at least `count` emissions, for at most timeoutMs. Unlike QSignalSpy::wait, emissions
 // made before the call count: a worker on its own thread may emit before the wait begins.
 bool received(QSignalSpy &spy, int timeoutMs, int count = 1);
