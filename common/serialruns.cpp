@@ -13,6 +13,8 @@ thread_local QByteArray startRequest;
 thread_local const QString *emitSource = nullptr;
 thread_local bool emitSourceFailed = false;
 std::atomic<quint64> lastRunId{0};
+// Runs begun and not ended, a kept start counting as its run's continuation.
+std::atomic<int> runsUnderWay{0};
 }
 
 SerialRuns::Request::Request(QByteArray key) : outer(startRequest)
@@ -65,6 +67,7 @@ bool SerialRuns::begin(QObject *owner, std::function<void()> again)
         return false;
     }
     active = true;
+    ++runsUnderWay;
     runFailed = false;
     runId = ++lastRunId;
     downHosts.clear();
@@ -84,14 +87,28 @@ void SerialRuns::end()
         FailureNotifier::notify();
     runFailed = false;
     downHosts.clear();
-    if (!pending || !context)
+    if (!pending || !context) {
+        --runsUnderWay;
         return;
+    }
     std::function<void()> next = std::move(pending);
     pending = nullptr;
+    // Still under way until the kept start has begun its own run.
     QMetaObject::invokeMethod(
         context, [next, request = std::move(pendingKey)] {
             const Request scope(request);
             next();
+            --runsUnderWay;
         },
         Qt::QueuedConnection);
+}
+
+int SerialRuns::underWay()
+{
+    return runsUnderWay.load();
+}
+
+quint64 SerialRuns::begunSoFar()
+{
+    return lastRunId.load();
 }

@@ -74,6 +74,10 @@ public:
     static SerialRuns *current();
     // Unique among all runs begun in the process.
     quint64 id() const { return runId; }
+    // How many runs of the whole process are under way (a start kept for later included): 0 once all have ended.
+    static int underWay();
+    // How many runs the process has begun so far.
+    static quint64 begunSoFar();
 
     void hostDown(const QString &hostKey) { downHosts.insert(hostKey); }
     // Whether the run's requests to the host are no longer sent.

@@ -10,6 +10,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
@@ -144,10 +145,13 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 
 void TestKeptRows::settle()
 {
+    // Every run has ended and its results are shown; then nothing more is asked for a moment (the few requests made
+    // outside a run). Waiting for the runs themselves, not for a quiet spell, holds on a busy machine too.
     int heard = -1;
     while (heard != service.requests().size()) {
+        QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
         heard = service.requests().size();
-        QTest::qWait(800);
+        QTest::qWait(300);
     }
 }
 
@@ -167,6 +171,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
         window->ui->dateEdit->setDate(QDate(2024, 5, 17));
     }
     const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
+    const quint64 begun = SerialRuns::begunSoFar();
     if (button->isChecked())
         QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     else
@@ -174,8 +179,14 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QWidget *shownPage = window->pageStack->widget(page);
     QVERIFY(shownPage);
     const QList<QTableWidget *> tables = shownPage->findChildren<QTableWidget *>();
-    for (int waited = 0; waited < 20000 && rowsOf(tables).isEmpty(); waited += 100)
-        QTest::qWait(100);
+    // Rows, or the page's runs have ended without any.
+    testsupport::waitUntil(
+        [&] {
+            return !rowsOf(tables).isEmpty() || (SerialRuns::begunSoFar() > begun && SerialRuns::underWay() == 0);
+        },
+        20000);
+    if (rowsOf(tables).isEmpty())
+        settle();
     if (rowsOf(tables).isEmpty())
         QSKIP("the demo fills no table of this page without a click or a query of its own");
     // The good runs have ended once the service hears nothing more (a run still under way when the fault starts

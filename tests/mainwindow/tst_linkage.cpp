@@ -15,6 +15,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/faketerminal.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 namespace {
 const Terminal TERMINALS[] = {Terminal::Tdx, Terminal::Ths, Terminal::Znz, Terminal::Dfcf};
@@ -122,10 +123,7 @@ void TestLinkage::init()
 
 void TestLinkage::setBoxes(bool tdx, bool ths, bool znz, bool dfcf)
 {
-    window->ui->checkBox_tdx->setChecked(tdx);
-    window->ui->checkBox_ths->setChecked(ths);
-    window->ui->checkBox_znz->setChecked(znz);
-    window->ui->checkBox_dfcf->setChecked(dfcf);
+    testsupport::linkTerminals(window, tdx, ths, znz, dfcf);
 }
 
 void TestLinkage::clear(QTableWidget *table)

@@ -251,10 +251,7 @@ void TestPagesScreening::realNaturalLanguageAnswerLinksItsCodes()
 
     FakeTerminal terminal;
     Platform::setTerminal(&terminal);
-    window->ui->checkBox_tdx->setChecked(true);
-    window->ui->checkBox_ths->setChecked(false);
-    window->ui->checkBox_znz->setChecked(false);
-    window->ui->checkBox_dfcf->setChecked(false);
+    testsupport::linkTerminals(window.get(), true, false, false, false);
     window->terminalLinker.broadcastStockCode("stock", "600519");
     terminal.calls.clear();
     // Any cell of a row links the row's code, whatever column the code stands in.

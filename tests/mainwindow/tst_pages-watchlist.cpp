@@ -536,10 +536,7 @@ void TestPagesWatchList::letterClickLinksThenOpensTheDocument()
                             {{"000001", "平安银行", "问询函", "2024-03-14", "https://static.example.cn/000001.pdf"},
                              {"600002", "己股份", "公司回复", "2024-03-13", "javascript:alert(1)"},
                              {"600003", "庚股份", "公司回复", "2024-03-12", "file:///etc/passwd"}});
-    window->ui->checkBox_tdx->setChecked(true);
-    window->ui->checkBox_ths->setChecked(false);
-    window->ui->checkBox_znz->setChecked(false);
-    window->ui->checkBox_dfcf->setChecked(false);
+    testsupport::linkTerminals(window.get(), true, false, false, false);
     window->terminalLinker.broadcastStockCode("stock", "600519");
     terminal.calls.clear();
     opener->opened.clear();

@@ -66,6 +66,14 @@ private:
 };
 }
 
+void linkTerminals(Widget *window, bool tdx, bool ths, bool znz, bool dfcf)
+{
+    window->ui->checkBox_tdx->setChecked(tdx);
+    window->ui->checkBox_ths->setChecked(ths);
+    window->ui->checkBox_znz->setChecked(znz);
+    window->ui->checkBox_dfcf->setChecked(dfcf);
+}
+
 void showBusyDayFigures(Widget *window)
 {
     Ui_Widget *ui = window->ui;

@@ -21,6 +21,8 @@ class LogCapture;
 
 // The header's figures as on a busy day, the widest they get.
 void showBusyDayFigures(Widget *window);
+// Ticks the terminal boxes: which terminals a clicked code goes to.
+void linkTerminals(Widget *window, bool tdx, bool ths, bool znz, bool dfcf);
 
 // What a modal progress dialog showed as it opened.
 struct ProgressSeen

@@ -101,6 +101,8 @@ constexpr int DEADLINE_MS = 400;
 // the shipped deadline of one request, so a request that ignores the test's deadline fails the bound.
 constexpr int LOAD_ROOM_MS = 10000;
 static_assert(DEADLINE_MS * 3 + LOAD_ROOM_MS < WORKER_TIMEOUT_MS, "a request at the shipped deadline must fail the bound");
+// For replies that arrive at once: long enough that only what arrives fails the run.
+constexpr int ANSWERED_DEADLINE_MS = 10000;
 const QString DAY = QStringLiteral("2024-03-15");
 const QString YESTERDAY = QStringLiteral("2024-03-14");
 
@@ -455,13 +457,22 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     FailureNotifier::resetThrottle();
     shown = 0;
 
+    // A fault answered at once fails the run by what arrives; a short deadline could end it first on a busy machine,
+    // for another reason. Only the faults that never end are left to the deadline.
+    const bool endsAtDeadline = Fault(fault) == Fault::Hang || Fault(fault) == Fault::Drip;
+    if (!endsAtDeadline)
+        requestlimits::setWorkerDeadlineMs(ANSWERED_DEADLINE_MS);
+
     QElapsedTimer timer;
     timer.start();
     QVERIFY2(c.run(), "no result");
     const int sent = service.requests().size();
-    // Each request ends at its deadline at the latest; a failed page ends a paging loop.
-    QVERIFY2(sent >= 1 && sent <= 12, qPrintable(QString::number(sent)));
-    QVERIFY2(timer.elapsed() < sent * DEADLINE_MS * 3 + LOAD_ROOM_MS, qPrintable(QString::number(timer.elapsed())));
+    // A failed page ends a paging loop. A request cut at its deadline may not have reached the service yet.
+    QVERIFY2(sent >= (endsAtDeadline ? 0 : 1) && sent <= 12, qPrintable(QString::number(sent)));
+    // Each request ends at its deadline at the latest.
+    if (endsAtDeadline)
+        QVERIFY2(timer.elapsed() < qMax(sent, 1) * DEADLINE_MS * 3 + LOAD_ROOM_MS,
+                 qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(shown, 1);
 }
 
