@@ -35,6 +35,7 @@ private slots:
     void everyPageKeepsItsRowsOnAFailedRun();
 
 private:
+    bool loadDemo();
     // Waits until the service has heard no request for a while.
     void settle();
     FakeService service;
@@ -93,7 +94,7 @@ void TestKeptRows::initTestCase()
     QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
     QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(loadDemo());
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
@@ -142,6 +143,15 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 }
 }
 
+// The demo's replies, and the empty page that ends the limit-up pool (pages 8, 15 and 25 ask for the page after
+// the last one): the demo answers page 1 only, and a page it does not answer is a 404, which fails the good run.
+bool TestKeptRows::loadDemo()
+{
+    service.route(QStringLiteral("/dataapi/limit_up/limit_up_pool"), {},
+                  R"({"status_code":0,"data":{"page":{"page":2,"limit":200},"info":[]}})");
+    return service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json"));
+}
+
 void TestKeptRows::settle()
 {
     int heard = -1;
@@ -155,11 +165,8 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
 {
     QFETCH(QString, radio);
     QFETCH(int, page);
-    // Known gap: with the market-model demo, a failed re-run of these limit-up pools still empties their tables.
-    if (page == 8 || page == 15 || page == 25)
-        QSKIP("pages 8, 15 and 25 still empty their tables on a failed re-run of the demo");
     service.clearRoutes();
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(loadDemo());
     auto *button = window->findChild<QRadioButton *>(radio);
     QVERIFY(button);
     {
@@ -167,6 +174,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
         window->ui->dateEdit->setDate(QDate(2024, 5, 17));
     }
     const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
+    const int beforeGood = failures;
     if (button->isChecked())
         QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     else
@@ -182,6 +190,8 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     // would end failed, and a failed run keeps nothing).
     settle();
     const QMap<QString, int> good = rowsOf(tables);
+    // A run that failed has no rows to keep: the demo must answer every request of a good run.
+    QCOMPARE(failures, beforeGood);
 
     service.clearRoutes();
     service.fault(QStringLiteral("*"), {}, Fault::Html);
