@@ -182,14 +182,12 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QWidget *shownPage = window->pageStack->widget(page);
     QVERIFY(shownPage);
     const QList<QTableWidget *> tables = shownPage->findChildren<QTableWidget *>();
-    for (int waited = 0; waited < 20000 && rowsOf(tables).isEmpty(); waited += 100)
-        QTest::qWait(100);
-    if (rowsOf(tables).isEmpty())
-        QSKIP("the demo fills no table of this page without a click or a query of its own");
     // The good runs have ended once the service hears nothing more (a run still under way when the fault starts
-    // would end failed, and a failed run keeps nothing).
+    // would end failed, and a failed run keeps nothing); a page without rows then has nothing to keep.
     settle();
     const QMap<QString, int> good = rowsOf(tables);
+    if (good.isEmpty())
+        QSKIP("the demo fills no table of this page without a click or a query of its own");
     // A run that failed has no rows to keep: the demo must answer every request of a good run.
     QCOMPARE(failures, beforeGood);
 
