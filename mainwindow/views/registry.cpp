@@ -359,9 +359,12 @@ void Widget::connectResults()
     connectResult(jxWorker, &JX::scrapyFinished, &Widget::getJXdata);
     connectResult(jxWorker, &JX::ScrapyJxNumTJfFinished, &Widget::getjxNumTJFinished);
     connectResult(bfyyWorker, &BFYY::bfyyFinished, &Widget::getbfyyFinished);
+    // No sub-plates and the sub-plates answer one request: a failed run's empty answer keeps the good rows too.
     connectResult(zbkWorker, QOverload<QList<QStringList>, QStringList>::of(&ZBK::zbkFinished),
                   QOverload<QList<QStringList>, QStringList>::of(&Widget::getZBKdata));
-    connectResult(zbkWorker, QOverload<bool>::of(&ZBK::zbkFinished), QOverload<bool>::of(&Widget::getZBKdata));
+    connectResultTo(zbkWorker, QOverload<bool>::of(&ZBK::zbkFinished),
+                    keptrows::recordOf(QOverload<QList<QStringList>, QStringList>::of(&ZBK::zbkFinished)),
+                    [this](bool flag) { getZBKdata(flag); });
     connectResult(fxbWorker, &FXB::fxbFinished, &Widget::getfxbFinished);
     connectResult(scqxWorker, &SCQX::scqxFinished, &Widget::getscqxFinished);
     connectResult(pmslWorker, &PMSL::pmslFinished, &Widget::getpmslFinished);

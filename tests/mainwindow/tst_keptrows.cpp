@@ -36,6 +36,7 @@ private slots:
     void everyPageKeepsItsRowsOnAFailedRun();
 
 private:
+    bool loadDemo();
     // Waits until the service has heard no request for a while.
     void settle();
     FakeService service;
@@ -94,7 +95,7 @@ void TestKeptRows::initTestCase()
     QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
     QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(loadDemo());
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
@@ -143,6 +144,15 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 }
 }
 
+// The demo's replies, and the empty page that ends the limit-up pool (pages 8, 15 and 25 ask for the page after
+// the last one): the demo answers page 1 only, and a page it does not answer is a 404, which fails the good run.
+bool TestKeptRows::loadDemo()
+{
+    service.route(QStringLiteral("/dataapi/limit_up/limit_up_pool"), {},
+                  R"({"status_code":0,"data":{"page":{"page":2,"limit":200},"info":[]}})");
+    return service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json"));
+}
+
 void TestKeptRows::settle()
 {
     // Every run has ended and its results are shown; then nothing more is asked for a moment (the few requests made
@@ -159,11 +169,8 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
 {
     QFETCH(QString, radio);
     QFETCH(int, page);
-    // Known gap: with the market-model demo, a failed re-run of these limit-up pools still empties their tables.
-    if (page == 8 || page == 15 || page == 25)
-        QSKIP("pages 8, 15 and 25 still empty their tables on a failed re-run of the demo");
     service.clearRoutes();
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(loadDemo());
     auto *button = window->findChild<QRadioButton *>(radio);
     QVERIFY(button);
     {
@@ -172,6 +179,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     }
     const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
     const quint64 begun = SerialRuns::begunSoFar();
+    const int beforeGood = failures;
     if (button->isChecked())
         QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     else
@@ -179,20 +187,17 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QWidget *shownPage = window->pageStack->widget(page);
     QVERIFY(shownPage);
     const QList<QTableWidget *> tables = shownPage->findChildren<QTableWidget *>();
-    // Rows, or the page's runs have ended without any.
-    testsupport::waitUntil(
-        [&] {
-            return !rowsOf(tables).isEmpty() || (SerialRuns::begunSoFar() > begun && SerialRuns::underWay() == 0);
-        },
-        20000);
-    if (rowsOf(tables).isEmpty())
-        settle();
-    if (rowsOf(tables).isEmpty())
-        QSKIP("the demo fills no table of this page without a click or a query of its own");
-    // The good runs have ended once the service hears nothing more (a run still under way when the fault starts
-    // would end failed, and a failed run keeps nothing).
+    // The page's start is queued to its worker's thread: wait until a run has begun (or rows are in), then for
+    // every run to end.
+    testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun || !rowsOf(tables).isEmpty(); }, 10000);
+    // A run still under way when the fault starts would end failed, and a failed run keeps nothing; a page without
+    // rows then has nothing to keep.
     settle();
     const QMap<QString, int> good = rowsOf(tables);
+    if (good.isEmpty())
+        QSKIP("the demo fills no table of this page without a click or a query of its own");
+    // A run that failed has no rows to keep: the demo must answer every request of a good run.
+    QCOMPARE(failures, beforeGood);
 
     service.clearRoutes();
     service.fault(QStringLiteral("*"), {}, Fault::Html);

@@ -97,6 +97,7 @@ private slots:
     void aDashedWindowReachesEveryRequest();
     void refreshTickFetchesTheLastPlateAgainAndLeaksNothing();
     void aFailedRefreshKeepsPlatesStocksAndReason();
+    void aFailedSubPlateAnswerKeepsTheSubPlates();
 
 private:
     void routeRanking();
@@ -654,6 +655,43 @@ void TestPagesJx::aFailedRefreshKeepsPlatesStocksAndReason()
     QTRY_COMPARE_WITH_TIMEOUT(window->ui->tableWidget3->rowCount(), 0, 20000);
     QVERIFY(window->jxRows.isEmpty());
     QVERIFY(window->ggRows.isEmpty());
+}
+
+// The plate clicked again whose sub-plates answer an HTML page keeps the sub-plates it showed, with the one notice;
+// an empty answer empties them.
+void TestPagesJx::aFailedSubPlateAnswerKeepsTheSubPlates()
+{
+    const QMap<QString, QString> subPlatesOf{{"a", "SonPlate_Info"}, {"PlateID", "801001"}};
+    routePlate();
+    chooseDay("2024-05-17");
+    window->getJXdata({plate("801001", "甲", "9", "1亿")}, {}, {});
+    QTableWidget *subPlates = window->ui->tableWidget2;
+    subPlates->setRowCount(0);
+    clickCell(window->ui->tableWidget1, 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(userCodes(subPlates), (QStringList{"801100", "801101", "801102"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    // Notices of the window's start-up, when this test runs alone, count for nothing.
+    QCoreApplication::processEvents();
+    FailureNotifier::resetThrottle();
+    failures = 0;
+    const QList<QStringList> kept = window->zbkRows;
+
+    service.fault(vrn::PATH, subPlatesOf, Fault::Html);
+    clickCell(window->ui->tableWidget1, 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(userCodes(subPlates), (QStringList{"801100", "801101", "801102"}));
+    QCOMPARE(window->zbkRows, kept);
+
+    service.clearRoutes();
+    routePlate();
+    service.route(vrn::PATH, subPlatesOf, "{\"List\":[]}");
+    clickCell(window->ui->tableWidget1, 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(subPlates->rowCount(), 0, 20000);
+    QVERIFY(window->zbkRows.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    QCOMPARE(failures, 1);
 }
 
 QTEST_MAIN(TestPagesJx)

@@ -6,6 +6,7 @@
 #include "common/request.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
+#include "support/startduringarun.h"
 #include "support/testsupport.h"
 #include "workers/auction/jingjia.h"
 
@@ -289,27 +290,13 @@ void TestJingjia::historyDateThatIsNoDateIsNotSent()
 // A start while the live list waits on a reply runs after it: each run's rows come whole and apart, in start order.
 void TestJingjia::aStartDuringARunWaitsAndKeepsItsOwnRows()
 {
-    requestlimits::setWorkerDeadlineMs(1500);
     service.route(vrn::PATH, {{"c", "HomeDingPan"}, {"Index", "0"}}, page(1, 60));
     service.hang(vrn::PATH, {{"c", "HomeDingPan"}, {"Index", "60"}});
     service.route(vrn::PATH, {{"c", "HisHomeDingPan"}, {"Index", "0"}}, page(900, 1));
-    testsupport::OnThread<JINGJIA> worker;
-    QSignalSpy spy(worker.get(), &JINGJIA::jingjiaFinished);
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QString()), Q_ARG(bool, true),
-                              Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
-    QVERIFY(service.waitForRequests(2));
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-05-16")),
-                              Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false),
-                              Q_ARG(bool, false));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    const QStringList first = testsupport::codesOf(spy.at(0).at(0).value<Rows>());
-    QCOMPARE(first.size(), 60);
-    QVERIFY(!first.contains(QStringLiteral("000900")));
-    QCOMPARE(testsupport::codesOf(spy.at(1).at(0).value<Rows>()), QStringList{"000900"});
-    worker.join();
-    QCOMPARE(spy.size(), 2);
-    QTRY_COMPARE(notified, 1);
-    requestlimits::reset();
+    testsupport::checkStartDuringARun<JINGJIA>(
+        service, &JINGJIA::jingjiaFinished, 2, [](JINGJIA *w) { w->run(QString(), true, false, false, false, false); },
+        [](JINGJIA *w) { w->run(QStringLiteral("2024-05-16"), false, false, false, false, false); }, 60,
+        {QStringLiteral("000900")}, notified);
 }
 
 QTEST_MAIN(TestJingjia)

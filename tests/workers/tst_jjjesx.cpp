@@ -5,6 +5,7 @@
 #include "common/request.h"
 #include "fakeservice.h"
 #include "sectorhosts.h"
+#include "support/startduringarun.h"
 #include "support/testsupport.h"
 #include "workers/auction/jjjesx.h"
 
@@ -225,28 +226,13 @@ void TestJjjesx::codeOrDayOutOfFormIsNotSent()
 // A start while the live list waits on a reply runs after it: each run's rows come whole and apart, in start order.
 void TestJjjesx::aStartDuringARunWaitsAndKeepsItsOwnRows()
 {
-    requestlimits::setWorkerDeadlineMs(1500);
     service.route(sectorhosts::QUOTE2, {{"Index", "0"}}, page(1, 60));
     service.hang(sectorhosts::QUOTE2, {{"Index", "60"}});
     service.route(sectorhosts::HISTORY, {{"Index", "0"}}, page(900, 1));
-    testsupport::OnThread<JJJESX> worker;
-    QSignalSpy spy(worker.get(), &JJJESX::jjjesxFinished);
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(int, 1),
-                              Q_ARG(QString, QStringLiteral("2024-03-15")), Q_ARG(bool, true),
-                              Q_ARG(QString, QStringLiteral("801001")));
-    QVERIFY(service.waitForRequests(2));
-    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(int, 1),
-                              Q_ARG(QString, QStringLiteral("2024-03-15")), Q_ARG(bool, false),
-                              Q_ARG(QString, QStringLiteral("801001")));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    const QStringList first = testsupport::codesOf(spy.at(0).at(0).value<Rows>());
-    QCOMPARE(first.size(), 60);
-    QVERIFY(!first.contains(QStringLiteral("000900")));
-    QCOMPARE(testsupport::codesOf(spy.at(1).at(0).value<Rows>()), QStringList{"000900"});
-    worker.join();
-    QCOMPARE(spy.size(), 2);
-    QTRY_COMPARE(notified, 1);
-    requestlimits::reset();
+    testsupport::checkStartDuringARun<JJJESX>(
+        service, &JJJESX::jjjesxFinished, 2, [](JJJESX *w) { w->run(1, QStringLiteral("2024-03-15"), true, "801001"); },
+        [](JJJESX *w) { w->run(1, QStringLiteral("2024-03-15"), false, "801001"); }, 60, {QStringLiteral("000900")},
+        notified);
 }
 
 QTEST_MAIN(TestJjjesx)

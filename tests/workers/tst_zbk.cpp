@@ -130,11 +130,17 @@ void TestZbk::onlyTheLatestClickIsShown()
     service.routeFile(sectorhosts::QUOTE, {{"PlateID", "801002"}}, "sectors/zbk.json");
     testsupport::OnThread<ZBK> worker;
     QSignalSpy rows(worker.get(), SIGNAL(zbkFinished(QList<QStringList>,QStringList)));
+    QSignalSpy none(worker.get(), SIGNAL(zbkFinished(bool)));
     start(worker.get(), "801001", true, false, QString());
+    QVERIFY(service.waitForRequests(1));
     start(worker.get(), "801002", true, false, QString());
     QVERIFY(testsupport::received(rows, 20000));
+    worker.join();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(1).toStringList().value(0), QStringLiteral("801100"));
+    // The reply of the first click is not waited for: it empties nothing and is no failure.
+    QCOMPARE(none.size(), 0);
+    QCOMPARE(failures, 0);
 }
 
 QTEST_MAIN(TestZbk)

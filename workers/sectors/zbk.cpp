@@ -25,7 +25,11 @@ ZBK::ZBK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager(t
 
 void ZBK::run(QString code, bool jxNew, QString dates, bool jxBegin, QString rsatrt, QString rend)
 {
-    Q_UNUSED(rsatrt)
+    if (!runs.begin(this, [=] { run(code, jxNew, dates, jxBegin, rsatrt, rend); })) {
+        if (asked && !asked->isFinished())
+            asked->abort();
+        return;
+    }
     requestSubPlates(code, jxNew, dates, jxBegin, rend);
 }
 
@@ -33,32 +37,38 @@ void ZBK::requestSubPlates(const QString &code, bool jxNew, const QString &dates
 {
     dataAll.clear();
     codeDataList.clear();
-    const int request = ++latest;
     QString dEnd;
     // An empty end is sent as it is; anything else must be a time.
     const bool window = !jxBegin || rend.isEmpty() || vrnapi::windowTime(rend, &dEnd);
     if (!vrnapi::isPlateCode(code) || !window || (!jxNew && !validate::isDate(dates))) {
         emit zbkFinished(false);
+        runs.end();
         return;
     }
     QNetworkReply *reply = sendRequest(manager, vrnapi::subPlatesRequest(jxNew, jxBegin, code, dates, dEnd));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, request] { parseSubPlates(reply, request); });
+    asked = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { parseSubPlates(reply); });
 }
 
-void ZBK::parseSubPlates(QNetworkReply *reply, int request)
+void ZBK::parseSubPlates(QNetworkReply *reply)
 {
-    QJsonArray list;
-    vrnapi::readList(reply, vrnapi::LIST_UPPER, &list);
     reply->deleteLater();
-    // The sub-plates of an earlier click never replace those of a later one.
-    if (request != latest)
-        return;
-    if (list.isEmpty()) {
-        emit zbkFinished(false);
+    asked = nullptr;
+    // The sub-plates of an earlier click never replace those of a later one; the reply dropped for it is not read,
+    // so it is no failure either.
+    if (runs.hasPending()) {
+        runs.end();
         return;
     }
-    zbk::parseSubPlates(list, &dataAll, &codeDataList);
-    emit zbkFinished(dataAll, codeDataList);
-    dataAll.clear();
-    codeDataList.clear();
+    QJsonArray list;
+    vrnapi::readList(reply, vrnapi::LIST_UPPER, &list);
+    if (list.isEmpty()) {
+        emit zbkFinished(false);
+    } else {
+        zbk::parseSubPlates(list, &dataAll, &codeDataList);
+        emit zbkFinished(dataAll, codeDataList);
+        dataAll.clear();
+        codeDataList.clear();
+    }
+    runs.end();
 }

@@ -2,7 +2,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+
+#include "common/serialruns.h"
 
 class QJsonArray;
 class QNetworkAccessManager;
@@ -13,8 +16,9 @@ namespace zbk {
 void parseSubPlates(const QJsonArray &list, QList<QStringList> *rows, QStringList *codes);
 }
 
-// The sub-plates of a plate with their strength. Each start sends one request without waiting; only the reply of
-// the latest start is shown.
+// The sub-plates of a plate with their strength. Each start is a run of one request, sent without waiting; a start
+// during a run drops the reply awaited (that plate is no longer asked for) and runs next, so only the reply of the
+// latest start is shown.
 class ZBK final : public QObject
 {
     Q_OBJECT
@@ -31,10 +35,12 @@ signals:
 
 private:
     void requestSubPlates(const QString &code, bool jxNew, const QString &dates, bool jxBegin, const QString &rend);
-    void parseSubPlates(QNetworkReply *reply, int request);
+    void parseSubPlates(QNetworkReply *reply);
 
     QList<QStringList> dataAll;
     QStringList codeDataList;
     QNetworkAccessManager *manager = nullptr;
-    int latest = 0;
+    // The reply the run under way waits for.
+    QPointer<QNetworkReply> asked;
+    SerialRuns runs;
 };
