@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
