@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,8 @@ constexpr int WAIT_MS = 10000;
 class XSession
 {
 public:
-    bool start();
+    // With a window manager unless told otherwise; stops what it started when it fails.
+    bool start(bool withManager = true);
     void stop();
     QByteArray display;
     QString error;
@@ -51,6 +53,8 @@ pid_t XSession::spawn(const QByteArray &program, const QList<QByteArray> &argume
     argv.append(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        // Ends with the test, also when the test does not get to end it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         for (int fd = 3; fd < 256; ++fd)
             if (fd != keepFd)
                 close(fd);
@@ -60,7 +64,7 @@ pid_t XSession::spawn(const QByteArray &program, const QList<QByteArray> &argume
     return pid;
 }
 
-bool XSession::start()
+bool XSession::start(bool withManager)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -103,6 +107,8 @@ bool XSession::start()
         error = QStringLiteral("no X server started");
         return false;
     }
+    if (!withManager)
+        return true;
     qputenv("DISPLAY", display);
     manager = spawn(openbox.toLocal8Bit(), {"--sm-disable"}, -1);
     if (!waitForWindowManager()) {
@@ -241,6 +247,7 @@ private slots:
     void typesIntoAQtWindow();
     void markInputPressesChords();
     void topmostOfTwoMatchingWindowsGetsTheKeys();
+    void clientListWithoutStackingList();
     void takenHotKeyIsLogged();
     void hideKeyHidesAndShowsTheWindow();
     void wineTdxMarkGoesIntoItsPrefix();
@@ -375,6 +382,38 @@ void TestX11Platform::topmostOfTwoMatchingWindowsGetsTheKeys()
     QTRY_VERIFY_WITH_TIMEOUT(dfcf.typed().endsWith('\n'), WAIT_MS);
     QCOMPARE(dfcf.typed(), QStringLiteral("600519\n"));
     QCOMPARE(browser.presses(), QStringList());
+}
+
+void TestX11Platform::clientListWithoutStackingList()
+{
+    // A window manager that keeps only the client list, in mapping order: its order is taken as it is.
+    XSession bare;
+    QVERIFY2(bare.start(false), qPrintable(bare.error));
+    const auto end = qScopeGuard([&bare] { bare.stop(); });
+    Display *d = XOpenDisplay(bare.display.constData());
+    QVERIFY(d);
+    const auto close = qScopeGuard([d] { XCloseDisplay(d); });
+    const Window root = DefaultRootWindow(d);
+    const Window older = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    const Window newer = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    const auto setList = [d, root](const char *name, const QVector<Window> &windows) {
+        XChangeProperty(d, root, XInternAtom(d, name, False), XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(windows.constData()), windows.size());
+        XSync(d, False);
+    };
+    X11Terminal terminal(bare.display);
+    const auto order = [&terminal] {
+        QList<WindowId> windows;
+        terminal.enumWindows([&windows](const TopLevelWindow &window) { return windows.append(window.id), true; });
+        return windows;
+    };
+    setList("_NET_CLIENT_LIST", {older, newer});
+    QCOMPARE(order(), (QList<WindowId> {older, newer}));
+    // The stacking list runs bottom to top: the front window comes first.
+    setList("_NET_CLIENT_LIST_STACKING", {newer, older});
+    QCOMPARE(order(), (QList<WindowId> {older, newer}));
+    setList("_NET_CLIENT_LIST_STACKING", {older, newer});
+    QCOMPARE(order(), (QList<WindowId> {newer, older}));
 }
 
 void TestX11Platform::takenHotKeyIsLogged()
