@@ -51,7 +51,8 @@ QHash<QString, QString> wine::driveLinks(const QString &prefix)
     if (prefix.isEmpty())
         return links;
     static const QRegularExpression drive(QStringLiteral("^[a-z]:$"));
-    const QFileInfoList entries = QDir(prefix + QStringLiteral("/dosdevices")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    const QDir devices(prefix + QStringLiteral("/dosdevices"));
+    const QFileInfoList entries = devices.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries)
         if (entry.isSymLink() && drive.match(entry.fileName()).hasMatch())
             links.insert(entry.fileName(), entry.symLinkTarget());
@@ -79,7 +80,8 @@ QString wine::programPath(const QStringList &commandLine, const QStringList &env
                 return QString();
             target = prefix + QStringLiteral("/dosdevices/") + target;
         }
-        return QDir::cleanPath(target + QLatin1Char('/') + onDrive.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        const QString rest = onDrive.captured(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir::cleanPath(target + QLatin1Char('/') + rest);
     }
     // A drive without a folder after it ("C:tdxw.exe") or a network path names no folder of this machine.
     if (program.contains(QLatin1Char(':')) || program.startsWith(QLatin1String("\\\\")))

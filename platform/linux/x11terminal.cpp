@@ -376,10 +376,10 @@ QString X11Terminal::processImagePath(ProcessId process)
                                                                        : QStringList();
     // The image of a Windows program is Wine's loader; the program is the one its command line names.
     if (wine::namesWindowsProgram(commandLine)) {
-        QFile environ(folder + QStringLiteral("environ"));
-        if (!environ.open(QIODevice::ReadOnly))
+        QFile environFile(folder + QStringLiteral("environ"));
+        if (!environFile.open(QIODevice::ReadOnly))
             return QString();
-        const QStringList environment = wine::splitNulls(environ.readAll());
+        const QStringList environment = wine::splitNulls(environFile.readAll());
         return wine::programPath(commandLine, environment, wine::driveLinks(wine::prefixOf(environment)));
     }
     return QFileInfo(folder + QStringLiteral("exe")).symLinkTarget();
