@@ -57,7 +57,9 @@ public:
     // Waits at most timeoutMs for the window to handle the message; false on time-out or when not available.
     virtual bool sendMessage(WindowId window, unsigned message, quintptr wParam, qintptr lParam, int timeoutMs) = 0;
 
-    // The scan code of a virtual-key code, 0 when there is none.
+    // The scan code of a virtual-key code, 0 when there is none (the keys of platform/virtualkeys). On X11 it is the
+    // key that bears the key's symbol in the current layout with the modifiers of that level, which sendScanCode
+    // holds around the key: a digit on a French keyboard types a digit.
     virtual int scanCodeOf(int virtualKey) = 0;
     virtual void sendScanCode(int scanCode, bool keyUp) = 0;
     virtual void sendVirtualKey(int virtualKey, bool keyUp) = 0;

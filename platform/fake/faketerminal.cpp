@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "platform/virtualkeys.h"
+
 namespace {
 QString hex(quintptr value)
 {
@@ -11,25 +13,6 @@ QString hex(quintptr value)
 QString hexBytes(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' '));
-}
-
-// The scan codes of a PC keyboard for the keys a code and Enter use.
-const QHash<int, int> &scanCodes()
-{
-    static const QHash<int, int> table = [] {
-        QHash<int, int> t;
-        for (int d = 1; d <= 9; ++d)
-            t.insert('0' + d, 0x01 + d);
-        t.insert('0', 0x0B);
-        const char *rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-        const int starts[] = {0x10, 0x1E, 0x2C};
-        for (int r = 0; r < 3; ++r)
-            for (int i = 0; rows[r][i]; ++i)
-                t.insert(rows[r][i], starts[r] + i);
-        t.insert(TerminalPlatform::VK_RETURN, 0x1C);
-        return t;
-    }();
-    return table;
 }
 }
 
@@ -100,7 +83,8 @@ bool FakeTerminal::sendMessage(WindowId window, unsigned message, quintptr wPara
 int FakeTerminal::scanCodeOf(int virtualKey)
 {
     log(QStringLiteral("scanCodeOf %1").arg(hex(quintptr(virtualKey))));
-    return scanCodes().value(virtualKey, 0);
+    const virtualkeys::Key *key = virtualkeys::find(virtualKey);
+    return key ? key->pcScanCode : 0;
 }
 
 void FakeTerminal::sendScanCode(int scanCode, bool keyUp)
@@ -110,7 +94,9 @@ void FakeTerminal::sendScanCode(int scanCode, bool keyUp)
 
 void FakeTerminal::sendVirtualKey(int virtualKey, bool keyUp)
 {
-    log(QStringLiteral("virtualKey %1 %2").arg(hex(quintptr(virtualKey)), keyUp ? "up" : "down"));
+    // A key the desktop platform cannot send is refused here too, so that a test sees it missing.
+    log(QStringLiteral("virtualKey %1 %2%3")
+            .arg(hex(quintptr(virtualKey)), keyUp ? "up" : "down", virtualkeys::find(virtualKey) ? "" : " refused"));
 }
 
 void FakeTerminal::moveCursor(const QPoint &screenPoint)

@@ -1,8 +1,10 @@
 #include "linuxhotkey.h"
 
+#include <QDebug>
 #include <QSocketNotifier>
 
 #include "platform/linux/x11display.h"
+#include "platform/virtualkeys.h"
 
 #include <X11/Xlib.h>
 
@@ -51,12 +53,14 @@ void LinuxHotKey::grab(int keycode, bool on)
 bool LinuxHotKey::registerKey(QWidget *, int id, int virtualKey)
 {
     Display *d = display();
+    if (!d)
+        return false;
     const unsigned long keysym = x11::keysymOfVirtualKey(virtualKey);
-    if (!d || !keysym)
+    const int keycode = keysym ? XKeysymToKeycode(d, keysym) : 0;
+    if (!keycode) {
+        qWarning().noquote() << "hot key" << virtualkeys::nameOf(virtualKey) << "not registered: no such key here";
         return false;
-    const int keycode = XKeysymToKeycode(d, keysym);
-    if (!keycode)
-        return false;
+    }
     if (keycodes.contains(id))
         unregisterKey(id);
     x11::takeLastError();
@@ -65,6 +69,9 @@ bool LinuxHotKey::registerKey(QWidget *, int id, int virtualKey)
     if (x11::takeLastError() != 0) {
         grab(keycode, false);
         x11::takeLastError();
+        // Nothing else tells the user why the key does nothing.
+        qWarning().noquote() << "hot key" << virtualkeys::nameOf(virtualKey)
+                             << "not registered: another program holds it";
         return false;
     }
     keycodes.insert(id, keycode);

@@ -2,11 +2,13 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 
+#include "platform/linux/wineprocess.h"
 #include "platform/linux/x11display.h"
 
 #include <X11/Xatom.h>
@@ -17,6 +19,9 @@
 namespace {
 // Registered window messages have ids from here up, as on Windows.
 constexpr unsigned FIRST_MESSAGE_ID = 0xC000;
+// How long the window manager may take to bring a window to the front.
+constexpr int ACTIVATION_WAIT_MS = 1000;
+constexpr int ACTIVATION_POLL_MS = 5;
 
 Atom atom(Display *display, const char *name)
 {
@@ -155,7 +160,15 @@ QList<WindowId> X11Terminal::topLevelWindows()
     if (!d)
         return windows;
     const Window root = DefaultRootWindow(d);
-    // The window manager's list holds the client windows, also when it puts them into frames of its own.
+    // The window manager's lists hold the client windows, also when it puts them into frames of its own. The
+    // stacking list runs bottom to top; the front window comes first here, as a terminal's title may also be a
+    // browser tab's behind it. The plain client list is in mapping order, for managers without the other.
+    const QList<unsigned long> stacked = cardinals(d, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    if (!stacked.isEmpty()) {
+        for (int i = stacked.size(); i-- > 0;)
+            windows.append(stacked.at(i));
+        return windows;
+    }
     const QList<unsigned long> clients = cardinals(d, root, "_NET_CLIENT_LIST", XA_WINDOW);
     if (!clients.isEmpty()) {
         for (unsigned long w : clients)
@@ -266,6 +279,15 @@ bool X11Terminal::setForegroundWindow(WindowId window)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XRaiseWindow(d, window);
+        XSync(d, False);
+        // The manager activates the window when it gets to the request; keys sent before would go elsewhere.
+        QElapsedTimer waited;
+        waited.start();
+        while (foregroundWindow() != window) {
+            if (waited.elapsed() > ACTIVATION_WAIT_MS)
+                return false;
+            QThread::msleep(ACTIVATION_POLL_MS);
+        }
     } else {
         XRaiseWindow(d, window);
         XSetInputFocus(d, window, RevertToParent, CurrentTime);
@@ -300,15 +322,14 @@ int X11Terminal::scanCodeOf(int virtualKey)
     const unsigned long keysym = x11::keysymOfVirtualKey(virtualKey);
     if (!d || !keysym)
         return 0;
-    return XKeysymToKeycode(d, keysym);
+    return x11::keystrokeOf(d, keysym);
 }
 
 void X11Terminal::sendScanCode(int scanCode, bool keyUp)
 {
     if (!scanCode || !hasXTest())
         return;
-    XTestFakeKeyEvent(display(), unsigned(scanCode), keyUp ? False : True, CurrentTime);
-    XFlush(display());
+    x11::sendKeystroke(display(), scanCode, keyUp);
 }
 
 void X11Terminal::sendVirtualKey(int virtualKey, bool keyUp)
@@ -349,7 +370,19 @@ QString X11Terminal::processImagePath(ProcessId process)
 {
     if (process <= 0)
         return QString();
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(process)).symLinkTarget();
+    const QString folder = QStringLiteral("/proc/%1/").arg(process);
+    QFile cmdline(folder + QStringLiteral("cmdline"));
+    const QStringList commandLine = cmdline.open(QIODevice::ReadOnly) ? wine::splitNulls(cmdline.readAll())
+                                                                       : QStringList();
+    // The image of a Windows program is Wine's loader; the program is the one its command line names.
+    if (wine::namesWindowsProgram(commandLine)) {
+        QFile environFile(folder + QStringLiteral("environ"));
+        if (!environFile.open(QIODevice::ReadOnly))
+            return QString();
+        const QStringList environment = wine::splitNulls(environFile.readAll());
+        return wine::programPath(commandLine, environment, wine::driveLinks(wine::prefixOf(environment)));
+    }
+    return QFileInfo(folder + QStringLiteral("exe")).symLinkTarget();
 }
 
 QList<ProcessEntry> X11Terminal::processSnapshot()

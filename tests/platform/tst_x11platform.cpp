@@ -1,36 +1,257 @@
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <csignal>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/failurenotifier.h"
 #include "fakeservice.h"
 #include "mainwindow/linkage/terminallinker.h"
+#include "mainwindow/marks/thsmarkinput.h"
 #include "mainwindow/widget.h"
 #include "platform/linux/linuxhotkey.h"
 #include "platform/linux/x11terminal.h"
 #include "support/testsupport.h"
 
-// Runs on an X server (CTest starts one with Xvfb) with Qt's X11 platform.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+constexpr int WAIT_MS = 10000;
+
+// An X server and a window manager of the test's own, on the first display number that is free.
+class XSession
+{
+public:
+    // With a window manager unless told otherwise; stops what it started when it fails.
+    bool start(bool withManager = true);
+    void stop();
+    QByteArray display;
+    QString error;
+
+private:
+    static pid_t spawn(const QByteArray &program, const QList<QByteArray> &arguments, int keepFd);
+    bool waitForWindowManager();
+    pid_t server = 0;
+    pid_t manager = 0;
+};
+
+pid_t XSession::spawn(const QByteArray &program, const QList<QByteArray> &arguments, int keepFd)
+{
+    QList<QByteArray> all = QList<QByteArray>() << program << arguments;
+    QVector<char *> argv;
+    for (QByteArray &a : all)
+        argv.append(a.data());
+    argv.append(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Ends with the test, also when the test does not get to end it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keepFd)
+                close(fd);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+bool XSession::start(bool withManager)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty()) {
+        error = QStringLiteral("Xvfb and openbox are needed (scripts/setup.sh installs them)");
+        return false;
+    }
+    for (int number = 160; number < 1000 && !server; ++number) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        int ready[2];
+        if (pipe(ready) != 0)
+            break;
+        // Xvfb writes the display number to the pipe once it takes connections, or ends when the number is taken.
+        const pid_t pid = spawn(xvfb.toLocal8Bit(),
+                                {":" + QByteArray::number(number), "-displayfd", QByteArray::number(ready[1]),
+                                 "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                ready[1]);
+        close(ready[1]);
+        QByteArray answer;
+        pollfd fd {ready[0], POLLIN, 0};
+        while (!answer.contains('\n') && poll(&fd, 1, 20000) > 0) {
+            char buffer[16];
+            const ssize_t n = read(ready[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            answer.append(buffer, int(n));
+        }
+        close(ready[0]);
+        if (answer.trimmed() == QByteArray::number(number)) {
+            server = pid;
+            display = ":" + QByteArray::number(number);
+        } else {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    if (!server) {
+        error = QStringLiteral("no X server started");
+        return false;
+    }
+    if (!withManager)
+        return true;
+    qputenv("DISPLAY", display);
+    manager = spawn(openbox.toLocal8Bit(), {"--sm-disable"}, -1);
+    if (!waitForWindowManager()) {
+        error = QStringLiteral("openbox did not start on ") + QString::fromLatin1(display);
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool XSession::waitForWindowManager()
+{
+    Display *d = XOpenDisplay(display.constData());
+    if (!d)
+        return false;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    QElapsedTimer waited;
+    waited.start();
+    bool found = false;
+    while (!found && waited.elapsed() < 20000 && waitpid(manager, nullptr, WNOHANG) == 0) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                   &after, &data) == Success
+                && count == 1;
+        if (data)
+            XFree(data);
+        if (!found)
+            usleep(20000);
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+void XSession::stop()
+{
+    for (pid_t *pid : {&manager, &server})
+        if (*pid > 0) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
+            *pid = 0;
+        }
+}
+
+// A stand-in terminal: a window of its own process that logs every key it receives with its modifiers.
+class StandIn
+{
+public:
+    StandIn(const QString &windowClass, const QString &title, const QStringList &more = {},
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+        : logPath(folder.filePath(QStringLiteral("keys.log")))
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(X11STANDIN), QStringList {logPath, windowClass, title} + more);
+    }
+    // A terminal that is closed.
+    ~StandIn()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    // Waits until the window is mapped and in front, as a terminal just started is.
+    bool waitUntilInFront(X11Terminal &terminal)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WAIT_MS) {
+            for (const QString &line : lines())
+                if (line.startsWith(QLatin1String("mapped 0x")))
+                    id = line.mid(9).toULongLong(nullptr, 16);
+            if (id && terminal.foregroundWindow() == id)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+    QStringList lines() const
+    {
+        QFile file(logPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // "<keysym> mods=0x<state>" of every key press.
+    QStringList presses() const
+    {
+        QStringList keys;
+        static const QRegularExpression press(QStringLiteral("^press (\\S+) text='.*' (mods=0x[0-9a-f]+)$"));
+        for (const QString &line : lines()) {
+            const QRegularExpressionMatch m = press.match(line);
+            if (m.hasMatch())
+                keys.append(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+        }
+        return keys;
+    }
+    // The text the presses typed, Enter as "\n".
+    QString typed() const
+    {
+        QString text;
+        static const QRegularExpression press(QStringLiteral("^press \\S+ text='(.*)' mods="));
+        for (const QString &line : lines()) {
+            const QRegularExpressionMatch m = press.match(line);
+            if (m.hasMatch())
+                text += m.captured(1) == QLatin1String("\\x0d") ? QStringLiteral("\n") : m.captured(1);
+        }
+        return text;
+    }
+
+    WindowId id = 0;
+
+private:
+    QTemporaryDir folder;
+    QString logPath;
+    QProcess process;
+};
+
+bool setLayout(const QString &layout)
+{
+    return QProcess::execute(QStringLiteral("setxkbmap"),
+                             {QStringLiteral("-display"), QString::fromLocal8Bit(qgetenv("DISPLAY")), layout})
+           == 0;
+}
+}
+
+// Runs on an X server of its own with a window manager, Qt on its X11 platform.
 class TestX11Platform : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void noDisplayNoWindows();
     void findsTerminalWindowByTitle();
-    void typesIntoTheWindow();
+    void typesTheCodeInAnyLayout_data();
+    void typesTheCodeInAnyLayout();
+    void typesIntoAQtWindow();
+    void markInputPressesChords();
+    void topmostOfTwoMatchingWindowsGetsTheKeys();
+    void clientListWithoutStackingList();
+    void takenHotKeyIsLogged();
     void hideKeyHidesAndShowsTheWindow();
-
-private:
-    bool onX11 = false;
+    void wineTdxMarkGoesIntoItsPrefix();
 };
-
-void TestX11Platform::initTestCase()
-{
-    onX11 = QGuiApplication::platformName() == QLatin1String("xcb") && !qgetenv("DISPLAY").isEmpty();
-}
 
 void TestX11Platform::noDisplayNoWindows()
 {
@@ -55,8 +276,6 @@ void TestX11Platform::noDisplayNoWindows()
 
 void TestX11Platform::findsTerminalWindowByTitle()
 {
-    if (!onX11)
-        QSKIP("needs an X server");
     QWidget terminalWindow;
     terminalWindow.setWindowTitle(QString::fromUtf8("东方财富终端 - 行情"));
     terminalWindow.resize(300, 120);
@@ -65,7 +284,7 @@ void TestX11Platform::findsTerminalWindowByTitle()
 
     X11Terminal terminal;
     TerminalLinker linker(&terminal);
-    QTRY_VERIFY_WITH_TIMEOUT((linker.findWindow(Terminal::Dfcf), linker.dfcfWindowHandle != 0), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((linker.findWindow(Terminal::Dfcf), linker.dfcfWindowHandle != 0), WAIT_MS);
     QCOMPARE(linker.dfcfWindowHandle, WindowId(terminalWindow.winId()));
     QCOMPARE(linker.processPathOfWindow(linker.dfcfWindowHandle),
              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
@@ -74,13 +293,41 @@ void TestX11Platform::findsTerminalWindowByTitle()
     QCOMPARE(linker.znzWindowHandle, WindowId(0));
 }
 
-void TestX11Platform::typesIntoTheWindow()
+void TestX11Platform::typesTheCodeInAnyLayout_data()
 {
-    if (!onX11)
-        QSKIP("needs an X server");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("digitMods"); // what the layout needs held for a digit
+    QTest::newRow("us") << "us" << "mods=0x0";
+    // The digits are on the shifted level of the top row.
+    QTest::newRow("fr") << "fr" << "mods=0x1";
+}
+
+void TestX11Platform::typesTheCodeInAnyLayout()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, digitMods);
+    QVERIFY2(setLayout(layout), "setxkbmap is needed (scripts/setup.sh installs it)");
+    const auto back = qScopeGuard([] { setLayout(QStringLiteral("us")); });
     X11Terminal terminal;
-    if (!terminal.hasXTest())
-        QSKIP("the display has no XTest");
+    QVERIFY(terminal.hasXTest());
+    StandIn znz(QStringLiteral("ZnzMain"), QString::fromUtf8("指南针全赢决策系统"));
+    QVERIFY(znz.waitUntilInFront(terminal));
+
+    TerminalLinker linker(&terminal);
+    linker.typeInto(Terminal::Znz, "600519");
+    QCOMPARE(linker.znzWindowHandle, znz.id);
+    QTRY_VERIFY_WITH_TIMEOUT(znz.typed().endsWith('\n'), WAIT_MS);
+    QCOMPARE(znz.typed(), QStringLiteral("600519\n"));
+    QStringList digits;
+    for (const char digit : QByteArray("600519"))
+        digits << QString(QLatin1Char(digit)) + QLatin1Char(' ') + digitMods;
+    QCOMPARE(znz.presses().filter(QRegularExpression("^[0-9] ")), digits);
+    QCOMPARE(znz.presses().last(), QStringLiteral("Return mods=0x0"));
+}
+
+void TestX11Platform::typesIntoAQtWindow()
+{
+    X11Terminal terminal;
     QWidget terminalWindow;
     terminalWindow.setWindowTitle(QString::fromUtf8("指南针全赢"));
     auto *edit = new QLineEdit(&terminalWindow);
@@ -91,18 +338,100 @@ void TestX11Platform::typesIntoTheWindow()
     QSignalSpy enter(edit, &QLineEdit::returnPressed);
 
     TerminalLinker linker(&terminal);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.foregroundWindow() == terminalWindow.winId(), WAIT_MS);
     linker.typeInto(Terminal::Znz, "600519");
-    QTRY_COMPARE(enter.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(enter.count(), 1, WAIT_MS);
     QCOMPARE(edit->text(), QStringLiteral("600519"));
+}
+
+void TestX11Platform::markInputPressesChords()
+{
+    X11Terminal terminal;
+    StandIn ths(QStringLiteral("Hexin"), QString::fromUtf8("同花顺金融大师 - 行情"));
+    QVERIFY(ths.waitUntilInFront(terminal));
+    TerminalLinker linker(&terminal);
+    ThsMarkInput input(linker);
+    QSignalSpy finished(&input, &ThsMarkInput::finished);
+    input.start({QStringLiteral("601728")}, {QString::fromUtf8("首板")}, QPoint(200, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.first().first().toString(), QString());
+
+    // The code twice, then Ctrl+I and Ctrl+V as chords: no plain "i" or "v" reaches the terminal.
+    QStringList expected;
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const char digit : QByteArray("601728"))
+            expected << QString(QLatin1Char(digit)) + " mods=0x0";
+        expected << "Return mods=0x0";
+    }
+    expected << "Control_L mods=0x0" << "i mods=0x4" << "Control_L mods=0x0" << "v mods=0x4";
+    QCOMPARE(ths.presses(), expected);
+}
+
+void TestX11Platform::topmostOfTwoMatchingWindowsGetsTheKeys()
+{
+    X11Terminal terminal;
+    // A browser tab titled like the terminal, opened before it.
+    StandIn browser(QStringLiteral("Browser"), QString::fromUtf8("东方财富终端下载 - 网页"));
+    QVERIFY(browser.waitUntilInFront(terminal));
+    StandIn dfcf(QStringLiteral("Dfcf"), QString::fromUtf8("东方财富终端"));
+    QVERIFY(dfcf.waitUntilInFront(terminal));
+
+    TerminalLinker linker(&terminal);
+    linker.typeInto(Terminal::Dfcf, "600519");
+    QCOMPARE(linker.dfcfWindowHandle, dfcf.id);
+    QTRY_VERIFY_WITH_TIMEOUT(dfcf.typed().endsWith('\n'), WAIT_MS);
+    QCOMPARE(dfcf.typed(), QStringLiteral("600519\n"));
+    QCOMPARE(browser.presses(), QStringList());
+}
+
+void TestX11Platform::clientListWithoutStackingList()
+{
+    // A window manager that keeps only the client list, in mapping order: its order is taken as it is.
+    XSession bare;
+    QVERIFY2(bare.start(false), qPrintable(bare.error));
+    const auto end = qScopeGuard([&bare] { bare.stop(); });
+    Display *d = XOpenDisplay(bare.display.constData());
+    QVERIFY(d);
+    const auto close = qScopeGuard([d] { XCloseDisplay(d); });
+    const Window root = DefaultRootWindow(d);
+    const Window older = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    const Window newer = XCreateSimpleWindow(d, root, 0, 0, 10, 10, 0, 0, 0);
+    const auto setList = [d, root](const char *name, const QVector<Window> &windows) {
+        XChangeProperty(d, root, XInternAtom(d, name, False), XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(windows.constData()), windows.size());
+        XSync(d, False);
+    };
+    X11Terminal terminal(bare.display);
+    const auto order = [&terminal] {
+        QList<WindowId> windows;
+        terminal.enumWindows([&windows](const TopLevelWindow &window) { return windows.append(window.id), true; });
+        return windows;
+    };
+    setList("_NET_CLIENT_LIST", {older, newer});
+    QCOMPARE(order(), (QList<WindowId> {older, newer}));
+    // The stacking list runs bottom to top: the front window comes first.
+    setList("_NET_CLIENT_LIST_STACKING", {newer, older});
+    QCOMPARE(order(), (QList<WindowId> {older, newer}));
+    setList("_NET_CLIENT_LIST_STACKING", {older, newer});
+    QCOMPARE(order(), (QList<WindowId> {newer, older}));
+}
+
+void TestX11Platform::takenHotKeyIsLogged()
+{
+    // Another program holds F4: the grab fails, and one line says which key.
+    LinuxHotKey other;
+    QVERIFY(other.registerKey(nullptr, 1, 0x73));
+    LinuxHotKey mine;
+    QTest::ignoreMessage(QtWarningMsg, "hot key F4 not registered: another program holds it");
+    QVERIFY(!mine.registerKey(nullptr, 1, 0x73));
+    other.unregisterKey(1);
+    QVERIFY(mine.registerKey(nullptr, 1, 0x73));
 }
 
 void TestX11Platform::hideKeyHidesAndShowsTheWindow()
 {
-    if (!onX11)
-        QSKIP("needs an X server");
     X11Terminal keys;
-    if (!keys.hasXTest())
-        QSKIP("the display has no XTest");
+    QVERIFY(keys.hasXTest());
     FakeService service;
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
@@ -121,12 +450,66 @@ void TestX11Platform::hideKeyHidesAndShowsTheWindow()
     };
     QTest::qWait(200); // the registration runs at the first pass of the event loop
     pressF4();
-    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), WAIT_MS);
     QVERIFY(!window.windowShown);
     pressF4();
-    QTRY_VERIFY(window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), WAIT_MS);
     QVERIFY(window.windowShown);
 }
 
-QTEST_MAIN(TestX11Platform)
+void TestX11Platform::wineTdxMarkGoesIntoItsPrefix()
+{
+    // A prefix as Wine makes it, the terminal installed on its drive C.
+    QTemporaryDir home;
+    const QString prefix = home.filePath(QStringLiteral("tdx-prefix"));
+    QVERIFY(QDir().mkpath(prefix + "/dosdevices"));
+    QVERIFY(QDir().mkpath(prefix + "/drive_c/new_tdx/T0002"));
+    QVERIFY(QFile::link(QStringLiteral("../drive_c"), prefix + "/dosdevices/c:"));
+    QVERIFY(QFile::link(QStringLiteral("/"), prefix + "/dosdevices/z:"));
+
+    FakeService service;
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    QTemporaryDir folder;
+    QVERIFY(QDir::setCurrent(folder.path()));
+    Widget window;
+
+    // The stand-in's command line and environment look like those of "wine C:\new_tdx\TdxW.exe".
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    X11Terminal terminal;
+    StandIn tdx(QStringLiteral("TdxW_MainFrame_Class"), QString::fromUtf8("通达信金融终端"),
+                {QStringLiteral("C:\\new_tdx\\TdxW.exe")}, environment);
+    QVERIFY(tdx.waitUntilInFront(terminal));
+
+    QVERIFY(window.writeMarkDatFile({QStringLiteral("600519")}, {QString::fromUtf8("白酒")},
+                                    {QString::fromUtf8("龙头")}, QStringLiteral("clear")));
+    QFile mark(prefix + "/drive_c/new_tdx/T0002/mark.dat");
+    QVERIFY(mark.open(QIODevice::ReadOnly));
+    QVERIFY(mark.readAll().startsWith("[MARK]\r\n01600519=7\r\n[TIP]\r\n"));
+}
+
+int main(int argc, char **argv)
+{
+    XSession session;
+    if (!session.start()) {
+        std::fprintf(stderr, "tst_x11platform: %s\n", qPrintable(session.error));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestX11Platform test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    // The platform's own connections end with the program, after the server they talk to would be gone.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    session.stop();
+    _exit(result);
+}
+
 #include "tst_x11platform.moc"
