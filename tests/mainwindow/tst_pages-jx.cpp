@@ -21,6 +21,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -606,6 +607,8 @@ void TestPagesJx::refreshTickFetchesTheLastPlateAgainAndLeaksNothing()
 // the plates, the stocks, their kept rows and the burst reason of the plate still shown. An empty answer empties.
 void TestPagesJx::aFailedRefreshKeepsPlatesStocksAndReason()
 {
+    // A run of the test before, or a start it left waiting, would answer after the routes below change.
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
     routeRanking();
     routePlate();
     chooseDay("2024-05-17");
@@ -614,15 +617,29 @@ void TestPagesJx::aFailedRefreshKeepsPlatesStocksAndReason()
     window->ui->tableWidget3->setRowCount(0);
     window->ggRows.clear();
     window->ui->label_my->clear();
+    // Nor what the window remembers of them: a run failed by a leftover of those tests must still show.
+    window->forgetShownRuns();
     // The ranking's results, seen as the worker sends them (after the window's own connection has posted them).
     QSignalSpy ranking(window->jxWorker, &JX::scrapyFinished);
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    // The test makes the refresh ticks itself; on a slow machine the page's own timer would add runs between steps.
+    window->stopPageTimers(false);
     QTRY_VERIFY_WITH_TIMEOUT(!ranking.isEmpty(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window->ui->tableWidget1->rowCount() > 1, 20000);
+    // A leftover of the tests before may have failed that run: once every run has ended, one more is a good run.
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    const int first = ranking.size();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
+    window->stopPageTimers(false);
+    QTRY_VERIFY_WITH_TIMEOUT(ranking.size() > first, 20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
     clickCell(window->ui->tableWidget1, 0, 0);
     QTRY_VERIFY_WITH_TIMEOUT(window->ui->tableWidget3->rowCount() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window->ui->label_my->text().isEmpty(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, 0, 20000);
+    // Every good run has ended, a start kept behind one included: what shows is the answer to the page's request.
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    QCoreApplication::processEvents();
     const QString count = window->ui->lineEdit_num->text();
     const QStringList plates = column(window->ui->tableWidget1, 12);
     const QStringList stocks = column(window->ui->tableWidget3, 0);
