@@ -54,6 +54,7 @@ private slots:
     void traderGroupsAndTheirTrades();
     void webCallTradersAndTheirStocks();
     void rotationDaysAndAClickedPlate();
+    void auctionPlatesAndAClickedPlate();
     void rotationGridsAndAClickedPlate_data();
     void rotationGridsAndAClickedPlate();
     void intersectionOfTwoPlates();
@@ -451,14 +452,14 @@ void TestDemo::everyPageHoldsTogether_data()
                  {"radioButton_rq", false},      {"radioButton_fk", true},       {"radioButton_lhb", true},
                  {"radioButton_bkld", true},     {"radioButton_todayLy", false}, {"radioButton_ztb", true},
                  {"radioButton_zb", true},       {"radioButton_dtb", true},
-                 {"radioButton_jjxg", false},    {"radioButton_thszt", true},    {"radioButton_jiucai", true},
+                 {"radioButton_jjxg", true},     {"radioButton_thszt", true},    {"radioButton_jiucai", true},
                  {"radioButton_qjtj", false},    {"radioButton_hxlh", true},     {"radioButton_lhxw", true},
                  {"radioButton_yzdx", true},     {"radioButton_pzld", false},    {"radioButton_one_jx", true},
                  {"radioButton_vrnzt", true},    {"radioButton_ztgjj", false},   {"radioButton_yzdx2", false},
                  {"radioButton_bkztld", true},   {"radioButton_xgbzt", true},    {"radioButton_bkztldxgb", true},
-                 {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", false},    {"radioButton_brxg", true},
+                 {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", true},     {"radioButton_brxg", true},
                  {"radioButton_agvrnztyy", false}, {"radioButton_ssdp", false},  {"radioButton_fplztyy", true},
-                 {"radioButton_zdjk", false},    {"radioButton_fxb", false},     {"radioButton_thslhb", true},
+                 {"radioButton_zdjk", false},    {"radioButton_fxb", true},      {"radioButton_thslhb", true},
                  {"radioButton_pmsl", false},    {"radioButton_ltjj", true},
                  {"radioButton_jybkld", false},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
                  {"radioButton_ttxw", false},    {"radioButton_zxg", false},     {"radioButton_clszt", true},
@@ -807,6 +808,26 @@ void TestDemo::rotationDaysAndAClickedPlate()
     QTableWidget *detail = window->bkldxxTables.at(shown);
     QCOMPARE(detail->item(0, 0)->data(Qt::UserRole).toString().size(), 6);
     QVERIFY(!detail->item(0, 0)->text().isEmpty());
+}
+
+// Page 32 on a past day: a click on a plate of the auction anomalies lists that plate's stocks at the auction.
+void TestDemo::auctionPlatesAndAClickedPlate()
+{
+    choose(*window, QStringLiteral("radioButton_jjqc"), QStringLiteral("2024-05-16"));
+    QTableWidget *plates = window->bkjjydTable;
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 10 && plates->item(0, 1), 20000);
+    const QString plate = cell(plates, 0, 1);
+    plates->setCurrentCell(0, 0);
+    emit plates->clicked(plates->model()->index(0, 0));
+    const QTableWidget *stocks = window->jjjesxTable;
+    QTRY_VERIFY_WITH_TIMEOUT(stocks->rowCount() >= 3 && stocks->item(0, 0), 20000);
+    QStringList bad;
+    checkTable(stocks, &bad);
+    const int plateColumn = columnOf(stocks, {QStringLiteral("所属板块")});
+    for (int r = 0; r < stocks->rowCount(); ++r)
+        if (!isCode(cell(stocks, r, 0)) || !cell(stocks, r, plateColumn).split(QStringLiteral("、")).contains(plate))
+            bad << QStringLiteral("row %1: %2 %3 not of %4").arg(r).arg(cell(stocks, r, 0), cell(stocks, r, plateColumn), plate);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
 void TestDemo::rotationGridsAndAClickedPlate_data()
