@@ -196,15 +196,18 @@ LETTER = 'https://static.vrn-demo.cn/letters/%s_%s.pdf'
 
 
 def letters():
-    """Inquiry letters: the recent ones go to stocks of the model's runs and its ST stocks, on its days."""
+    """Inquiry letters: the recent ones go to stocks of the model's runs (on a day of their run or after it) and to
+    its ST stocks, the newest first."""
     rng = random.Random('letters')
-    runs = [c for c, _ in monitored(NEWEST)] + [c for c in M.codes if 'ST' in M.name(c)]
-    runs = list(dict.fromkeys(runs))
+    since = dict(monitored(NEWEST))
+    runs = list(since) + [c for c in M.codes if 'ST' in M.name(c) and c not in since]
+    chosen = rng.sample(runs, 25)
     recent = []
-    for i, code in enumerate(runs[:25]):
-        day = M.days[min(i // 4, len(M.days) - 1)]
+    for code in chosen:
+        day = rng.choice([d for d in M.days if d >= since.get(code, M.days[-1])])
         recent.append([code, M.name(code), day, LETTER % (code, undashed(day)), rng.choice([0, 1, 1, 3, 4])])
-    others = rng.sample([c for c in M.codes if c not in runs[:25]], 30)
+    recent.sort(key=lambda r: (r[2], r[0]), reverse=True)
+    others = rng.sample([c for c in M.codes if c not in chosen], 30)
     history = []
     for code, day in zip(others, weekdays(M.days[-1], 30, -3)):
         history.append([code, M.name(code), day, LETTER % (code, undashed(day)), rng.choice([0, 1, 1, 2, 3, 4])])
