@@ -590,8 +590,10 @@ def auction_figures(m, day, code):
 
 
 def main_flow(q):
-    """The main force's buying and selling of a stock's day: its net is its buying less its selling."""
-    buy = round(q.amount * 0.2 + max(q.main_net, 0), 0)
+    """The main force's buying and selling of a stock's day: its net is its buying less its selling, and the side
+    that did not win still traded a share of the day's amount."""
+    share = random.Random('flow|%s|%s' % (q.day, q.stock.code)).uniform(0.12, 0.3)
+    buy = round(q.amount * share + max(q.main_net, 0), 0)
     return {'buy': buy, 'sell': buy - q.main_net, 'net': q.main_net}
 
 
