@@ -391,36 +391,39 @@ def main():
     for code in M.codes:
         route(VRN2, {'a': 'GetStockPanKou_Narrow', 'StockID': code}, 'watchlist_pankou_%s.json' % code, pankou(code))
 
-    # Page 17: every range that ends on the newest day; another range answers as the page starts, with the two
-    # newest days.
-    for start in M.days:
-        days = range_days(start, NEWEST)
-        span = {'DStart': start, 'DEnd': NEWEST}
-        default = start == M.days[1]
-        tag = undashed(start)
-        file = write_reply('interval_plates_%s.json' % tag, {'List': interval_plates(days)})
-        routes.append({'path': VRN, 'keys': dict(span, a='GetInterviewsByDateZS'), 'file': file})
-        if default:
-            routes.append({'path': VRN, 'keys': {'a': 'GetInterviewsByDateZS'}, 'file': file})
-        market = interval_stocks(M.codes, days)
-        for i in range(0, len(market), PAGE):
-            file = write_reply('interval_market_%s_%d.json' % (tag, i // PAGE), {'List': market[i:i + PAGE]})
-            for path in (VRN, VRN2):
+    # Page 17: every range of the model's days; a range beyond them answers with the two newest days, the range the
+    # page starts with.
+    for end in M.days:
+        for start in (d for d in M.days if d <= end):
+            days = range_days(start, end)
+            span = {'DStart': start, 'DEnd': end}
+            default = start == M.days[1] and end == NEWEST
+            tag = '%s_%s' % (undashed(start), undashed(end))
+            file = write_reply('interval_plates_%s.json' % tag, {'List': interval_plates(days)})
+            routes.append({'path': VRN, 'keys': dict(span, a='GetInterviewsByDateZS'), 'file': file})
+            if default:
+                routes.append({'path': VRN, 'keys': {'a': 'GetInterviewsByDateZS'}, 'file': file})
+            # The newest day's ranges come from the second live host, the others from the history host.
+            path = VRN2 if end == NEWEST else VRN
+            market = interval_stocks(M.codes, days)
+            for i in range(0, len(market), PAGE):
+                file = write_reply('interval_market_%s_%d.json' % (tag, i // PAGE), {'List': market[i:i + PAGE]})
                 routes.append({'path': path, 'keys': dict(span, a='GetInterviewsByDateStock', Index=str(i)),
                                'file': file})
                 if default:
-                    routes.append({'path': path, 'keys': {'a': 'GetInterviewsByDateStock', 'Index': str(i)},
-                                   'file': file})
-        for plate in THEMED:
-            pid = M.plate_ids[plate]
-            file = write_reply('interval_plate_%s_%s.json' % (pid, tag),
-                               {'List': interval_stocks(M.plate_members[plate], days)})
-            for path in (VRN, VRN2):
+                    for either in (VRN, VRN2):
+                        routes.append({'path': either, 'keys': {'a': 'GetInterviewsByDateStock', 'Index': str(i)},
+                                       'file': file})
+            for plate in THEMED:
+                pid = M.plate_ids[plate]
+                file = write_reply('interval_plate_%s_%s.json' % (pid, tag),
+                                   {'List': interval_stocks(M.plate_members[plate], days)})
                 routes.append({'path': path, 'keys': dict(span, a='InterviewsByDate', Index='0', PlateID=pid),
                                'file': file})
                 if default:
-                    routes.append({'path': path, 'keys': {'a': 'InterviewsByDate', 'Index': '0', 'PlateID': pid},
-                                   'file': file})
+                    for either in (VRN, VRN2):
+                        routes.append({'path': either, 'keys': {'a': 'InterviewsByDate', 'Index': '0', 'PlateID': pid},
+                                       'file': file})
     for path in (VRN, VRN2):
         for action in ('GetInterviewsByDateStock', 'InterviewsByDate'):
             route(path, {'a': action}, 'interval_end.json', {'List': []})

@@ -55,6 +55,7 @@ private slots:
     void webCallTradersAndTheirStocks();
     void rotationDaysAndAClickedPlate();
     void auctionPlatesAndAClickedPlate();
+    void intervalStatisticsOfTheChosenRange();
     void rotationGridsAndAClickedPlate_data();
     void rotationGridsAndAClickedPlate();
     void intersectionOfTwoPlates();
@@ -827,6 +828,31 @@ void TestDemo::auctionPlatesAndAClickedPlate()
     for (int r = 0; r < stocks->rowCount(); ++r)
         if (!isCode(cell(stocks, r, 0)) || !cell(stocks, r, plateColumn).split(QStringLiteral("、")).contains(plate))
             bad << QStringLiteral("row %1: %2 %3 not of %4").arg(r).arg(cell(stocks, r, 0), cell(stocks, r, plateColumn), plate);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 17 answers for the range of its own two edits: three days show other plates' figures than the two newest, and
+// no plate takes money in on more days than the range has.
+void TestDemo::intervalStatisticsOfTheChosenRange()
+{
+    QTableWidget *plates = window->qjtjbkTable;
+    choose(*window, QStringLiteral("radioButton_qjtj"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 30 && plates->item(29, 0), 20000);
+    QStringList before = pageRowsOf(plates->parentWidget());
+    {
+        const QSignalBlocker blocker(window->qjtjStartDateEdit);
+        window->qjtjStartDateEdit->setDate(QDate(2024, 5, 13));
+    }
+    window->qjtjEndDateEdit->setDate(QDate(2024, 5, 15));
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 30 && plates->item(29, 0)
+                                 && pageRowsOf(plates->parentWidget()) != before, 20000);
+    const int days = columnOf(plates, {QStringLiteral("净流入天数")});
+    QVERIFY(days >= 0);
+    QStringList bad;
+    checkTable(plates, &bad);
+    for (int r = 0; r < plates->rowCount(); ++r)
+        if (cell(plates, r, days).toInt() > 3)
+            bad << QStringLiteral("row %1: %2 days").arg(r).arg(cell(plates, r, days));
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
