@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, auction_figures, closing_auction, main_flow  # noqa: E402
-from gen_demo_fixtures import M, ROOT, OUT, remove_files, replace_routes, write_reply  # noqa: E402
+from gen_demo_fixtures import M, remove_files, replace_routes, wan, write_reply  # noqa: E402
 
 # Every file this module writes starts with one of these; its routes are the ones it replaces.
 PREFIXES = ('auction_', 'jjfd_', 'monitor_', 'watchlist_pankou_', 'interval_', 'bellwether_')
@@ -23,10 +23,6 @@ VRN2 = '/quote2/w1/api/index.php'
 PAGE = 60
 BELLWETHER = '801225'
 THEMED = [name for name, _, _ in M.plates]
-
-
-def wan(value):
-    return int(round(value))
 
 
 def undashed(day):
