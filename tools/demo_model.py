@@ -563,6 +563,52 @@ class Model:
         return sorted(qs, key=lambda q: (-q.change, q.stock.code))
 
 
+
+# Figures of the call auction and the closing auction. Each draws from a generator of its own, seeded by the day and
+# the code, so adding them changes none of the model's other figures.
+def auction_figures(m, day, code):
+    """The morning call auction of a stock (09:15-09:25): its limit-up bids at 09:15, 09:20 and 09:25 (0 without
+    one; a stock opening at its limit keeps its bid at 09:25, every other one was matched or withdrawn), its net
+    amount (signed, less than its turnover), the money that grabbed at the auction (the net's buying side), and its
+    volume ratio against the auctions before."""
+    q = m.quotes[day][code]
+    rng = random.Random('auction|%s|%s' % (day, code))
+    sealed = q.open == q.up_price
+    strong = sealed or q.auction_change >= q.stock.limit * 0.3
+    seal = q.float_value * rng.uniform(0.004, 0.05)
+    bids = (0, 0, 0)
+    if sealed:
+        bids = (round(seal * rng.uniform(1.2, 2.5), 0), round(seal * rng.uniform(1.0, 1.6), 0), round(seal, 0))
+    elif strong:
+        bids = (round(seal * rng.uniform(0.4, 1.5), 0), round(seal * rng.uniform(0.05, 0.4), 0), 0)
+    lean = max(-0.8, min(0.9, q.auction_change / q.stock.limit + rng.uniform(-0.3, 0.3)))
+    net = round(q.auction_amount * lean * rng.uniform(0.2, 0.6), 0)
+    grab = round(max(net, 0) + q.auction_amount * rng.uniform(0.02, 0.1), 0) if net > 0 else 0
+    ratio = round(rng.uniform(0.5, 2.5) * (1 + abs(q.auction_change) / 2), 2)
+    return {'bid_915': bids[0], 'bid_920': bids[1], 'bid_925': bids[2], 'sealed': sealed, 'strong': strong,
+            'net': net, 'grab': grab, 'volume_ratio': ratio}
+
+
+def main_flow(q):
+    """The main force's buying and selling of a stock's day: its net is its buying less its selling, and the side
+    that did not win still traded a share of the day's amount."""
+    share = random.Random('flow|%s|%s' % (q.day, q.stock.code)).uniform(0.12, 0.3)
+    buy = round(q.amount * share + max(q.main_net, 0), 0)
+    return {'buy': buy, 'sell': buy - q.main_net, 'net': q.main_net}
+
+
+def closing_auction(m, day, code):
+    """The closing call auction (14:57-15:00): its matched amount, the money that grabbed at it, the grab's share
+    of the match in percent and the price move it made in percent (none for a stock at its limit)."""
+    q = m.quotes[day][code]
+    rng = random.Random('closing|%s|%s' % (day, code))
+    matched = round(q.amount * rng.uniform(0.008, 0.035), 0)
+    share = round(rng.uniform(8, 65), 2)
+    room = (q.up_price - q.close) / q.close * 100
+    move = 0 if q.limit_up or q.state == 'down' else round(rng.uniform(-0.6, min(2.5, room)), 3)
+    return {'matched': matched, 'grab': round(matched * share / 100, 0), 'share': share, 'move': move}
+
+
 SEATS = ['中信证券上海溧阳路', '国泰君安上海江苏路', '华鑫证券上海分公司', '东方财富拉萨团结路第二',
          '中国银河北京中关村大街', '财通证券杭州上塘路', '招商证券深圳蛇口工业七路', '华泰证券浙江分公司',
          '甬兴证券宁波桑田路', '光大证券佛山绿景路', '开源证券西安太华路', '国盛证券宁波桑田路',

@@ -345,40 +345,7 @@ def hot(day, n=60):
     return M.by_rank(day)[:n]
 
 
-def plate_id(name, known={}):
-    """The id of a plate by its name: the model's, else one of its own kept for the name."""
-    if name in M.plate_ids:
-        return M.plate_ids[name]
-    return known.setdefault(name, str(802001 + len(known)))
-
-
-def align_plates():
-    """The plates of the replies written by hand (pages 17 and 32) carry the model's id for their name, so one id
-    names one plate on every page; a route that asks for a plate by id follows."""
-    moved = {}
-    for name, keys in (('qjtj_plates.json', ['List']), ('jjqc_plates.json', ['List1', 'List2'])):
-        path = os.path.join(ROOT, OUT, name)
-        with open(path, encoding='utf-8') as f:
-            reply = json.load(f)
-        for key in keys:
-            for row in reply[key]:
-                new = plate_id(row[1])
-                moved[row[0]] = new
-                row[0] = new
-        write_reply(name, reply)
-    with open(ROUTES, encoding='utf-8') as f:
-        routes = json.load(f)
-    for route in routes:
-        pid = route['keys'].get('PlateID')
-        if pid in moved and route['keys'].get('a') == 'InterviewsByDate':
-            route['keys']['PlateID'] = moved[pid]
-    with open(ROUTES, 'w', encoding='utf-8') as f:
-        json.dump(routes, f, ensure_ascii=False, indent=1)
-        f.write('\n')
-
-
 def main():
-    align_plates()
     remove_files(PREFIXES + ('gen_',))
     routes = []
     for pid in range(1, 6):

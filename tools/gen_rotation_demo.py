@@ -99,7 +99,7 @@ def main():
         routes.append({'path': VRN, 'keys': {'a': 'GetDayBaseFaceListZDEvnArt', 'StockID': pid},
                        'file': write_reply('jx_reasons_%s.json' % pid, {'List': [
                            dict(burst_reason(d, plate), Date=d) for d in M.days]})})
-    replace_routes(PREFIXES, routes)
+    replace_routes(PREFIXES + ('empty_list',), routes)
 
 
 if __name__ == '__main__':

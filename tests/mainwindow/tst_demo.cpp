@@ -54,6 +54,8 @@ private slots:
     void traderGroupsAndTheirTrades();
     void webCallTradersAndTheirStocks();
     void rotationDaysAndAClickedPlate();
+    void auctionPlatesAndAClickedPlate();
+    void intervalStatisticsOfTheChosenRange();
     void rotationGridsAndAClickedPlate_data();
     void rotationGridsAndAClickedPlate();
     void intersectionOfTwoPlates();
@@ -451,14 +453,14 @@ void TestDemo::everyPageHoldsTogether_data()
                  {"radioButton_rq", false},      {"radioButton_fk", true},       {"radioButton_lhb", true},
                  {"radioButton_bkld", true},     {"radioButton_todayLy", false}, {"radioButton_ztb", true},
                  {"radioButton_zb", true},       {"radioButton_dtb", true},
-                 {"radioButton_jjxg", false},    {"radioButton_thszt", true},    {"radioButton_jiucai", true},
+                 {"radioButton_jjxg", true},     {"radioButton_thszt", true},    {"radioButton_jiucai", true},
                  {"radioButton_qjtj", false},    {"radioButton_hxlh", true},     {"radioButton_lhxw", true},
                  {"radioButton_yzdx", true},     {"radioButton_pzld", false},    {"radioButton_one_jx", true},
                  {"radioButton_vrnzt", true},    {"radioButton_ztgjj", false},   {"radioButton_yzdx2", false},
                  {"radioButton_bkztld", true},   {"radioButton_xgbzt", true},    {"radioButton_bkztldxgb", true},
-                 {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", false},    {"radioButton_brxg", true},
+                 {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", true},     {"radioButton_brxg", true},
                  {"radioButton_agvrnztyy", false}, {"radioButton_ssdp", false},  {"radioButton_fplztyy", true},
-                 {"radioButton_zdjk", false},    {"radioButton_fxb", false},     {"radioButton_thslhb", true},
+                 {"radioButton_zdjk", false},    {"radioButton_fxb", true},      {"radioButton_thslhb", true},
                  {"radioButton_pmsl", false},    {"radioButton_ltjj", true},
                  {"radioButton_jybkld", false},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
                  {"radioButton_ttxw", false},    {"radioButton_zxg", false},     {"radioButton_clszt", true},
@@ -807,6 +809,51 @@ void TestDemo::rotationDaysAndAClickedPlate()
     QTableWidget *detail = window->bkldxxTables.at(shown);
     QCOMPARE(detail->item(0, 0)->data(Qt::UserRole).toString().size(), 6);
     QVERIFY(!detail->item(0, 0)->text().isEmpty());
+}
+
+// Page 32 on a past day: a click on a plate of the auction anomalies lists that plate's stocks at the auction.
+void TestDemo::auctionPlatesAndAClickedPlate()
+{
+    choose(*window, QStringLiteral("radioButton_jjqc"), QStringLiteral("2024-05-16"));
+    QTableWidget *plates = window->bkjjydTable;
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 10 && plates->item(0, 1), 20000);
+    const QString plate = cell(plates, 0, 1);
+    plates->setCurrentCell(0, 0);
+    emit plates->clicked(plates->model()->index(0, 0));
+    const QTableWidget *stocks = window->jjjesxTable;
+    QTRY_VERIFY_WITH_TIMEOUT(stocks->rowCount() >= 3 && stocks->item(0, 0), 20000);
+    QStringList bad;
+    checkTable(stocks, &bad);
+    const int plateColumn = columnOf(stocks, {QStringLiteral("所属板块")});
+    for (int r = 0; r < stocks->rowCount(); ++r)
+        if (!isCode(cell(stocks, r, 0)) || !cell(stocks, r, plateColumn).split(QStringLiteral("、")).contains(plate))
+            bad << QStringLiteral("row %1: %2 %3 not of %4").arg(r).arg(cell(stocks, r, 0), cell(stocks, r, plateColumn), plate);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// Page 17 answers for the range of its own two edits: three days show other plates' figures than the two newest, and
+// no plate takes money in on more days than the range has.
+void TestDemo::intervalStatisticsOfTheChosenRange()
+{
+    QTableWidget *plates = window->qjtjbkTable;
+    choose(*window, QStringLiteral("radioButton_qjtj"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 30 && plates->item(29, 0), 20000);
+    QStringList before = pageRowsOf(plates->parentWidget());
+    {
+        const QSignalBlocker blocker(window->qjtjStartDateEdit);
+        window->qjtjStartDateEdit->setDate(QDate(2024, 5, 13));
+    }
+    window->qjtjEndDateEdit->setDate(QDate(2024, 5, 15));
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 30 && plates->item(29, 0)
+                                 && pageRowsOf(plates->parentWidget()) != before, 20000);
+    const int days = columnOf(plates, {QStringLiteral("净流入天数")});
+    QVERIFY(days >= 0);
+    QStringList bad;
+    checkTable(plates, &bad);
+    for (int r = 0; r < plates->rowCount(); ++r)
+        if (cell(plates, r, days).toInt() > 3)
+            bad << QStringLiteral("row %1: %2 days").arg(r).arg(cell(plates, r, days));
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
 void TestDemo::rotationGridsAndAClickedPlate_data()
