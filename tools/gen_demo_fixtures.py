@@ -385,6 +385,12 @@ def main():
                lambda d: {'status_code': 0, 'data': {'page': {'page': 1, 'limit': 200, 'total': M.count(d, 'up')},
                                                      'info': [ztb_entry(q) for q in M.limit_ups(d)]}},
                lambda d: d.replace('-', ''))
+    # The pools ask for the page after their last one; the services answer it with an empty page.
+    routes.append({'path': '/dataapi/limit_up/limit_up_pool', 'keys': {},
+                   'file': write_reply('pool_ztb_after_last.json',
+                                       {'status_code': 0, 'data': {'page': {'page': 2, 'limit': 200}, 'info': []}})})
+    routes.append({'path': VRN, 'keys': {'a': 'HisDaBanList'},
+                   'file': write_reply('pool_vrnzt_history_after_last.json', {'list': []})})
     day_routes(routes, '/getTopicDTPool', {'Pageindex': '0'}, 'date', 'pool_dtb',
                lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down') + M.count(d, 'normal') // 40, 'pool': [
                    dtb_entry(q) for q in M.of_state(d, 'down') + sorted(

@@ -144,12 +144,9 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 }
 }
 
-// The demo's replies, and the empty page that ends the limit-up pool (pages 8, 15 and 25 ask for the page after
-// the last one): the demo answers page 1 only, and a page it does not answer is a 404, which fails the good run.
+// The demo's replies, the empty pages after the limit-up pools' last ones included.
 bool TestKeptRows::loadDemo()
 {
-    service.route(QStringLiteral("/dataapi/limit_up/limit_up_pool"), {},
-                  R"({"status_code":0,"data":{"page":{"page":2,"limit":200},"info":[]}})");
     return service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json"));
 }
 
