@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "common/vrnapi.h"
 #include "fakeservice.h"
 #include "sectorhosts.h"
@@ -60,6 +61,7 @@ private slots:
     void badWindowSendsNothing();
     void countsFollowTheirRanking();
     void countsOfAnEarlierRunAreDropped();
+    void aCountFailedMeanwhileLeavesTheRowsGood();
 
 private:
     void routeRanking(const QString &path);
@@ -373,6 +375,31 @@ void TestJx::countsOfAnEarlierRunAreDropped()
         QCOMPARE(order.at(i), QStringLiteral("counts 801002"));
     for (int i = 0; i < second; ++i)
         QVERIFY2(!order.at(i).contains("801002") || order.at(i).startsWith("ranking"), qPrintable(order.join("|")));
+}
+
+// A plate's count that fails while the ranking still waits for a page fails the run (one notice), but the ranking's
+// rows are a good answer: the window keeps them through a later failed run.
+void TestJx::aCountFailedMeanwhileLeavesTheRowsGood()
+{
+    routeRanking(sectorhosts::HISTORY);
+    service.routeFileLate(sectorhosts::HISTORY, {{"a", "RealRankingInfo"}, {"Index", "60"}},
+                          "sectors/ranking_empty.json", 1500);
+    service.routeFile(sectorhosts::HISTORY, {{"a", "ZhiShuStockList_W8"}}, "sectors/count_801001.json");
+    service.route(sectorhosts::HISTORY, {{"a", "ZhiShuStockList_W8"}, {"PlateID", "801003"}}, "{}", 502);
+    testsupport::OnThread<JX> worker;
+    testsupport::LogCapture log;
+    QList<bool> failedAtEmit;
+    QObject guard;
+    QObject::connect(worker.get(), &JX::scrapyFinished, &guard,
+                     [&] { failedAtEmit << SerialRuns::emitting().failed; }, Qt::DirectConnection);
+    Run r;
+    r.sx = false;
+    r.jxNew = false;
+    const Result result = runJx(worker.get(), r);
+    QVERIFY(!result.rows.isEmpty());
+    QVERIFY(!result.failed);
+    QCOMPARE(failedAtEmit, QList<bool>{false});
+    QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
 }
 
 QTEST_MAIN(TestJx)

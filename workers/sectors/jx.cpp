@@ -28,9 +28,16 @@ void JX::run(bool sx, bool ST, bool BJ, bool jxNew, QString dates, bool jxBegin,
     answered = 0;
     rankingShown = false;
     const bool complete = requestRanking(sx, ST, BJ, jxNew, dates, jxBegin, rsatrt, rend);
-    if (!complete)
-        emit jxFailed();
-    emit scrapyFinished(data, codeDataList, valueObj);
+    {
+        // The rows are as good as the ranking's own requests. A plate's count answered while the ranking waits for
+        // a page may have failed the run already; it still gives the run's notice, but does not make good rows count
+        // as a failed answer (which would leave the next failure free to empty them).
+        static const QString RANKING = QStringLiteral("ranking");
+        const SerialRuns::Source ranking(RANKING, !complete);
+        if (!complete)
+            emit jxFailed();
+        emit scrapyFinished(data, codeDataList, valueObj);
+    }
     lastPage = false;
     rankingShown = true;
     emitCountsWhenReady();
