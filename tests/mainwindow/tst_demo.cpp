@@ -459,10 +459,11 @@ void TestDemo::everyPageHoldsTogether_data()
                  {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", false},    {"radioButton_brxg", true},
                  {"radioButton_agvrnztyy", false}, {"radioButton_ssdp", false},  {"radioButton_fplztyy", true},
                  {"radioButton_zdjk", false},    {"radioButton_fxb", false},     {"radioButton_thslhb", true},
-                 {"radioButton_pmsl", false},    {"radioButton_ltjj", true},
-                 {"radioButton_jybkld", false},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
+                 {"radioButton_pmsl", true},    {"radioButton_ltjj", true},
+                 {"radioButton_jybkld", true},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
                  {"radioButton_ttxw", false},    {"radioButton_zxg", false},     {"radioButton_clszt", true},
-                 {"radioButton_jjfd", false},    {"radioButton_dpzb", false}};
+                 {"radioButton_jjfd", false},    {"radioButton_dpzb", true},
+                 {"radioButton_thsztjj", false}, {"radioButton_ssdd", false}};
     for (const auto &page : pages)
         QTest::newRow(page.radio) << QString::fromLatin1(page.radio) << page.dated;
 }
@@ -688,18 +689,24 @@ void TestDemo::webCallTradersAndTheirStocks()
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
-// Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks.
+// Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks: the demo's
+// semiconductors and memory chips share three.
 void TestDemo::intersectionOfTwoPlates()
 {
     window->findChild<QRadioButton *>(QStringLiteral("radioButton_bkdj"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(window->bkdjbkCheckBoxes.size() >= 10, 20000);
-    window->bkdjbkCheckBoxes.at(0)->click();
-    window->bkdjbkCheckBoxes.at(1)->click();
+    for (QCheckBox *box : qAsConst(window->bkdjbkCheckBoxes))
+        if (box->isChecked()
+            || QStringList{"半导体", "存储芯片"}.contains(box->property("itemText").toString()))
+            box->click();
     window->findChild<QPushButton *>(QStringLiteral("bkdjStartButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 30, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 2, 20000);
     QStringList bad;
-    QVERIFY(stockRows(window->bkdjTable, &bad) >= 30);
+    QCOMPARE(stockRows(window->bkdjTable, &bad), window->bkdjTable->rowCount());
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    for (int r = 0; r < window->bkdjTable->rowCount(); ++r)
+        QVERIFY2(QStringList({"603986", "300223", "688008"}).contains(cell(window->bkdjTable, r, 0)),
+                 qPrintable(cell(window->bkdjTable, r, 0)));
 }
 
 // Page 53 quotes the demo's watch list, a dozen stocks, each with its name and its delete button.
