@@ -481,10 +481,17 @@ void TestDemo::everyPageHoldsTogether()
             table->setRowCount(0);
         const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
         auto *button = window->findChild<QRadioButton *>(radio);
-        if (button->isChecked() && window->ui->dateEdit->date() != day)
+        if (button->isChecked() && window->ui->dateEdit->date() != day && row->rerunOnDateChange) {
             window->ui->dateEdit->setDate(day); // the page shown runs again for the new day
-        else
+        } else {
+            if (button->isChecked()) {
+                // A page that keeps its rows on a new date shows the day once it is chosen again.
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
             choose(*window, radio, date);
+        }
         // The page has filled once its rows stop changing.
         QStringList last;
         int still = 0;
