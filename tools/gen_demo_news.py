@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's news, radar, commentary and fund-flow replies from the market model (tools/demo_model.py): the
 intraday radar and the two deviation lists (page 22), the commentary of each day (page 57), the three news feeds
-(page 52), the industry library (page 51), the live plate watch's plate details and auction list (page 37), the
+(page 52), the industry library (page 51), the investment calendar (page 50), the live plate watch's plate details and auction list (page 37), the
 intersection of plates (page 38), the risk scan (page 33), the fund flow and its big orders (page 44) and the
 highlights and loss effect of each day (page 45).
 
@@ -12,12 +12,13 @@ Run every generator with
     python3 tools/gen_demo.py
 """
 import itertools
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, REASONS, cents, epoch  # noqa: E402
-from gen_demo_fixtures import (M, VRN, VRN2, day_routes, remove_files, replace_routes, rng_for, wan,  # noqa: E402
+from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, day_routes, remove_files, replace_routes, rng_for, wan,  # noqa: E402
                                write_reply)
 
 PREFIXES = ('news_', 'ssdp_', 'bkdj_', 'fundflow_', 'sentiment_pmsl_', 'risk_')
@@ -281,12 +282,12 @@ def commentary(day):
 # ---- Page 51: the industry library ----
 def industry_library():
     articles = []
-    for i, day in enumerate(M.days[:4]):
+    for i, day in enumerate(M.days[:6]):
         for j, plate in enumerate(M.plates_by_strength(day)[:3]):
             if any(a['title'].startswith(plate) for a in articles):
                 continue
             qs = sorted((M.quote(day, c) for c in M.plate_members[plate]), key=lambda q: q.rank)[:4]
-            subs = REASONS.get(plate, ['龙头', '核心'])
+            subs = REASONS.get(plate, ['业绩改善', '资金回流', '估值修复'])
             articles.append({'title': '%s产业链' % plate, 'create_time': '%s %s' % (day, ['16:35:00', '17:05:00',
                                                                                            '18:20:00'][j]),
                              'content': '%s：%s等环节受关注；核心标的%s。%s板块内%d只涨停。' % (
@@ -296,6 +297,45 @@ def industry_library():
                              'imgs': '[]', 'is_top': 1 if i == 0 and j == 0 else 0,
                              'title_red': 1 if i == 0 and j == 1 else 0})
     return {'data': {'result': articles}}
+
+
+# ---- Page 50: the investment calendar of the demo's month and the next ----
+# (date, title, content, plate whose leading stocks the content names, or None)
+CALENDAR = [
+    ('2024-05-07', '4月外汇储备数据公布', '国家外汇管理局公布4月末外汇储备规模。', None),
+    ('2024-05-09', '4月进出口数据公布', '海关总署公布4月进出口数据，关注出口链景气度。', None),
+    ('2024-05-11', '4月CPI、PPI数据公布', '国家统计局公布4月居民消费价格与工业生产者出厂价格。', None),
+    ('2024-05-15', '中期借贷便利(MLF)操作', '央行开展MLF操作，关注中标利率变化。', None),
+    ('2024-05-16', '低空经济产业发展座谈会', '多地推进低空空域管理改革试点，关注整机与运营环节。', '低空经济'),
+    ('2024-05-17', '4月国民经济运行数据发布', '国家统计局发布4月工业增加值、社会消费品零售总额与固定资产投资数据。', None),
+    ('2024-05-17', '全国房地产工作视频会议', '会议部署切实做好保交房工作，关注地产链政策落地。', '地产基建'),
+    ('2024-05-20', '5月贷款市场报价利率(LPR)公布', '1年期与5年期以上LPR报价公布。', None),
+    ('2024-05-21', '华为Pura系列新品销售', '华为新品手机开售，关注鸿蒙与消费电子产业链。', '华为概念'),
+    ('2024-05-22', '英伟达发布一季度财报', '关注数据中心收入与AI服务器需求，映射算力与光模块产业链。', '光模块'),
+    ('2024-05-24', '第七届数字中国建设峰会开幕', '峰会在福州举办，关注数据要素与数字政府建设。', '数据要素'),
+    ('2024-05-27', '4月规模以上工业企业利润公布', '国家统计局公布1-4月规模以上工业企业利润。', None),
+    ('2024-05-28', '固态电池技术研讨会', '行业协会组织固态电池技术交流，关注电解质与设备环节。', '固态电池'),
+    ('2024-05-31', '5月官方制造业PMI公布', '国家统计局公布5月制造业与非制造业采购经理指数。', None),
+    ('2024-06-02', '台北国际电脑展开幕', 'AI PC新品集中发布，关注消费电子与算力产业链。', '消费电子'),
+    ('2024-06-07', '5月进出口数据公布', '海关总署公布5月进出口数据。', None),
+    ('2024-06-11', '苹果全球开发者大会(WWDC)', '关注端侧AI功能发布对消费电子产业链的带动。', '人工智能'),
+    ('2024-06-18', '618购物节', '电商平台年中大促收官，关注消费电子与家电销量。', '家电'),
+    ('2024-06-19', '陆家嘴论坛开幕', '金融管理部门负责人出席并发表讲话，关注资本市场政策。', '证券'),
+    ('2024-06-21', '华为开发者大会(HDC 2024)', '发布鸿蒙新版本与昇腾生态进展，关注华为产业链。', '华为概念'),
+    ('2024-06-26', '世界移动通信大会(上海)开幕', '关注5G-A、卫星互联网与通信设备。', '卫星导航'),
+]
+
+
+def calendar(month):
+    days = {}
+    for date, title, content, plate in CALENDAR:
+        if not date.startswith(month):
+            continue
+        if plate:
+            qs = sorted((M.quote(NEWEST, c) for c in M.plate_members[plate]), key=lambda q: q.rank)[:3]
+            content += '相关个股：%s。' % '、'.join('%s(%s)' % (q.stock.name, q.stock.code) for q in qs)
+        days.setdefault(date, []).append({'title': title, 'content': content})
+    return {'data': [{'date': d, 'list': items} for d, items in sorted(days.items())]}
 
 
 # ---- Page 37: the plate details and the auction list of the live watch ----
@@ -310,14 +350,15 @@ def auction_list(day):
     qs = sorted(M.quotes[day].values(), key=lambda q: (-q.auction_change, q.stock.code))[:60]
     for q in qs:
         rng = rng_for(day, q.stock.code, 'auction list')
-        biggest = q.auction_amount * rng.uniform(1.1, 2.5)
-        last = q.auction_amount * rng.uniform(0.3, 1.0)
-        overnight = q.auction_amount * rng.uniform(0.05, 0.4)
-        first_add = q.auction_amount * rng.uniform(0.02, 0.3)
+        # The buy orders of the auction: the largest, the last, the overnight one and the first added.
+        final = q.auction_amount * rng.uniform(0.4, 1.6)
+        biggest = final * rng.uniform(1.0, 1.8)
+        overnight = final * rng.uniform(0.05, 0.5)
+        first_add = final * rng.uniform(0.02, 0.3)
         ended = '09:%02d:%02d' % (rng.randint(15, 24), rng.randint(0, 59))
-        cells = ['%s#%s' % (q.stock.name, q.stock.code), wan_text(q.auction_amount), '%+.2f%%' % q.auction_change,
-                 '%+.2f%%' % q.change, wan_text(biggest), wan_text(last), wan_text(overnight), ended,
-                 M.plate_of(day, q.stock.code), '%.2f' % q.close, '-', '-', wan_text(first_add),
+        cells = ['%s#%s' % (q.stock.name, q.stock.code), wan_text(biggest), '%+.2f%%' % q.auction_change,
+                 '%+.2f%%' % q.change, wan_text(final), wan_text(overnight), wan_text(first_add), ended,
+                 M.plate_of(day, q.stock.code), '%.2f' % q.close, '-', '-', wan_text(q.auction_amount),
                  wan_text(q.float_value)]
         rows.append([{'text': c} for c in cells])
     return {'errcode': '0', 'data': {'stock_list': {'list': rows}}}
@@ -496,6 +537,10 @@ def main():
     route('/comm/web/getFastNewsList', {}, dc_news(day), 'news_dc.json')
     # Page 51.
     route('/jystock-app/api/v1/industry/list', {}, industry_library(), 'news_industry.json')
+    # Page 50: the month of the day asked for and the next.
+    for month in ('2024-05', '2024-06'):
+        route('/jystock-app/api/v1/timeline/list', {'$body': '"%s"' % month}, calendar(month),
+              'news_calendar_%s.json' % month)
     # Page 37.
     route('/lhbapp/zhangting/index', {}, auction_list(day), 'ssdp_auction.json')
     for plate, pid, _ in M.plates:
@@ -524,6 +569,12 @@ def main():
               'sentiment_pmsl_loss%s.json' % ('_live' if host == VRN2 else ''))
     day_routes(routes, VRN, {'a': 'GetPMSL_PMLD', 'c': 'FuPanLa'}, 'Date', 'sentiment_pmsl_highlights', highlights)
     day_routes(routes, VRN, {'a': 'GetPMSL_KQXY', 'c': 'FuPanLa'}, 'Date', 'sentiment_pmsl_loss', loss_effect)
+    # The calendar written by hand that these replace.
+    with open(ROUTES, encoding='utf-8') as f:
+        kept = [r for r in json.load(f) if r.get('file') not in ('news/demo_tzrl.json', 'news/demo_tzrl_next.json')]
+    with open(ROUTES, 'w', encoding='utf-8') as f:
+        json.dump(kept, f, ensure_ascii=False, indent=1)
+        f.write('\n')
     replace_routes(PREFIXES, routes)
 
 
