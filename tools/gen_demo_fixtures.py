@@ -131,7 +131,7 @@ def broken_rung(day, pid):
 def ltjj_broken_row(q):
     row = [0] * 12
     row[0], row[1] = q.stock.code, q.stock.name
-    row[4] = round((q.high - q.prev) / q.prev * 100, 2)
+    row[4] = q.close
     row[5] = q.change
     row[6] = M.plate_of(q.day, q.stock.code)
     row[11] = wan(q.amount)

@@ -45,6 +45,7 @@ private slots:
     void everyPageHoldsTogether_data();
     void everyPageHoldsTogether();
     void oneNamePerCodeAcrossThePages();
+    void onePricePerCodeAcrossThePages();
     void screenshotsOfEveryPage();
     void moodChartDrawsTheDemoDays();
     void sealOrderBoardsShowFiveDays();
@@ -67,6 +68,8 @@ private slots:
 private:
     // Code -> the names the pages show for it, with where.
     QMap<QString, QMap<QString, QString>> namesOfCodes;
+    // Code -> the closing prices the pages show for it on the newest day, with where.
+    QMap<QString, QMap<QString, QString>> pricesOfCodes;
     FakeService service;
     QTemporaryDir folder;
     QString previous;
@@ -508,11 +511,19 @@ void TestDemo::everyPageHoldsTogether()
     QStringList bad;
     for (const QTableWidget *table : page->findChildren<QTableWidget *>()) {
         checkTable(table, &bad);
+        // The evening of the day: the latest price is the close.
+        const int priceColumn =
+            columnOf(table, {QStringLiteral("现价"), QStringLiteral("最新价"), QStringLiteral("收盘价")});
         for (int r = 0; r < table->rowCount(); ++r) {
             QString code, name;
             codeAndName(table, r, &code, &name);
+            const QString where = radio + QLatin1Char(' ') + table->objectName();
             if (!code.isEmpty() && !name.isEmpty())
-                namesOfCodes[code].insert(name, radio + QLatin1Char(' ') + table->objectName());
+                namesOfCodes[code].insert(name, where);
+            bool ok = false;
+            const double price = priceColumn >= 0 ? cell(table, r, priceColumn).toDouble(&ok) : 0;
+            if (!code.isEmpty() && ok && price > 0)
+                pricesOfCodes[code].insert(QString::number(price, 'f', 2), where);
         }
     }
     checkTexts(page, &bad);
@@ -530,6 +541,21 @@ void TestDemo::oneNamePerCodeAcrossThePages()
     QVERIFY(namesOfCodes.size() > 100);
     QStringList bad;
     for (auto it = namesOfCodes.cbegin(); it != namesOfCodes.cend(); ++it)
+        if (it.value().size() > 1) {
+            QStringList where;
+            for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
+                where << n.key() + QStringLiteral(" (") + n.value() + QLatin1Char(')');
+            bad << it.key() + QStringLiteral(": ") + where.join(QStringLiteral(", "));
+        }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// A code has one close on every page that shows its latest price on the newest day's evening.
+void TestDemo::onePricePerCodeAcrossThePages()
+{
+    QVERIFY(pricesOfCodes.size() > 100);
+    QStringList bad;
+    for (auto it = pricesOfCodes.cbegin(); it != pricesOfCodes.cend(); ++it)
         if (it.value().size() > 1) {
             QStringList where;
             for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
