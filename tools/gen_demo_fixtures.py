@@ -419,9 +419,8 @@ def main():
                                                      'info': [ztb_entry(q) for q in M.limit_ups(d)]}},
                lambda d: d.replace('-', ''))
     day_routes(routes, '/getTopicDTPool', {'Pageindex': '0'}, 'date', 'pool_dtb',
-               lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down') + M.count(d, 'normal') // 40, 'pool': [
-                   dtb_entry(q) for q in M.of_state(d, 'down') + sorted(
-                       M.of_state(d, 'normal'), key=lambda q: q.change)[:M.count(d, 'normal') // 40]]}},
+               lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down'), 'pool': [
+                   dtb_entry(q) for q in M.of_state(d, 'down')]}},
                lambda d: d.replace('-', ''), prefix='callbackdata5474025(')
     day_routes(routes, '/v2/quote/a/plate/up_down_analysis', {}, 'date', 'pool_clszt', clszt_reply,
                lambda d: d.replace('-', ''))
