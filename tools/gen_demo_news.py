@@ -366,21 +366,25 @@ def auction_list(day):
 
 # ---- Page 38: the stocks two or more plates share ----
 def quote_row(q):
-    """A stock of the second quote host's stock lists (the watch lists' refresh)."""
+    """A stock of the second quote host's stock lists (the watch lists' refresh): its main buy and sell against its
+    amount and its real float (the float without the big holders)."""
     rng = rng_for(q.day, q.stock.code, 'refresh')
-    buy = q.amount * 0.2 + max(q.main_net, 0)
+    buy = q.amount * rng.uniform(0.15, 0.3) + max(q.main_net, 0)
+    sell = buy - q.main_net
+    real_float = q.float_value * rng.uniform(0.45, 0.8)
     row = [0] * 32
-    row[0], row[1], row[2], row[4] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构', '，'.join(
-        q.stock.plates[:3])
-    row[5], row[6], row[7], row[8], row[9] = q.close, q.change, wan(q.amount), q.turnover, q.volume_ratio
-    row[10] = wan(q.float_value)
-    row[11], row[12] = wan(buy), wan(buy - q.main_net)
-    row[13] = row[11] - row[12]
-    row[14], row[15], row[16] = q.amplitude, round(rng.uniform(-5, 12), 2), round(rng.uniform(-15, 25), 2)
-    row[17], row[18], row[19], row[20] = (round(rng.uniform(-20, 35), 2), round(rng.uniform(5, 60), 2),
-                                          round(q.main_net / q.amount * 100, 2), q.change)
-    row[21] = q.volume_ratio
-    row[25] = round(rng.uniform(0.5, 8), 2)
+    row[0], row[1], row[2] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构'
+    row[4] = '，'.join(q.stock.plates[:3])
+    row[5], row[6], row[7] = q.close, q.change, wan(q.amount)
+    row[8] = round(q.amount / real_float * 100, 2)
+    row[9] = 0 if q.state in ('up', 'down') else round(rng.uniform(-0.5, 0.8), 2)
+    row[10] = wan(real_float)
+    row[11], row[12], row[13] = wan(buy), wan(sell), wan(buy) - wan(sell)
+    row[14], row[15], row[16] = (round(buy / q.amount * 100, 2), round(sell / q.amount * 100, 2),
+                                 round(q.main_net / q.amount * 100, 2))
+    row[17], row[18], row[19] = (round(buy / real_float * 100, 2), round(sell / real_float * 100, 2),
+                                 round(q.main_net / real_float * 100, 2))
+    row[20], row[21], row[25] = q.change, q.volume_ratio, q.turnover
     row[27], row[28] = wan(q.total_value), wan(q.float_value)
     return row
 

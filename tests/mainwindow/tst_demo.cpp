@@ -736,6 +736,7 @@ void TestDemo::intersectionOfTwoPlates()
     QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 2, 20000);
     QStringList bad;
     QCOMPARE(stockRows(window->bkdjTable, &bad), window->bkdjTable->rowCount());
+    checkTable(window->bkdjTable, &bad);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     for (int r = 0; r < window->bkdjTable->rowCount(); ++r)
         QVERIFY2(QStringList({"603986", "300223", "688008"}).contains(cell(window->bkdjTable, r, 0)),
