@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_demo_auction  # noqa: E402
 import gen_demo_fixtures  # noqa: E402
 import gen_demo_market  # noqa: E402
+import gen_demo_news  # noqa: E402
 import gen_demo_reviews  # noqa: E402
 import gen_demo_screening  # noqa: E402
 import gen_demo_themes  # noqa: E402
@@ -19,5 +20,5 @@ import gen_rotation_demo  # noqa: E402
 
 if __name__ == '__main__':
     for generator in (gen_demo_fixtures, gen_rotation_demo, gen_demo_market, gen_demo_traders, gen_demo_themes,
-                      gen_demo_screening, gen_demo_reviews, gen_demo_auction):
+                      gen_demo_screening, gen_demo_reviews, gen_demo_auction, gen_demo_news):
         generator.main()

@@ -131,7 +131,7 @@ def broken_rung(day, pid):
 def ltjj_broken_row(q):
     row = [0] * 12
     row[0], row[1] = q.stock.code, q.stock.name
-    row[4] = round((q.high - q.prev) / q.prev * 100, 2)
+    row[4] = q.close
     row[5] = q.change
     row[6] = M.plate_of(q.day, q.stock.code)
     row[11] = wan(q.amount)
@@ -392,9 +392,8 @@ def main():
     routes.append({'path': VRN, 'keys': {'a': 'HisDaBanList'},
                    'file': write_reply('pool_vrnzt_history_after_last.json', {'list': []})})
     day_routes(routes, '/getTopicDTPool', {'Pageindex': '0'}, 'date', 'pool_dtb',
-               lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down') + M.count(d, 'normal') // 40, 'pool': [
-                   dtb_entry(q) for q in M.of_state(d, 'down') + sorted(
-                       M.of_state(d, 'normal'), key=lambda q: q.change)[:M.count(d, 'normal') // 40]]}},
+               lambda d: {'rc': 0, 'data': {'tc': M.count(d, 'down'), 'pool': [
+                   dtb_entry(q) for q in M.of_state(d, 'down')]}},
                lambda d: d.replace('-', ''), prefix='callbackdata5474025(')
     day_routes(routes, '/v2/quote/a/plate/up_down_analysis', {}, 'date', 'pool_clszt', clszt_reply,
                lambda d: d.replace('-', ''))

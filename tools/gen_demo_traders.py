@@ -15,13 +15,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, TRADERS  # noqa: E402
 from gen_demo_fixtures import M, STOCKS, replace_routes, remove_files, vrn_stock_row, write_reply  # noqa: E402
+from gen_rotation_demo import ranking_row  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
 OUT = 'demo'
 # Every file this script writes starts with one of these; its routes are the ones it replaces.
-PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_', 'risk_', 'gudong_', 'search_')
-RISKS = [('财务风险', [('股权质押比例较高', 5), ('大股东减持', 8), ('业绩预亏', 15), ('立案调查', 30)]),
-         ('经营风险', [('商誉占比高', 6), ('诉讼仲裁', 4), ('违规担保', 12), ('审计意见非标', 20), ('解禁压力', 3)])]
+PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_', 'gudong_', 'search_')
 VRN = '/w1/api/index.php'
 # The second live quote host of the demo.
 VRN2 = '/quote2/w1/api/index.php'
@@ -48,7 +47,8 @@ def main():
         json.dump({name: code for code, name in STOCKS}, f, ensure_ascii=False, indent=0)
 
     # Page 7: the live plate ranking, then each plate's stock list with its leader first.
-    ranking = [[M.plate_ids[p], p, M.plate_quote(day, p)['change']] for p in M.plates_by_strength(day)]
+    # The live ranking in the shape the second quote host sends it; page 37 reads its figures too.
+    ranking = [ranking_row(day, p) for p in M.plates_by_strength(day)]
     route(VRN2, {'a': 'RealRankingInfo', 'ZSType': '7', 'Index': '0'}, {'list': ranking}, 'leaders_ranking.json')
     route(VRN2, {'a': 'RealRankingInfo', 'ZSType': '7'}, {'list': []}, 'leaders_ranking_end.json')
     for plate, pid, members in M.plates:
@@ -74,20 +74,12 @@ def main():
                   'totalb': rng.randint(2000, 90000), 'totals': rng.randint(2000, 90000) if not q.limit_up else 0}},
               'search_pankou_%s.json' % code)
 
-    # Pages 33 and 35: every stock's risk scan and its shareholder counts.
+    # Page 35: every stock's shareholder counts (page 33's risk scan is written by gen_demo_news.py).
     for code, name in STOCKS:
         rng = random.Random('risk' + code)
-        st = 'ST' in name
-        groups, hits = [], 0
-        for group, items in RISKS:
-            rows = []
-            for lx, fs in items:
-                trig = 1 if rng.random() < (0.5 if st else 0.2) else 0
-                hits += trig
-                rows.append({'trig': trig, 'lx': lx, 'fs': fs})
-            groups.append({'name': group, 'rows': rows})
-        routes.append({'path': '/site/pcwebcall_static/bxb/json/%s.json' % code, 'keys': {},
-                       'file': write_reply('risk_%s.json' % code, {'num': hits, 'total': 36, 'data': groups})})
+        # Nine draws first: the counts stay the ones the demo has always shown.
+        for _ in range(9):
+            rng.random()
         q = M.quote(day, code)
         holders = int(M.float_shares[code] / rng.uniform(8000, 60000))
         counts = []

@@ -99,6 +99,7 @@ def main():
         routes.append({'path': VRN, 'keys': {'a': 'GetDayBaseFaceListZDEvnArt', 'StockID': pid},
                        'file': write_reply('jx_reasons_%s.json' % pid, {'List': [
                            dict(burst_reason(d, plate), Date=d) for d in M.days]})})
+    # The routes to its empty list are its own too: a second run puts them in place of the first run's.
     replace_routes(PREFIXES + ('empty_list',), routes)
 
 

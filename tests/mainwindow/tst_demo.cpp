@@ -45,6 +45,7 @@ private slots:
     void everyPageHoldsTogether_data();
     void everyPageHoldsTogether();
     void oneNamePerCodeAcrossThePages();
+    void onePricePerCodeAcrossThePages();
     void screenshotsOfEveryPage();
     void moodChartDrawsTheDemoDays();
     void sealOrderBoardsShowFiveDays();
@@ -69,6 +70,8 @@ private slots:
 private:
     // Code -> the names the pages show for it, with where.
     QMap<QString, QMap<QString, QString>> namesOfCodes;
+    // Code -> the closing prices the pages show for it on the newest day, with where.
+    QMap<QString, QMap<QString, QString>> pricesOfCodes;
     FakeService service;
     QTemporaryDir folder;
     QString previous;
@@ -461,10 +464,11 @@ void TestDemo::everyPageHoldsTogether_data()
                  {"radioButton_xgbrdjd", false}, {"radioButton_jjqc", true},     {"radioButton_brxg", true},
                  {"radioButton_agvrnztyy", false}, {"radioButton_ssdp", false},  {"radioButton_fplztyy", true},
                  {"radioButton_zdjk", false},    {"radioButton_fxb", true},      {"radioButton_thslhb", true},
-                 {"radioButton_pmsl", false},    {"radioButton_ltjj", true},
-                 {"radioButton_jybkld", false},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
+                 {"radioButton_pmsl", true},     {"radioButton_ltjj", true},
+                 {"radioButton_jybkld", true},   {"radioButton_tzrl", false},    {"radioButton_jycyk", false},
                  {"radioButton_ttxw", false},    {"radioButton_zxg", false},     {"radioButton_clszt", true},
-                 {"radioButton_jjfd", false},    {"radioButton_dpzb", false}};
+                 {"radioButton_jjfd", false},    {"radioButton_dpzb", true},
+                 {"radioButton_thsztjj", false}, {"radioButton_ssdd", false}};
     for (const auto &page : pages)
         QTest::newRow(page.radio) << QString::fromLatin1(page.radio) << page.dated;
 }
@@ -482,10 +486,17 @@ void TestDemo::everyPageHoldsTogether()
             table->setRowCount(0);
         const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
         auto *button = window->findChild<QRadioButton *>(radio);
-        if (button->isChecked() && window->ui->dateEdit->date() != day)
+        if (button->isChecked() && window->ui->dateEdit->date() != day && row->rerunOnDateChange) {
             window->ui->dateEdit->setDate(day); // the page shown runs again for the new day
-        else
+        } else {
+            if (button->isChecked()) {
+                // A page that keeps its rows on a new date shows the day once it is chosen again.
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
             choose(*window, radio, date);
+        }
         // The page has filled once its rows stop changing.
         QStringList last;
         int still = 0;
@@ -502,11 +513,19 @@ void TestDemo::everyPageHoldsTogether()
     QStringList bad;
     for (const QTableWidget *table : page->findChildren<QTableWidget *>()) {
         checkTable(table, &bad);
+        // The evening of the day: the latest price is the close.
+        const int priceColumn =
+            columnOf(table, {QStringLiteral("现价"), QStringLiteral("最新价"), QStringLiteral("收盘价")});
         for (int r = 0; r < table->rowCount(); ++r) {
             QString code, name;
             codeAndName(table, r, &code, &name);
+            const QString where = radio + QLatin1Char(' ') + table->objectName();
             if (!code.isEmpty() && !name.isEmpty())
-                namesOfCodes[code].insert(name, radio + QLatin1Char(' ') + table->objectName());
+                namesOfCodes[code].insert(name, where);
+            bool ok = false;
+            const double price = priceColumn >= 0 ? cell(table, r, priceColumn).toDouble(&ok) : 0;
+            if (!code.isEmpty() && ok && price > 0)
+                pricesOfCodes[code].insert(QString::number(price, 'f', 2), where);
         }
     }
     checkTexts(page, &bad);
@@ -524,6 +543,21 @@ void TestDemo::oneNamePerCodeAcrossThePages()
     QVERIFY(namesOfCodes.size() > 100);
     QStringList bad;
     for (auto it = namesOfCodes.cbegin(); it != namesOfCodes.cend(); ++it)
+        if (it.value().size() > 1) {
+            QStringList where;
+            for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
+                where << n.key() + QStringLiteral(" (") + n.value() + QLatin1Char(')');
+            bad << it.key() + QStringLiteral(": ") + where.join(QStringLiteral(", "));
+        }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+// A code has one close on every page that shows its latest price on the newest day's evening.
+void TestDemo::onePricePerCodeAcrossThePages()
+{
+    QVERIFY(pricesOfCodes.size() > 100);
+    QStringList bad;
+    for (auto it = pricesOfCodes.cbegin(); it != pricesOfCodes.cend(); ++it)
         if (it.value().size() > 1) {
             QStringList where;
             for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
@@ -690,18 +724,25 @@ void TestDemo::webCallTradersAndTheirStocks()
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
-// Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks.
+// Page 38 lists the day's plates to tick; two ticked plates and the button give their common stocks: the demo's
+// semiconductors and memory chips share three.
 void TestDemo::intersectionOfTwoPlates()
 {
     window->findChild<QRadioButton *>(QStringLiteral("radioButton_bkdj"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(window->bkdjbkCheckBoxes.size() >= 10, 20000);
-    window->bkdjbkCheckBoxes.at(0)->click();
-    window->bkdjbkCheckBoxes.at(1)->click();
+    for (QCheckBox *box : qAsConst(window->bkdjbkCheckBoxes))
+        if (box->isChecked()
+            || QStringList{"半导体", "存储芯片"}.contains(box->property("itemText").toString()))
+            box->click();
     window->findChild<QPushButton *>(QStringLiteral("bkdjStartButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 30, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->bkdjTable->rowCount() >= 2, 20000);
     QStringList bad;
-    QVERIFY(stockRows(window->bkdjTable, &bad) >= 30);
+    QCOMPARE(stockRows(window->bkdjTable, &bad), window->bkdjTable->rowCount());
+    checkTable(window->bkdjTable, &bad);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    for (int r = 0; r < window->bkdjTable->rowCount(); ++r)
+        QVERIFY2(QStringList({"603986", "300223", "688008"}).contains(cell(window->bkdjTable, r, 0)),
+                 qPrintable(cell(window->bkdjTable, r, 0)));
 }
 
 // Page 53 quotes the demo's watch list, a dozen stocks, each with its name and its delete button.

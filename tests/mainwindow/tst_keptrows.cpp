@@ -134,12 +134,17 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun_data()
 }
 
 namespace {
+// A table whose first row holds a cell; the first cell may be empty (a commentary without stocks).
 QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 {
     QMap<QString, int> rows;
-    for (const QTableWidget *table : tables)
-        if (table->rowCount() > 0 && table->item(0, 0))
+    for (const QTableWidget *table : tables) {
+        bool filled = false;
+        for (int c = 0; table->rowCount() > 0 && c < table->columnCount() && !filled; ++c)
+            filled = table->item(0, c) && !table->item(0, c)->text().isEmpty();
+        if (filled)
             rows.insert(table->objectName(), table->rowCount());
+    }
     return rows;
 }
 }
