@@ -537,18 +537,27 @@ void TestDemo::everyPageHoldsTogether()
     }
 }
 
-// A code has one name on every page that shows it.
-void TestDemo::oneNamePerCodeAcrossThePages()
+namespace {
+// "code: page (value), page (value)" for every code shown with more than one value.
+QStringList disagreements(const QMap<QString, QMap<QString, QString>> &valuesOfCodes)
 {
-    QVERIFY(namesOfCodes.size() > 100);
     QStringList bad;
-    for (auto it = namesOfCodes.cbegin(); it != namesOfCodes.cend(); ++it)
+    for (auto it = valuesOfCodes.cbegin(); it != valuesOfCodes.cend(); ++it)
         if (it.value().size() > 1) {
             QStringList where;
             for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
                 where << n.key() + QStringLiteral(" (") + n.value() + QLatin1Char(')');
             bad << it.key() + QStringLiteral(": ") + where.join(QStringLiteral(", "));
         }
+    return bad;
+}
+}
+
+// A code has one name on every page that shows it.
+void TestDemo::oneNamePerCodeAcrossThePages()
+{
+    QVERIFY(namesOfCodes.size() > 100);
+    const QStringList bad = disagreements(namesOfCodes);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
@@ -556,14 +565,7 @@ void TestDemo::oneNamePerCodeAcrossThePages()
 void TestDemo::onePricePerCodeAcrossThePages()
 {
     QVERIFY(pricesOfCodes.size() > 100);
-    QStringList bad;
-    for (auto it = pricesOfCodes.cbegin(); it != pricesOfCodes.cend(); ++it)
-        if (it.value().size() > 1) {
-            QStringList where;
-            for (auto n = it.value().cbegin(); n != it.value().cend(); ++n)
-                where << n.key() + QStringLiteral(" (") + n.value() + QLatin1Char(')');
-            bad << it.key() + QStringLiteral(": ") + where.join(QStringLiteral(", "));
-        }
+    const QStringList bad = disagreements(pricesOfCodes);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
 }
 
