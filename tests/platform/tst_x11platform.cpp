@@ -428,16 +428,29 @@ void TestX11Platform::takenHotKeyIsLogged()
     QVERIFY(mine.registerKey(nullptr, 1, 0x73));
 }
 
+namespace {
+// What a window of the dashboard stands on here: the fake service with every host on it, notices kept off screen and
+// a working folder of its own.
+struct WindowGround
+{
+    FakeService service;
+    QTemporaryDir folder;
+    bool ready = false;
+    WindowGround()
+    {
+        ready = service.start() && folder.isValid() && QDir::setCurrent(folder.path());
+        testsupport::useFakeHosts(service);
+        FailureNotifier::setPresenter([](const QString &, int) {});
+    }
+};
+}
+
 void TestX11Platform::hideKeyHidesAndShowsTheWindow()
 {
     X11Terminal keys;
     QVERIFY(keys.hasXTest());
-    FakeService service;
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    QTemporaryDir folder;
-    QVERIFY(QDir::setCurrent(folder.path()));
+    WindowGround ground;
+    QVERIFY(ground.ready);
 
     // The platform's own hot key: F4 grabbed on the root window.
     Widget window;
@@ -467,12 +480,8 @@ void TestX11Platform::wineTdxMarkGoesIntoItsPrefix()
     QVERIFY(QFile::link(QStringLiteral("../drive_c"), prefix + "/dosdevices/c:"));
     QVERIFY(QFile::link(QStringLiteral("/"), prefix + "/dosdevices/z:"));
 
-    FakeService service;
-    QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    QTemporaryDir folder;
-    QVERIFY(QDir::setCurrent(folder.path()));
+    WindowGround ground;
+    QVERIFY(ground.ready);
     Widget window;
 
     // The stand-in's command line and environment look like those of "wine C:\new_tdx\TdxW.exe".
