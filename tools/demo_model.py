@@ -168,6 +168,8 @@ KNOWN_VALUES = {'600519': 21000, '601398': 17000, '300750': 7500, '601318': 4600
                 '600941': 2200, '000858': 6000, '688981': 900, '002594': 2600, '300059': 2000, '300308': 1700,
                 '688041': 1800, '688256': 700, '603288': 2300, '601138': 4500, '000333': 4800, '000651': 2300,
                 '601899': 3700, '601012': 1600, '688111': 1200, '000001': 2050}
+# The heaviest stocks move, but do not close at or break from their limits: a trader knows they seldom do.
+HEAVYWEIGHTS = set(KNOWN_VALUES) | {'601288', '601939', '601988', '601857', '601088', '300760'}
 NAME_OF_PLATE_ID = {pid: name for name, pid, _ in PLATES}
 
 
@@ -329,7 +331,8 @@ class Model:
         streak = {c: 0 for c in self.codes}
         ups = {c: [] for c in self.codes}  # indexes of the days each stock closed at its limit
         # A few stocks come in with a run of boards already.
-        for code in rng.sample(self.codes, 14):
+        light = [c for c in self.codes if c not in HEAVYWEIGHTS]
+        for code in rng.sample(light, 14):
             streak[code] = rng.choice([1, 1, 1, 2, 2, 3])
             ups[code] = list(range(-streak[code], 0))
         for index, day in enumerate(reversed(self.days)):
@@ -342,11 +345,11 @@ class Model:
                 if k and drng.random() < {1: 0.38, 2: 0.45, 3: 0.5, 4: 0.6}.get(k, 0.65):
                     up_set.add(code)
             for plate in hot:
-                members = [c for c in self.plate_members[plate] if self.stocks[c].board != 'bj']
+                members = [c for c in self.plate_members[plate] if self.stocks[c].board != 'bj' and c not in HEAVYWEIGHTS]
                 up_set.update(drng.sample(members, min(len(members), drng.randint(5, 9))))
-            others = [c for c in self.codes if c not in up_set]
+            others = [c for c in light if c not in up_set]
             up_set.update(drng.sample(others, 46 - min(len(up_set), 40)))
-            rest = [c for c in self.codes if c not in up_set]
+            rest = [c for c in light if c not in up_set]
             broken = set(drng.sample(rest, 32))
             rest = [c for c in rest if c not in broken]
             down = set(drng.sample(rest, 32))
@@ -358,6 +361,7 @@ class Model:
                 q.prev = prev_close[code]
                 q.up_price, q.down_price = limit_prices(code, s.name, q.prev)
                 lim = s.limit / 100
+                calm = 0.35 if code in HEAVYWEIGHTS else 1.0
                 if code in up_set:
                     q.state = 'up'
                     q.close = q.up_price
@@ -369,7 +373,8 @@ class Model:
                     q.close = q.down_price
                 else:
                     q.state = 'normal'
-                    chg = max(-lim * 0.8, min(lim * 0.75, drng.gauss(mood / 100, lim * 0.22)))
+                    spread = lim * 0.22 * calm
+                    chg = max(-lim * 0.8, min(lim * 0.75, drng.gauss(mood / 100, spread)))
                     q.close = cents(q.prev * (1 + chg))
                     if q.close >= q.up_price:
                         q.close = cents(q.up_price - 0.01)
@@ -381,13 +386,13 @@ class Model:
                 elif q.state == 'down':
                     q.open = cents(q.prev * (1 + drng.uniform(-lim * 0.5, lim * 0.1)))
                 else:
-                    q.open = cents(q.prev * (1 + drng.uniform(-lim * 0.2, lim * 0.35)))
+                    q.open = cents(q.prev * (1 + drng.uniform(-lim * 0.2, lim * 0.35) * calm))
                 q.open = min(max(q.open, q.down_price), q.up_price)
                 if q.state in ('up', 'broken'):
                     q.high = q.up_price
                 else:
-                    q.high = min(q.up_price, cents(max(q.open, q.close) * (1 + drng.uniform(0, lim * 0.2))))
-                q.low = max(q.down_price, cents(min(q.open, q.close) * (1 - drng.uniform(0, lim * 0.2))))
+                    q.high = min(q.up_price, cents(max(q.open, q.close) * (1 + drng.uniform(0, lim * 0.2) * calm)))
+                q.low = max(q.down_price, cents(min(q.open, q.close) * (1 - drng.uniform(0, lim * 0.2) * calm)))
                 if one_word:
                     q.low = q.up_price if drng.random() < 0.6 else q.low
                 if q.state == 'down':
