@@ -18,10 +18,11 @@ HOT = 60
 
 # Page 3: one popularity list per service, each with its own unique ranks.
 def hot(day, service):
-    """The service's hot list: the model's ranks, a little reshuffled per service, ranked again from 1."""
+    """The service's hot list: the model's ranks, reshuffled per service (each counts its own readers), ranked
+    again from 1."""
     rng = rng_for(day, service, 'hot')
-    qs = M.by_rank(day)[:HOT + 20]
-    qs = sorted(qs, key=lambda q: q.rank + rng.uniform(-6, 6))[:HOT]
+    qs = M.by_rank(day)[:HOT + 40]
+    qs = sorted(qs, key=lambda q: q.rank + rng.uniform(-18, 18))[:HOT]
     return list(enumerate(qs, 1))
 
 
