@@ -553,8 +553,9 @@ class Model:
             small = big * rng.uniform(0, 0.15)
             buy, sell = (big, small) if i < 5 else (small, big)
             seat = names[i]
-            # A trader is known by the seats it trades through; institutions and the connect seats are no trader.
-            known = not seat.endswith('专用') and rng.random() < 0.6
+            # A trader is known by the seats it trades through, and trades a few stocks a day; institutions and the
+            # connect seats are no trader.
+            known = not seat.endswith('专用') and rng.random() < 0.12
             out.append({'seat': seat, 'buy': round(buy, 0), 'sell': round(sell, 0),
                         'trader': TRADERS[SEATS.index(seat) % len(TRADERS)] if known else '',
                         'side': 'buy' if i < 5 else 'sell'})
