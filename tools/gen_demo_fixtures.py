@@ -54,6 +54,13 @@ def remove_files(prefixes):
             os.remove(os.path.join(folder, name))
 
 
+def route_adder(routes):
+    """route(path, keys, value, name): writes the reply and adds its route to routes."""
+    def route(path, keys, value, name):
+        routes.append({'path': path, 'keys': keys, 'file': write_reply(name, value)})
+    return route
+
+
 def day_routes(routes, path, keys, date_key, name, make, date_form=lambda d: d, prefix=''):
     """One route per demo day (its date in `date_key` of the request) and one without the date for the newest day;
     `make(day)` gives the day's reply."""

@@ -18,8 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, REASONS, cents, epoch  # noqa: E402
-from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, day_routes, remove_files, replace_routes, rng_for, wan,  # noqa: E402
-                               write_reply)
+from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, day_routes, remove_files, replace_routes,  # noqa: E402
+                               rng_for, route_adder, wan, write_reply)
 
 PREFIXES = ('news_', 'ssdp_', 'bkdj_', 'fundflow_', 'sentiment_pmsl_', 'risk_')
 
@@ -522,9 +522,7 @@ def loss_effect(day):
 def main():
     remove_files(PREFIXES)
     routes = []
-
-    def route(path, keys, value, name):
-        routes.append({'path': path, 'keys': keys, 'file': write_reply(name, value)})
+    route = route_adder(routes)
 
     day = NEWEST
     # Page 22.

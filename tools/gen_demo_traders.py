@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, TRADERS  # noqa: E402
-from gen_demo_fixtures import M, STOCKS, replace_routes, remove_files, vrn_stock_row, write_reply  # noqa: E402
+from gen_demo_fixtures import M, STOCKS, replace_routes, remove_files, route_adder, vrn_stock_row  # noqa: E402
 from gen_rotation_demo import ranking_row  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
@@ -37,9 +37,7 @@ GROUPS = [('章盟主', '浙江游资,风格凌厉,偏好大盘趋势股'), ('�
 def main():
     remove_files(PREFIXES)
     routes = []
-
-    def route(path, keys, value, name):
-        routes.append({'path': path, 'keys': keys, 'file': write_reply(name, value)})
+    route = route_adder(routes)
 
     day = NEWEST
     # The stock file of the demo: name -> code.
