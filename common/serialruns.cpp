@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <memory>
 
 #include "common/failurenotifier.h"
 
@@ -93,12 +94,12 @@ void SerialRuns::end()
     }
     std::function<void()> next = std::move(pending);
     pending = nullptr;
-    // Still under way until the kept start has begun its own run.
+    // Still under way until the kept start has begun its own run, or until the call is dropped with its owner.
+    const std::shared_ptr<void> underWayUntilDone(nullptr, [](void *) { --runsUnderWay; });
     QMetaObject::invokeMethod(
-        context, [next, request = std::move(pendingKey)] {
+        context, [next, request = std::move(pendingKey), underWayUntilDone] {
             const Request scope(request);
             next();
-            --runsUnderWay;
         },
         Qt::QueuedConnection);
 }
