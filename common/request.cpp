@@ -10,9 +10,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <zlib.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
@@ -32,13 +39,122 @@ const char *const BODY_NAME = "dashboardReplyBody";
 // The network stack's buffer of a reply: taken out on each arrival, so it only bridges the time between two.
 constexpr qint64 READ_BUFFER_BYTES = 1024 * 1024;
 
-// What a limited reply has received so far, taken out of the network stack as it arrives.
+// Inflates a gzip or deflate body a piece at a time, so that the cap counts what the body becomes, not what came.
+class Inflater
+{
+public:
+    explicit Inflater(bool gzip) : gzip(gzip) { ready = inflateInit2(&stream, gzip ? 15 + 16 : 15) == Z_OK; }
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+
+    // Appends what `in` inflates to, stopping once *out passes the cap. False for a body that does not inflate.
+    bool inflateInto(const QByteArray &in, QByteArray *out, qint64 cap)
+    {
+        if (!ready)
+            return false;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        constexpr int PIECE = 64 * 1024;
+        while (stream.avail_in > 0 && !ended) {
+            // Straight into the body's own spare room; the body grows as a byte array does.
+            const int had = out->size();
+            out->resize(had + PIECE);
+            stream.next_out = reinterpret_cast<Bytef *>(out->data() + had);
+            stream.avail_out = PIECE;
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            out->resize(had + PIECE - int(stream.avail_out));
+            if (result == Z_DATA_ERROR && !gzip && !triedRaw && stream.total_out == 0) {
+                // Some servers send "deflate" without its zlib header: raw deflate data.
+                triedRaw = true;
+                inflateEnd(&stream);
+                ready = inflateInit2(&stream, -15) == Z_OK;
+                if (!ready)
+                    return false;
+                stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+                stream.avail_in = uInt(in.size());
+                continue;
+            }
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return false;
+            if (out->size() > cap)
+                return true;
+            ended = result == Z_STREAM_END;
+            if (result == Z_BUF_ERROR)
+                break;
+        }
+        return true;
+    }
+
+private:
+    z_stream stream{};
+    bool gzip;
+    bool ready = false;
+    bool triedRaw = false;
+    bool ended = false;
+};
+
+// What a limited reply has received so far, taken out of the network stack as it arrives (inflated, where the
+// body comes compressed).
 class ReplyBody : public QObject
 {
 public:
     explicit ReplyBody(QNetworkReply *reply) : QObject(reply) { setObjectName(QLatin1String(BODY_NAME)); }
     QByteArray bytes;
+    std::unique_ptr<Inflater> inflater;
+    bool encodingKnown = false;
+    bool spoiled = false; // a compressed body that does not inflate
 };
+
+// The inflater a body's Content-Encoding asks for; none for a plain body.
+std::unique_ptr<Inflater> inflaterFor(const QNetworkReply *reply)
+{
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (encoding == "gzip" || encoding == "x-gzip")
+        return std::make_unique<Inflater>(true);
+    if (encoding == "deflate")
+        return std::make_unique<Inflater>(false);
+    return nullptr;
+}
+
+// Takes what has arrived out of the reply into the body, inflating it where it comes compressed. False once the
+// body is over the cap (the bytes are dropped) or does not inflate.
+bool absorb(QNetworkReply *reply, ReplyBody *body, qint64 cap)
+{
+    if (!body->encodingKnown) {
+        body->inflater = inflaterFor(reply);
+        body->encodingKnown = true;
+    }
+    if (body->spoiled || !reply->isOpen())
+        return !body->spoiled;
+    const QByteArray arrived = reply->readAll();
+    if (!body->inflater)
+        body->bytes += arrived;
+    else if (!body->inflater->inflateInto(arrived, &body->bytes, cap))
+        body->spoiled = true;
+    if (body->spoiled) {
+        body->bytes = QByteArray();
+        return false;
+    }
+    if (body->bytes.size() > cap) {
+        body->bytes = QByteArray();
+        return false;
+    }
+    return true;
+}
+
+#ifdef __GLIBC__
+// Bodies run to megabytes. By default the allocator raises its threshold to each large block freed and then keeps
+// blocks that large in the heap of the thread that used them, so every thread that once read a large or oversized
+// reply would hold as much for good. Past a fixed threshold a block goes back to the system when freed; the network
+// stack's pieces of a body (up to the read buffer's megabyte) stay below it.
+const bool LARGE_BLOCKS_RETURNED =
+    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024) == 1;
+#endif
 
 QAtomicInteger<int> workerDeadline(WORKER_TIMEOUT_MS);
 QAtomicInteger<int> startupDeadline(STARTUP_TIMEOUT_MS);
@@ -139,15 +255,23 @@ Outcome notSentFor(const ApiRequest &request)
 
 QByteArray takeReplyBody(QNetworkReply *reply)
 {
+    const QVariant capValue = reply->property(CAP_PROPERTY);
+    const qint64 cap = capValue.isValid() ? capValue.toLongLong() : requestlimits::maxReplyBytes();
+    auto *held = static_cast<ReplyBody *>(reply->findChild<QObject *>(QLatin1String(BODY_NAME),
+                                                                      Qt::FindDirectChildrenOnly));
     QByteArray body;
-    if (auto *held = static_cast<ReplyBody *>(reply->findChild<QObject *>(QLatin1String(BODY_NAME),
-                                                                              Qt::FindDirectChildrenOnly)))
+    if (held) {
+        if (!absorb(reply, held, cap)) {
+            if (!reply->property(ABORTED_PROPERTY).isValid())
+                reply->setProperty(ABORTED_PROPERTY, int(held->spoiled ? Outcome::Shape : Outcome::Oversized));
+            return QByteArray();
+        }
         body.swap(held->bytes);
-    if (reply->isOpen())
-        body += reply->readAll();
+    } else if (reply->isOpen()) {
+        body = reply->readAll();
+    }
     // Checked once more whole, before any parse.
-    const QVariant cap = reply->property(CAP_PROPERTY);
-    if (body.size() > (cap.isValid() ? cap.toLongLong() : requestlimits::maxReplyBytes())) {
+    if (body.size() > cap) {
         reply->setProperty(ABORTED_PROPERTY, int(Outcome::Oversized));
         body.clear();
     }
@@ -294,9 +418,15 @@ QNetworkRequest buildRequest(const ApiRequest &request)
         req.setRawHeader("user-agent", DESKTOP_USER_AGENT);
         break;
     }
+    offerCompression(&req);
     for (const auto &header : request.extraHeaders)
         req.setRawHeader(header.first, header.second);
     return req;
+}
+
+void offerCompression(QNetworkRequest *request)
+{
+    request->setRawHeader("Accept-Encoding", "gzip, deflate");
 }
 
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request)
@@ -332,20 +462,25 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // Progress reports come at intervals, so a fast body may be read whole between two of them: each arrival is
     // taken out of a small network buffer and counted, and an announced length over the cap is refused at once.
     reply->setProperty(CAP_PROPERTY, cap);
-    reply->setReadBufferSize(qMin(cap + 1, READ_BUFFER_BYTES));
+    // The limit reaches the network stack's thread only once the request has started there; a request with a body
+    // (a POST) starts on a later turn of the event loop and would never learn it, so it is given again then.
+    // Without it the stack reads an endless body as fast as the socket gives it, whatever the cap.
+    const qint64 buffer = qMin(cap + 1, READ_BUFFER_BYTES);
+    reply->setReadBufferSize(buffer);
+    QMetaObject::invokeMethod(reply, [reply, buffer] { reply->setReadBufferSize(buffer); }, Qt::QueuedConnection);
     auto *body = new ReplyBody(reply);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, buffer] {
+        // Once more now that the request has surely started: a request the network stack started late (a POST, or
+        // one held until the network session was up) has not yet heard the limit.
+        reply->setReadBufferSize(buffer);
         bool announced = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
         if (announced && length > cap)
             abortFor(reply, Outcome::Oversized);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, body, [reply, body, cap] {
-        body->bytes += reply->readAll();
-        if (body->bytes.size() > cap) {
-            body->bytes = QByteArray();
-            abortFor(reply, Outcome::Oversized);
-        }
+        if (!absorb(reply, body, cap))
+            abortFor(reply, body->spoiled ? Outcome::Shape : Outcome::Oversized);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64 total) {
         if (received > cap || total > cap)

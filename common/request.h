@@ -84,13 +84,18 @@ enum class Outcome { Ok, Network, HttpStatus, Timeout, Oversized, Shape, Skipped
 // The URL text of a request (base URL, path, "?" and the query when there is one).
 QString requestUrl(const ApiRequest &request);
 QNetworkRequest buildRequest(const ApiRequest &request);
+// Asks for compressed bodies itself: the network stack then leaves a body as it comes, and the reply's reading
+// (limitReply) inflates it under the cap. Left to the stack, a small body could inflate to gigabytes before any
+// check sees it. Every request and download sets it.
+void offerCompression(QNetworkRequest *request);
 // Sends without waiting. The reply carries the whole-request deadline and the size cap: past either it is aborted.
 // A request whose host or needs a setting refused is not sent: its reply finishes at once, failed (Skipped); so is
 // one to a host that the run under way found down (HostDown).
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request);
 // Puts a reply under a whole-request deadline and a size cap, for downloads that are not ApiRequests (pictures):
 // an announced length over the cap is refused before the body is read, and the reply never buffers much more than
-// the cap. Past either limit the reply is aborted.
+// the cap. A gzip or deflate body is inflated as it arrives, the cap counting the inflated bytes; one that does not
+// inflate is of the wrong shape. Past either limit the reply is aborted. The request must have offerCompression.
 void limitReply(QNetworkReply *reply, int deadlineMs, qint64 maxBytes);
 // The whole body of a finished reply under those limits (it is taken in as it arrives, so read it only here); a
 // body over the cap reads empty and makes the reply oversized.

@@ -32,7 +32,9 @@ bool isWebAddress(const QUrl &url)
 // A picture download under the deadline and the size cap of every request.
 QNetworkReply *getPicture(QNetworkAccessManager *manager, const QUrl &url)
 {
-    QNetworkReply *reply = manager->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    offerCompression(&request);
+    QNetworkReply *reply = manager->get(request);
     limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
     return reply;
 }

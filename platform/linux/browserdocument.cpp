@@ -130,6 +130,7 @@ void DocumentBrowser::fetch(const QUrl &url)
         manager = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    offerCompression(&request);
     QNetworkReply *reply = manager->get(request);
     limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
     const int of = generation;

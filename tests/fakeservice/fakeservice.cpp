@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
+
+#include <zlib.h>
 
 #ifndef FAKESERVICE_FIXTURE_DIR
 #define FAKESERVICE_FIXTURE_DIR ""
@@ -35,6 +38,69 @@ QList<QPair<QByteArray, QByteArray>> splitQuery(const QByteArray &query)
             pairs.append({part.left(eq), part.mid(eq + 1)});
     }
     return pairs;
+}
+
+const char *const CONNECTION_PROPERTY = "fakeServiceConnection";
+
+quint64 connectionOf(const QTcpSocket *socket)
+{
+    return socket->property(CONNECTION_PROPERTY).toULongLong();
+}
+
+// A deflate stream: gzip (wrapper 16 + 15), zlib (15) or raw (-15), fed by `next` until it gives an empty piece.
+QByteArray compressStream(int windowBits, const std::function<QByteArray()> &next, bool runs = false)
+{
+    z_stream stream{};
+    // Runs only: a body of one repeated byte compresses as well, and hundreds of megabytes of it in a moment.
+    if (deflateInit2(&stream, runs ? 1 : 9, Z_DEFLATED, windowBits, 9, runs ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out;
+    QByteArray chunk(64 * 1024, '\0');
+    for (;;) {
+        const QByteArray in = next();
+        const int flush = in.isEmpty() ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            stream.avail_out = uInt(chunk.size());
+            deflate(&stream, flush);
+            out.append(chunk.constData(), chunk.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+int windowBitsOf(const QByteArray &encoding)
+{
+    return encoding == "gzip" ? 15 + 16 : encoding == "raw deflate" ? -15 : 15;
+}
+
+// A JSON body of `total` bytes ({"data":"    ..."}), compressed a megabyte at a time.
+QByteArray compressedSpaces(qint64 total, const QByteArray &encoding)
+{
+    const QByteArray spaces(1024 * 1024, ' ');
+    qint64 left = total - 11;
+    int step = 0;
+    return compressStream(windowBitsOf(encoding), [&]() -> QByteArray {
+        if (step == 0) {
+            ++step;
+            return "{\"data\":\"";
+        }
+        if (left > 0) {
+            const QByteArray piece = left >= spaces.size() ? spaces : spaces.left(int(left));
+            left -= piece.size();
+            return piece;
+        }
+        if (step == 1) {
+            ++step;
+            return "\"}";
+        }
+        return QByteArray();
+    }, true);
 }
 
 QByteArray statusText(int status)
@@ -94,6 +160,12 @@ private:
     void accept()
     {
         while (QTcpSocket *socket = server->nextPendingConnection()) {
+            socket->setProperty(CONNECTION_PROPERTY, ++connections);
+            // The system's send buffer of a socket grows to megabytes; kept small, what a client takes in is what
+            // the service has sent, not what waits in the service's own buffers.
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 128 * 1024);
+            service->connectionOpened();
+            connect(socket, &QTcpSocket::disconnected, this, [this] { service->connectionClosed(); });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             // A client that goes away mid-request (a window closed with a POST on its way) leaves part of it
@@ -159,13 +231,28 @@ private:
         route.body.replace("{{service}}", service->baseUrl().toUtf8());
         QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + statusText(route.status) + "\r\n";
         out += "Content-Type: " + route.contentType + "\r\n";
+        if (!route.contentEncoding.isEmpty())
+            out += "Content-Encoding: " + route.contentEncoding + "\r\n";
         out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         out += "Connection: keep-alive\r\n\r\n";
         out += route.body;
-        if (route.delayMs > 0)
-            QTimer::singleShot(route.delayMs, socket, [socket, out] { socket->write(out); });
-        else
+        const qint64 body = route.body.size();
+        if (route.delayMs > 0) {
+            QTimer::singleShot(route.delayMs, socket, [this, socket, out, body] {
+                socket->write(out);
+                service->countBodyBytes(connectionOf(socket), body);
+            });
+        } else {
             socket->write(out);
+            service->countBodyBytes(connectionOf(socket), body);
+        }
+    }
+
+    // A fault's body bytes count for the service and for their connection.
+    void sent(QTcpSocket *socket, qint64 n)
+    {
+        service->countFaultBytes(n);
+        service->countBodyBytes(connectionOf(socket), n);
     }
 
     void answerFault(QTcpSocket *socket, Fault fault)
@@ -195,7 +282,7 @@ private:
             auto *timer = new QTimer(socket);
             connect(timer, &QTimer::timeout, socket, [this, socket] {
                 socket->write(" ");
-                service->countFaultBytes(1);
+                sent(socket, 1);
             });
             timer->start(service->dripInterval());
             return;
@@ -209,7 +296,7 @@ private:
             if (fault == Fault::Burst)
                 head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
             socket->write(head + "Connection: close\r\n\r\n" + body);
-            service->countFaultBytes(body.size());
+            sent(socket, body.size());
             socket->disconnectFromHost();
             return;
         }
@@ -233,7 +320,36 @@ private:
                 const qint64 n = qMin<qint64>(*left, 64 * 1024);
                 socket->write(QByteArray(int(n), ' '));
                 *left -= n;
-                service->countFaultBytes(n);
+                sent(socket, n);
+            };
+            connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+            return;
+        }
+        case Fault::Gzipped:
+        case Fault::Deflated: {
+            // Compressed whatever the request's Accept-Encoding offered, as a misconfigured proxy does.
+            const QByteArray body = service->compressedBody(fault);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: "
+                          + QByteArray(fault == Fault::Gzipped ? "gzip" : "deflate") + "\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body);
+            sent(socket, body.size());
+            return;
+        }
+        case Fault::Chunked: {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                          "Connection: keep-alive\r\n\r\n");
+            // Never ends: a chunk goes out whenever less than 256 KB waits, so the client's reading sets the pace.
+            auto first = std::make_shared<bool>(true);
+            auto more = [this, socket, first] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
+                    QByteArray chunk(16 * 1024, ' ');
+                    if (*first)
+                        chunk[0] = '{';
+                    *first = false;
+                    socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+                    sent(socket, chunk.size());
+                }
             };
             connect(socket, &QTcpSocket::bytesWritten, socket, more);
             more();
@@ -246,6 +362,7 @@ private:
     QTcpServer *server;
     QTimer idle;
     QHash<QTcpSocket *, QByteArray> buffers;
+    quint64 connections = 0;
 };
 
 FakeService::FakeService() = default;
@@ -300,6 +417,26 @@ void FakeService::route(const QString &path, const QMap<QString, QString> &keys,
     routes.append({path, keys, body, status, contentType, false});
 }
 
+QByteArray FakeService::compressed(const QByteArray &body, const QByteArray &encoding)
+{
+    bool given = false;
+    return compressStream(windowBitsOf(encoding), [&]() -> QByteArray {
+        if (given)
+            return QByteArray();
+        given = true;
+        return body;
+    });
+}
+
+void FakeService::routeEncoded(const QString &path, const QMap<QString, QString> &keys, const QByteArray &bytes,
+                               const QByteArray &encoding)
+{
+    QMutexLocker lock(&mutex);
+    Route route{path, keys, bytes, 200, "application/json", false};
+    route.contentEncoding = encoding;
+    routes.append(route);
+}
+
 void FakeService::routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixtureName,
                             int status)
 {
@@ -308,6 +445,9 @@ void FakeService::routeFile(const QString &path, const QMap<QString, QString> &k
 
 void FakeService::fault(const QString &path, const QMap<QString, QString> &keys, Fault fault)
 {
+    // Made now, so that making it takes no time of a request's deadline.
+    if (fault == Fault::Gzipped || fault == Fault::Deflated)
+        compressedBody(fault);
     QMutexLocker lock(&mutex);
     Route route{path, keys, QByteArray(), 200, QByteArray(), false};
     route.faulty = true;
@@ -363,6 +503,54 @@ void FakeService::countFaultBytes(qint64 n)
     faultBytes += n;
 }
 
+void FakeService::countBodyBytes(quint64 connection, qint64 n)
+{
+    QMutexLocker lock(&mutex);
+    bodyBytes[connection] += n;
+}
+
+void FakeService::connectionOpened()
+{
+    QMutexLocker lock(&mutex);
+    mostOpen = qMax(mostOpen, ++openConnections);
+}
+
+void FakeService::connectionClosed()
+{
+    QMutexLocker lock(&mutex);
+    --openConnections;
+}
+
+int FakeService::mostOpenConnections() const
+{
+    QMutexLocker lock(&mutex);
+    return qMax(0, mostOpen - openAtClear);
+}
+
+qint64 FakeService::mostBodyBytesOnAConnection() const
+{
+    QMutexLocker lock(&mutex);
+    qint64 most = 0;
+    for (qint64 n : bodyBytes)
+        most = qMax(most, n);
+    return most;
+}
+
+QByteArray FakeService::compressedBody(Fault fault)
+{
+    const qint64 total = oversized();
+    const QPair<int, qint64> key(int(fault), total);
+    {
+        QMutexLocker lock(&mutex);
+        if (compressedFaults.contains(key))
+            return compressedFaults.value(key);
+    }
+    const QByteArray body = compressedSpaces(total, fault == Fault::Gzipped ? "gzip" : "deflate");
+    QMutexLocker lock(&mutex);
+    compressedFaults.insert(key, body);
+    return body;
+}
+
 void FakeService::routeFileLate(const QString &path, const QMap<QString, QString> &keys, const QString &fixtureName,
                                 int delayMs)
 {
@@ -408,6 +596,12 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::WrongShape);
         else if (faultName == QLatin1String("wrong entries"))
             fault(path, keys, Fault::WrongEntries);
+        else if (faultName == QLatin1String("gzip"))
+            fault(path, keys, Fault::Gzipped);
+        else if (faultName == QLatin1String("deflate"))
+            fault(path, keys, Fault::Deflated);
+        else if (faultName == QLatin1String("chunked"))
+            fault(path, keys, Fault::Chunked);
         else
             routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
     }
@@ -460,6 +654,8 @@ void FakeService::clearRequests()
     QMutexLocker lock(&mutex);
     recorded.clear();
     faultBytes = 0;
+    bodyBytes.clear();
+    mostOpen = openAtClear = openConnections;
 }
 
 bool FakeService::waitForRequests(int count, int timeoutMs) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -21,6 +22,9 @@ enum class Fault {
     BurstUnannounced, // the same without announcing its length
     WrongShape, // 200 with valid JSON whose lists are no lists (a success code, "List": "x")
     WrongEntries, // 200 with valid JSON whose lists hold only numbers and texts, no row
+    Gzipped,   // a small gzip body that inflates far past any reply cap, sent compressed whatever the request asked
+    Deflated,  // the same as a zlib "deflate" body
+    Chunked,   // an endless chunked body, 16 KB chunks written as fast as the client takes them
 };
 
 struct RecordedRequest
@@ -58,6 +62,11 @@ public:
     // a body that contains its value. A body's "{{service}}" is answered as the service's own address (baseUrl()).
     void route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/json");
+    // Same, with bytes sent as they are under a Content-Encoding ("gzip", "deflate").
+    void routeEncoded(const QString &path, const QMap<QString, QString> &keys, const QByteArray &bytes,
+                      const QByteArray &encoding);
+    // A body compressed as "gzip", "deflate" (zlib) or "raw deflate" (no zlib header, as some servers send it).
+    static QByteArray compressed(const QByteArray &body, const QByteArray &encoding);
     // Same, with the body read from a fixture file (relative to the fixture folder).
     void routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int status = 200);
     // Same, answered only after delayMs: a reply that comes late, but whole.
@@ -73,8 +82,14 @@ public:
     void setBurstBytes(int bytes);
     // The bytes of fault bodies written so far (a client that aborts early stops them).
     qint64 faultBytesSent() const;
+    // The most body bytes written on any one connection since the requests were last cleared.
+    qint64 mostBodyBytesOnAConnection() const;
+    // The most connections opened since the requests were last cleared that were open at once: the requests a client
+    // had in flight.
+    int mostOpenConnections() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
-    // "fault": "drip", "oversized", "unannounced", "burst", "html", "wrong shape" or "wrong entries" in place of a file answers with that fault.
+    // "fault": "drip", "oversized", "unannounced", "burst", "html", "wrong shape", "wrong entries", "gzip",
+    // "deflate" or "chunked" in place of a file answers with that fault.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 
@@ -100,6 +115,7 @@ private:
         int status = 200;
         QByteArray contentType;
         bool hang = false;
+        QByteArray contentEncoding;
         bool faulty = false;
         Fault fault = Fault::Hang;
         int delayMs = 0;
@@ -111,6 +127,11 @@ private:
     qint64 oversized() const;
     int burst() const;
     void countFaultBytes(qint64 n);
+    void countBodyBytes(quint64 connection, qint64 n);
+    void connectionOpened();
+    void connectionClosed();
+    // The compressed fault bodies, made once: inflated, each is oversized() bytes.
+    QByteArray compressedBody(Fault fault);
 
     mutable QMutex mutex;
     QList<Route> routes;
@@ -123,4 +144,9 @@ private:
     qint64 oversizedBytes = 50LL * 1024 * 1024;
     int burstBytes = 2 * 1024 * 1024;
     qint64 faultBytes = 0;
+    QHash<quint64, qint64> bodyBytes; // by connection
+    int openConnections = 0;
+    int mostOpen = 0;
+    int openAtClear = 0;
+    QMap<QPair<int, qint64>, QByteArray> compressedFaults; // by fault and inflated size
 };

@@ -392,7 +392,8 @@ private slots:
     void cleanup();
     void everyWorkerEndsAndTellsOnce_data();
     void everyWorkerEndsAndTellsOnce();
-    void oversizedPagesStayUnderTheMemoryCap();
+    void oversizedBodiesCostAtMostTheirCap_data();
+    void oversizedBodiesCostAtMostTheirCap();
     void repeatedKeysLeakNothing();
     void silentServiceEndsARunWithinADeadlinePerHost_data();
     void silentServiceEndsARunWithinADeadlinePerHost();
@@ -498,34 +499,60 @@ bool resetPeakMemory()
 }
 }
 
-void TestFaults::oversizedPagesStayUnderTheMemoryCap()
+void TestFaults::oversizedBodiesCostAtMostTheirCap_data()
 {
-    // The real cap, against a service that ignores the page number and sends 50 MB of unannounced length a page.
-    requestlimits::setMaxReplyBytes(MAX_REPLY_BYTES);
-    requestlimits::setWorkerDeadlineMs(10000);
-    service.setOversizedBytes(50LL * 1024 * 1024);
+    QTest::addColumn<int>("worker");
+    QTest::addColumn<int>("form");
+    // Bodies in the forms that announce no length the cap could refuse at once.
+    const QList<QPair<const char *, Fault>> forms{
+        {"gzip", Fault::Gzipped}, {"chunked", Fault::Chunked}, {"no length", Fault::Unannounced}};
+    const QList<WorkerCase> cases = workerCases();
+    for (const auto &form : forms)
+        for (int w = 0; w < cases.size(); ++w)
+            QTest::addRow("%s %s", form.first, cases.at(w).name) << w << int(form.second);
+}
+
+void TestFaults::oversizedBodiesCostAtMostTheirCap()
+{
+    QFETCH(int, worker);
+    QFETCH(int, form);
+    const WorkerCase c = workerCases().at(worker);
+    // The real cap, against a service whose every answer is far over it: inflated, endless, or 64 MB unannounced.
+    const qint64 cap = MAX_REPLY_BYTES;
+    requestlimits::setMaxReplyBytes(cap);
+    requestlimits::setWorkerDeadlineMs(ANSWERED_DEADLINE_MS);
+    service.setOversizedBytes(64LL * 1024 * 1024);
     service.clearRoutes();
-    service.fault("*", {}, Fault::Unannounced);
-    // The peak of this test alone: the earlier tests' replies are not its figure.
+    service.fault("*", {}, Fault(form));
     if (!resetPeakMemory())
         QSKIP("the system does not reset the peak of resident memory");
-    const qint64 before = residentMemory("VmRSS:");
-    QVERIFY(before > 0);
-    for (const WorkerCase &c : workerCases()) {
-        if (!QStringList{"ZTB", "THSZTJJ", "DTB", "ZRZT", "XGBZT", "VRNZT history", "SSLHB", "GG", "TDXSLB"}.contains(c.name))
-            continue;
+
+    qint64 afterFirst = 0;
+    for (int run = 1; run <= 10; ++run) {
         service.clearRequests();
         FailureNotifier::resetThrottle();
         shown = 0;
-        QVERIFY2(c.run(), c.name);
-        QVERIFY2(service.requests().size() <= 12, c.name);
+        testsupport::LogCapture log;
+        QVERIFY(resetPeakMemory());
+        const qint64 before = residentMemory("VmRSS:");
+        QVERIFY2(c.run(), "no result");
+        const qint64 grown = residentMemory("VmHWM:") - before;
         QCOMPARE(shown, 1);
+        QVERIFY2(log.contains(QStringLiteral("reply over the size cap")), qPrintable(log.lines().join('\n')));
+        // What the service got out before the program stopped reading: the cap, and what the sockets between hold.
+        const qint64 sent = service.mostBodyBytesOnAConnection();
+        QVERIFY2(sent < cap + 16LL * 1024 * 1024, qPrintable(QString::number(sent >> 20) + " MB sent"));
+        const int inFlight = qMax(1, service.mostOpenConnections());
+        QVERIFY2(grown < (inFlight + 1) * 3 * cap,
+                 qPrintable(QStringLiteral("run %1: peak grew by %2 MB, %3 in flight")
+                                .arg(run).arg(grown >> 20).arg(inFlight)));
+        if (run == 1)
+            afterFirst = residentMemory("VmRSS:");
     }
-    // One worker runs at a time, its replies each cut at the cap: TDXSLB's ten in flight hold at most ten capped
-    // bodies, far less than the 50 MB pages they were sent.
-    const qint64 grown = residentMemory("VmHWM:") - before;
-    qDebug() << "peak grew by" << (grown >> 20) << "MB from" << (before >> 20) << "MB";
-    QVERIFY2(grown < 200LL * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+    const qint64 afterLast = residentMemory("VmRSS:");
+    QVERIFY2(afterLast - afterFirst < 16LL * 1024 * 1024,
+             qPrintable(QStringLiteral("resident %1 MB after run 1, %2 MB after run 10")
+                            .arg(afterFirst >> 20).arg(afterLast >> 20)));
 }
 
 namespace {

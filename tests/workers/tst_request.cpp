@@ -41,6 +41,8 @@ private slots:
     void repeatedKeysOfContainersAreRefused();
     void faultsEndAtDeadlineOrCap_data();
     void faultsEndAtDeadlineOrCap();
+    void compressedBodiesAreReadUnderTheCap_data();
+    void compressedBodiesAreReadUnderTheCap();
     void burstOverTheCapFailsEveryTime_data();
     void burstOverTheCapFailsEveryTime();
     void runStopsAskingADownHost();
@@ -142,6 +144,8 @@ void TestRequest::headerVariants()
     QCOMPARE(r.hasHeader("content-type"), !contentType.isEmpty());
     QCOMPARE(r.header("content-type"), contentType);
     QCOMPARE(r.header("user-agent"), userAgent);
+    // Offered by us on every variant, so that the network stack never inflates a body past the cap by itself.
+    QCOMPARE(r.header("accept-encoding"), QByteArray("gzip, deflate"));
     if (userAgent != "Mozilla/5.0") {
         // The header name goes out in small letters.
         bool lower = false;
@@ -322,6 +326,9 @@ void TestRequest::faultsEndAtDeadlineOrCap_data()
     QTest::newRow("oversized") << int(Fault::Oversized) << int(Outcome::Oversized);
     QTest::newRow("oversized, length unknown") << int(Fault::Unannounced) << int(Outcome::Oversized);
     QTest::newRow("html") << int(Fault::Html) << int(Outcome::Shape);
+    QTest::newRow("gzip inflating past the cap") << int(Fault::Gzipped) << int(Outcome::Oversized);
+    QTest::newRow("deflate inflating past the cap") << int(Fault::Deflated) << int(Outcome::Oversized);
+    QTest::newRow("endless chunks") << int(Fault::Chunked) << int(Outcome::Oversized);
 }
 
 void TestRequest::faultsEndAtDeadlineOrCap()
@@ -349,6 +356,48 @@ void TestRequest::faultsEndAtDeadlineOrCap()
     QVERIFY2(timer.elapsed() < DEADLINE_MS * 5, qPrintable(QString::number(timer.elapsed())));
     // The reply is dropped at the cap, not read to its end (socket buffers take a few megabytes more).
     QVERIFY2(service.faultBytesSent() < 64LL * 1024 * 1024, qPrintable(QString::number(service.faultBytesSent())));
+    QTRY_COMPARE(shown, 1);
+}
+
+void TestRequest::compressedBodiesAreReadUnderTheCap_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("gzip") << QByteArray("gzip") << QByteArray("gzip");
+    QTest::newRow("gzip, upper case") << QByteArray("gzip") << QByteArray("GZIP");
+    QTest::newRow("deflate") << QByteArray("deflate") << QByteArray("deflate");
+    QTest::newRow("deflate without its zlib header") << QByteArray("raw deflate") << QByteArray("deflate");
+}
+
+void TestRequest::compressedBodiesAreReadUnderTheCap()
+{
+    // The cap counts what a body inflates to: one byte under it reads, one over it is oversized, and a body that
+    // does not inflate is no reply. Every request offers compression itself, so the network stack inflates nothing.
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, header);
+    constexpr qint64 CAP = 1024 * 1024;
+    requestlimits::setMaxReplyBytes(CAP);
+    const QByteArray fits = "{\"data\":\"" + QByteArray(int(CAP) - 11, 'x') + "\"}";
+    const QByteArray over = "{\"data\":\"" + QByteArray(int(CAP) - 10, 'x') + "\"}";
+    QVERIFY(FakeService::compressed(over, encoding).size() < CAP / 100);
+    // The first block of the deflate data (past the gzip or zlib header) of a type that does not exist.
+    QByteArray spoiled = FakeService::compressed(fits, encoding);
+    spoiled[encoding == "gzip" ? 10 : encoding == "deflate" ? 2 : 0] = char(0xff);
+    service.routeEncoded(vrn::PATH, {{"a", "fits"}}, FakeService::compressed(fits, encoding), header);
+    service.routeEncoded(vrn::PATH, {{"a", "over"}}, FakeService::compressed(over, encoding), header);
+    service.routeEncoded(vrn::PATH, {{"a", "spoiled"}}, spoiled, header);
+    QNetworkAccessManager manager;
+
+    bool failed = true;
+    QCOMPARE(fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=fits"), &failed).value("data").toString().size(),
+             int(CAP) - 11);
+    QVERIFY(!failed);
+    QCOMPARE(service.requests().value(0).header("Accept-Encoding"), QByteArray("gzip, deflate"));
+    Outcome got = Outcome::Ok;
+    QVERIFY(fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=over"), &got).isEmpty());
+    QCOMPARE(int(got), int(Outcome::Oversized));
+    fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=spoiled"), &failed);
+    QVERIFY(failed);
     QTRY_COMPARE(shown, 1);
 }
 

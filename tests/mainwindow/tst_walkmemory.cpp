@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/request.h"
+#include "common/serialruns.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "fakeservice.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakeurlopener.h"
+#include "support/testsupport.h"
+
+Q_DECLARE_METATYPE(Fault)
+
+// The whole window while every service answers far over the reply cap in a form that announces no length to
+// refuse: a compressed body, an endless chunked one, one without a length. Started and walked through every page,
+// the process stays small.
+class TestWalkMemory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyPageUnderOversizedAnswers_data();
+    void everyPageUnderOversizedAnswers();
+
+private:
+    FakeService service;
+    QTemporaryDir folder;
+    QString previous;
+    FakeUrlOpener opener;
+};
+
+namespace {
+constexpr qint64 MB = 1024 * 1024;
+constexpr qint64 PEAK_LIMIT = 300 * MB;
+
+qint64 memoryFigure(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Every run has ended and its results are shown, then nothing more is asked for a moment.
+bool settle(const FakeService &service)
+{
+    int heard = -1;
+    while (heard != service.requests().size()) {
+        if (!testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 120000))
+            return false;
+        heard = service.requests().size();
+        QTest::qWait(300);
+    }
+    return true;
+}
+}
+
+void TestWalkMemory::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    setUrlOpener(&opener);
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
+    service.setOversizedBytes(200 * MB);
+}
+
+void TestWalkMemory::cleanupTestCase()
+{
+    setUrlOpener(nullptr);
+    FailureNotifier::setPresenter({});
+    Clock::reset();
+    QDir::setCurrent(previous);
+}
+
+void TestWalkMemory::everyPageUnderOversizedAnswers_data()
+{
+    QTest::addColumn<Fault>("form");
+    QTest::newRow("gzip") << Fault::Gzipped;
+    QTest::newRow("chunked") << Fault::Chunked;
+    QTest::newRow("no length") << Fault::Unannounced;
+}
+
+void TestWalkMemory::everyPageUnderOversizedAnswers()
+{
+    QFETCH(Fault, form);
+    service.clearRoutes();
+    service.fault(QStringLiteral("*"), {}, form);
+    QVERIFY(resetPeakMemory());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        // The start-up requests go out while the window is built.
+        Widget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The scans of the whole stock file hold the click in their progress dialog; their queue has tests of its
+        // own. The walk is the kept-rows walk's.
+        const QSet<int> scans{26, 33, 35};
+        for (const PageRow &row : pageRows()) {
+            if (row.page == EMPTY_PAGE || scans.contains(row.page))
+                continue;
+            auto *button = window.findChild<QRadioButton *>(QLatin1String(row.radio));
+            QVERIFY2(button, row.radio);
+            const quint64 begun = SerialRuns::begunSoFar();
+            if (button->isChecked()) {
+                const QByteArray tick = QByteArray("on_") + row.radio + "_toggled";
+                QVERIFY(QMetaObject::invokeMethod(&window, tick.constData(), Q_ARG(bool, true)));
+            } else {
+                button->click();
+            }
+            testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 5000);
+            QVERIFY2(settle(service), row.radio);
+            const qint64 peak = memoryFigure("VmHWM:");
+            QVERIFY2(peak < PEAK_LIMIT, qPrintable(QStringLiteral("page %1 (%2): peak %3 MB")
+                                                       .arg(row.page).arg(QLatin1String(row.radio)).arg(peak / MB)));
+        }
+    }
+    qDebug().noquote() << QStringLiteral("peak %1 MB, %2 MB resident at the end, %3 s")
+                              .arg(memoryFigure("VmHWM:") / MB)
+                              .arg(memoryFigure("VmRSS:") / MB)
+                              .arg(timer.elapsed() / 1000);
+}
+
+QTEST_MAIN(TestWalkMemory)
+#include "tst_walkmemory.moc"
