@@ -149,11 +149,12 @@ bool absorb(QNetworkReply *reply, ReplyBody *body, qint64 cap)
 
 #ifdef __GLIBC__
 // Bodies run to megabytes. By default the allocator raises its threshold to each large block freed and then keeps
-// blocks that large in the heap of the thread that used them, so every thread that once read a large or oversized
-// reply would hold as much for good. Past a fixed threshold a block goes back to the system when freed; the network
-// stack's pieces of a body (up to the read buffer's megabyte) stay below it.
-const bool LARGE_BLOCKS_RETURNED =
-    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024) == 1;
+// blocks that large in the heap they came from, and it gives each of up to eight heaps per core to the threads (some
+// 80 workers and their network threads) that use them. Every heap that once held a large or oversized reply would
+// keep that much for good. Past a fixed threshold a block goes back to the system when freed, and the threads share
+// a few heaps, whose free pieces they reuse.
+const bool LARGE_BLOCKS_RETURNED = mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024) == 1
+                                   && mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 4) == 1;
 #endif
 
 QAtomicInteger<int> workerDeadline(WORKER_TIMEOUT_MS);

@@ -99,6 +99,8 @@ void TestWalkMemory::cleanupTestCase()
 void TestWalkMemory::everyPageUnderOversizedAnswers_data()
 {
     QTest::addColumn<Fault>("form");
+    // The window's own size with every answer a small error page: the figure the others add to.
+    QTest::newRow("small error page") << Fault::Html;
     QTest::newRow("gzip") << Fault::Gzipped;
     QTest::newRow("chunked") << Fault::Chunked;
     QTest::newRow("no length") << Fault::Unannounced;
