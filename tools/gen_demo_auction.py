@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's replies of the auction pages (14, 32, 55), the key-monitoring page (40), the watch list (53),
 the interval statistics (17) and the bellwethers (41) from the market model, with their routes in
-tests/fixtures/demo-routes.json. Run every generator with
+the demo's demo-routes.json. Run every generator with
 
     python3 tools/gen_demo.py
 """

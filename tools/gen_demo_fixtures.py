@@ -16,7 +16,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, epoch, model  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
+# The folder the demo is written into (tools/gen_demo.py sets it): its routes file and demo/ with the replies.
+ROOT = os.environ.get('DEMO_DATA') or os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'build',
+                                                   'demo-data')
 ROUTES = os.path.join(ROOT, 'demo-routes.json')
 OUT = 'demo'
 M = model()

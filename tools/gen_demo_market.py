@@ -282,7 +282,8 @@ def main():
                    market_ladder)
     replace_routes(PREFIXES, routes)
     # The replies these replace.
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures', 'demo')
+    from gen_demo_fixtures import OUT, ROOT
+    folder = os.path.join(ROOT, OUT)
     for name in ('hotspot_plates.json', 'hotspot_stocks.json', 'dragontiger_list.json', 'dragontiger_ths.json',
                  'dragontiger_plates.json', 'dragontiger_deals.json',
                  'dragontiger_ladder.json', 'sentiment_brxg_history.json', 'sentiment_brxg_live.json',

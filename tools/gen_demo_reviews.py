@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's sample replies of the review-picture page (page 12) and the topic page (page 21): the day's
 review articles with their pictures, the community's review diagrams, the topics of tomorrow with their texts, the
-review-date index of the demo, and their routes in tests/fixtures/demo-routes.json.
+review-date index of the demo, and their routes in the demo's demo-routes.json.
 
 Pictures are drawn with ImageMagick's convert and served by the fake service itself: a reply names them under
 "{{service}}", which the fake service replaces by its own address. Run it again after a change; it replaces the

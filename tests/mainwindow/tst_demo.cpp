@@ -320,10 +320,10 @@ void TestDemo::initTestCase()
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     // The stock file the window reads at start, as scripts/demo.sh puts it in place.
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     // As scripts/demo.sh sets it: the second live quote host under a path of its own.
