@@ -28,7 +28,7 @@ cd "$work"
 cp "$demo/demo/stock-data.json" .
 # A watch list of a dozen demo stocks.
 cp "$demo/demo/myZxg.txt" .
-# The mood chart draws only the curves switched on; the demo starts with all nine on.
-printf '[General]\n' > select.ini
-for key in szbl dbcrcgl dmqx drqx lbjs ztjs dtjs ylgd zxgd; do echo "checkBox_$key=1" >> select.ini; done
+# The mood chart draws only the curves switched on: the demo starts with all nine on. Page 0's exports take the
+# three strongest plates with up to 60 stocks each.
+cp "$demo/demo/select.ini" .
 DASHBOARD_SERVICES="$ini" "$OLDPWD/build/dashboard"

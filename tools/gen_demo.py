@@ -13,7 +13,8 @@ import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Replies written by hand: the watch list and the mood series, whose days reach far before the model's.
+# Files written by hand: the watch list, the settings the demo starts with, and the mood series, whose days reach
+# far before the model's.
 FILES = os.path.join(HERE, 'demo_files')
 # Routes that no generator writes. A route's file is looked for beside the routes file, then among the test
 # fixtures (the start-up replies and a few unit-test replies answer here too).

@@ -119,7 +119,7 @@ def ltjj_limit_row(q):
     row[0], row[1] = q.stock.code, q.stock.name
     row[4] = epoch(q.day, q.first_time)
     row[5] = q.reason.split('+')[0]
-    row[13] = wan(q.amount)
+    row[13] = wan(q.float_value)
     row[14] = plate_count(q)
     return row
 
@@ -143,7 +143,7 @@ def ltjj_broken_row(q):
     row[4] = q.close
     row[5] = q.change
     row[6] = M.plate_of(q.day, q.stock.code)
-    row[11] = wan(q.amount)
+    row[11] = wan(q.float_value)
     return row
 
 
@@ -177,6 +177,10 @@ def vrnzt_history_row(q):
     return row
 
 
+def share(part, whole):
+    return round(part / whole * 100, 2) if whole else 0
+
+
 def vrn_stock_row(q, plate=None, leader=''):
     """A stock of the first quote host's stock lists (plate members, yesterday's limit-ups, the whole market)."""
     rng = rng_for(q.day, q.stock.code, 'vrn')
@@ -188,10 +192,12 @@ def vrn_stock_row(q, plate=None, leader=''):
     row[8] = q.turnover
     row[9] = round(rng.uniform(-0.6, 0.8), 2) if not q.limit_up else 0
     row[10] = wan(q.float_value)
-    row[14], row[15], row[16] = q.amplitude, q.volume_ratio, q.turnover
     buy = q.amount * 0.2 + max(q.main_net, 0)
     row[11], row[12] = wan(buy), wan(buy - q.main_net)
     row[13] = row[11] - row[12]
+    # The main force's buy, sell and net as shares of the day's amount (买成, 卖成, 净成占比).
+    row[14], row[15] = share(buy, q.amount), share(buy - q.main_net, q.amount)
+    row[16] = round(row[14] - row[15], 2)
     row[19] = round(q.main_net / q.amount * 100, 2)
     row[20] = q.change
     row[21] = q.volume_ratio
@@ -288,6 +294,9 @@ def zhaban_entry(q):
 def ztb_entry(q):
     return {'code': q.stock.code, 'name': q.stock.name, 'latest': q.close, 'change_rate': q.change,
             'turnover_rate': q.turnover, 'order_amount': wan(q.seal_amount), 'currency_value': q.float_value,
+            # The seal in shares, and the share of the stock's tries at its limit that closed there.
+            'order_volume': wan(q.seal_amount / q.close) if q.close else 0,
+            'limit_up_suc_rate': round(rng_for(q.day, q.stock.code, 'seal rate').uniform(0.35, 0.95), 4),
             'first_limit_up_time': str(epoch(q.day, q.first_time)),
             'last_limit_up_time': str(epoch(q.day, q.last_time)), 'open_num': q.open_times,
             'high_days': q.board_text, 'reason_type': q.reason, 'limit_up_type': '一字板' if
