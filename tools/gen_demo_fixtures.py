@@ -254,11 +254,14 @@ def xgb_symbol(stock):
 
 
 def xgb_plates(q):
+    """Xuangubao names a surge by its narrow theme (the second part of the reason) before the broad plates, so its
+    pool groups the day's limit-ups in its own way."""
     plates = [p for p in q.stock.plates]
     first = M.plate_of(q.day, q.stock.code)
     plates.sort(key=lambda p: p != first)
-    return {'stock_reason': analysis(q), 'related_plates': [
-        {'plate_name': p, 'plate_reason': q.reason.split('+')[-1] if p == first else ''} for p in plates[:3]]}
+    theme = q.reason.split('+')[-1]
+    return {'stock_reason': analysis(q), 'related_plates': [{'plate_name': theme, 'plate_reason': first}] + [
+        {'plate_name': p, 'plate_reason': theme if p == first else ''} for p in plates[:2] if p != theme]}
 
 
 def xgbzt_entry(q):
@@ -345,14 +348,29 @@ def yzydjx_reply(day):
                                      for q in M.limit_ups(day)]}
 
 
+FIELD_IDS = {'连板': '800001', 'ST板块': '800002'}
+FIELD_REASONS = {'连板': '连续涨停，情绪高标', 'ST板块': '摘帽预期'}
+
+
+def community_field(q):
+    """The community's field of a limit-up: its own 连板 and ST fields before the plates."""
+    if 'ST' in q.stock.name:
+        return 'ST板块'
+    if q.boards >= 2:
+        return '连板'
+    return M.plate_of(q.day, q.stock.code)
+
+
 def jcydjx_reply(day):
     groups = {}
     for q in M.limit_ups(day):
-        groups.setdefault(M.plate_of(day, q.stock.code), []).append(q)
+        groups.setdefault(community_field(q), []).append(q)
     fields = [{'name': '总览', 'date': day, 'reason': '', 'count': M.count(day, 'up'), 'list': []}]
     for plate, qs in sorted(groups.items(), key=lambda g: -len(g[1])):
-        fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), M.plate_ids[plate]), 'name': plate,
-                       'date': day, 'reason': qs[0].reason.split('+')[-1], 'count': len(qs),
+        field_id = M.plate_ids.get(plate) or FIELD_IDS[plate]
+        reason = FIELD_REASONS.get(plate) or qs[0].reason.split('+')[-1]
+        fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), field_id), 'name': plate,
+                       'date': day, 'reason': reason, 'count': len(qs),
                        'list': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
                                 for q in qs]})
     return {'data': fields}

@@ -179,7 +179,9 @@ def ths_dragon_tiger(day):
 
 # The header: the whole market's rise and fall counts, turnover and its forecast, the seal rate.
 def seal_broken_rate(day):
-    ups, broken = M.count(day, 'up'), M.count(day, 'broken')
+    # The share of broken boards among the day's tries, as the header counts them: its 炸板 leaves ST stocks out.
+    ups = M.count(day, 'up')
+    broken = sum(1 for q in M.of_state(day, 'broken') if 'ST' not in q.stock.name)
     return round(broken / (ups + broken) * 100, 2)
 
 

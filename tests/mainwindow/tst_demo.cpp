@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -78,6 +79,9 @@ private slots:
     void rangeExportWritesTheDaysAsked();
     void limitUpAuctionSharesAddUp();
     void boardLadderShowsTheRealFloat();
+    void headerSealRateFollowsItsCounts();
+    void oneLimitUpCountOnTheDay();
+    void rotationGridsDifferByService();
 
 private:
     // Page 0 on the newest day, its plates filled and its runs done; the folder the exports write into.
@@ -1190,6 +1194,69 @@ void TestDemo::boardLadderShowsTheRealFloat()
         }
     }
     QVERIFY(shared >= 3);
+}
+
+// The header's 封板率 follows from its own 涨停 and 炸板 (which leaves ST stocks out).
+void TestDemo::headerSealRateFollowsItsCounts()
+{
+    choose(*window, QStringLiteral("radioButton_ztb"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ui->label_zbNum->text().toInt() > 0 && !window->ui->label_fblNum->text().isEmpty(),
+                             20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    const int limitUps = window->ui->label_ztNum->text().toInt();
+    const int broken = window->ui->label_zbNum->text().toInt();
+    QVERIFY(limitUps > 0);
+    QCOMPARE(window->ui->label_fblNum->text(),
+             QString::number(limitUps * 100.0 / (limitUps + broken), 'f', 2) + QStringLiteral("%"));
+}
+
+// One model day gives one count: the header's 涨停, page 8's pool and page 12's review article.
+void TestDemo::oneLimitUpCountOnTheDay()
+{
+    auto *pool = window->findChild<QTableWidget *>(QStringLiteral("ztbTable"));
+    QVERIFY(pool);
+    pool->setRowCount(0);
+    choose(*window, QStringLiteral("radioButton_ztb"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(pool->rowCount() >= 10 && pool->item(9, 0), 20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    QStringList bad;
+    const int limitUps = window->ui->label_ztNum->text().toInt();
+    QVERIFY(limitUps > 0);
+    QCOMPARE(stockRows(pool, &bad), limitUps);
+    choose(*window, QStringLiteral("radioButton_vrn"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ztfpAxWidget->source().contains(QStringLiteral("5月17日涨停复盘")), 20000);
+    static const QRegularExpression count(QStringLiteral("共 <b>([0-9]+)</b> 只个股涨停"));
+    const QRegularExpressionMatch m = count.match(window->ztfpAxWidget->source());
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).toInt(), limitUps);
+}
+
+// Pages 28, 30 and 49 show three services' plate rotation: each names and groups the day's limit-ups in its own
+// way, so no two grids show the same plates.
+void TestDemo::rotationGridsDifferByService()
+{
+    const QList<QPair<QString, QString>> pages{{"radioButton_bkztld", "bkztldTable"},
+                                               {"radioButton_bkztldxgb", "xgbbkldTable"},
+                                               {"radioButton_jybkld", "jybkldTable"}};
+    QList<QStringList> grids;
+    for (const auto &page : pages) {
+        auto *plates = window->findChild<QTableWidget *>(page.second);
+        QVERIFY(plates);
+        plates->setRowCount(0);
+        choose(*window, page.first, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(plates->columnCount() == 8 && plates->item(3, 0), 20000);
+        QStringList grid;
+        for (int r = 1; r < plates->rowCount(); ++r)
+            for (int c = 0; c < plates->columnCount(); ++c)
+                grid << cell(plates, r, c);
+        grids << grid;
+    }
+    for (int a = 0; a < grids.size(); ++a)
+        for (int b = a + 1; b < grids.size(); ++b) {
+            const QSet<QString> first(grids.at(a).cbegin(), grids.at(a).cend());
+            const QSet<QString> second(grids.at(b).cbegin(), grids.at(b).cend());
+            QVERIFY2(first != second, qPrintable(pages.at(a).second + QStringLiteral(" = ") + pages.at(b).second));
+        }
 }
 
 QTEST_MAIN(TestDemo)
