@@ -274,15 +274,20 @@ def xgbzt_entry(q):
             'surge_reason': xgb_plates(q)}
 
 
-def zhaban_entry(q):
-    prev = M.previous_day(q.day)
+def break_time(q):
+    """When a broken board opened for the last time, a while after its last seal: the one time every page shows for
+    it (the broken pool, the radar, the highlights)."""
     rng = rng_for(q.day, q.stock.code)
-    last_break = q.last_time
-    h, m, s = (int(x) for x in last_break.split(':'))
+    h, m, s = (int(x) for x in q.last_time.split(':'))
     secs = min(h * 3600 + m * 60 + s + rng.randint(60, 1800), 14 * 3600 + 59 * 60)
     if 11 * 3600 + 30 * 60 < secs < 13 * 3600:
         secs = 13 * 3600 + secs % 600
-    broke = '%02d:%02d:%02d' % (secs // 3600, secs // 60 % 60, secs % 60)
+    return '%02d:%02d:%02d' % (secs // 3600, secs // 60 % 60, secs % 60)
+
+
+def zhaban_entry(q):
+    prev = M.previous_day(q.day)
+    broke = break_time(q)
     return {'symbol': xgb_symbol(q.stock), 'stock_chi_name': q.stock.name, 'price': q.close,
             'change_percent': round(q.change / 100, 4), 'turnover_ratio': round(q.turnover / 100, 4),
             'non_restricted_capital': q.float_value, 'total_capital': q.total_value,
@@ -308,8 +313,9 @@ def ztb_entry(q):
 
 # Page 10: East Money's limit-down pool (prices in thousandths, clock times as hhmmss).
 def dtb_entry(q):
+    from gen_demo_news import down_seal_time
     rng = rng_for(q.day, q.stock.code, 'dt')
-    t = rng.choice(['09:3', '10:1', '13:4', '14:2']) + '%d:%02d' % (rng.randint(0, 9), rng.randint(0, 59))
+    t = down_seal_time(q)
     return {'c': q.stock.code, 'n': q.stock.name, 'p': int(round(q.close * 1000)), 'zdp': q.change,
             'hs': q.turnover, 'fund': wan(q.seal_amount or q.amount * 0.05), 'lbt': int(t.replace(':', '')),
             'amount': wan(q.amount), 'ltsz': q.float_value, 'tshare': q.total_value, 'oc': rng.randint(0, 3),

@@ -82,6 +82,7 @@ private slots:
     void headerSealRateFollowsItsCounts();
     void oneLimitUpCountOnTheDay();
     void rotationGridsDifferByService();
+    void oneTimePerEventAcrossThePages();
 
 private:
     // Page 0 on the newest day, its plates filled and its runs done; the folder the exports write into.
@@ -1257,6 +1258,72 @@ void TestDemo::rotationGridsDifferByService()
             const QSet<QString> second(grids.at(b).cbegin(), grids.at(b).cend());
             QVERIFY2(first != second, qPrintable(pages.at(a).second + QStringLiteral(" = ") + pages.at(b).second));
         }
+}
+
+namespace {
+// The clock time of a cell ("hh:mm" of "hh:mm:ss", "hh:mm" or a date and time).
+QString clockOf(const QString &text)
+{
+    static const QRegularExpression clock(QStringLiteral("([0-2][0-9]:[0-5][0-9])"));
+    const QRegularExpressionMatch m = clock.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+}
+
+// An event has one time on every page: a broken board's last break on pages 9, 22 and 45, a limit-down's seal on
+// pages 10, 22 and 45.
+void TestDemo::oneTimePerEventAcrossThePages()
+{
+    struct Source
+    {
+        QString radio;
+        QString table;
+        QString time;
+        QString tagColumn; // empty: every row is the event
+        QString tag;
+    };
+    // Code -> time, per event and page.
+    auto timesOf = [this](const Source &source, QMap<QString, QString> *out) {
+        auto *table = window->findChild<QTableWidget *>(source.table);
+        QVERIFY2(table, qPrintable(source.table));
+        table->setRowCount(0);
+        choose(*window, source.radio, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 3 && table->item(2, 0), 20000);
+        const int time = columnOf(table, source.time);
+        const int tag = source.tagColumn.isEmpty() ? -1 : columnOf(table, source.tagColumn);
+        QVERIFY2(time >= 0 && (source.tagColumn.isEmpty() || tag >= 0), qPrintable(source.table));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (isCode(cell(table, r, 0)) && (tag < 0 || cell(table, r, tag) == source.tag))
+                out->insert(cell(table, r, 0), clockOf(cell(table, r, time)));
+    };
+    const QList<QList<Source>> events{
+        {{"radioButton_zb", "zhabanTable", "最后炸板", "", ""},
+         {"radioButton_pzld", "pzldtTable", "时间", "状态", "炸板"},
+         {"radioButton_pmsl", "pmldTable", "时间", "标签", "炸板"}},
+        {{"radioButton_dtb", "dtbTable", "封板时间", "", ""},
+         {"radioButton_pzld", "pzldtTable", "时间", "状态", "封跌停"},
+         {"radioButton_pmsl", "pmldTable", "时间", "标签", "跌停"}}};
+    QStringList bad;
+    for (const QList<Source> &event : events) {
+        QMap<QString, QString> first;
+        timesOf(event.first(), &first);
+        QVERIFY2(!first.isEmpty(), qPrintable(event.first().table));
+        for (const Source &other : event.mid(1)) {
+            QMap<QString, QString> times;
+            timesOf(other, &times);
+            int shared = 0;
+            for (auto it = times.begin(); it != times.end(); ++it) {
+                if (!first.contains(it.key()))
+                    continue;
+                ++shared;
+                if (first.value(it.key()) != it.value())
+                    bad << QStringLiteral("%1 %2: %3, %4 %5").arg(other.table, it.key(), it.value(),
+                                                               event.first().table, first.value(it.key()));
+            }
+            QVERIFY2(shared >= 1, qPrintable(other.table + QStringLiteral(" shares no stock")));
+        }
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDemo)
