@@ -78,6 +78,21 @@ def wan(value):
     return int(round(value))
 
 
+def real_share(code):
+    """The share of a stock's float that trades, without its big holders: one figure per stock."""
+    return random.Random('real|' + code).uniform(0.45, 0.8)
+
+
+def real_float(q):
+    """实际流通: the float without the big holders, the same on every page."""
+    return q.float_value * real_share(q.stock.code)
+
+
+def real_turnover(q):
+    """实际换手: the day's amount against the real float, in percent."""
+    return round(q.amount / real_float(q) * 100, 2)
+
+
 def rng_for(*parts):
     return random.Random('|'.join(str(p) for p in parts))
 
@@ -119,7 +134,7 @@ def ltjj_limit_row(q):
     row[0], row[1] = q.stock.code, q.stock.name
     row[4] = epoch(q.day, q.first_time)
     row[5] = q.reason.split('+')[0]
-    row[13] = wan(q.float_value)
+    row[13] = wan(real_float(q))
     row[14] = plate_count(q)
     return row
 
@@ -143,7 +158,7 @@ def ltjj_broken_row(q):
     row[4] = q.close
     row[5] = q.change
     row[6] = M.plate_of(q.day, q.stock.code)
-    row[11] = wan(q.float_value)
+    row[11] = wan(real_float(q))
     return row
 
 
@@ -154,8 +169,8 @@ def vrnzt_live_row(q):
     row[5] = q.reason.split('+')[0]
     row[6], row[7] = wan(q.seal_amount), wan(q.seal_amount * 1.6)
     row[8], row[11] = wan(q.main_net), wan(q.amount)
-    row[13] = wan(q.float_value)
-    row[14] = q.turnover
+    row[13] = wan(real_float(q))
+    row[14] = real_turnover(q)
     row[15] = q.boards
     row[16] = plate_count(q)
     return row
@@ -168,7 +183,7 @@ def vrnzt_history_row(q):
     row[8] = wan(q.seal_amount)
     row[9] = q.board_text
     row[12], row[13] = wan(q.main_net), wan(q.amount)
-    row[14], row[15] = q.turnover, wan(q.float_value)
+    row[14], row[15] = real_turnover(q), wan(real_float(q))
     row[16] = q.reason.split('+')[0]
     row[23] = wan(q.seal_amount * 1.6)
     row[25] = epoch(q.day, q.last_time)
@@ -189,9 +204,9 @@ def vrn_stock_row(q, plate=None, leader=''):
     row[4] = plate or M.plate_of(q.day, q.stock.code)
     row[5], row[6] = q.close, q.change
     row[7] = wan(q.amount)
-    row[8] = q.turnover
+    row[8] = real_turnover(q)
     row[9] = round(rng.uniform(-0.6, 0.8), 2) if not q.limit_up else 0
-    row[10] = wan(q.float_value)
+    row[10] = wan(real_float(q))
     buy = q.amount * 0.2 + max(q.main_net, 0)
     row[11], row[12] = wan(buy), wan(buy - q.main_net)
     row[13] = row[11] - row[12]
@@ -239,7 +254,7 @@ def fplztyy_reply(day):
             row[9] = q.board_text
             row[11] = '、'.join(q.stock.plates)
             row[12], row[13] = wan(q.main_net), wan(q.amount)
-            row[14], row[15] = q.turnover, wan(q.float_value)
+            row[14], row[15] = real_turnover(q), wan(real_float(q))
             row[16] = q.reason.split('+')[-1]
             row[17] = analysis(q)
             rows.append(row)

@@ -19,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, REASONS, cents, epoch  # noqa: E402
 from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, break_time, day_routes, remove_files,  # noqa: E402
-                               replace_routes, rng_for, route_adder, wan, write_reply)
+                               real_float, real_turnover, replace_routes, rng_for, route_adder, wan,
+                               write_reply)
 
 PREFIXES = ('news_', 'ssdp_', 'bkdj_', 'fundflow_', 'sentiment_pmsl_', 'risk_')
 
@@ -376,19 +377,19 @@ def quote_row(q):
     rng = rng_for(q.day, q.stock.code, 'refresh')
     buy = q.amount * rng.uniform(0.15, 0.3) + max(q.main_net, 0)
     sell = buy - q.main_net
-    real_float = q.float_value * rng.uniform(0.45, 0.8)
+    real = real_float(q)
     row = [0] * 32
     row[0], row[1], row[2] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构'
     row[4] = '，'.join(q.stock.plates[:3])
     row[5], row[6], row[7] = q.close, q.change, wan(q.amount)
-    row[8] = round(q.amount / real_float * 100, 2)
+    row[8] = real_turnover(q)
     row[9] = 0 if q.state in ('up', 'down') else round(rng.uniform(-0.5, 0.8), 2)
-    row[10] = wan(real_float)
+    row[10] = wan(real)
     row[11], row[12], row[13] = wan(buy), wan(sell), wan(buy) - wan(sell)
     row[14], row[15], row[16] = (round(buy / q.amount * 100, 2), round(sell / q.amount * 100, 2),
                                  round(q.main_net / q.amount * 100, 2))
-    row[17], row[18], row[19] = (round(buy / real_float * 100, 2), round(sell / real_float * 100, 2),
-                                 round(q.main_net / real_float * 100, 2))
+    row[17], row[18], row[19] = (round(buy / real * 100, 2), round(sell / real * 100, 2),
+                                 round(q.main_net / real * 100, 2))
     row[20], row[21], row[25] = q.change, q.volume_ratio, q.turnover
     row[27], row[28] = wan(q.total_value), wan(q.float_value)
     return row

@@ -83,6 +83,7 @@ private slots:
     void oneLimitUpCountOnTheDay();
     void rotationGridsDifferByService();
     void oneTimePerEventAcrossThePages();
+    void oneRealFloatPerStock();
 
 private:
     // Page 0 on the newest day, its plates filled and its runs done; the folder the exports write into.
@@ -1323,6 +1324,49 @@ void TestDemo::oneTimePerEventAcrossThePages()
             QVERIFY2(shared >= 1, qPrintable(other.table + QStringLiteral(" shares no stock")));
         }
     }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+}
+
+// 实际流通 and 实际换手 are one figure per stock: page 41's bellwethers show those of page 24's limit-ups.
+void TestDemo::oneRealFloatPerStock()
+{
+    auto columnNamed = [](const QTableWidget *table, const QString &label) {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)
+                && table->horizontalHeaderItem(c)->text().remove(QLatin1Char('\n')) == label)
+                return c;
+        return -1;
+    };
+    auto figures = [&](const QString &radio, const QString &name, const QString &turnoverLabel,
+                       QMap<QString, QPair<QString, double>> *out) {
+        auto *table = window->findChild<QTableWidget *>(name);
+        QVERIFY2(table, qPrintable(name));
+        table->setRowCount(0);
+        choose(*window, radio, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 3 && table->item(2, 0), 20000);
+        const int realFloat = columnNamed(table, QStringLiteral("实际流通"));
+        const int turnover = columnNamed(table, turnoverLabel);
+        QVERIFY2(realFloat >= 0 && turnover >= 0, qPrintable(name));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (isCode(cell(table, r, 0)))
+                out->insert(cell(table, r, 0), {cell(table, r, realFloat), cell(table, r, turnover).toDouble()});
+    };
+    QMap<QString, QPair<QString, double>> limitUps;
+    QMap<QString, QPair<QString, double>> bellwethers;
+    figures(QStringLiteral("radioButton_vrnzt"), QStringLiteral("vrnztTable"), QStringLiteral("实际换手"), &limitUps);
+    figures(QStringLiteral("radioButton_fxb"), QStringLiteral("fxbTable"), QStringLiteral("实际换手率"), &bellwethers);
+    QStringList bad;
+    int shared = 0;
+    for (auto it = bellwethers.begin(); it != bellwethers.end(); ++it) {
+        if (!limitUps.contains(it.key()))
+            continue;
+        ++shared;
+        const auto other = limitUps.value(it.key());
+        if (it.value().first != other.first || std::fabs(it.value().second - other.second) > 0.006)
+            bad << QStringLiteral("%1: page 41 %2 %3, page 24 %4 %5").arg(it.key(), it.value().first)
+                       .arg(it.value().second).arg(other.first).arg(other.second);
+    }
+    QVERIFY(shared >= 3);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
 }
 
