@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 # BUILD_JOBS sets the build's job count (all cores by default).
+# The fake service's target writes the demo's replies from the market model into build/demo-data first.
 cmake --build build -j"${BUILD_JOBS:-$(nproc)}" --target dashboard fakeservice_cli
+demo="$PWD/build/demo-data"
 port=${PORT:-8089}
 ini=$(mktemp --suffix=.ini)
 # Every host is the fake service; the second live quote host sits under a path of its own, since it is asked some
@@ -15,17 +17,18 @@ sed -E -e "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" \
     -e "s#^(vrnLiveHost2)=.*#\1=http://127.0.0.1:${port}/quote2#" \
     -e "s#^(documentPictureHosts)=.*#\1=127.0.0.1#" config/services.ini > "$ini"
 # An idle time of 0: the service answers as long as the dashboard runs, and ends with it.
-FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice tests/fixtures/demo-routes.json "$port" 0 &
+# A route's file is found beside the routes file, or among the test fixtures (the start-up replies).
+FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice "$demo/demo-routes.json" "$port" 0 &
 fake=$!
 trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT
 sleep 1
 work=$(mktemp -d)
 cd "$work"
 # The stock file of the whole-market pages and the trader details.
-cp "$OLDPWD/tests/fixtures/demo/stock-data.json" .
+cp "$demo/demo/stock-data.json" .
 # A watch list of a dozen demo stocks.
-cp "$OLDPWD/tests/fixtures/demo/myZxg.txt" .
-# The mood chart draws only the curves switched on; the demo starts with all nine on.
-printf '[General]\n' > select.ini
-for key in szbl dbcrcgl dmqx drqx lbjs ztjs dtjs ylgd zxgd; do echo "checkBox_$key=1" >> select.ini; done
+cp "$demo/demo/myZxg.txt" .
+# The mood chart draws only the curves switched on: the demo starts with all nine on. Page 0's exports take the
+# three strongest plates with up to 60 stocks each.
+cp "$demo/demo/select.ini" .
 DASHBOARD_SERVICES="$ini" "$OLDPWD/build/dashboard"

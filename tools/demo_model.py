@@ -9,18 +9,15 @@ auction before 09:25, volume, amount, turnover and market values that follow fro
 plates and themes with their member stocks, dragon-tiger seats and popularity ranks.
 """
 import datetime
-import json
 import math
-import os
 import random
 from decimal import ROUND_HALF_UP, Decimal
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
 SEED = 20240517
 
 # The trading days the start-up index of the demo lists, newest first; the day before the oldest gives its closes.
-_INDEX = json.load(open(os.path.join(ROOT, 'demo', 'review_index.json'), encoding='utf-8'))
-DAYS = [_INDEX['toDayDate']] + _INDEX['allhistoryData1'] + _INDEX['allhistoryData2']
+DAYS = ['2024-05-17', '2024-05-16', '2024-05-15', '2024-05-14', '2024-05-13', '2024-05-10', '2024-05-09',
+        '2024-05-08']
 NEWEST = DAYS[0]
 
 # Plates of the market with their stocks, a stock's first plate is its industry. A code listed again in a later

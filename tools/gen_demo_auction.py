@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's replies of the auction pages (14, 32, 55), the key-monitoring page (40), the watch list (53),
 the interval statistics (17) and the bellwethers (41) from the market model, with their routes in
-tests/fixtures/demo-routes.json. Run every generator with
+the demo's demo-routes.json. Run every generator with
 
     python3 tools/gen_demo.py
 """
@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, auction_figures, closing_auction, main_flow  # noqa: E402
-from gen_demo_fixtures import M, remove_files, replace_routes, wan, write_reply  # noqa: E402
+from gen_demo_fixtures import M, real_float, real_turnover, remove_files, replace_routes, wan, write_reply  # noqa: E402
 
 # Every file this module writes starts with one of these; its routes are the ones it replaces.
 PREFIXES = ('auction_', 'jjfd_', 'monitor_', 'watchlist_pankou_', 'interval_', 'bellwether_')
@@ -52,7 +52,7 @@ def jingjia_entry(q):
     row[9] = wan(a['bid_920'])
     row[10] = ''
     row[11] = '、'.join(q.stock.plates)
-    row[12] = wan(q.float_value)
+    row[12] = wan(real_float(q))
     row[13], row[14], row[15] = wan(flow['net']), wan(flow['buy']), wan(flow['sell'])
     row[16] = q.board_text
     return row
@@ -235,7 +235,7 @@ def pankou(code):
             'amount_in': wan((q.amount - flow) / 2), 'amount_out': wan((q.amount + flow) / 2),
             'entrust_rate': 100.0 if q.limit_up else (-100.0 if q.state == 'down' else
                                                        round(random.Random(q.day + code).uniform(-60, 60), 2)),
-            'vol_ratio': q.volume_ratio, 'actualcirculation_value': wan(q.float_value * rng.uniform(0.45, 0.8)),
+            'vol_ratio': q.volume_ratio, 'actualcirculation_value': wan(real_float(q)),
             'circulation_value': wan(q.float_value), 'circulation_amount': wan(M.float_shares[code]),
             'pe_rate': round(rng.uniform(8, 90), 2), 'jtPeRate': round(rng.uniform(8, 90), 2),
             'TTMPeRate': round(rng.uniform(8, 90), 2), 'dyn_pb_rate': round(rng.uniform(0.6, 12), 2),
@@ -295,15 +295,14 @@ def bellwether_row(q):
     a = auction_figures(M, q.day, q.stock.code)
     flow = main_flow(q)
     rng = random.Random('bellwether|%s|%s' % (q.day, q.stock.code))
-    real_share = random.Random('real|' + q.stock.code).uniform(0.45, 0.8)
     prev = M.previous_day(q.day)
     row = [0] * 50
     row[0], row[1], row[2] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构'
     row[4] = '、'.join(q.stock.plates)
     row[5], row[6], row[7] = q.close, q.change, wan(q.amount)
-    row[8] = '%.2f' % (q.turnover / real_share)
+    row[8] = '%.2f' % real_turnover(q)
     row[9] = 0 if q.limit_up or q.state == 'down' else round(rng.uniform(-0.5, 0.6), 2)
-    row[10] = wan(q.float_value * real_share)
+    row[10] = wan(real_float(q))
     row[11], row[12], row[13] = wan(flow['buy']), wan(flow['sell']), wan(flow['buy']) - wan(flow['sell'])
     buy_share, sell_share = round(flow['buy'] / q.amount * 100, 2), round(flow['sell'] / q.amount * 100, 2)
     row[14], row[15], row[16] = buy_share, '%.2f' % sell_share, round(buy_share - sell_share, 2)

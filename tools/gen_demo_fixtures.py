@@ -16,7 +16,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, epoch, model  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
+# The folder the demo is written into (tools/gen_demo.py sets it): its routes file and demo/ with the replies.
+ROOT = os.environ.get('DEMO_DATA') or os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'build',
+                                                   'demo-data')
 ROUTES = os.path.join(ROOT, 'demo-routes.json')
 OUT = 'demo'
 M = model()
@@ -76,6 +78,21 @@ def wan(value):
     return int(round(value))
 
 
+def real_share(code):
+    """The share of a stock's float that trades, without its big holders: one figure per stock."""
+    return random.Random('real|' + code).uniform(0.45, 0.8)
+
+
+def real_float(q):
+    """实际流通: the float without the big holders, the same on every page."""
+    return q.float_value * real_share(q.stock.code)
+
+
+def real_turnover(q):
+    """实际换手: the day's amount against the real float, in percent."""
+    return round(q.amount / real_float(q) * 100, 2)
+
+
 def rng_for(*parts):
     return random.Random('|'.join(str(p) for p in parts))
 
@@ -117,7 +134,7 @@ def ltjj_limit_row(q):
     row[0], row[1] = q.stock.code, q.stock.name
     row[4] = epoch(q.day, q.first_time)
     row[5] = q.reason.split('+')[0]
-    row[13] = wan(q.amount)
+    row[13] = wan(real_float(q))
     row[14] = plate_count(q)
     return row
 
@@ -141,7 +158,7 @@ def ltjj_broken_row(q):
     row[4] = q.close
     row[5] = q.change
     row[6] = M.plate_of(q.day, q.stock.code)
-    row[11] = wan(q.amount)
+    row[11] = wan(real_float(q))
     return row
 
 
@@ -152,8 +169,8 @@ def vrnzt_live_row(q):
     row[5] = q.reason.split('+')[0]
     row[6], row[7] = wan(q.seal_amount), wan(q.seal_amount * 1.6)
     row[8], row[11] = wan(q.main_net), wan(q.amount)
-    row[13] = wan(q.float_value)
-    row[14] = q.turnover
+    row[13] = wan(real_float(q))
+    row[14] = real_turnover(q)
     row[15] = q.boards
     row[16] = plate_count(q)
     return row
@@ -166,13 +183,17 @@ def vrnzt_history_row(q):
     row[8] = wan(q.seal_amount)
     row[9] = q.board_text
     row[12], row[13] = wan(q.main_net), wan(q.amount)
-    row[14], row[15] = q.turnover, wan(q.float_value)
+    row[14], row[15] = real_turnover(q), wan(real_float(q))
     row[16] = q.reason.split('+')[0]
     row[23] = wan(q.seal_amount * 1.6)
     row[25] = epoch(q.day, q.last_time)
     row[26] = M.plate_ids[M.plate_of(q.day, q.stock.code)]
     row[27] = plate_count(q)
     return row
+
+
+def share(part, whole):
+    return round(part / whole * 100, 2) if whole else 0
 
 
 def vrn_stock_row(q, plate=None, leader=''):
@@ -183,13 +204,15 @@ def vrn_stock_row(q, plate=None, leader=''):
     row[4] = plate or M.plate_of(q.day, q.stock.code)
     row[5], row[6] = q.close, q.change
     row[7] = wan(q.amount)
-    row[8] = q.turnover
+    row[8] = real_turnover(q)
     row[9] = round(rng.uniform(-0.6, 0.8), 2) if not q.limit_up else 0
-    row[10] = wan(q.float_value)
-    row[14], row[15], row[16] = q.amplitude, q.volume_ratio, q.turnover
+    row[10] = wan(real_float(q))
     buy = q.amount * 0.2 + max(q.main_net, 0)
     row[11], row[12] = wan(buy), wan(buy - q.main_net)
     row[13] = row[11] - row[12]
+    # The main force's buy, sell and net as shares of the day's amount (买成, 卖成, 净成占比).
+    row[14], row[15] = share(buy, q.amount), share(buy - q.main_net, q.amount)
+    row[16] = round(row[14] - row[15], 2)
     row[19] = round(q.main_net / q.amount * 100, 2)
     row[20] = q.change
     row[21] = q.volume_ratio
@@ -231,7 +254,7 @@ def fplztyy_reply(day):
             row[9] = q.board_text
             row[11] = '、'.join(q.stock.plates)
             row[12], row[13] = wan(q.main_net), wan(q.amount)
-            row[14], row[15] = q.turnover, wan(q.float_value)
+            row[14], row[15] = real_turnover(q), wan(real_float(q))
             row[16] = q.reason.split('+')[-1]
             row[17] = analysis(q)
             rows.append(row)
@@ -246,11 +269,14 @@ def xgb_symbol(stock):
 
 
 def xgb_plates(q):
+    """Xuangubao names a surge by its narrow theme (the second part of the reason) before the broad plates, so its
+    pool groups the day's limit-ups in its own way."""
     plates = [p for p in q.stock.plates]
     first = M.plate_of(q.day, q.stock.code)
     plates.sort(key=lambda p: p != first)
-    return {'stock_reason': analysis(q), 'related_plates': [
-        {'plate_name': p, 'plate_reason': q.reason.split('+')[-1] if p == first else ''} for p in plates[:3]]}
+    theme = q.reason.split('+')[-1]
+    return {'stock_reason': analysis(q), 'related_plates': [{'plate_name': theme, 'plate_reason': first}] + [
+        {'plate_name': p, 'plate_reason': theme if p == first else ''} for p in plates[:2] if p != theme]}
 
 
 def xgbzt_entry(q):
@@ -263,15 +289,20 @@ def xgbzt_entry(q):
             'surge_reason': xgb_plates(q)}
 
 
-def zhaban_entry(q):
-    prev = M.previous_day(q.day)
+def break_time(q):
+    """When a broken board opened for the last time, a while after its last seal: the one time every page shows for
+    it (the broken pool, the radar, the highlights)."""
     rng = rng_for(q.day, q.stock.code)
-    last_break = q.last_time
-    h, m, s = (int(x) for x in last_break.split(':'))
+    h, m, s = (int(x) for x in q.last_time.split(':'))
     secs = min(h * 3600 + m * 60 + s + rng.randint(60, 1800), 14 * 3600 + 59 * 60)
     if 11 * 3600 + 30 * 60 < secs < 13 * 3600:
         secs = 13 * 3600 + secs % 600
-    broke = '%02d:%02d:%02d' % (secs // 3600, secs // 60 % 60, secs % 60)
+    return '%02d:%02d:%02d' % (secs // 3600, secs // 60 % 60, secs % 60)
+
+
+def zhaban_entry(q):
+    prev = M.previous_day(q.day)
+    broke = break_time(q)
     return {'symbol': xgb_symbol(q.stock), 'stock_chi_name': q.stock.name, 'price': q.close,
             'change_percent': round(q.change / 100, 4), 'turnover_ratio': round(q.turnover / 100, 4),
             'non_restricted_capital': q.float_value, 'total_capital': q.total_value,
@@ -286,6 +317,9 @@ def zhaban_entry(q):
 def ztb_entry(q):
     return {'code': q.stock.code, 'name': q.stock.name, 'latest': q.close, 'change_rate': q.change,
             'turnover_rate': q.turnover, 'order_amount': wan(q.seal_amount), 'currency_value': q.float_value,
+            # The seal in shares, and the share of the stock's tries at its limit that closed there.
+            'order_volume': wan(q.seal_amount / q.close) if q.close else 0,
+            'limit_up_suc_rate': round(rng_for(q.day, q.stock.code, 'seal rate').uniform(0.35, 0.95), 4),
             'first_limit_up_time': str(epoch(q.day, q.first_time)),
             'last_limit_up_time': str(epoch(q.day, q.last_time)), 'open_num': q.open_times,
             'high_days': q.board_text, 'reason_type': q.reason, 'limit_up_type': '一字板' if
@@ -294,8 +328,9 @@ def ztb_entry(q):
 
 # Page 10: East Money's limit-down pool (prices in thousandths, clock times as hhmmss).
 def dtb_entry(q):
+    from gen_demo_news import down_seal_time
     rng = rng_for(q.day, q.stock.code, 'dt')
-    t = rng.choice(['09:3', '10:1', '13:4', '14:2']) + '%d:%02d' % (rng.randint(0, 9), rng.randint(0, 59))
+    t = down_seal_time(q)
     return {'c': q.stock.code, 'n': q.stock.name, 'p': int(round(q.close * 1000)), 'zdp': q.change,
             'hs': q.turnover, 'fund': wan(q.seal_amount or q.amount * 0.05), 'lbt': int(t.replace(':', '')),
             'amount': wan(q.amount), 'ltsz': q.float_value, 'tshare': q.total_value, 'oc': rng.randint(0, 3),
@@ -334,14 +369,29 @@ def yzydjx_reply(day):
                                      for q in M.limit_ups(day)]}
 
 
+FIELD_IDS = {'连板': '800001', 'ST板块': '800002'}
+FIELD_REASONS = {'连板': '连续涨停，情绪高标', 'ST板块': '摘帽预期'}
+
+
+def community_field(q):
+    """The community's field of a limit-up: its own 连板 and ST fields before the plates."""
+    if 'ST' in q.stock.name:
+        return 'ST板块'
+    if q.boards >= 2:
+        return '连板'
+    return M.plate_of(q.day, q.stock.code)
+
+
 def jcydjx_reply(day):
     groups = {}
     for q in M.limit_ups(day):
-        groups.setdefault(M.plate_of(day, q.stock.code), []).append(q)
+        groups.setdefault(community_field(q), []).append(q)
     fields = [{'name': '总览', 'date': day, 'reason': '', 'count': M.count(day, 'up'), 'list': []}]
     for plate, qs in sorted(groups.items(), key=lambda g: -len(g[1])):
-        fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), M.plate_ids[plate]), 'name': plate,
-                       'date': day, 'reason': qs[0].reason.split('+')[-1], 'count': len(qs),
+        field_id = M.plate_ids.get(plate) or FIELD_IDS[plate]
+        reason = FIELD_REASONS.get(plate) or qs[0].reason.split('+')[-1]
+        fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), field_id), 'name': plate,
+                       'date': day, 'reason': reason, 'count': len(qs),
                        'list': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
                                 for q in qs]})
     return {'data': fields}

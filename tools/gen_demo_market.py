@@ -179,7 +179,9 @@ def ths_dragon_tiger(day):
 
 # The header: the whole market's rise and fall counts, turnover and its forecast, the seal rate.
 def seal_broken_rate(day):
-    ups, broken = M.count(day, 'up'), M.count(day, 'broken')
+    # The share of broken boards among the day's tries, as the header counts them: its 炸板 leaves ST stocks out.
+    ups = M.count(day, 'up')
+    broken = sum(1 for q in M.of_state(day, 'broken') if 'ST' not in q.stock.name)
     return round(broken / (ups + broken) * 100, 2)
 
 
@@ -282,7 +284,8 @@ def main():
                    market_ladder)
     replace_routes(PREFIXES, routes)
     # The replies these replace.
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures', 'demo')
+    from gen_demo_fixtures import OUT, ROOT
+    folder = os.path.join(ROOT, OUT)
     for name in ('hotspot_plates.json', 'hotspot_stocks.json', 'dragontiger_list.json', 'dragontiger_ths.json',
                  'dragontiger_plates.json', 'dragontiger_deals.json',
                  'dragontiger_ladder.json', 'sentiment_brxg_history.json', 'sentiment_brxg_live.json',

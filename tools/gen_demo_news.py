@@ -18,8 +18,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, REASONS, cents, epoch  # noqa: E402
-from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, day_routes, remove_files, replace_routes,  # noqa: E402
-                               rng_for, route_adder, wan, write_reply)
+from gen_demo_fixtures import (M, ROUTES, VRN, VRN2, break_time, day_routes, remove_files,  # noqa: E402
+                               real_float, real_turnover, replace_routes, rng_for, route_adder, wan,
+                               write_reply)
 
 PREFIXES = ('news_', 'ssdp_', 'bkdj_', 'fundflow_', 'sentiment_pmsl_', 'risk_')
 
@@ -79,6 +80,11 @@ def path_of(q):
     return points
 
 
+def down_seal_time(q):
+    """When a limit-down sealed: where its path reaches the limit, the one time every page shows for it."""
+    return clock_at(path_of(q)[2][0], int(q.stock.code) % 60)
+
+
 def price_at(q, clock):
     """The stock's price at a clock time of its day."""
     m = minute_of(clock)
@@ -131,10 +137,10 @@ def radar_events(day):
                                           wan_text(q.seal_amount))))
         elif q.state == 'broken':
             out.append((q.first_time, s, '冲击涨停', '', '触及涨停价%.2f' % q.up_price))
-            broke = clock_at(min(239, minute_of(q.last_time) + rng.randint(1, 20)), rng.randint(0, 59))
+            broke = break_time(q)
             out.append((broke, s, '炸板', '', '涨停打开，现价%.2f' % price_at(q, broke)))
         elif q.state == 'down':
-            t = clock_at(path_of(q)[2][0], rng.randint(0, 59))
+            t = down_seal_time(q)
             out.append((t, s, '封跌停', '', '跌停价%.2f' % q.down_price))
         elif abs(q.change) >= q.stock.limit * 0.3 and rng.random() < 0.5:
             t = clock_at(rng.uniform(10, 230), rng.randint(0, 59))
@@ -371,19 +377,19 @@ def quote_row(q):
     rng = rng_for(q.day, q.stock.code, 'refresh')
     buy = q.amount * rng.uniform(0.15, 0.3) + max(q.main_net, 0)
     sell = buy - q.main_net
-    real_float = q.float_value * rng.uniform(0.45, 0.8)
+    real = real_float(q)
     row = [0] * 32
     row[0], row[1], row[2] = q.stock.code, q.stock.name, '游资' if q.rank % 3 else '机构'
     row[4] = '，'.join(q.stock.plates[:3])
     row[5], row[6], row[7] = q.close, q.change, wan(q.amount)
-    row[8] = round(q.amount / real_float * 100, 2)
+    row[8] = real_turnover(q)
     row[9] = 0 if q.state in ('up', 'down') else round(rng.uniform(-0.5, 0.8), 2)
-    row[10] = wan(real_float)
+    row[10] = wan(real)
     row[11], row[12], row[13] = wan(buy), wan(sell), wan(buy) - wan(sell)
     row[14], row[15], row[16] = (round(buy / q.amount * 100, 2), round(sell / q.amount * 100, 2),
                                  round(q.main_net / q.amount * 100, 2))
-    row[17], row[18], row[19] = (round(buy / real_float * 100, 2), round(sell / real_float * 100, 2),
-                                 round(q.main_net / real_float * 100, 2))
+    row[17], row[18], row[19] = (round(buy / real * 100, 2), round(sell / real * 100, 2),
+                                 round(q.main_net / real * 100, 2))
     row[20], row[21], row[25] = q.change, q.volume_ratio, q.turnover
     row[27], row[28] = wan(q.total_value), wan(q.float_value)
     return row
@@ -502,10 +508,10 @@ def highlights(day):
             detail = '%s%s，%s' % (plate, '龙头' + q.board_text if q.boards >= 2 else '方向首板', q.reason.split('+')[-1])
             out.append((t, s, '连板' if q.boards >= 2 else '首板', plate, detail, change_at(q, t)))
         elif q.state == 'broken' and q.change < q.stock.limit * 0.5:
-            t = clock_at(min(239, minute_of(q.last_time) + 2), int(q.stock.code) % 60)
+            t = break_time(q)
             out.append((t, s, TAGS[q.state], plate, '%s分歧，%s开板回落' % (plate, t[:5]), change_at(q, t)))
         elif q.state == 'down':
-            t = clock_at(path_of(q)[2][0], int(q.stock.code) % 60)
+            t = down_seal_time(q)
             out.append((t, s, TAGS[q.state], plate, '%s补跌，封死跌停' % plate, change_at(q, t)))
     out.sort(key=lambda e: (e[0], e[1].code))
     return {'List': [{'StockList': [[s.code, s.name, change]], 'TimeMin': epoch(day, t), 'TagName': tag,

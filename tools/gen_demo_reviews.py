@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's sample replies of the review-picture page (page 12) and the topic page (page 21): the day's
 review articles with their pictures, the community's review diagrams, the topics of tomorrow with their texts, the
-review-date index of the demo, and their routes in tests/fixtures/demo-routes.json.
+review-date index of the demo, and their routes in the demo's demo-routes.json.
 
 Pictures are drawn with ImageMagick's convert and served by the fake service itself: a reply names them under
 "{{service}}", which the fake service replaces by its own address. Run it again after a change; it replaces the
@@ -43,6 +43,11 @@ def ladders_of(day):
 
 LADDERS = {d: ladders_of(d) for d in DAYS}
 
+
+def theme_count(day, theme):
+    """All limit-ups of a theme: the ladders show at most four of them."""
+    return sum(1 for q in M.limit_ups(day) if M.plate_of(day, q.stock.code) == theme)
+
 MONTH_DAY = {d: '%d月%d日' % (int(d[5:7]), int(d[8:10])) for d in DAYS}
 
 
@@ -67,7 +72,7 @@ def ladder_picture(day):
     height = 110 + lines * row + len(heights) * 10 + 40
     c = ["fill '#c8102e' rectangle 0,0 %d,64" % width,
          text(24, 44, 28, 'white', '%s 涨停梯队' % MONTH_DAY[day], BOLD),
-         text(width - 250, 44, 18, '#ffe3a3', '涨停 %d 家  最高 %d 板' % (len(stocks), heights[0]))]
+         text(width - 250, 44, 18, '#ffe3a3', '涨停 %d 家  最高 %d 板' % (M.count(day, 'up'), heights[0]))]
     y = 84
     for h in heights:
         members = [(s, theme) for s, theme in stocks if s[1] == h]
@@ -92,15 +97,15 @@ def theme_picture(day):
     themes = LADDERS[day]
     width, bar = 900, 46
     height = 90 + len(themes) * bar + 40
-    most = max(len(m) for _, m in themes)
+    most = max(theme_count(day, t) for t, _ in themes)
     c = ["fill '#1f3b73' rectangle 0,0 %d,58" % width,
          text(24, 40, 26, 'white', '%s 题材分布' % MONTH_DAY[day], BOLD)]
     for i, (theme, members) in enumerate(themes):
         y = 80 + i * bar
-        length = int(480 * len(members) / most)
+        length = int(480 * theme_count(day, theme) / most)
         c.append(text(24, y + 26, 20, '#1a1a1a', theme, BOLD))
         c.append("fill '#e8463a' rectangle 150,%d %d,%d" % (y + 6, 150 + length, y + 34))
-        c.append(text(160 + length, y + 28, 18, '#e8463a', '%d家' % len(members), BOLD))
+        c.append(text(160 + length, y + 28, 18, '#e8463a', '%d家' % theme_count(day, theme), BOLD))
         lead = max(members, key=lambda s: s[1])
         c.append(text(700, y + 27, 16, '#555555', '龙头 %s %d板' % (lead[0], lead[1])))
     return draw('review_%s_themes.png' % day, width, height, c)
@@ -123,7 +128,7 @@ def diagram_picture(day):
             x = 16 + i * (cell + 16)
             c.append("fill 'white' stroke '#e0c9a6' rectangle %d,%d %d,%d stroke none" % (x, y, x + cell, y + h))
             c.append("fill '#b22222' rectangle %d,%d %d,%d" % (x, y, x + cell, y + 44))
-            c.append(text(x + 14, y + 31, 21, 'white', '%s (%d)' % (theme, len(members)), BOLD))
+            c.append(text(x + 14, y + 31, 21, 'white', '%s (%d)' % (theme, theme_count(day, theme)), BOLD))
             for j, s in enumerate(members):
                 yy = y + 72 + j * 30
                 c.append(text(x + 14, yy, 18, '#1a1a1a', s[0]))
@@ -135,9 +140,10 @@ def diagram_picture(day):
 
 def article(day, pictures):
     themes = LADDERS[day]
-    count = sum(len(m) for _, m in themes)
+    # The day's count, as the header and the pools give it; the ladders list only the first stocks of each theme.
+    count = M.count(day, 'up')
     top = max((s for _, m in themes for s in m), key=lambda s: s[1])
-    strongest = max(themes, key=lambda t: len(t[1]))
+    strongest = max(themes, key=lambda t: theme_count(day, t[0]))
     return ('<h2>%s涨停复盘</h2>'
             '<p>今日两市共 <b>%d</b> 只个股涨停，连板高度 %d 板（%s）。%s方向最强，共 %d 家涨停，'
             '资金聚焦政策催化与业绩兑现两条主线。</p>'
@@ -146,7 +152,7 @@ def article(day, pictures):
             '<p>%s</p>'
             '<p><img src="%s"></p>'
             '<p style="color:#888">以上内容仅为盘后复盘整理，不构成投资建议。</p>'
-            % (MONTH_DAY[day], count, top[1], top[0], strongest[0], len(strongest[1]),
+            % (MONTH_DAY[day], count, top[1], top[0], strongest[0], theme_count(day, strongest[0]),
                pictures[0], '；'.join('%s：%s' % (t, '、'.join(s[0] for s in m)) for t, m in themes), pictures[1]))
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the demo's sample replies of the two screening pages (46 and 56) and of the plates and limit-up history
-panel of page 46, and their routes in tests/fixtures/demo-routes.json.
+panel of page 46, and their routes in the demo's demo-routes.json.
 
 Run it again after a change; it replaces the routes it wrote before and leaves every other route as it is:
 

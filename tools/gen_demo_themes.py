@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the demo's sample replies of the theme page (page 11): the theme list, each theme's detail with its
 structure, stock list and introduction, and the simple quotes of the themes' stocks, with their routes in
-tests/fixtures/demo-routes.json. It replaces the routes it wrote before and leaves every other route as it is:
+the demo's demo-routes.json. It replaces the routes it wrote before and leaves every other route as it is:
 
     python3 tools/gen_demo_themes.py
 """

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the demo's sample replies of the plate-leader, concept-plate, real-time ranking and hot-money trader pages
-(pages 7, 26, 13, 20 and 27), the demo's stock file, and their routes in tests/fixtures/demo-routes.json.
+(pages 7, 26, 13, 20 and 27), the demo's stock file, and their routes in the demo's demo-routes.json.
 
 The replies are made here from the day's stocks and themes, not grown from test fixtures. Run it again after a
 change; it replaces the routes it wrote before and leaves every other route as it is:
@@ -14,11 +14,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_model import NEWEST, TRADERS  # noqa: E402
-from gen_demo_fixtures import M, STOCKS, replace_routes, remove_files, route_adder, vrn_stock_row  # noqa: E402
+from gen_demo_fixtures import M, OUT, ROOT, STOCKS, replace_routes, remove_files, route_adder, vrn_stock_row  # noqa: E402
 from gen_rotation_demo import ranking_row  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
-OUT = 'demo'
 # Every file this script writes starts with one of these; its routes are the ones it replaces.
 PREFIXES = ('leaders_', 'concepts_', 'realtime_', 'traders_', 'gudong_', 'search_')
 VRN = '/w1/api/index.php'

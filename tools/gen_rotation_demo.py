@@ -16,6 +16,8 @@ from gen_demo_fixtures import (M, VRN, VRN2, day_routes, remove_files, replace_r
 
 PREFIXES = ('rotation_', 'jx_', 'ssdpgg_')
 LEADERS = ['龙一', '龙二', '龙三', '龙四', '龙五']
+# A live page of a plate's stocks holds 60.
+LIVE_PAGE = 60
 
 
 def ranking_row(day, plate):
@@ -85,9 +87,16 @@ def main():
                    'jx_stocks_%s' % pid, lambda d, p=plate: plate_stocks(d, p))
         routes.append({'path': VRN, 'keys': {'a': 'ZhiShuStockList_W8', 'PlateID': pid},
                        'file': 'demo/empty_list.json'})
-        # The live list of a plate's stocks from the auction on, as the plate watch and page 0's counts ask for it.
-        day_routes(routes, VRN, {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'RStart': '0925', 'Ratio': '6'}, None,
-                   'ssdpgg_stocks_%s' % pid, lambda d, p=plate: plate_stocks(d, p))
+        # The live list of a plate's stocks from the auction on, as the plate watch and page 0's counts and exports
+        # ask for it: page by page, and the empty page after the last, as the service answers.
+        live = plate_stocks(NEWEST, plate)['list']
+        for n in range(0, max(1, len(live)), LIVE_PAGE):
+            routes.append({'path': VRN, 'keys': {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'RStart': '0925',
+                                                 'Ratio': '6', 'Index': str(n)},
+                           'file': write_reply('ssdpgg_stocks_%s_%s_%d.json' % (pid, NEWEST, n // LIVE_PAGE),
+                                               {'list': live[n:n + LIVE_PAGE]})})
+        routes.append({'path': VRN, 'keys': {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'RStart': '0925',
+                                             'Ratio': '6'}, 'file': 'demo/empty_list.json'})
         # The live list of a plate's stocks the limit-up auction page asks for.
         day_routes(routes, VRN, {'a': 'ZhiShuStockList_W8', 'PlateID': pid, 'st': '30'}, None,
                    'jx_stocks30_%s' % pid, lambda d, p=plate: plate_stocks(d, p))

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -572,6 +573,7 @@ bool FakeService::loadRoutes(const QString &routesFile)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
+    const QString folder = QFileInfo(routesFile).absolutePath();
     for (const QJsonValue &value : list) {
         const QJsonObject o = value.toObject();
         QMap<QString, QString> keys;
@@ -603,9 +605,20 @@ bool FakeService::loadRoutes(const QString &routesFile)
         else if (faultName == QLatin1String("chunked"))
             fault(path, keys, Fault::Chunked);
         else
-            routeFile(path, keys, o.value(QStringLiteral("file")).toString(), o.value(QStringLiteral("status")).toInt(200));
+            routeFileIn(folder, path, keys, o.value(QStringLiteral("file")).toString(),
+                        o.value(QStringLiteral("status")).toInt(200));
     }
     return true;
+}
+
+void FakeService::routeFileIn(const QString &folder, const QString &path, const QMap<QString, QString> &keys,
+                              const QString &fixtureName, int status)
+{
+    QFile file(folder + QLatin1Char('/') + fixtureName);
+    if (file.open(QIODevice::ReadOnly))
+        route(path, keys, file.readAll(), status);
+    else
+        routeFile(path, keys, fixtureName, status);
 }
 
 void FakeService::clearRoutes()
@@ -680,6 +693,12 @@ QString FakeService::fixtureDir()
 {
     const QByteArray env = qgetenv("FAKESERVICE_FIXTURES");
     return env.isEmpty() ? QString::fromUtf8(FAKESERVICE_FIXTURE_DIR) : QString::fromLocal8Bit(env);
+}
+
+QString FakeService::demoDir()
+{
+    const QByteArray env = qgetenv("FAKESERVICE_DEMO");
+    return env.isEmpty() ? QString::fromUtf8(FAKESERVICE_DEMO_DIR) : QString::fromLocal8Bit(env);
 }
 
 QByteArray FakeService::fixture(const QString &name)

@@ -90,6 +90,7 @@ public:
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
     // "fault": "drip", "oversized", "unannounced", "burst", "html", "wrong shape", "wrong entries", "gzip",
     // "deflate" or "chunked" in place of a file answers with that fault.
+    // A route's file is looked for beside the routes file, then in the fixture folder.
     bool loadRoutes(const QString &routesFile);
     void clearRoutes();
 
@@ -104,6 +105,8 @@ public:
     void setIdleTimeout(int ms);
 
     static QString fixtureDir();
+    // The demo written by the build (demo-routes.json and demo/); FAKESERVICE_DEMO names another folder.
+    static QString demoDir();
     static QByteArray fixture(const QString &name);
 
 private:
@@ -121,6 +124,8 @@ private:
         int delayMs = 0;
     };
     friend class FakeServiceWorker;
+    void routeFileIn(const QString &folder, const QString &path, const QMap<QString, QString> &keys,
+                     const QString &fixtureName, int status);
     bool answer(const RecordedRequest &request, Route *route) const;
     void record(const RecordedRequest &request);
     int dripInterval() const;

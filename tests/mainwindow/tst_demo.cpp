@@ -2,16 +2,23 @@
 #include <cmath>
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextEdit>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
@@ -22,6 +29,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
@@ -66,8 +74,22 @@ private slots:
     void reviewPicturesOfTheDay();
     void topicsAndTheClickedText();
     void everySortArrowStaysAfterThePagesFilled();
+    void plateExportsWriteTheMembers_data();
+    void plateExportsWriteTheMembers();
+    void rangeExportWritesTheDaysAsked();
+    void limitUpAuctionSharesAddUp();
+    void boardLadderShowsTheRealFloat();
+    void headerSealRateFollowsItsCounts();
+    void oneLimitUpCountOnTheDay();
+    void rotationGridsDifferByService();
+    void oneTimePerEventAcrossThePages();
+    void oneRealFloatPerStock();
 
 private:
+    // Page 0 on the newest day, its plates filled and its runs done; the folder the exports write into.
+    void openPlateSelection(const QString &exportFolder);
+    // The failure notices shown.
+    QStringList notices;
     // Code -> the names the pages show for it, with where.
     QMap<QString, QMap<QString, QString>> namesOfCodes;
     // Code -> the closing prices the pages show for it on the newest day, with where.
@@ -320,17 +342,19 @@ void TestDemo::initTestCase()
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     // The stock file the window reads at start, as scripts/demo.sh puts it in place.
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
-    QVERIFY(service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json")));
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    // The settings the demo starts with: every mood curve on, page 0's exports of the three strongest plates.
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini")));
+    QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     // As scripts/demo.sh sets it: the second live quote host under a path of its own.
     Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
     // As scripts/demo.sh sets it: the pictures of the HTML views come from the fake service.
     Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
-    FailureNotifier::setPresenter([](const QString &, int) {});
+    FailureNotifier::setPresenter([this](const QString &text, int) { notices << text; });
     setUrlOpener(&opener);
     // The evening of the demo's newest day: every review page fetches.
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
@@ -960,6 +984,390 @@ void TestDemo::everySortArrowStaysAfterThePagesFilled()
         if (arrowed.contains(table->objectName()) && !table->horizontalHeader()->isSortIndicatorShown())
             lost << table->objectName();
     QVERIFY2(lost.isEmpty(), qPrintable(lost.join(' ')));
+}
+
+void TestDemo::openPlateSelection(const QString &exportFolder)
+{
+    choose(*window, QStringLiteral("radioButton_jx"), QStringLiteral("2024-05-17"));
+    QTableWidget *plates = window->ui->tableWidget1;
+    QTRY_VERIFY_WITH_TIMEOUT(plates->rowCount() >= 3 && plates->item(2, 0), 20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    window->exportFolder = exportFolder;
+    window->exportName = QStringLiteral("demo");
+    QCOMPARE(window->ui->spinBox1->value(), 3);
+}
+
+namespace {
+// The codes of an export file: its lines' first cells, whatever their market mark ("1600519", "SZ300750",
+// ="600519").
+QSet<QString> codesIn(const QByteArray &bytes)
+{
+    QSet<QString> out;
+    static const QRegularExpression code(QStringLiteral("([0-9]{6})\"?$"));
+    for (const QString &line : QString::fromLatin1(bytes).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = code.match(line.section(QLatin1Char(','), 0, 0).trimmed());
+        if (m.hasMatch())
+            out.insert(m.captured(1));
+    }
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+void TestDemo::plateExportsWriteTheMembers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("files");
+    QTest::newRow("excel导出") << "pushButton_excel" << 1;
+    QTest::newRow("代码txt导出") << "pushButton_name" << 1;
+    QTest::newRow("导出通达信blk") << "pushButton_zxg" << 1;
+    QTest::newRow("导出大智慧blk") << "pushButton_dzh" << 3;
+    QTest::newRow("导出同花顺txt") << "pushButton_ths" << 1;
+    QTest::newRow("按板块名导出通达信自定义板块") << "pushButton_bkName" << 3;
+}
+
+// Page 0's plate-member exports on the newest day ask for the live lists page by page: each writes its file without
+// a notice, and the file holds the members of the three strongest plates.
+void TestDemo::plateExportsWriteTheMembers()
+{
+    QFETCH(QString, button);
+    QFETCH(int, files);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    openPlateSelection(out.path());
+    QSet<QString> members;
+    QStringList plates;
+    for (int r = 0; r < 3; ++r) {
+        const QString plate = window->ui->tableWidget1->item(r, 0)->data(Qt::UserRole).toString();
+        plates << plate;
+        // The plate's members as the demo lists them for the day.
+        const QByteArray reply = readFile(FakeService::demoDir()
+                                          + QStringLiteral("/demo/jx_stocks_%1_2024-05-17.json").arg(plate));
+        const QJsonArray list = QJsonDocument::fromJson(reply).object().value(QStringLiteral("list")).toArray();
+        QVERIFY2(!list.isEmpty(), qPrintable(plate));
+        for (const QJsonValue &row : list)
+            members.insert(row.toArray().at(0).toString());
+    }
+    notices.clear();
+    service.clearRequests();
+    testsupport::ShownMessages shown;
+    window->findChild<QPushButton *>(button)->click();
+    QVERIFY2(testsupport::waitUntil([&] {
+                 return shown.texts().contains(QStringLiteral("数据全部导出成功!")) || !notices.isEmpty();
+             }, 120000),
+             qPrintable(shown.texts().join(QLatin1Char(' '))));
+    // The live lists, page by page up to the empty page after the last.
+    QStringList asked;
+    for (const RecordedRequest &r : service.requests())
+        if (r.queryValue("a") == "ZhiShuStockList_W8")
+            asked << QString::fromUtf8(r.queryValue("PlateID") + " " + r.queryValue("Index") + " "
+                                       + r.queryValue("RStart"));
+    for (const QString &plate : plates)
+        QVERIFY2(asked.contains(plate + QStringLiteral(" 0 0925")) && asked.contains(plate + QStringLiteral(" 60 0925")),
+                 qPrintable(asked.join(QLatin1Char(','))));
+    QCOMPARE(notices, QStringList());
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), files);
+    QSet<QString> exported;
+    for (const QString &name : written)
+        exported += codesIn(readFile(out.filePath(name)));
+    QCOMPARE(exported, members);
+    testsupport::closeTimedMessages();
+}
+
+// The date-range export of page 0 over three demo days writes the three strongest plates of each day with their
+// stocks.
+void TestDemo::rangeExportWritesTheDaysAsked()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    openPlateSelection(out.path());
+    notices.clear();
+    testsupport::ShownMessages shown;
+    std::unique_ptr<QDialog> dialog(window->makeRangeDialog());
+    window->rangeStartEdit->setText(QStringLiteral("2024-05-15"));
+    window->rangeEndEdit->setText(QStringLiteral("2024-05-17"));
+    window->rangeExportButton->click();
+    QVERIFY2(testsupport::waitUntil([&] { return window->rangeExportButton->isEnabled(); }, 120000),
+             qPrintable(shown.texts().join(QLatin1Char(' '))));
+    QCOMPARE(shown.texts(), QStringList{QStringLiteral("导出成功!")});
+    QCOMPARE(notices, QStringList());
+    const QString text = QTextCodec::codecForName("GBK")->toUnicode(
+        readFile(out.filePath(QStringLiteral("精选和个股数据2024-05-15_2024-05-17.csv"))));
+    QMap<QString, QSet<QString>> platesOfDays;
+    QMap<QString, int> stocksOfDays;
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 1);
+    for (const QString &line : lines.mid(1)) {
+        const QStringList cells = line.split(QLatin1Char(','));
+        const QString day = cells.value(0).trimmed();
+        platesOfDays[day].insert(cells.value(1));
+        ++stocksOfDays[day];
+    }
+    QCOMPARE(platesOfDays.keys(), (QStringList{"2024-05-15", "2024-05-16", "2024-05-17_"}));
+    for (auto it = platesOfDays.begin(); it != platesOfDays.end(); ++it) {
+        QVERIFY2(it.value().size() == 3, qPrintable(it.key()));
+        QVERIFY2(stocksOfDays.value(it.key()) >= 3 * 5, qPrintable(it.key()));
+    }
+    testsupport::closeTimedMessages();
+}
+
+namespace {
+int columnOf(const QTableWidget *table, const QString &label)
+{
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == label)
+            return c;
+    return -1;
+}
+}
+
+// Page 25: the main force's buy, sell and net as shares of the day's amount, the net their difference; none of them
+// a copy of the turnover or the volume ratio.
+void TestDemo::limitUpAuctionSharesAddUp()
+{
+    auto *table = window->findChild<QTableWidget *>(QStringLiteral("ztgjjTable"));
+    QVERIFY(table);
+    table->setRowCount(0);
+    choose(*window, QStringLiteral("radioButton_ztgjj"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 3 && table->item(2, 0), 20000);
+    const int turnover = columnOf(table, QStringLiteral("实际换手"));
+    const int sell = columnOf(table, QStringLiteral("卖成占比"));
+    const int net = columnOf(table, QStringLiteral("净成占比"));
+    const int buy = columnOf(table, QStringLiteral("买成占比"));
+    QVERIFY(turnover >= 0 && sell >= 0 && net >= 0 && buy >= 0);
+    int rows = 0;
+    int netIsTurnover = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (!isCode(cell(table, r, 0)))
+            continue;
+        ++rows;
+        const double b = cell(table, r, buy).toDouble();
+        const double s = cell(table, r, sell).toDouble();
+        const double n = cell(table, r, net).toDouble();
+        QVERIFY2(std::fabs(b - s - n) < 0.011 && s >= 0 && s <= 100 && b >= 0 && b <= 100,
+                 qPrintable(QStringLiteral("%1: %2 - %3 != %4").arg(cell(table, r, 0)).arg(b).arg(s).arg(n)));
+        if (cell(table, r, net) == cell(table, r, turnover))
+            ++netIsTurnover;
+    }
+    QVERIFY(rows >= 3);
+    QVERIFY2(netIsTurnover < rows, "净成占比 repeats 实际换手");
+}
+
+// Page 47's 实际流通 is the stock's real float as page 24 shows it, not the day's amount.
+void TestDemo::boardLadderShowsTheRealFloat()
+{
+    auto *vrnzt = window->findChild<QTableWidget *>(QStringLiteral("vrnztTable"));
+    QVERIFY(vrnzt);
+    vrnzt->setRowCount(0);
+    choose(*window, QStringLiteral("radioButton_vrnzt"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(vrnzt->rowCount() >= 3 && vrnzt->item(2, 0), 20000);
+    const int realFloat = columnOf(vrnzt, QStringLiteral("实际流通"));
+    const int amount = columnOf(vrnzt, QStringLiteral("成交额"));
+    QVERIFY(realFloat >= 0 && amount >= 0);
+    QMap<QString, QPair<QString, QString>> page24;
+    for (int r = 0; r < vrnzt->rowCount(); ++r)
+        page24.insert(cell(vrnzt, r, 0), {cell(vrnzt, r, realFloat), cell(vrnzt, r, amount)});
+    const QStringList names{"ltjj1Table", "ltjj2Table", "ltjj3Table", "ltjj4Table", "ltjjmoreTable"};
+    for (const QString &name : names)
+        window->findChild<QTableWidget *>(name)->setRowCount(0);
+    choose(*window, QStringLiteral("radioButton_ltjj"), QStringLiteral("2024-05-17"));
+    auto *first = window->findChild<QTableWidget *>(names.first());
+    QTRY_VERIFY_WITH_TIMEOUT(first->rowCount() >= 1 && first->item(0, 0), 20000);
+    int shared = 0;
+    for (const QString &name : names) {
+        const QTableWidget *table = window->findChild<QTableWidget *>(name);
+        const int column = columnOf(table, QStringLiteral("实际流通"));
+        QVERIFY2(column >= 0, qPrintable(name));
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString code = cell(table, r, 0);
+            if (!page24.contains(code))
+                continue;
+            ++shared;
+            const QString shown = cell(table, r, column);
+            QVERIFY2(shown == page24.value(code).first && shown != page24.value(code).second,
+                     qPrintable(QStringLiteral("%1 %2: %3, page 24 %4 (成交额 %5)").arg(name, code, shown,
+                                page24.value(code).first, page24.value(code).second)));
+        }
+    }
+    QVERIFY(shared >= 3);
+}
+
+// The header's 封板率 follows from its own 涨停 and 炸板 (which leaves ST stocks out).
+void TestDemo::headerSealRateFollowsItsCounts()
+{
+    choose(*window, QStringLiteral("radioButton_ztb"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ui->label_zbNum->text().toInt() > 0 && !window->ui->label_fblNum->text().isEmpty(),
+                             20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    const int limitUps = window->ui->label_ztNum->text().toInt();
+    const int broken = window->ui->label_zbNum->text().toInt();
+    QVERIFY(limitUps > 0);
+    QCOMPARE(window->ui->label_fblNum->text(),
+             QString::number(limitUps * 100.0 / (limitUps + broken), 'f', 2) + QStringLiteral("%"));
+}
+
+// One model day gives one count: the header's 涨停, page 8's pool and page 12's review article.
+void TestDemo::oneLimitUpCountOnTheDay()
+{
+    auto *pool = window->findChild<QTableWidget *>(QStringLiteral("ztbTable"));
+    QVERIFY(pool);
+    pool->setRowCount(0);
+    choose(*window, QStringLiteral("radioButton_ztb"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(pool->rowCount() >= 10 && pool->item(9, 0), 20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
+    QStringList bad;
+    const int limitUps = window->ui->label_ztNum->text().toInt();
+    QVERIFY(limitUps > 0);
+    QCOMPARE(stockRows(pool, &bad), limitUps);
+    choose(*window, QStringLiteral("radioButton_vrn"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->ztfpAxWidget->source().contains(QStringLiteral("5月17日涨停复盘")), 20000);
+    static const QRegularExpression count(QStringLiteral("共 <b>([0-9]+)</b> 只个股涨停"));
+    const QRegularExpressionMatch m = count.match(window->ztfpAxWidget->source());
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).toInt(), limitUps);
+}
+
+// Pages 28, 30 and 49 show three services' plate rotation: each names and groups the day's limit-ups in its own
+// way, so no two grids show the same plates.
+void TestDemo::rotationGridsDifferByService()
+{
+    const QList<QPair<QString, QString>> pages{{"radioButton_bkztld", "bkztldTable"},
+                                               {"radioButton_bkztldxgb", "xgbbkldTable"},
+                                               {"radioButton_jybkld", "jybkldTable"}};
+    QList<QStringList> grids;
+    for (const auto &page : pages) {
+        auto *plates = window->findChild<QTableWidget *>(page.second);
+        QVERIFY(plates);
+        plates->setRowCount(0);
+        choose(*window, page.first, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(plates->columnCount() == 8 && plates->item(3, 0), 20000);
+        QStringList grid;
+        for (int r = 1; r < plates->rowCount(); ++r)
+            for (int c = 0; c < plates->columnCount(); ++c)
+                grid << cell(plates, r, c);
+        grids << grid;
+    }
+    for (int a = 0; a < grids.size(); ++a)
+        for (int b = a + 1; b < grids.size(); ++b) {
+            const QSet<QString> first(grids.at(a).cbegin(), grids.at(a).cend());
+            const QSet<QString> second(grids.at(b).cbegin(), grids.at(b).cend());
+            QVERIFY2(first != second, qPrintable(pages.at(a).second + QStringLiteral(" = ") + pages.at(b).second));
+        }
+}
+
+namespace {
+// The clock time of a cell ("hh:mm" of "hh:mm:ss", "hh:mm" or a date and time).
+QString clockOf(const QString &text)
+{
+    static const QRegularExpression clock(QStringLiteral("([0-2][0-9]:[0-5][0-9])"));
+    const QRegularExpressionMatch m = clock.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+}
+
+// An event has one time on every page: a broken board's last break on pages 9, 22 and 45, a limit-down's seal on
+// pages 10, 22 and 45.
+void TestDemo::oneTimePerEventAcrossThePages()
+{
+    struct Source
+    {
+        QString radio;
+        QString table;
+        QString time;
+        QString tagColumn; // empty: every row is the event
+        QString tag;
+    };
+    // Code -> time, per event and page.
+    auto timesOf = [this](const Source &source, QMap<QString, QString> *out) {
+        auto *table = window->findChild<QTableWidget *>(source.table);
+        QVERIFY2(table, qPrintable(source.table));
+        table->setRowCount(0);
+        choose(*window, source.radio, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 3 && table->item(2, 0), 20000);
+        const int time = columnOf(table, source.time);
+        const int tag = source.tagColumn.isEmpty() ? -1 : columnOf(table, source.tagColumn);
+        QVERIFY2(time >= 0 && (source.tagColumn.isEmpty() || tag >= 0), qPrintable(source.table));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (isCode(cell(table, r, 0)) && (tag < 0 || cell(table, r, tag) == source.tag))
+                out->insert(cell(table, r, 0), clockOf(cell(table, r, time)));
+    };
+    const QList<QList<Source>> events{
+        {{"radioButton_zb", "zhabanTable", "最后炸板", "", ""},
+         {"radioButton_pzld", "pzldtTable", "时间", "状态", "炸板"},
+         {"radioButton_pmsl", "pmldTable", "时间", "标签", "炸板"}},
+        {{"radioButton_dtb", "dtbTable", "封板时间", "", ""},
+         {"radioButton_pzld", "pzldtTable", "时间", "状态", "封跌停"},
+         {"radioButton_pmsl", "pmldTable", "时间", "标签", "跌停"}}};
+    QStringList bad;
+    for (const QList<Source> &event : events) {
+        QMap<QString, QString> first;
+        timesOf(event.first(), &first);
+        QVERIFY2(!first.isEmpty(), qPrintable(event.first().table));
+        for (const Source &other : event.mid(1)) {
+            QMap<QString, QString> times;
+            timesOf(other, &times);
+            int shared = 0;
+            for (auto it = times.begin(); it != times.end(); ++it) {
+                if (!first.contains(it.key()))
+                    continue;
+                ++shared;
+                if (first.value(it.key()) != it.value())
+                    bad << QStringLiteral("%1 %2: %3, %4 %5").arg(other.table, it.key(), it.value(),
+                                                               event.first().table, first.value(it.key()));
+            }
+            QVERIFY2(shared >= 1, qPrintable(other.table + QStringLiteral(" shares no stock")));
+        }
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+}
+
+// 实际流通 and 实际换手 are one figure per stock: page 41's bellwethers show those of page 24's limit-ups.
+void TestDemo::oneRealFloatPerStock()
+{
+    auto columnNamed = [](const QTableWidget *table, const QString &label) {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c)
+                && table->horizontalHeaderItem(c)->text().remove(QLatin1Char('\n')) == label)
+                return c;
+        return -1;
+    };
+    auto figures = [&](const QString &radio, const QString &name, const QString &turnoverLabel,
+                       QMap<QString, QPair<QString, double>> *out) {
+        auto *table = window->findChild<QTableWidget *>(name);
+        QVERIFY2(table, qPrintable(name));
+        table->setRowCount(0);
+        choose(*window, radio, QStringLiteral("2024-05-17"));
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 3 && table->item(2, 0), 20000);
+        const int realFloat = columnNamed(table, QStringLiteral("实际流通"));
+        const int turnover = columnNamed(table, turnoverLabel);
+        QVERIFY2(realFloat >= 0 && turnover >= 0, qPrintable(name));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (isCode(cell(table, r, 0)))
+                out->insert(cell(table, r, 0), {cell(table, r, realFloat), cell(table, r, turnover).toDouble()});
+    };
+    QMap<QString, QPair<QString, double>> limitUps;
+    QMap<QString, QPair<QString, double>> bellwethers;
+    figures(QStringLiteral("radioButton_vrnzt"), QStringLiteral("vrnztTable"), QStringLiteral("实际换手"), &limitUps);
+    figures(QStringLiteral("radioButton_fxb"), QStringLiteral("fxbTable"), QStringLiteral("实际换手率"), &bellwethers);
+    QStringList bad;
+    int shared = 0;
+    for (auto it = bellwethers.begin(); it != bellwethers.end(); ++it) {
+        if (!limitUps.contains(it.key()))
+            continue;
+        ++shared;
+        const auto other = limitUps.value(it.key());
+        if (it.value().first != other.first || std::fabs(it.value().second - other.second) > 0.006)
+            bad << QStringLiteral("%1: page 41 %2 %3, page 24 %4 %5").arg(it.key(), it.value().first)
+                       .arg(it.value().second).arg(other.first).arg(other.second);
+    }
+    QVERIFY(shared >= 3);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDemo)

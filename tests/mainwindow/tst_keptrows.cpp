@@ -92,9 +92,9 @@ void TestKeptRows::initTestCase()
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/stock-data.json"),
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
                         QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::fixtureDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
     QVERIFY(loadDemo());
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
@@ -152,7 +152,7 @@ QMap<QString, int> rowsOf(const QList<QTableWidget *> &tables)
 // The demo's replies, the empty pages after the limit-up pools' last ones included.
 bool TestKeptRows::loadDemo()
 {
-    return service.loadRoutes(FakeService::fixtureDir() + QStringLiteral("/demo-routes.json"));
+    return service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json"));
 }
 
 void TestKeptRows::settle()
