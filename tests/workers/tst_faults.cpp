@@ -499,6 +499,18 @@ bool resetPeakMemory()
 }
 }
 
+namespace {
+// The most a receiving socket's system buffer grows to by itself: what waits there when the program stopped
+// reading is the system's, not the program's, and a loaded machine lets the service fill it.
+qint64 systemReceiveBuffer()
+{
+    QFile rmem(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
+    if (!rmem.open(QIODevice::ReadOnly))
+        return 6LL * 1024 * 1024;
+    return rmem.readAll().simplified().split(' ').value(2).toLongLong();
+}
+}
+
 void TestFaults::oversizedBodiesCostAtMostTheirCap_data()
 {
     QTest::addColumn<int>("worker");
@@ -541,7 +553,8 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
         QVERIFY2(log.contains(QStringLiteral("reply over the size cap")), qPrintable(log.lines().join('\n')));
         // What the service got out before the program stopped reading: the cap, and what the sockets between hold.
         const qint64 sent = service.mostBodyBytesOnAConnection();
-        QVERIFY2(sent < cap + 16LL * 1024 * 1024, qPrintable(QString::number(sent >> 20) + " MB sent"));
+        QVERIFY2(sent < cap + 16LL * 1024 * 1024 + systemReceiveBuffer(),
+                 qPrintable(QString::number(sent >> 20) + " MB sent"));
         const int inFlight = qMax(1, service.mostOpenConnections());
         QVERIFY2(grown < (inFlight + 1) * 3 * cap,
                  qPrintable(QStringLiteral("run %1: peak grew by %2 MB, %3 in flight")
