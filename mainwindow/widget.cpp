@@ -10,6 +10,8 @@
 #include "common/helpers.h"
 #include "common/pinyin.h"
 #include "common/services.h"
+#include "common/timedmessage.h"
+#include "platform/urlopener.h"
 
 namespace {
 // Long enough to read a file's path and a few keys.
@@ -27,6 +29,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 {
     initResources();
     FailureNotifier::holdUntilWindowShown();
+    setOpenFailureHandler([](const QUrl &url) { showManualAddress(url.toString()); });
     // Told once the window is up: no box during start-up.
     const QString refused = Services::refusalNotice();
     if (!refused.isEmpty())
