@@ -295,4 +295,13 @@ QString exportPath(const QString &folder, const QString &name)
     return QDir::cleanPath(folder + QLatin1Char('/') + validate::plainFileName(name));
 }
 
+QString typedFileName(const QString &typed)
+{
+    QString name = validate::plainFileName(typed);
+    int dots = 0;
+    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
+        ++dots;
+    return name.mid(dots).trimmed();
+}
+
 }

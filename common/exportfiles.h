@@ -53,4 +53,8 @@ DayRecord writeDayRecord(const QString &path, const QString &key, const QJsonObj
 // folder + "/" + name, with the name reduced to a plain file name.
 QString exportPath(const QString &folder, const QString &name);
 
+// A name the user typed for the export files, as a plain file name that is not hidden: leading dots dropped too.
+// Empty when nothing usable is left (an empty name, separators or dots only).
+QString typedFileName(const QString &typed);
+
 }

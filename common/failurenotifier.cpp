@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QList>
+#include <QPair>
 
 #include "common/clock.h"
 #include "common/timedmessage.h"
@@ -15,6 +17,13 @@ QDateTime lastShown;
 std::function<void(const QString &, int)> presenterFn;
 bool held = false;
 bool waiting = false;
+QList<QPair<QString, int>> notices;
+
+void showQueued(const QString &text, int ms)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [text, ms] { showTimedMessage(text, ms); }, Qt::QueuedConnection);
+}
 
 void present()
 {
@@ -60,13 +69,32 @@ void FailureNotifier::holdUntilWindowShown()
     held = true;
 }
 
+void FailureNotifier::tellOnceShown(const QString &text, int ms)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (held) {
+            notices.append({text, ms});
+            return;
+        }
+    }
+    showQueued(text, ms);
+}
+
 void FailureNotifier::windowShown()
 {
+    QList<QPair<QString, int>> told;
     {
         QMutexLocker lock(&mutex);
         if (!held)
             return;
         held = false;
+        told.swap(notices);
+    }
+    for (const auto &notice : told)
+        showQueued(notice.first, notice.second);
+    {
+        QMutexLocker lock(&mutex);
         if (!waiting)
             return;
         waiting = false;
@@ -81,6 +109,7 @@ void FailureNotifier::windowGone()
     QMutexLocker lock(&mutex);
     held = false;
     waiting = false;
+    notices.clear();
 }
 
 void FailureNotifier::resetThrottle()

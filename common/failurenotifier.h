@@ -17,6 +17,9 @@ public:
     // From the main window's construction until it is shown, a failure waits and is shown once the window is up:
     // a box shown before the window would end up beneath it. A window closed unshown drops what waits.
     static void holdUntilWindowShown();
+    // A notice of start-up (settings refused) waits for the window as a failure does and is then shown once, in a
+    // box of its own, not throttled; without a window held it is shown at once.
+    static void tellOnceShown(const QString &text, int ms);
     static void windowShown();
     static void windowGone();
 

@@ -15,6 +15,8 @@ namespace {
 QReadWriteLock lock;
 QHash<QString, QString> values;
 QSet<QString> refused;
+QString loadedPath;
+QStringList refusedOnLoad;
 
 enum class Kind { Host, Id, HexId, HexDashId, Cookie, Other };
 
@@ -65,7 +67,8 @@ QString Services::defaultPath()
 
 void Services::load(const QString &iniPath)
 {
-    QSettings ini(iniPath.isEmpty() ? defaultPath() : iniPath, QSettings::IniFormat);
+    const QString path = iniPath.isEmpty() ? defaultPath() : iniPath;
+    QSettings ini(path, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     QHash<QString, QString> loaded;
     QSet<QString> bad;
@@ -78,9 +81,34 @@ void Services::load(const QString &iniPath)
             logRefused(key);
         }
     }
+    QStringList badKeys = bad.values();
+    badKeys.sort();
     QWriteLocker locker(&lock);
     values = loaded;
     refused = bad;
+    loadedPath = path;
+    refusedOnLoad = badKeys;
+}
+
+QString Services::loadedFile()
+{
+    QReadLocker locker(&lock);
+    return loadedPath;
+}
+
+QStringList Services::refusedAtLoad()
+{
+    QReadLocker locker(&lock);
+    return refusedOnLoad;
+}
+
+QString Services::refusalNotice()
+{
+    const QStringList keys = refusedAtLoad();
+    if (keys.isEmpty())
+        return QString();
+    return QStringLiteral("设置文件 %1 中 %2 的值格式不对，未被采用；需要它的请求不会发出")
+        .arg(QDir::toNativeSeparators(loadedFile()), keys.join(QStringLiteral("、")));
 }
 
 bool Services::acceptable(const QString &key, const QString &text)

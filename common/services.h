@@ -19,6 +19,12 @@ public:
     static QString value(const QString &key);
     static void setValue(const QString &key, const QString &value);
     static bool isRefused(const QString &key);
+    // The settings file last loaded, and the keys whose values it refused then, sorted.
+    static QString loadedFile();
+    static QStringList refusedAtLoad();
+    // What the user is told of those once the window is shown: the keys and the file, never a value; empty when
+    // nothing was refused.
+    static QString refusalNotice();
     static bool isUsable(const QString &hostKey) { return !isRefused(hostKey); }
     // The values of ids, tokens and cookies now held, so a log line can hide them wherever they appear.
     static QStringList secretValues();

@@ -24,3 +24,15 @@ void showTimedMessage(const QString &message, int ms)
     box->show();
     QTimer::singleShot(ms, box, &QMessageBox::close);
 }
+
+void showManualAddress(const QString &address)
+{
+    auto *box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("manualAddressBox"));
+    box->setWindowTitle(QStringLiteral("提示"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("无法打开浏览器，请手动访问：") + address);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->show();
+}

@@ -91,7 +91,7 @@ QString updateText(const UpdateInfo &info)
            + QStringLiteral("提醒:下载后记得删除之前的软件,全部删除!!!然后使用最新的软件!!<br><br>");
 }
 
-QDialog *makeUpdateDialog(QWidget *parent, const UpdateInfo &info)
+QDialog *makeUpdateDialog(QWidget *parent, const UpdateInfo &info, const LinkOpener &open)
 {
     auto *label = new QLabel;
     label->setTextFormat(Qt::RichText);
@@ -101,9 +101,13 @@ QDialog *makeUpdateDialog(QWidget *parent, const UpdateInfo &info)
     // The label opens no link itself: only a web link goes to the browser.
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString &link) {
+    QObject::connect(label, &QLabel::linkActivated, label, [open](const QString &link) {
         const QUrl url(link, QUrl::StrictMode);
-        if (isOpenableLink(url))
+        if (!isOpenableLink(url))
+            return;
+        if (open)
+            open(url);
+        else
             QDesktopServices::openUrl(url);
     });
     return makeDialog(parent, label);
@@ -137,7 +141,7 @@ void UpdateChecker::onReply()
     reply = nullptr;
     const bool newer = updatecheck::isNewer(info.newestVersion, currentVersion);
     if (newer)
-        updatecheck::makeUpdateDialog(window, info)->exec();
+        updatecheck::makeUpdateDialog(window, info, linkOpener)->exec();
     else if (mode == Mode::Manual)
         updatecheck::makeUpToDateDialog(window)->exec();
     emit finished(newer);

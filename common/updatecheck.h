@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -37,7 +39,9 @@ bool isNewer(const QString &newestVersion, const QString &currentVersion);
 bool isOpenableLink(const QUrl &url);
 // The dialog's rich text; every text of the reply goes in escaped, the download link only when it is a web link.
 QString updateText(const UpdateInfo &info);
-QDialog *makeUpdateDialog(QWidget *parent, const UpdateInfo &info);
+// What a click on the download link does with a web link; none given, the desktop's services open it.
+using LinkOpener = std::function<void(const QUrl &)>;
+QDialog *makeUpdateDialog(QWidget *parent, const UpdateInfo &info, const LinkOpener &open = {});
 QDialog *makeUpToDateDialog(QWidget *parent);
 }
 
@@ -50,6 +54,7 @@ public:
     enum class Mode { Startup, Manual };
     UpdateChecker(QWidget *window, Mode mode, const QString &currentVersion);
     void start();
+    void setLinkOpener(updatecheck::LinkOpener open) { linkOpener = std::move(open); }
 
 signals:
     // After the reply has been handled and any dialog closed.
@@ -63,4 +68,5 @@ private:
     QString currentVersion;
     QNetworkAccessManager *manager = nullptr;
     QNetworkReply *reply = nullptr;
+    updatecheck::LinkOpener linkOpener;
 };

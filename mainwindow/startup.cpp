@@ -15,6 +15,7 @@
 #include "common/updatecheck.h"
 #include "common/validate.h"
 #include "platform/hotkey.h"
+#include "platform/urlopener.h"
 
 namespace {
 const QString REVIEW_INDEX_PATH = QStringLiteral("/vrnGetCode/");
@@ -111,6 +112,7 @@ void Widget::checkUpdateAtStartup()
 {
     auto *checker = new UpdateChecker(this, UpdateChecker::Mode::Startup, currentVersion);
     connect(checker, &UpdateChecker::finished, checker, &QObject::deleteLater);
+    checker->setLinkOpener([](const QUrl &url) { openWebPage(url); });
     checker->start();
 }
 
@@ -118,6 +120,7 @@ void Widget::handleOptiongx()
 {
     auto *checker = new UpdateChecker(this, UpdateChecker::Mode::Manual, currentVersion);
     connect(checker, &UpdateChecker::finished, checker, &QObject::deleteLater);
+    checker->setLinkOpener([](const QUrl &url) { openWebPage(url); });
     checker->start();
 }
 

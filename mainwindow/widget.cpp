@@ -9,6 +9,14 @@
 #include "common/failurenotifier.h"
 #include "common/helpers.h"
 #include "common/pinyin.h"
+#include "common/services.h"
+#include "common/timedmessage.h"
+#include "platform/urlopener.h"
+
+namespace {
+// Long enough to read a file's path and a few keys.
+constexpr int REFUSED_SETTINGS_MS = 8000;
+}
 
 // The pictures and style sheets are compiled into the core library, whose resource object the linker keeps only
 // when something refers to it.
@@ -21,6 +29,11 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 {
     initResources();
     FailureNotifier::holdUntilWindowShown();
+    setOpenFailureHandler([](const QUrl &url) { showManualAddress(url.toString()); });
+    // Told once the window is up: no box during start-up.
+    const QString refused = Services::refusalNotice();
+    if (!refused.isEmpty())
+        FailureNotifier::tellOnceShown(refused, REFUSED_SETTINGS_MS);
     // Each phase may rely on what the earlier ones built.
     setupHideKey();
     qApp->installEventFilter(this);

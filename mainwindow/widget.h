@@ -443,6 +443,8 @@ public:
     QProgressDialog *agProgress = nullptr;
     QProgressDialog *tdxslbProgress = nullptr;
     QProgressDialog *aggdrsProgress = nullptr;
+    // How far the scan whose rows a scan page shows got, by page: stocks scanned, stocks asked.
+    QMap<int, QPair<int, int>> scanReach;
 
 public slots:
     QStringList getDatesFromTodayToTenYearsAgo();

@@ -2,8 +2,11 @@
 
 #include "platform/linux/linuxurlopener.h"
 
+#include <QtDebug>
+
 namespace {
 UrlOpener *installed = nullptr;
+std::function<void(const QUrl &)> failureHandler;
 }
 
 UrlOpener &urlOpener()
@@ -22,7 +25,23 @@ bool openWebPage(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    return urlOpener().open(url);
+    if (urlOpener().open(url))
+        return true;
+    reportOpenFailure(url);
+    return false;
+}
+
+void setOpenFailureHandler(std::function<void(const QUrl &)> handler)
+{
+    failureHandler = std::move(handler);
+}
+
+void reportOpenFailure(const QUrl &url)
+{
+    if (failureHandler)
+        failureHandler(url);
+    else
+        qWarning().noquote() << "no browser could open" << url.toString();
 }
 
 bool openWebAddress(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QUrl>
 
@@ -8,6 +10,7 @@ class UrlOpener
 {
 public:
     virtual ~UrlOpener() = default;
+    // False when no browser could be started; an opener that learns so only later calls reportOpenFailure.
     virtual bool open(const QUrl &url) = 0;
 };
 
@@ -19,3 +22,7 @@ void setUrlOpener(UrlOpener *opener);
 bool openWebPage(const QUrl &url);
 // The same for an address typed or read as text (a setting, a cell); an empty text opens nothing.
 bool openWebAddress(const QString &text);
+
+// Told when a web address could not be opened, so the user can open it by hand; the window installs what shows it.
+void setOpenFailureHandler(std::function<void(const QUrl &)> handler);
+void reportOpenFailure(const QUrl &url);

@@ -30,10 +30,14 @@ public:
     }
     void done(const char *message)
     {
+        done(message ? QString::fromUtf8(message) : QString());
+    }
+    void done(const QString &message)
+    {
         if (!failed.isEmpty())
             showTimedMessage(QStringLiteral("导出失败:") + failed.join(QStringLiteral("、")), MESSAGE_MS);
-        else if (message)
-            showTimedMessage(QString::fromUtf8(message), MESSAGE_MS);
+        else if (!message.isEmpty())
+            showTimedMessage(message, MESSAGE_MS);
         failed.clear();
     }
 
@@ -80,12 +84,14 @@ void Widget::on_pushButton_excel_clicked()
             continue;
         }
         const QString name = file.name ? file.name(*this) : date;
-        const QString path = exportPath(exportFolder, QString::fromUtf8(file.title) + name + QStringLiteral(".csv"));
+        const bool partial = file.partial && file.partial(*this);
+        const QString fileName = QString::fromUtf8(file.title) + name + QStringLiteral(".csv");
+        const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
         QList<QStringList> rows = file.rows(*this);
         if (file.timeColumn >= 0)
             rows = formatExportRows(rows, file.timeColumn, QString::fromUtf8(file.timeKind));
         report.wrote(path, writeCsv(path, rows, file.headerOf ? file.headerOf(*this) : file.header));
-        report.done(file.done);
+        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
     }
 }
 
@@ -129,10 +135,12 @@ void Widget::on_pushButton_name_clicked()
         QList<QStringList> lines;
         for (int i = 0; i < rows.size(); ++i)
             lines << file.line(rows.at(i), i + 1, digits);
-        const QString path = exportPath(exportFolder, QString::fromUtf8(file.prefix) +
-                                                          (file.dateDigits ? digits : date) + QStringLiteral(".txt"));
+        const QString fileName =
+            QString::fromUtf8(file.prefix) + (file.dateDigits ? digits : date) + QStringLiteral(".txt");
+        const bool partial = file.partial && file.partial(*this);
+        const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
         report.wrote(path, writeCodeList(path, lines));
-        report.done(file.done);
+        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/exportfiles.h"
 #include "common/timedmessage.h"
 #include "common/validate.h"
 #include "mainwindow/settings/settingsfiles.h"
@@ -266,13 +267,18 @@ void Widget::on_pushButton_fileName_clicked()
 void Widget::on_pushButton_nameSave_clicked()
 {
     QLineEdit *edit = ui->lineEdit_fileName;
-    const QString name = validate::plainFileName(edit->text());
-    if (name.isEmpty())
+    const QString name = exportfiles::typedFileName(edit->text());
+    if (name.isEmpty()) {
+        showTimedMessage(QStringLiteral("文件名无效，请重新输入"), 2000);
         return;
+    }
     if (!writeExportName(name)) {
         showTimedMessage(NOT_SAVED, 2000);
         return;
     }
+    // What a file name cannot hold is dropped; the user hears of the name actually used.
+    if (name != edit->text())
+        showTimedMessage(QStringLiteral("文件名已改为：") + name, 2000);
     exportName = name;
     // The edit shows the name in use, which drops what a file name cannot hold.
     edit->setText(name);

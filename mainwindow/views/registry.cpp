@@ -85,6 +85,7 @@
 #include "workers/screening/zxg.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/resultwiring.h"
+#include "mainwindow/views/scanpages.h"
 
 // The worker registry: one row per worker in each of the three phases, in the order the workers are created,
 // so all workers are seen at a glance.
@@ -282,6 +283,12 @@ void Widget::connectStarts()
 
 void Widget::connectResults()
 {
+    // A scan's end notes how far it got with its rows (kept with them on a failed run), then closes the dialog.
+    const auto connectScanEnd = [](Widget *w, StockQueue *worker, const QByteArray &record, int page) {
+        w->connectResultTo(worker, &StockQueue::scanEnded, record,
+                           [w, page](int scanned, int asked) { scanpages::noteReach(*w, page, scanned, asked); });
+        connect(worker, &StockQueue::scanEnded, w, [w, page] { scanpages::endScan(*w, page); });
+    };
     connectResult(zrztWorker, &ZRZT::ZrZtFinished, &Widget::getZrztFinished);
     connectResult(qiangDuWorker, &QiangDu::qdFinished, &Widget::getQdFinished);
     connectResult(lbttWorker, &LBTT::lbTTFinished, &Widget::getLbttFinished);
@@ -398,6 +405,7 @@ void Widget::connectResults()
     connectResult(zdjkWorker, &ZDJK::zdjkFinished, &Widget::getzdjkFinished);
     connectResult(zxgWorker, &ZXG::zxgFinished, &Widget::getzxgFinished);
     connect(agWorker, &AG::jdFinished, this, &Widget::getjdFinished);
+    connectScanEnd(this, agWorker, keptrows::recordOf(&AG::agFinished), 26);
     connectResult(qjtjWorker, &QJTJ::qjtjFinished, &Widget::getqjtjFinished);
     connectResult(bkldWorker, &BKLD::bkldFinished, &Widget::getbkldFinished);
     connectResultTo(bkldxxWorker, &BKLDXX::bkldxxAnswered, keptrows::recordOf(&BKLDXX::bkldxxFinished),
@@ -411,8 +419,10 @@ void Widget::connectResults()
     connectResult(thswcxgWorker, &THSWCXG::thswcxgFinished, &Widget::getthswcxgFinished);
     connectResult(tdxslbWorker, &TDXSLB::tdxslbFinished, &Widget::gettdxslbFinished);
     connect(tdxslbWorker, &TDXSLB::jdslbFinished, this, &Widget::getjdslbFinished);
+    connectScanEnd(this, tdxslbWorker, keptrows::recordOf(&TDXSLB::tdxslbFinished), 33);
     connectResult(aggdrsWorker, &AGGDRS::aggdrsFinished, &Widget::getaggdrsFinished);
     connect(aggdrsWorker, &AGGDRS::jdFinished, this, &Widget::getjdaggdrsFinished);
+    connectScanEnd(this, aggdrsWorker, keptrows::recordOf(&AGGDRS::aggdrsFinished), 35);
     connectResult(sousuoWorker, &SOUSUO::sousuoFinished, &Widget::getsousuoFinished);
 }
 

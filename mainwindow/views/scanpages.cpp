@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QThread>
 
+#include "common/timedmessage.h"
 #include "mainwindow/widget.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/sectors/ag.h"
@@ -15,12 +16,19 @@ namespace {
 const QString CANCEL = QStringLiteral("取消");
 constexpr int DIALOG_WIDTH = 600;
 constexpr int DIALOG_HEIGHT = 100;
+constexpr int MESSAGE_MS = 3000;
+
+// The concept scan counts places in the stock file, skipped entries too.
+int placesOf(const QJsonObject &stocks)
+{
+    return stocks.size();
+}
 }
 
 const QVector<ScanPage> &scanPages()
 {
     static const QVector<ScanPage> rows {
-        {26, &Widget::agRows, &Widget::agProgress, "数据进度", 5604,
+        {26, &Widget::agRows, &Widget::agProgress, "数据进度", placesOf,
          [](Widget &w) {
              emit w.startag(w.stockDataJson);
              w.agThread->start();
@@ -28,7 +36,7 @@ const QVector<ScanPage> &scanPages()
          [](Widget &w, QProgressDialog *dialog) {
              QObject::connect(dialog, &QProgressDialog::canceled, w.agWorker, &AG::stopWork);
          }},
-        {33, &Widget::tdxslbRows, &Widget::tdxslbProgress, "A股扫雷进度", 6000,
+        {33, &Widget::tdxslbRows, &Widget::tdxslbProgress, "A股扫雷进度", stockqueue::stocksAsked,
          [](Widget &w) {
              emit w.starttdxslb(w.stockDataJson);
              w.tdxslbThread->start();
@@ -36,7 +44,7 @@ const QVector<ScanPage> &scanPages()
          [](Widget &w, QProgressDialog *dialog) {
              QObject::connect(dialog, &QProgressDialog::canceled, w.tdxslbWorker, &TDXSLB::stopWork);
          }},
-        {35, &Widget::aggdrsRows, &Widget::aggdrsProgress, "A股股东数据进度", 5604,
+        {35, &Widget::aggdrsRows, &Widget::aggdrsProgress, "A股股东数据进度", stockqueue::stocksAsked,
          [](Widget &w) {
              emit w.startaggdrs(w.stockDataJson);
              w.aggdrsThread->start();
@@ -45,7 +53,7 @@ const QVector<ScanPage> &scanPages()
              QObject::connect(dialog, &QProgressDialog::canceled, w.aggdrsWorker, &AGGDRS::stopWork);
          }},
         // The reasons of the whole market come in one reply: no dialog.
-        {36, &Widget::agztyyRows, nullptr, "", 0,
+        {36, &Widget::agztyyRows, nullptr, "", nullptr,
          [](Widget &w) {
              emit w.startagztyy(w.stockDataJson);
              w.agztyyThread->start();
@@ -79,7 +87,7 @@ void runScan(Widget &w, int page)
         // The dialog of an earlier scan has closed; it is not kept hidden for the rest of the run.
         if (QProgressDialog *old = w.*row->dialog)
             old->deleteLater();
-        dialog = new QProgressDialog(QString::fromUtf8(row->label), CANCEL, 0, row->maximum, &w);
+        dialog = new QProgressDialog(QString::fromUtf8(row->label), CANCEL, 0, row->maximum(w.stockDataJson), &w);
         w.*row->dialog = dialog;
         dialog->setFixedSize(DIALOG_WIDTH, DIALOG_HEIGHT);
         dialog->setValue(0);
@@ -90,6 +98,33 @@ void runScan(Widget &w, int page)
     if (row->connectStop)
         row->connectStop(w, dialog);
     dialog->exec();
+}
+
+void endScan(Widget &w, int page)
+{
+    const ScanPage *row = scanPageOf(page);
+    if (!row || !row->dialog)
+        return;
+    if (QProgressDialog *dialog = w.*row->dialog)
+        dialog->cancel();
+}
+
+void noteReach(Widget &w, int page, int scanned, int asked)
+{
+    w.scanReach[page] = qMakePair(scanned, asked);
+    if (scanned < asked)
+        showTimedMessage(QStringLiteral("扫描未完成，") + reachText(scanned, asked), MESSAGE_MS);
+}
+
+bool stoppedEarly(const Widget &w, int page)
+{
+    const auto reach = w.scanReach.constFind(page);
+    return reach != w.scanReach.constEnd() && reach->first < reach->second;
+}
+
+QString reachText(int scanned, int asked)
+{
+    return QStringLiteral("已扫描 %1/%2").arg(scanned).arg(asked);
 }
 
 }

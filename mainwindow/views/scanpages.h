@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVector>
 
@@ -21,7 +23,8 @@ struct ScanPage
     QList<QStringList> Widget::*rows;
     QProgressDialog *Widget::*dialog; // null: the page shows no dialog and cannot be cancelled
     const char *label = "";
-    int maximum = 0;
+    // The dialog's maximum for the stock object: the most its worker's progress counts to.
+    int (*maximum)(const QJsonObject &stocks) = nullptr;
     // Emits the page's start signal with the stock object and starts the worker's thread.
     void (*start)(Widget &window) = nullptr;
     // Connects the dialog's cancel to the worker's stop slot.
@@ -37,5 +40,13 @@ const QVector<int> &scanPagesToCome();
 // The scan step of the page's slot: starts the scan unless the page holds a complete one, and returns once the
 // page's dialog has closed.
 void runScan(Widget &window, int page);
+
+// The end of a page's scan closes its dialog; the progress values are counts only, of any size.
+void endScan(Widget &window, int page);
+// The end of a scan whose rows the page shows: how far it got, told to the user when it stopped early.
+void noteReach(Widget &window, int page, int scanned, int asked);
+// The rows the page shows come from a scan that stopped before its last stock: its exports are partial.
+bool stoppedEarly(const Widget &window, int page);
+QString reachText(int scanned, int asked);
 
 }

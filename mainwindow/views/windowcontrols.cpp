@@ -14,17 +14,13 @@
 #include "mainwindow/ui_widget.h"
 
 namespace {
-constexpr int PROGRESS_DONE = 6000;
 constexpr int SMART_PICK_PAGE = 46;
 constexpr int NATURAL_PICK_PAGE = 56;
 
+// A count only: the scan's end comes as a signal of its own (scanpages::endScan).
 void advance(QProgressDialog *dialog, int num)
 {
-    if (!dialog)
-        return;
-    if (num == PROGRESS_DONE)
-        dialog->cancel();
-    else
+    if (dialog)
         dialog->setValue(num);
 }
 }

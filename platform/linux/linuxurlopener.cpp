@@ -1,8 +1,26 @@
 #include "linuxurlopener.h"
 
-#include <QDesktopServices>
+#include <QProcess>
+
+namespace {
+constexpr int START_MS = 5000;
+}
 
 bool LinuxUrlOpener::open(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    auto *process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // The opener may stay as long as the browser it starts; it is released when it ends.
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     [process, url](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             reportOpenFailure(url);
+                         process->deleteLater();
+                     });
+    process->start(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    if (process->waitForStarted(START_MS))
+        return true;
+    delete process;
+    return false;
 }

@@ -2,7 +2,8 @@
 
 #include "platform/urlopener.h"
 
-// The desktop's handler through the framework's desktop services.
+// The desktop's handler, xdg-open. It ends with an error when no browser starts, which only its exit tells: the
+// process is watched, and a failed exit is reported (reportOpenFailure) after open() has returned.
 class LinuxUrlOpener final : public UrlOpener
 {
 public:

@@ -284,7 +284,8 @@ void TestPagesLeaders::scanShowsItsProgressAndCloses()
     QCOMPARE(seen.label, QStringLiteral("数据进度"));
     QCOMPARE(seen.cancel, QStringLiteral("取消"));
     QCOMPARE(seen.minimum, 0);
-    QCOMPARE(seen.maximum, 5604);
+    // The places of the stock file.
+    QCOMPARE(seen.maximum, 3);
     QCOMPARE(seen.size, QSize(600, 100));
     QVERIFY(seen.modal);
     // The slot has returned: the dialog has closed, the rows are shown.

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "common/clock.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -81,6 +82,7 @@ private slots:
 
     void liveWatchPageConstruction();
     void liveWatchFromServiceKeepsTheCount();
+    void liveWatchEmptyDayEmptiesAFailedOneKeeps();
     void liveWatchColoursAndSorts();
     void liveWatchPlateClickAsksForItsStocks();
 
@@ -299,6 +301,46 @@ void TestPagesPlates::liveWatchFromServiceKeepsTheCount()
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("17"));
     QVERIFY(targetsTo(vrn::PATH, "RealRankingInfo").contains(
         "/w1/api/index.php?Order=1&a=RealRankingInfo&st=60&&Type=1&c=ZhiShuRanking&PhoneOSNew=1&Index=0&ZSType=7"));
+}
+
+void TestPagesPlates::liveWatchEmptyDayEmptiesAFailedOneKeeps()
+{
+    const auto routeGoodDay = [this] {
+        service.clearRoutes();
+        service.routeFile("/lhbapp/zhangting/index", {}, "ssdp/limitup.json");
+        service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}}, "ssdp/empty.json");
+        service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}, {"Index", "0"}}, "ssdp/ranking_p0.json");
+        service.routeFile(vrn::PATH, {{"a", "GetPlate_Info_QJ"}}, "ssdp/info_801001.json");
+    };
+    routeGoodDay();
+    choose(window->ui->radioButton_ssdp, QStringLiteral("2024-05-17"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ssdpbkTable->rowCount(), 3, 20000);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 20000));
+
+    // A failed first page keeps both tables.
+    service.clearRoutes();
+    service.clearRequests();
+    service.route("/lhbapp/zhangting/index", {}, "{}", 200);
+    service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, "<html>", 502);
+    const quint64 begun = SerialRuns::begunSoFar();
+    choose(window->ui->radioButton_ssdp, QStringLiteral("2024-05-17"));
+    QVERIFY(testsupport::waitUntil(
+        [begun] { return SerialRuns::begunSoFar() > begun && SerialRuns::underWay() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->ssdpbkTable->rowCount(), 3);
+    QCOMPARE(window->ssdpjjypTable->rowCount(), 3);
+
+    // A good reply of an empty ranking empties the plates and shows the limit-up list that came.
+    service.clearRoutes();
+    service.routeFile("/lhbapp/zhangting/index", {}, "ssdp/limitup.json");
+    service.routeFile(vrn::PATH, {{"a", "RealRankingInfo"}}, "ssdp/empty.json");
+    window->jjypRows.clear();
+    window->ssdpjjypTable->setRowCount(0);
+    choose(window->ui->radioButton_ssdp, QStringLiteral("2024-05-17"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->ssdpbkTable->rowCount(), 0, 20000);
+    QVERIFY(window->ssdpBkRows.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(window->ssdpjjypTable->rowCount(), 3, 20000);
+    QCOMPARE(column(window->ssdpjjypTable, 0).size(), 3);
 }
 
 void TestPagesPlates::liveWatchColoursAndSorts()

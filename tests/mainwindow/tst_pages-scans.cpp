@@ -12,11 +12,15 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
 #include "common/failurenotifier.h"
+#include "common/request.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -46,6 +50,8 @@ private slots:
     void shareholderChangeColours_data();
     void shareholderChangeColours();
     void cancelShowsTheRowsSoFar();
+    void silentServiceStopsTheScanAndSaysSo_data();
+    void silentServiceStopsTheScanAndSaysSo();
     void searchDialogShowsValuesAsText();
 
 private:
@@ -119,7 +125,8 @@ void TestPagesScans::riskScanShowsItsProgressAndCloses()
     QCOMPARE(seen.label, QStringLiteral("A股扫雷进度"));
     QCOMPARE(seen.cancel, QStringLiteral("取消"));
     QCOMPARE(seen.minimum, 0);
-    QCOMPARE(seen.maximum, 6000);
+    // The four stocks asked for.
+    QCOMPARE(seen.maximum, 4);
     QCOMPARE(seen.size, QSize(600, 100));
     QVERIFY(seen.modal);
     QCOMPARE(window->pageStack->currentIndex(), 33);
@@ -178,7 +185,7 @@ void TestPagesScans::shareholderScanSortsAndColours()
     QVERIFY(seen.opened);
     QVERIFY(!seen.stuck);
     QCOMPARE(seen.label, QStringLiteral("A股股东数据进度"));
-    QCOMPARE(seen.maximum, 5604);
+    QCOMPARE(seen.maximum, 4);
     QCOMPARE(seen.size, QSize(600, 100));
     QCOMPARE(window->pageStack->currentIndex(), 35);
     QVERIFY(!window->aggdrsProgress->isVisible());
@@ -249,6 +256,97 @@ void TestPagesScans::cancelShowsTheRowsSoFar()
     QTRY_COMPARE(window->aggdrsRows, (Rows{{"600001", "a", "10", "", "", "0.00", "0.00", ""}}));
     QTest::qWait(200);
     QCOMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
+}
+
+void TestPagesScans::silentServiceStopsTheScanAndSaysSo_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("codes");
+    QTest::newRow("26 concept plates") << "radioButton_A" << vrn::PATH << "GetStockIDPlate"
+                                       << QByteArray(R"({"ListJX":[["1","银行"]]})") << u8"A股概念板2024-05-16"
+                                       << u8"A股概念板2024-05-16";
+    QTest::newRow("33 risk scan") << "radioButton_thsztjj" << RISK_PATH.arg("600001") << ""
+                                  << QByteArray(R"({"num":0,"total":30})") << u8"A股通达信扫雷宝数据2024-05-16"
+                                  << u8"扫雷宝2024-05-16";
+    QTest::newRow("35 shareholders") << "radioButton_aggdNum" << vrn::PATH << "GetGuDong"
+                                     << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":10}]}})")
+                                     << u8"A股股东人数数据2024-05-16" << u8"A股股东人数2024-05-16";
+}
+
+void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, path);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, csv);
+    QFETCH(QString, codes);
+    // The first stock answers; then the service goes silent, and three deadlines in a row end the scan.
+    requestlimits::setWorkerDeadlineMs(300);
+    QMap<QString, QString> first;
+    QMap<QString, QString> others;
+    if (!action.isEmpty()) {
+        others = {{"a", action}};
+        first = {{"a", action}, {"StockID", "600001"}};
+    }
+    service.route(path, first, answer);
+    service.hang(action.isEmpty() ? QStringLiteral("*") : path, others);
+    QJsonObject stocks;
+    for (int i = 1; i <= 9; ++i)
+        stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
+    window->stockDataJson = stocks;
+    window->agRows.clear();
+    window->tdxslbRows.clear();
+    window->aggdrsRows.clear();
+    testsupport::ShownMessages shown;
+    const ProgressSeen seen = scanWith(window->findChild<QRadioButton *>(radio));
+    requestlimits::reset();
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    // The dialog counts to the nine stocks asked for.
+    QCOMPARE(seen.maximum, 9);
+    QVERIFY(testsupport::waitUntil([&shown] { return !shown.texts().filter(u8"扫描未完成").isEmpty(); }, 20000));
+    const QStringList told = shown.texts().filter(u8"扫描未完成");
+    QCOMPARE(told.size(), 1);
+    // The one that answered, and at least the three that went silent; never all nine.
+    const QRegularExpression reach(QString::fromUtf8(u8"^扫描未完成，已扫描 (\\d+)/9$"));
+    const QRegularExpressionMatch match = reach.match(told.at(0));
+    QVERIFY2(match.hasMatch(), qPrintable(told.at(0)));
+    QVERIFY2(match.captured(1).toInt() >= 4 && match.captured(1).toInt() < 9, qPrintable(told.at(0)));
+
+    // The exports of the partial list say so in their names.
+    QTemporaryDir folder;
+    window->exportFolder = folder.path();
+    closeTimedMessages();
+    window->ui->pushButton_excel->click();
+    const QString csvName = csv + u8"_不完整.csv";
+    QVERIFY2(QFile::exists(folder.filePath(csvName)), qPrintable(QDir(folder.path()).entryList().join(',')));
+    QVERIFY(!QFile::exists(folder.filePath(csv + ".csv")));
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"部分数据获取失败,导出不完整:" + csvName});
+    closeTimedMessages();
+    window->ui->pushButton_name->click();
+    const QString codesName = codes + u8"_不完整.txt";
+    QVERIFY2(QFile::exists(folder.filePath(codesName)), qPrintable(QDir(folder.path()).entryList().join(',')));
+    QVERIFY(!QFile::exists(folder.filePath(codes + ".txt")));
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"部分数据获取失败,导出不完整:" + codesName});
+    closeTimedMessages();
+
+    // A complete scan after it exports under the ordinary names again.
+    service.clearRoutes();
+    service.route(path, others, answer);
+    window->stockDataJson = QJsonObject{{u8"股票1", "600001"}};
+    const ProgressSeen again = scanWith(window->findChild<QRadioButton *>(radio));
+    QVERIFY(!again.stuck);
+    QCOMPARE(again.maximum, 1);
+    window->ui->pushButton_excel->click();
+    QVERIFY(QFile::exists(folder.filePath(csv + ".csv")));
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"导出成功!"});
+    closeTimedMessages();
+    window->exportFolder.clear();
 }
 
 // The live search's answer: three lines of the seven values, each shown as text, in one pass.

@@ -747,23 +747,36 @@ void TestSettingsMenu::exportName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: nothing stored, the edit stays enabled
-    QTest::newRow("plain") << "复盘" << "复盘";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("path reduced") << "../out/x" << ".outx";
-    QTest::newRow("only separators") << "//" << "";
+    QTest::addColumn<QStringList>("told");
+    const QStringList refused{u8"文件名无效，请重新输入"};
+    QTest::newRow("plain") << "复盘" << "复盘" << QStringList();
+    QTest::newRow("plain with an extension") << "复盘.csv" << "复盘.csv" << QStringList();
+    QTest::newRow("empty") << "" << "" << refused;
+    QTest::newRow("path reduced") << "../out/x" << "outx" << QStringList{u8"文件名已改为：outx"};
+    // Never a hidden file.
+    QTest::newRow("up two folders") << "../../x.csv" << "x.csv" << QStringList{u8"文件名已改为：x.csv"};
+    QTest::newRow("leading dot") << ".x" << "x" << QStringList{u8"文件名已改为：x"};
+    QTest::newRow("only separators") << "//" << "" << refused;
+    QTest::newRow("two dots") << ".." << "" << refused;
+    QTest::newRow("one dot") << "." << "" << refused;
+    QTest::newRow("dots and separators") << "./../." << "" << refused;
 }
 
 void TestSettingsMenu::exportName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
+    QFETCH(QStringList, told);
     auto window = openWindow();
     QLineEdit *edit = window->ui->lineEdit_fileName;
     QVERIFY(!edit->isEnabled());
     window->ui->pushButton_fileName->click();
     QVERIFY(edit->isEnabled());
     edit->setText(typed);
+    closeTimedMessages();
     window->ui->pushButton_nameSave->click();
+    QCOMPARE(timedMessages(), told);
+    closeTimedMessages();
     if (stored.isEmpty()) {
         QVERIFY(edit->isEnabled());
         QVERIFY(!QFile::exists("配置.ini"));

@@ -63,6 +63,7 @@ private slots:
     void hungServiceDoesNotKeepTheWindowShut_data();
     void hungServiceDoesNotKeepTheWindowShut();
     void startupFailureShowsOnceTheWindowIsUp();
+    void refusedSettingsAreToldOnceTheWindowIsUp();
     void failedIndexWorksOnTheExchangesToday_data();
     void failedIndexWorksOnTheExchangesToday();
     void hideKeyRegistration_data();
@@ -296,6 +297,44 @@ void TestStartup::startupFailureShowsOnceTheWindowIsUp()
     QCOMPARE(shownOverWindow, QList<bool>{true});
     FailureNotifier::setPresenter([](const QString &, int) {});
     FailureNotifier::resetThrottle();
+}
+
+// Settings refused as the file is read: told once the window is shown, by key and file, never by value.
+void TestStartup::refusedSettingsAreToldOnceTheWindowIsUp()
+{
+    const QString ini = QDir(folder->path()).filePath(QStringLiteral("services.ini"));
+    writeFile(ini, "[eastmoney]\nquoteUt=secret-not-hex\nglobalId=abc-123\n"
+                   "[community]\ncookie=\"a=1; b c=2\"\n"
+                   "[ok]\nxgbPoolHost=bad host name\n");
+    Services::load(ini);
+    testsupport::useFakeHosts(service);
+    QCOMPARE(Services::refusedAtLoad(), (QStringList{"community/cookie", "eastmoney/quoteUt", "ok/xgbPoolHost"}));
+    testsupport::ShownMessages shown;
+    std::unique_ptr<Widget> window(new Widget);
+    QTest::qWait(200);
+    // Nothing while the window is built.
+    QCOMPARE(shown.texts(), QStringList());
+    window->show();
+    const QString told = QStringLiteral("设置文件 %1 中 community/cookie、eastmoney/quoteUt、ok/xgbPoolHost "
+                                        "的值格式不对，未被采用；需要它的请求不会发出")
+                             .arg(QDir::toNativeSeparators(ini));
+    QVERIFY(testsupport::waitUntil([&] { return shown.texts().contains(told); }, 5000));
+    QTest::qWait(200);
+    QCOMPARE(shown.texts().filter(QStringLiteral("设置文件")), QStringList{told});
+    for (const QString &text : shown.texts())
+        QVERIFY2(!text.contains("secret") && !text.contains("bad host") && !text.contains("b c=2"), qPrintable(text));
+    testsupport::closeTimedMessages();
+
+    // A file without a refused value tells nothing.
+    writeFile(ini, "[eastmoney]\nquoteUt=0123abcd\n");
+    Services::load(ini);
+    testsupport::useFakeHosts(service);
+    window.reset(new Widget);
+    window->show();
+    QTest::qWait(300);
+    QCOMPARE(shown.texts().filter(QStringLiteral("设置文件")), QStringList{told});
+    Services::load(QDir(folder->path()).filePath(QStringLiteral("none.ini")));
+    testsupport::useFakeHosts(service);
 }
 
 void TestStartup::failedIndexWorksOnTheExchangesToday_data()

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "common/sendadvice.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
+#include "common/updatecheck.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/menutable.h"
@@ -59,6 +62,9 @@ private slots:
     void usageText();
     void links_data();
     void links();
+    void linksSayWhenNoBrowserStarts_data();
+    void linksSayWhenNoBrowserStarts();
+    void updateLinkSaysWhenNoBrowserStarts();
     void feedback_data();
     void feedback();
     void documentsAndPictures();
@@ -93,10 +99,16 @@ void TestTableMenus::cleanupTestCase()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 
+namespace {
+void closeManualAddressBoxes();
+}
+
 void TestTableMenus::cleanup()
 {
     testsupport::closeTimedMessages();
     documents.opened.clear();
+    closeManualAddressBoxes();
+    setUrlOpener(&documents);
 }
 
 void TestTableMenus::menusOfBuiltTablesOnly()
@@ -292,6 +304,121 @@ void TestTableMenus::links()
         QCOMPARE(documents.opened.isEmpty() ? QString() : documents.opened.first().toString(), opened);
         QVERIFY(documents.opened.size() <= 1);
     }
+}
+
+namespace {
+// A stand-in for the desktop's opener, first on the PATH: it notes the address it got and exits with the code.
+class StandInOpener
+{
+public:
+    explicit StandInOpener(int exitCode) : oldPath(qgetenv("PATH"))
+    {
+        QFile script(dir.filePath("xdg-open"));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/asked\"\nexit " + QByteArray::number(exitCode)
+                     + "\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", dir.path().toUtf8() + ':' + oldPath);
+        // The platform's own opener.
+        setUrlOpener(nullptr);
+    }
+    ~StandInOpener() { qputenv("PATH", oldPath); }
+    QStringList asked() const
+    {
+        QFile file(dir.filePath("asked"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir dir;
+    QByteArray oldPath;
+};
+
+QStringList manualAddressBoxes()
+{
+    QStringList out;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("manualAddressBox") && widget->isVisible())
+            if (auto *box = qobject_cast<QMessageBox *>(widget))
+                // The address can be selected, to copy it.
+                out << box->text() + ((box->textInteractionFlags() & Qt::TextSelectableByMouse) ? "" : " [not selectable]");
+    return out;
+}
+
+void closeManualAddressBoxes()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("manualAddressBox"))
+            widget->close();
+}
+}
+
+void TestTableMenus::linksSayWhenNoBrowserStarts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("slot");
+    QTest::newRow("软件教程") << Keys::LINK_SOFTWARE_TUTORIAL << QByteArray("handleOptionjsjc");
+    QTest::newRow("宣传视频") << Keys::LINK_PROMO_VIDEO << QByteArray("handleOptionxcsp");
+    QTest::newRow("标记教程") << Keys::LINK_MARK_TUTORIAL << QByteArray("handleOptionBjjc");
+    QTest::newRow("导出教程") << Keys::LINK_EXPORT_TUTORIAL << QByteArray("handleOptiondcjc");
+    QTest::newRow("同花顺标记教程") << Keys::LINK_THS_MARK_TUTORIAL << QByteArray("handleOptionthsbjjc");
+}
+
+void TestTableMenus::linksSayWhenNoBrowserStarts()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, slot);
+    const QString address = QStringLiteral("https://example.org/jc?id=1");
+    Services::setValue(key, address);
+    {
+        // The opener fails: the address is shown to open by hand.
+        StandInOpener opener(3);
+        QVERIFY(QMetaObject::invokeMethod(window, slot.constData()));
+        QVERIFY(testsupport::waitUntil([] { return !manualAddressBoxes().isEmpty(); }, 20000));
+        QCOMPARE(manualAddressBoxes(), QStringList{u8"无法打开浏览器，请手动访问：" + address});
+        QCOMPARE(opener.asked(), QStringList{address});
+        closeManualAddressBoxes();
+    }
+    {
+        // A browser started: nothing to say.
+        StandInOpener opener(0);
+        QVERIFY(QMetaObject::invokeMethod(window, slot.constData()));
+        QVERIFY(testsupport::waitUntil([&opener] { return !opener.asked().isEmpty(); }, 20000));
+        QTest::qWait(300);
+        QCOMPARE(manualAddressBoxes(), QStringList());
+    }
+}
+
+void TestTableMenus::updateLinkSaysWhenNoBrowserStarts()
+{
+    service.route("/update.json", {}, R"({"NewestVersion":"999","Note":"n","updateTime":"t",
+                                          "url":"https://example.org/download"})");
+    StandInOpener opener(1);
+    bool clicked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->windowTitle() != QStringLiteral("软件更新"))
+                continue;
+            if (!clicked) {
+                clicked = true;
+                emit dialog->findChild<QLabel *>()->linkActivated(QStringLiteral("https://example.org/download"));
+            }
+            if (!manualAddressBoxes().isEmpty())
+                dialog->close();
+        }
+    });
+    poll.start(50);
+    QMetaObject::invokeMethod(window, "handleOptiongx");
+    QVERIFY(testsupport::waitUntil([&] { return clicked && !manualAddressBoxes().isEmpty(); }, 20000));
+    QCOMPARE(manualAddressBoxes(), QStringList{u8"无法打开浏览器，请手动访问：https://example.org/download"});
+    poll.stop();
+    closeManualAddressBoxes();
+    service.clearRoutes();
 }
 
 void TestTableMenus::feedback_data()

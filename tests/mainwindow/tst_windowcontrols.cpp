@@ -12,6 +12,9 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
+#include "workers/sectors/ag.h"
+#include "workers/screening/aggdrs.h"
+#include "workers/screening/tdxslb.h"
 #include "support/testsupport.h"
 
 Q_DECLARE_METATYPE(QTableWidgetSelectionRange)
@@ -31,6 +34,8 @@ private slots:
     void stayOnTopFollowsTheBox();
     void progressAdvancesAndCloses_data();
     void progressAdvancesAndCloses();
+    void scanEndClosesTheDialog_data();
+    void scanEndClosesTheDialog();
     void coupledTablesScrollTogether();
 
 private:
@@ -154,7 +159,9 @@ void TestWindowControls::progressAdvancesAndCloses_data()
     for (int which = 0; which < 3; ++which) {
         const QByteArray name = QByteArray::number(which);
         QTest::newRow(name + ": 5999 advances") << which << 5999 << false;
-        QTest::newRow(name + ": 6000 closes") << which << 6000 << true;
+        // A stock file of 6,000 stocks and more counts on: only the scan's end closes.
+        QTest::newRow(name + ": 6000 advances") << which << 6000 << false;
+        QTest::newRow(name + ": 6001 advances") << which << 6001 << false;
         QTest::newRow(name + ": 0 advances") << which << 0 << false;
     }
 }
@@ -164,7 +171,7 @@ void TestWindowControls::progressAdvancesAndCloses()
     QFETCH(int, which);
     QFETCH(int, num);
     QFETCH(bool, closed);
-    QProgressDialog dialog(QStringLiteral("数据进度"), QStringLiteral("取消"), 0, 6000);
+    QProgressDialog dialog(QStringLiteral("数据进度"), QStringLiteral("取消"), 0, 7000);
     dialog.setMinimumDuration(0);
     dialog.setValue(1);
     QProgressDialog **slot[] = {&window->agProgress, &window->tdxslbProgress, &window->aggdrsProgress};
@@ -181,6 +188,44 @@ void TestWindowControls::progressAdvancesAndCloses()
     *slot[which] = nullptr;
     // Without a dialog nothing happens.
     window->getjdFinished(num);
+}
+
+void TestWindowControls::scanEndClosesTheDialog_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("scanned");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QStringList>("told");
+    for (int which = 0; which < 3; ++which) {
+        const QByteArray name = QByteArray::number(which);
+        QTest::newRow(name + ": whole") << which << 6000 << 6000 << QStringList();
+        QTest::newRow(name + ": stopped") << which << 69 << 5604 << QStringList{u8"扫描未完成，已扫描 69/5604"};
+        QTest::newRow(name + ": empty file") << which << 0 << 0 << QStringList();
+    }
+}
+
+void TestWindowControls::scanEndClosesTheDialog()
+{
+    QFETCH(int, which);
+    QFETCH(int, scanned);
+    QFETCH(int, asked);
+    QFETCH(QStringList, told);
+    QProgressDialog dialog(QStringLiteral("数据进度"), QStringLiteral("取消"), 0, 7000);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(1);
+    QProgressDialog **slot[] = {&window->agProgress, &window->tdxslbProgress, &window->aggdrsProgress};
+    *slot[which] = &dialog;
+    testsupport::closeTimedMessages();
+    if (which == 0)
+        emit window->agWorker->scanEnded(scanned, asked);
+    else if (which == 1)
+        emit window->tdxslbWorker->scanEnded(scanned, asked);
+    else
+        emit window->aggdrsWorker->scanEnded(scanned, asked);
+    QTRY_VERIFY(dialog.wasCanceled());
+    QCOMPARE(testsupport::timedMessages(), told);
+    testsupport::closeTimedMessages();
+    *slot[which] = nullptr;
 }
 
 void TestWindowControls::coupledTablesScrollTogether()

@@ -87,10 +87,12 @@ Run TestAg::runAg(const QJsonObject &stocks, int waitMs)
         run.events << QStringLiteral("rows:%1").arg(rows.size());
         run.rows = rows;
     });
+    connect(worker.get(), &AG::scanEnded, this,
+            [&run](int scanned, int asked) { run.events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
     AG *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
-    // The end marker comes last, after the rows.
-    testsupport::waitUntil([&run] { return run.events.contains(QStringLiteral("6000")); }, waitMs);
+    // The end comes last, after the rows.
+    testsupport::waitUntil([&run] { return !run.events.filter(QStringLiteral("end ")).isEmpty(); }, waitMs);
     return run;
 }
 
@@ -109,9 +111,9 @@ void TestAg::plateRowsAndRequests()
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, (Rows{{"300750.SZ", u8"宁德时代", u8"锂电池"}, {"600519.SH", u8"贵州茅台", u8"白酒，消费"},
                          {"830799.BJ", u8"艾融软件", u8"北交所"}}));
-    // A progress value for each stock asked, the rows, then the end marker.
+    // A progress value for each stock asked, the rows, then the end: every stock of six digits was scanned.
     QCOMPARE(run.events.size(), 7);
-    QCOMPARE(run.events.mid(5), (QStringList{"rows:3", "6000"}));
+    QCOMPARE(run.events.mid(5), (QStringList{"rows:3", "end 5/5"}));
 
     const QList<RecordedRequest> sent = service.requests();
     QByteArrayList targets;
@@ -140,6 +142,8 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
     connect(worker.get(), &AG::jdFinished, this, [&events](int num) { events << QString::number(num); });
     connect(worker.get(), &AG::agFinished, this,
             [&events](const Rows &rows) { events << QStringLiteral("rows:%1").arg(rows.size()); });
+    connect(worker.get(), &AG::scanEnded, this,
+            [&events](int scanned, int asked) { events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
     AG *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
     // The first stock answers and its slot goes to the sixth; the other four and the sixth never answer.
@@ -148,7 +152,8 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
     QCOMPARE(service.requests().size(), 6);
     QCOMPARE(events, QStringList{"0"});
     QMetaObject::invokeMethod(w, &AG::stopWork, Qt::QueuedConnection);
-    QTRY_COMPARE(events, (QStringList{"0", "rows:1", "6000"}));
+    // The stop says how far the scan got: one stock of nine.
+    QTRY_COMPARE(events, (QStringList{"0", "rows:1", "end 1/9"}));
     QTest::qWait(200);
     QCOMPARE(service.requests().size(), 6);
     QCOMPARE(events.size(), 3);
@@ -157,7 +162,7 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
 void TestAg::emptyStockObjectEndsAtOnce()
 {
     const Run run = runAg(QJsonObject());
-    QCOMPARE(run.events, (QStringList{"rows:0", "6000"}));
+    QCOMPARE(run.events, (QStringList{"rows:0", "end 0/0"}));
     QVERIFY(service.requests().isEmpty());
 }
 

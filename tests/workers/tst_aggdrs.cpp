@@ -91,11 +91,13 @@ void TestAggdrs::oneAtATimeInQueueOrder()
         events << QStringLiteral("rows:%1").arg(r.size());
         rows = r;
     });
+    connect(worker.get(), &AGGDRS::scanEnded, this,
+            [&events](int scanned, int asked) { events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
     AGGDRS *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
-    QTRY_VERIFY(events.contains("6000"));
+    QTRY_VERIFY(events.contains("end 4/4"));
     // Every stock asked moves the progress, the failed one and the one that is no JSON too.
-    QCOMPARE(events, (QStringList{"1", "2", "3", "4", "rows:1", "6000"}));
+    QCOMPARE(events, (QStringList{"1", "2", "3", "4", "rows:1", "end 4/4"}));
     QCOMPARE(rows, (Rows{{"600519", u8"贵州茅台", "150000", "-1.5", "4", "3.50", "1500.00", "2024-09-30"}}));
     QByteArrayList targets;
     for (const RecordedRequest &r : service.requests()) {
@@ -119,6 +121,8 @@ void TestAggdrs::stopWhileOneIsOut()
     connect(worker.get(), &AGGDRS::jdFinished, this, [&events](int num) { events << QString::number(num); });
     connect(worker.get(), &AGGDRS::aggdrsFinished, this,
             [&events](const Rows &r) { events << QStringLiteral("rows:%1").arg(r.size()); });
+    connect(worker.get(), &AGGDRS::scanEnded, this,
+            [&events](int scanned, int asked) { events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
     AGGDRS *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
     // One at a time: the second goes out only after the first answered, and the third never while it hangs.
@@ -128,7 +132,7 @@ void TestAggdrs::stopWhileOneIsOut()
     QCOMPARE(testsupport::unfinishedReplies(w), 1);
     QCOMPARE(events, QStringList{"1"});
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
-    QTRY_COMPARE(events, (QStringList{"1", "rows:1", "6000"}));
+    QTRY_COMPARE(events, (QStringList{"1", "rows:1", "end 1/3"}));
     QTest::qWait(200);
     QCOMPARE(service.requests().size(), 2);
 }

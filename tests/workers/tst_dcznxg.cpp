@@ -44,6 +44,8 @@ private slots:
     void failuresStillPost();
     void resultShapes_data();
     void resultShapes();
+    void firstColumnSkippedOnlyAsARowNumber_data();
+    void firstColumnSkippedOnlyAsARowNumber();
     void overlappingStartsNeverMix();
 
 private:
@@ -158,6 +160,9 @@ void TestDcznxg::resultShapes_data()
     QTest::newRow("not the service's shape") << QByteArray("{\"msg\": \"busy\"}") << 200 << QString() << 0 << Rows{}
                                              << 1;
     QTest::newRow("failed search") << QByteArray("{}") << 502 << QString() << 0 << Rows{} << 1;
+    QTest::newRow("no row number: the code stays first")
+        << QByteArray() << 200 << "screening/dcznxg_no_serial.json" << 4
+        << Rows{{"600519", u8"贵州茅台", "1.25", "1688.5"}, {"300750", u8"宁德时代", "-0.4", "201.30"}} << 0;
 }
 
 void TestDcznxg::resultShapes()
@@ -178,6 +183,51 @@ void TestDcznxg::resultShapes()
     QCOMPARE(results.at(0).second.size(), titles);
     QCOMPARE(results.at(0).first, rows);
     QCOMPARE(failures, notices);
+}
+
+void TestDcznxg::firstColumnSkippedOnlyAsARowNumber_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QByteArray>("dataList");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<Rows>("rows");
+    const QByteArray codeAndName = R"({"title":"代码","key":"C"},{"title":"名称","key":"N"})";
+    const QByteArray twoStocks = R"([{"S":"1","C":"600519","N":"甲","X":1},{"S":"2","C":"300750","N":"乙","X":2}])";
+    QTest::newRow("titled 序号") << R"([{"title":"序号","key":"S"},)" + codeAndName + "]" << twoStocks
+                                 << QStringList{"代码", "名称"} << Rows{{"600519", "甲"}, {"300750", "乙"}};
+    QTest::newRow("keyed SERIAL") << R"([{"title":"No.","key":"SERIAL"},)" + codeAndName + "]"
+                                  << QByteArray(R"([{"C":"600519","N":"甲"}])") << QStringList{"代码", "名称"}
+                                  << Rows{{"600519", "甲"}};
+    QTest::newRow("counting texts") << R"([{"title":"","key":"S"},)" + codeAndName + "]" << twoStocks
+                                    << QStringList{"代码", "名称"} << Rows{{"600519", "甲"}, {"300750", "乙"}};
+    QTest::newRow("counting numbers") << R"([{"title":"#","key":"X"},)" + codeAndName + "]" << twoStocks
+                                      << QStringList{"代码", "名称"} << Rows{{"600519", "甲"}, {"300750", "乙"}};
+    // Another client's recorded answer: the code comes first, and is kept.
+    QTest::newRow("code first") << "[" + codeAndName + "]" << twoStocks << QStringList{"代码", "名称"}
+                                << Rows{{"600519", "甲"}, {"300750", "乙"}};
+    QTest::newRow("numbers that do not count") << R"([{"title":"分","key":"X"},)" + codeAndName + "]"
+                                               << QByteArray(R"([{"X":2,"C":"600519","N":"甲"},{"X":1,"C":"300750","N":"乙"}])")
+                                               << QStringList{"分", "代码", "名称"}
+                                               << Rows{{"2", "600519", "甲"}, {"1", "300750", "乙"}};
+    QTest::newRow("no rows, code first") << "[" + codeAndName + "]" << QByteArray("[]") << QStringList{"代码", "名称"}
+                                         << Rows{};
+}
+
+void TestDcznxg::firstColumnSkippedOnlyAsARowNumber()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QByteArray, dataList);
+    QFETCH(QStringList, titles);
+    QFETCH(Rows, rows);
+    const QJsonObject reply =
+        QJsonDocument::fromJson(R"({"data":{"result":{"columns":)" + columns + R"(,"dataList":)" + dataList + "}}}")
+            .object();
+    QVERIFY(!reply.isEmpty());
+    Rows gotRows;
+    QStringList gotTitles;
+    dcznxg::parseResult(reply, &gotRows, &gotTitles);
+    QCOMPARE(gotTitles, titles);
+    QCOMPARE(gotRows, rows);
 }
 
 void TestDcznxg::overlappingStartsNeverMix()

@@ -54,6 +54,8 @@ private slots:
     void appRowNumberForms();
     void tgbRows();
     void tdxRowsSkipTheHeadElements();
+    void tdxRowsByTheirColumnNames_data();
+    void tdxRowsByTheirColumnNames();
     void dcSecidsAndRankOrder();
     void allFiveInFlightTogether();
     void eachSourceEmitsItsRowsWithItsTag();
@@ -139,8 +141,38 @@ void TestRqb::tdxRowsSkipTheHeadElements()
     QCOMPARE(rqb::tdxRows(reply),
              (Rows{{"1", "600519", "贵州茅台", "1.25", "3天2板"}, {"2", "300750", "宁德时代", "-0.80", ""}}));
     QVERIFY(rqb::tdxRows(QJsonArray{1, 2, 3}).isEmpty());
-    // A field that is no text reads as empty.
-    QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, 600000, "x"}}), (Rows{{"", "", "x", "", ""}}));
+    // A value sent as a number reads as its text; one of another kind as empty.
+    QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, 600000, "x"}}), (Rows{{"", "600000", "x", "", ""}}));
+    QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, QJsonArray(), true, QJsonObject(), 0, 0, 0, 0, 1.5, 0, 7}}),
+             (Rows{{"7", "", "", "", "1.5"}}));
+}
+
+void TestRqb::tdxRowsByTheirColumnNames_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<Rows>("rows");
+    // Named columns in another order: code, name, change and rank by name, the board-run text at its place.
+    QTest::newRow("names in the second element")
+        << QByteArray(R"([["head"],["ranking","sec_code","chg","x","stock_name","y","z","w","v"],["more"],
+                          ["1","600519","1.25","","贵州茅台","","","","3天2板"],
+                          [2,300750,-0.8,"","宁德时代","","","",""]])")
+        << Rows{{"1", "600519", "贵州茅台", "1.25", "3天2板"}, {"2", "300750", "宁德时代", "-0.8", ""}};
+    QTest::newRow("names in the first element, some missing")
+        << QByteArray(R"([["sec_code","stock_name"],[],[],
+                          ["600519","贵州茅台","","1.25","","","","","3天2板","","1"]])")
+        << Rows{{"1", "600519", "贵州茅台", "1.25", "3天2板"}};
+    QTest::newRow("no names: the places")
+        << QByteArray(R"([["head"],["code","name"],["more"],["x","600519","贵州茅台","1.25","","","","","3天2板","","1"]])")
+        << Rows{{"1", "600519", "贵州茅台", "1.25", "3天2板"}};
+}
+
+void TestRqb::tdxRowsByTheirColumnNames()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(Rows, rows);
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    QVERIFY(document.isArray());
+    QCOMPARE(rqb::tdxRows(document.array()), rows);
 }
 
 void TestRqb::dcSecidsAndRankOrder()

@@ -52,6 +52,7 @@ private slots:
     void requestsAndOneEmissionPerLateReply();
     void repliesBeforeTheRankingEndedEmitOnce();
     void emptyFirstPageEmitsNothingAndEnds();
+    void emptyRankingOfAGoodReplyEmitsOnce();
     void failedLimitUpListStillRanks();
     void plateStocks_data();
     void plateStocks();
@@ -225,6 +226,28 @@ void TestSsdp::emptyFirstPageEmitsNothingAndEnds()
     QCOMPARE(queriesTo(sectorhosts::QUOTE2), (QStringList{RANKING.arg(0), RANKING.arg(0)}));
     worker.join();
     QCOMPARE(failures, 1);
+}
+
+void TestSsdp::emptyRankingOfAGoodReplyEmitsOnce()
+{
+    service.routeFile(LIMIT_UP, {}, "ssdp/limitup.json");
+    service.routeFile(sectorhosts::QUOTE2, {{"a", "RealRankingInfo"}}, "ssdp/empty.json");
+    testsupport::OnThread<SSDP> worker;
+    QSignalSpy spy(worker.get(), &SSDP::ssdpFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
+    QVERIFY(testsupport::received(spy, 20000));
+    // The run has ended: another start asks again, and emits once again.
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
+    QVERIFY(testsupport::received(spy, 20000, 2));
+    QTest::qWait(300);
+    QCOMPARE(spy.size(), 2);
+    for (const QVariantList &emission : spy) {
+        QVERIFY(emission.at(0).value<Rows>().isEmpty());
+        QCOMPARE(codesOf(emission.at(2).value<Rows>()), (QStringList{"600001", "300002", ""}));
+    }
+    QCOMPARE(queriesTo(sectorhosts::QUOTE2), (QStringList{RANKING.arg(0), RANKING.arg(0)}));
+    worker.join();
+    QCOMPARE(failures, 0);
 }
 
 void TestSsdp::failedLimitUpListStillRanks()

@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "common/failurenotifier.h"
@@ -27,6 +28,7 @@ struct Events
 {
     QStringList log;
     Rows rows;
+    int ends() const { return log.filter(QRegularExpression("^end ")).size(); }
 };
 }
 
@@ -119,6 +121,9 @@ void TestTdxslb::watch(TDXSLB *worker, Events *events)
         events->log << QStringLiteral("rows:%1").arg(rows.size());
         events->rows = rows;
     });
+    connect(worker, &TDXSLB::scanEnded, this, [events](int scanned, int asked) {
+        events->log << QStringLiteral("end %1/%2").arg(scanned).arg(asked);
+    });
 }
 
 void TestTdxslb::requestsAndProgressCountStocks()
@@ -133,9 +138,10 @@ void TestTdxslb::requestsAndProgressCountStocks()
     watch(worker.get(), &events);
     TDXSLB *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
-    QTRY_VERIFY(events.log.contains("6000"));
+    QTRY_COMPARE(events.ends(), 1);
     // Whatever order the replies come in, progress counts the stocks read; then the rows, then the end.
-    QCOMPARE(events.log, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "rows:11", "6000"}));
+    QCOMPARE(events.log,
+             (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "rows:11", "end 12/12"}));
     QVERIFY(events.rows.contains(QStringList{"600001", u8"股票01", "96", "1", "2", u8"担保，"}));
 
     QByteArrayList targets;
@@ -170,7 +176,7 @@ void TestTdxslb::tenInFlightAndStopEndsAtOnce()
     QTest::qWait(300);
     QCOMPARE(testsupport::unfinishedReplies(w), 10);
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "6000"}));
+    QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "end 1/15"}));
     const int seen = service.requests().size();
     QTest::qWait(200);
     // Nothing is asked after the stop.
@@ -196,9 +202,9 @@ void TestTdxslb::stoppedRunNeverReachesTheNext()
         w->stopWork();
         w->run(second);
     }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log.count("6000"), 2);
+    QTRY_COMPARE(events.ends(), 2);
     QTest::qWait(700);
-    QCOMPARE(events.log, (QStringList{"rows:0", "6000", "1", "2", "rows:2", "6000"}));
+    QCOMPARE(events.log, (QStringList{"rows:0", "end 0/3", "1", "2", "rows:2", "end 2/2"}));
     for (const QStringList &row : events.rows)
         QVERIFY2(row.at(0).startsWith("6000") && row.at(0).toInt() >= 600020, qPrintable(row.join(',')));
 }
@@ -213,16 +219,16 @@ void TestTdxslb::emptyOrFailedRunsStillEnd()
     const QJsonObject none;
     const QJsonObject bad{{u8"坏", "12345"}, {u8"坏2", 600000}};
     QMetaObject::invokeMethod(w, [=] { w->run(none); }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000"}));
+    QTRY_COMPARE(events.log, (QStringList{"rows:0", "end 0/0"}));
     QMetaObject::invokeMethod(w, [=] { w->run(bad); }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"rows:0", "6000", "rows:0", "6000"}));
+    QTRY_COMPARE(events.log, (QStringList{"rows:0", "end 0/0", "rows:0", "end 0/0"}));
     QVERIFY(service.requests().isEmpty());
     // Every reply failing: the progress moves for each stock asked, an empty result, the end.
     service.route("*", {}, "oops", 500);
     events.log.clear();
     const QJsonObject three = stocks(3);
     QMetaObject::invokeMethod(w, [=] { w->run(three); }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "6000"}));
+    QTRY_COMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 3/3"}));
     QCOMPARE(service.requests().size(), 3);
 }
 
@@ -244,8 +250,9 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
     // The ten in flight reach their deadline together; the third of them ends the scan, with the progress moved for
     // each and the rows it has (none).
-    QTRY_VERIFY_WITH_TIMEOUT(events.log.contains("6000"), 20 * DEADLINE_MS);
-    QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "6000"}));
+    // The end says how far it got: three of the 5,000.
+    QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20 * DEADLINE_MS);
+    QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 3/5000"}));
     QTest::qWait(2 * DEADLINE_MS);
     QCOMPARE(events.log.size(), 5);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);

@@ -7,6 +7,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
+#include "common/rownumbers.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
 
@@ -47,12 +48,17 @@ void parseResult(const QJsonObject &reply, QList<QStringList> *rows, QStringList
 {
     const QJsonObject result = servicekey::objectAt(servicekey::objectAt(reply, "data"), "result");
     const QJsonArray columns = result.value(QStringLiteral("columns")).toArray();
+    const QJsonArray dataList = result.value(QStringLiteral("dataList")).toArray();
     QStringList keys;
-    // The first column is the service's row number; the code follows it.
-    for (int i = 1; i < columns.size(); ++i) {
+    // The answer leads with its row number, or with the code at once; the page reads the code first.
+    for (int i = 0; i < columns.size(); ++i) {
         const QJsonObject column = columns.at(i).toObject();
-        titles->append(column.value(QStringLiteral("title")).toString());
-        keys.append(column.value(QStringLiteral("key")).toString());
+        const QString title = column.value(QStringLiteral("title")).toString();
+        const QString key = column.value(QStringLiteral("key")).toString();
+        if (i == 0 && rownumbers::isRowNumber(title, key, dataList))
+            continue;
+        titles->append(title);
+        keys.append(key);
     }
     for (const QJsonValue &value : replyrows::entries(result.value(QStringLiteral("dataList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();

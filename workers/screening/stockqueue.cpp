@@ -17,6 +17,14 @@ QJsonArray queueOf(const QJsonObject &stocks)
     return queue;
 }
 
+int stocksAsked(const QJsonObject &stocks)
+{
+    int count = 0;
+    for (auto it = stocks.begin(); it != stocks.end(); ++it)
+        count += validate::isStockCode(it.value().toString()) ? 1 : 0;
+    return count;
+}
+
 }
 
 StockQueue::StockQueue(int size, StockRequest request, StockRow row, QObject *parent)
@@ -45,6 +53,7 @@ void StockQueue::startQueue(const QJsonObject &stocks)
     counted = 0;
     streak.reset();
     queue = stockqueue::queueOf(stocks);
+    asked = stockqueue::stocksAsked(stocks);
     pending = 0;
     if (!mayAsk())
         nextIndex = queue.size();
@@ -86,7 +95,7 @@ void StockQueue::requestStock(int index)
 
 int StockQueue::progressAfter(int counted, int) const
 {
-    return qMin(counted, stockqueue::END_MARKER - 1);
+    return counted;
 }
 
 void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
@@ -142,6 +151,6 @@ void StockQueue::finish()
         rows = data;
     }
     emitResult(rows);
-    emitProgress(stockqueue::END_MARKER);
+    emit scanEnded(counted, asked);
     runs.end();
 }

@@ -17,18 +17,19 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace stockqueue {
-// The progress value that ends a run; the stock counts before it never reach it.
-constexpr int END_MARKER = 6000;
 // The queue of a run: one {"f12": code, "f14": name} entry per member of the stock object, in key order. A value
 // that is no text gives an empty code.
 QJsonArray queueOf(const QJsonObject &stocks);
+// The stocks a run of that stock object asks for: its entries whose code has six digits.
+int stocksAsked(const QJsonObject &stocks);
 }
 
 // One small request per stock of the stock file, a fixed number in flight: each reply is read on arrival and
 // replaced by the next stock's request. Progress counts the stocks asked whose request ended, answered or not; the
-// rows go out once the last reply is in, followed by the end marker. Three requests in a row that find the service
-// down (FailureStreak) end the run as a stop does, as a failure. A stop drops the replies still out and ends the run
-// at once, so the progress dialog always closes; replies of an ended run are never read in a later one.
+// rows go out once the last reply is in, followed by scanEnded (a stock file may hold any number of stocks, so no
+// progress value marks the end). Three requests in a row that find the service down (FailureStreak) end the run as
+// a stop does, as a failure. A stop drops the replies still out and ends the run at once, so the progress dialog
+// always closes; replies of an ended run are never read in a later one.
 class StockQueue : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
 public slots:
     void run(const QJsonObject &currentAgJson);
     void stopWork();
+
+signals:
+    // Just after the rows: how many of the stocks asked for were scanned; fewer when the run stopped early.
+    void scanEnded(int scanned, int asked);
 
 protected:
     // Whether the run may ask at all; a worker that may not reports the failure itself, and the run ends empty.
@@ -71,8 +76,9 @@ private:
     const StockRow rowOf;
     int pending = 0;
     QMutex mutex;
-    // Stocks whose reply has been read in this run.
+    // Stocks whose reply has been read in this run, and those it asks for.
     int counted = 0;
+    int asked = 0;
     QSet<QNetworkReply *> inFlight;
     quint64 runNumber = 0;
     FailureStreak streak;

@@ -11,6 +11,7 @@
 #include "common/jsonvalues.h"
 #include "common/markettime.h"
 #include "common/replyrows.h"
+#include "common/rownumbers.h"
 #include "common/settingkeys.h"
 #include "servicekey.h"
 
@@ -102,22 +103,6 @@ QJsonObject tableComponent(const QJsonArray &components)
 }
 
 namespace {
-// The answer's own row number: titled so, or counting 1, 2, 3 ... down the rows.
-bool isRowNumber(const QJsonObject &column, const QJsonArray &datas)
-{
-    if (column.value(QStringLiteral("index_name")).toString() == ROW_NUMBER_TITLE)
-        return true;
-    const QString key = column.value(QStringLiteral("key")).toString();
-    if (datas.isEmpty())
-        return false;
-    for (int i = 0; i < datas.size(); ++i) {
-        const QJsonValue value = datas.at(i).toObject().value(key);
-        if (!value.isDouble() || value.toDouble() != i + 1)
-            return false;
-    }
-    return true;
-}
-
 QString titleOf(const QJsonObject &column)
 {
     const QString name = column.value(QStringLiteral("index_name")).toString();
@@ -139,7 +124,8 @@ bool parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList
     QStringList keys;
     for (int i = 0; i < columns.size(); ++i) {
         const QJsonObject column = columns.at(i).toObject();
-        if (i == 0 && isRowNumber(column, datas))
+        if (i == 0 && rownumbers::isRowNumber(column.value(QStringLiteral("index_name")).toString(),
+                                              column.value(QStringLiteral("key")).toString(), datas))
             continue;
         titles->append(titleOf(column));
         keys.append(column.value(QStringLiteral("key")).toString());

@@ -16,7 +16,6 @@ const QString PATH = QStringLiteral("/customized/chart/get-robot-data");
 constexpr int PAGE_SIZE = 5000;
 // The answer component that holds the stock table, and the titles the page reads.
 const QString TABLE_COMPONENT = QStringLiteral("xuangu_tableV1");
-const QString ROW_NUMBER_TITLE = QStringLiteral("序号");
 const QString CODE_TITLE = QStringLiteral("股票代码");
 
 // Pure: the request, the rows and the text of one cell. Tests call these directly.

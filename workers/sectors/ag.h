@@ -8,8 +8,6 @@
 #include "workers/screening/stockqueue.h"
 
 namespace ag {
-// The progress value that marks the end of a run; the stock file holds fewer stocks.
-constexpr int END_MARKER = stockqueue::END_MARKER;
 constexpr int IN_FLIGHT = 5;
 const QString PLATE_SEPARATOR = QStringLiteral("，");
 
@@ -20,7 +18,7 @@ QStringList plateRow(const QString &code, const QString &name, const QJsonObject
 }
 
 // The concept plates of every stock of the stock file: one request per stock, five in flight, progress after each
-// stock (its place in the queue), the rows at the end followed by the end marker. A stop ends the run at once with
+// stock (its place in the queue), the rows at the end followed by scanEnded. A stop ends the run at once with
 // the rows gathered so far. Without the plate account nothing is asked.
 class AG final : public StockQueue
 {

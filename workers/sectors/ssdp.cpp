@@ -132,6 +132,7 @@ void SSDP::run()
         return;
     lastPage = false;
     emittedSinceLastPage = false;
+    emptyRanking = false;
     outstanding = 0;
     pages = PageGuard(ssdp::MAX_RANKING_PAGES);
     ssdpbkData.clear();
@@ -165,9 +166,11 @@ void SSDP::parsePlateRanking(QNetworkReply *reply, int page)
 {
     --outstanding;
     QJsonArray list;
-    vrnapi::readList(reply, vrnapi::LIST, &list);
+    const bool read = vrnapi::readList(reply, vrnapi::LIST, &list);
     reply->deleteLater();
     if (!pages.take(list)) {
+        // A day without plates is an answer too: its empty ranking empties the page once.
+        emptyRanking = read && page == 0;
         lastPage = true;
         endIfDone();
         return;
@@ -209,8 +212,8 @@ void SSDP::endIfDone()
 {
     if (!lastPage || outstanding > 0 || !runs.running())
         return;
-    // Every plate's information came before the ranking ended: the page still gets the plates once.
-    if (!emittedSinceLastPage && !ssdpbkData.isEmpty())
+    // Every plate's information came before the ranking ended (or there was none): the page still gets them once.
+    if (!emittedSinceLastPage && (!ssdpbkData.isEmpty() || emptyRanking))
         emitRows();
     runs.end();
 }

@@ -66,6 +66,8 @@ private:
     // Replies of this run still to come; the run ends with the last one.
     int outstanding = 0;
     bool emittedSinceLastPage = false;
+    // The first ranking page came, and held no plate.
+    bool emptyRanking = false;
     PageGuard pages{ssdp::MAX_RANKING_PAGES};
     SerialRuns runs;
 };

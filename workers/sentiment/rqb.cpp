@@ -118,16 +118,47 @@ QList<QStringList> tgbRows(const QJsonObject &reply)
     return rows;
 }
 
+namespace {
+// A field sent as a text or as a number.
+QString fieldText(const QJsonValue &value)
+{
+    return value.isDouble() ? jsonvalues::shortText(value) : value.toString();
+}
+
+// Where the list names its columns (one of its first three elements, a list of texts with "sec_code" among
+// them), the place of each name; a list without names is read by the places the service used so far.
+QHash<QString, int> tdxColumnsNamed(const QJsonArray &reply)
+{
+    for (int i = 0; i < 3 && i < reply.size(); ++i) {
+        const QJsonArray head = reply.at(i).toArray();
+        QHash<QString, int> places;
+        for (int c = 0; c < head.size(); ++c)
+            if (head.at(c).isString())
+                places.insert(head.at(c).toString(), c);
+        if (places.contains(QStringLiteral("sec_code")))
+            return places;
+    }
+    return {};
+}
+}
+
 QList<QStringList> tdxRows(const QJsonArray &reply)
 {
+    const QHash<QString, int> named = tdxColumnsNamed(reply);
+    const int rank = named.value(QStringLiteral("ranking"), 10);
+    const int code = named.value(QStringLiteral("sec_code"), 1);
+    const int name = named.value(QStringLiteral("stock_name"), 2);
+    const int change = named.value(QStringLiteral("chg"), 3);
+    // No name is known for the board-run text.
+    const int boards = 8;
     QList<QStringList> rows;
     // The first three elements describe the list.
     for (int i = 3; i < reply.size(); ++i) {
         if (!reply.at(i).isArray())
             continue;
         const QJsonArray stock = reply.at(i).toArray();
-        rows.append({jsonvalues::numberText(stock.at(10).toString()), stock.at(1).toString(), stock.at(2).toString(),
-                     jsonvalues::numberText(stock.at(3).toString()), stock.at(8).toString()});
+        rows.append({jsonvalues::shortText(stock.at(rank)), fieldText(stock.at(code)), fieldText(stock.at(name)),
+                     jsonvalues::shortText(stock.at(change)), fieldText(stock.at(boards))});
     }
     return rows;
 }

@@ -22,6 +22,8 @@ QString appQuery();
 QString dcQuoteQuery(const QString &secids);
 
 QList<QStringList> tgbRows(const QJsonObject &reply);
+// Rank, code, name, change, board-run text: by the column names the list carries where it has them (code, name,
+// change and rank), else by their places; a value sent as a number reads as its text.
 QList<QStringList> tdxRows(const QJsonArray &reply);
 QList<QStringList> appRows(const QJsonObject &reply);
 QList<QStringList> thsRows(const QJsonObject &reply);
