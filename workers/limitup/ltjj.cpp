@@ -45,7 +45,8 @@ QString performance2Query(int pidType, const QString &date, bool jxNew)
 
 QJsonArray stocks(const QJsonObject &reply)
 {
-    return replyrows::entries(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::Arrays);
+    return replyrows::stocks(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::codeAt(0),
+                             "limit-up performance: no entry is a stock's");
 }
 
 QStringList performanceRow(const QJsonArray &stock)

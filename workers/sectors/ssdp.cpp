@@ -90,7 +90,7 @@ QList<QStringList> limitUpRows(const QJsonObject &reply)
                                 .toArray();
     for (const QJsonValue &entry : list)
         rows.append(limitUpRow(entry.toArray()));
-    return rows;
+    return replyrows::stockRows(rows, 0, "limit-up list: no entry is a stock's");
 }
 
 QStringList plateRow(const QJsonArray &item, const QString &limitUps)
