@@ -111,7 +111,7 @@ QStringList plateRow(const QJsonArray &item, const QString &limitUps)
 
 QString limitUpCount(const QJsonObject &plateInfo)
 {
-    return jsonvalues::shortText(plateInfo.value(vrnapi::LIST_UPPER).toArray().at(5));
+    return jsonvalues::numberFieldText(plateInfo.value(vrnapi::LIST_UPPER).toArray().at(5));
 }
 
 }
