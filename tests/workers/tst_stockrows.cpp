@@ -34,6 +34,7 @@
 #include "workers/limitup/zrzt.h"
 #include "workers/limitup/ztb.h"
 #include "workers/news/pzld.h"
+#include "workers/news/tckload.h"
 #include "workers/screening/yzyd.h"
 #include "workers/screening/zdjk.h"
 #include "workers/sectors/bkdj.h"
@@ -115,6 +116,11 @@ QList<WorkerCase> workerCases()
          [] {
              return emitted<VRNZT>(&VRNZT::vrnztFinished,
                                    [](VRNZT *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"VRNZT live", {{0, 0}},
+         [] {
+             return emitted<VRNZT>(&VRNZT::vrnztFinished,
+                                   [](VRNZT *w) { w->run(DAY, true, false, false, false, false); });
          }},
         {"ZHABAN", {{0, 0}},
          [] {
@@ -208,6 +214,12 @@ QList<WorkerCase> workerCases()
                                     [](ZLZJTS *w) { w->run(QStringLiteral("1")); });
          }},
         {"PZLD", {{0, 0}}, [] { return emitted<PZLD>(&PZLD::pzldFinished, [](PZLD *w) { w->run(); }); }},
+        // The theme's own row stands before each of its stocks, then the stock's tag.
+        {"TCKLOAD", {{0, 2}},
+         [] {
+             return emitted<TCKLOAD>(&TCKLOAD::tckloadFinished,
+                                     [](TCKLOAD *w) { w->run({"1200", "1201"}, {{"甲"}, {"乙"}}); });
+         }},
     };
 }
 
