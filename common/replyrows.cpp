@@ -185,7 +185,8 @@ QString stockCode(const QJsonValue &value, Affix affix)
     QString text = value.toString();
     if (affix == Affix::MarketPrefix && text.size() == 8 && isMarket(text.left(2)))
         text = text.mid(2);
-    else if (affix == Affix::MarketSuffix && text.size() == 9 && text.at(6) == QLatin1Char('.') && isMarket(text.mid(7)))
+    else if (affix == Affix::MarketSuffix && text.size() == 9 && text.at(6) == QLatin1Char('.')
+             && isMarket(text.mid(7)))
         text = text.left(6);
     return sixDigits(text) ? text : QString();
 }

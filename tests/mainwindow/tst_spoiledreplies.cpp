@@ -39,7 +39,8 @@ private slots:
     void noCellShowsASpoiledNumber();
 
 private:
-    // Visits every page against the replies (the demo's as sent when none); calls check with each page's tables once its runs have ended.
+    // Visits every page against the replies (the demo's as sent when none) in a window of its own; calls check with
+    // each page's tables once its runs have ended.
     void visitEveryPage(const QList<spoiled::Route> &routes,
                         const std::function<void(const QString &, const QList<QTableWidget *> &)> &check);
     void settle();
@@ -255,7 +256,11 @@ void TestSpoiledReplies::noCellShowsASpoiledNumber()
                         continue;
                     ++shownByTable[page + QLatin1Char(' ') + table->objectName()];
                     if (shown.size() < 10)
-                        shown << QStringLiteral("%1 (%2, %3): %4").arg(table->objectName()).arg(r).arg(c).arg(item->text());
+                        shown << QStringLiteral("%1 (%2, %3): %4")
+                                     .arg(table->objectName())
+                                     .arg(r)
+                                     .arg(c)
+                                     .arg(item->text());
                 }
     });
     int spoiledCells = 0;

@@ -180,7 +180,8 @@ void TestClszt::parseGroupsStocksByPlate()
         codes << row.at(0) + "/" + row.at(7);
     // A stock under two plates gives a row in each group, built from its own element.
     QCOMPARE(codes, (QStringList{"600001/机器人", "300002/", "600001/芯片", "688003/摘帽"}));
-    QCOMPARE(a.clsBkData, (PlateMap{{"机器人", {"600001", "300002"}}, {"芯片", {"600001", "688003"}}, {"银行", {}}}));
+    QCOMPARE(a.clsBkData,
+             (PlateMap{{"机器人", {"600001", "300002"}}, {"芯片", {"600001", "688003"}}, {"银行", {}}}));
     for (const QByteArray &text : {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"data\":[]}"), QByteArray("oops")}) {
         const clszt::Analysis none = clszt::parseAnalysis(json(text));
         QVERIFY2(none.bkData.isEmpty() && none.allData.isEmpty() && none.clsBkData.isEmpty(), text.constData());

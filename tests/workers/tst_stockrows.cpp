@@ -94,7 +94,8 @@ QList<WorkerCase> workerCases()
         {"ZTB", {{0, 0}}, [] { return emitted<ZTB>(&ZTB::ztbFinished, [](ZTB *w) { w->run(DAY, false); }); }},
         {"THSZTJJ", {{0, 0}},
          [] {
-             return emitted<THSZTJJ>(&THSZTJJ::thsztFinished, [](THSZTJJ *w) { w->run(DAY, false, false, false, false); });
+             return emitted<THSZTJJ>(&THSZTJJ::thsztFinished,
+                                     [](THSZTJJ *w) { w->run(DAY, false, false, false, false); });
          }},
         {"DTB", {{0, 0}},
          [] { return emitted<DTB>(&DTB::dtbFinished, [](DTB *w) { w->run(DAY, false, false, false, false); }); }},
@@ -132,8 +133,11 @@ QList<WorkerCase> workerCases()
          [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); }},
         {"YZYDJX", {{0, 0}}, [] { return emitted<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
         {"FXB", {{0, 0}},
-         [] { return emitted<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); }); }},
-        {"PMSL", {{0, 0}, {1, 0}}, [] { return emitted<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
+         [] {
+             return emitted<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"PMSL", {{0, 0}, {1, 0}},
+         [] { return emitted<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
         {"FengKou", {{0, 0}},
          [] {
              return emitted<FengKou>(&FengKou::FengKouFinished,
@@ -157,7 +161,8 @@ QList<WorkerCase> workerCases()
              return emitted<JINGJIA>(&JINGJIA::jingjiaFinished,
                                      [](JINGJIA *w) { w->run(DAY, false, false, false, false, false); });
          }},
-        {"JJQC", {{1, 0}, {2, 0}}, [] { return emitted<JJQC>(&JJQC::jjqcFinished, [](JJQC *w) { w->run(DAY, false); }); }},
+        {"JJQC", {{1, 0}, {2, 0}},
+         [] { return emitted<JJQC>(&JJQC::jjqcFinished, [](JJQC *w) { w->run(DAY, false); }); }},
         {"JJJESX", {{0, 0}},
          [] { return emitted<JJJESX>(&JJJESX::jjjesxFinished, [](JJJESX *w) { w->run(1, DAY, false, "801902"); }); }},
         {"ZTGJJ", {{0, 0}}, [] { return emitted<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, false); }); }},
