@@ -105,6 +105,17 @@ QString shortText(const QJsonValue &value)
     return QString::number(d, 'g', MAX_DIGITS);
 }
 
+QString numberFieldText(const QJsonValue &value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        if (!ok)
+            return QStringLiteral("0");
+    }
+    return shortText(value);
+}
+
 QString fixedText(double value, int decimals)
 {
     const double d = finite(value);

@@ -28,6 +28,8 @@ double ratio(double a, double b);
 double finite(double value);
 // A number in its shortest decimal form (whole numbers without a point), a text as numberText gives it, else empty.
 QString shortText(const QJsonValue &value);
+// As shortText, for a field that holds a number: a text that spells none ("abc", "--") reads as "0".
+QString numberFieldText(const QJsonValue &value);
 // A number field sent as text, as it came; but a spelling of a number out of range or not finite ("nan", "inf",
 // "1e400") reads as "0", and one of more than 15 significant digits is shortened to 15.
 QString numberText(const QString &text);

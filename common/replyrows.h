@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -43,4 +45,48 @@ bool isList(const QJsonValue &value, Kind kind);
 
 // Checks a reply's shape where it is no list: false (and the run failed with why) when it does not hold.
 bool holds(bool shapeHolds, const char *why);
+
+// How a service writes a stock's code: bare ("600000"), after its market ("sh600000", "SZ000001") or before it
+// ("600000.SH", "000001.SS").
+enum class Affix { Bare, MarketPrefix, MarketSuffix };
+
+// Where a stock list's entries hold their code: a position of array entries or a key of object entries.
+struct CodeAt
+{
+    Kind kind = Arrays;
+    int index = 0;
+    QString key;
+    Affix affix = Affix::Bare;
+};
+CodeAt codeAt(int index, Affix affix = Affix::Bare);
+CodeAt codeAt(const QString &key, Affix affix = Affix::Bare);
+
+// The six digits of a code as its service writes it (the market letters removed, where present); an integer of up
+// to six digits reads as its zero-padded text (1 is "000001"). Empty for anything else.
+QString stockCode(const QJsonValue &value, Affix affix = Affix::Bare);
+
+// The entries of a stock list that are a stock's: of the kind, with a code that reads as six digits; a code sent
+// as an integer is put in as its text. A row without a code stands for no stock, so it is never shown. False (and
+// the run failed with why) when value is no list, or holds entries of which none is a stock's; an empty list is a
+// successful empty answer.
+bool takeStocks(const QJsonValue &value, const CodeAt &at, QJsonArray *rows, const char *why);
+// The same for a list inside a reply whose shape is judged elsewhere: the stocks (none for what is no list),
+// failing the run with why when a list of entries has none that is a stock's.
+QJsonArray stocks(const QJsonValue &value, const CodeAt &at, const char *why);
+
+// For a list whose code sits inside a cell ("name#code") or whose rows are built first: the rows whose cell at
+// column is a six-digit code, failing the run with why when rows came and none is a stock's.
+QList<QStringList> stockRows(const QList<QStringList> &rows, int column, const char *why, Affix affix = Affix::Bare);
+
+// For a list of bare codes: the six-digit codes, in order (integers zero-padded), failing the run with why when
+// codes came and none reads as one.
+QStringList stockCodes(const QJsonValue &value, const char *why, Affix affix = Affix::Bare);
+
+// As checked, fetch and read, for a stock list: the list holds only its stocks' entries, and a list of which none
+// is a stock's makes a reply of the wrong shape.
+QJsonObject checked(const QJsonObject &reply, const QString &key, const CodeAt &at, const char *why,
+                    bool *failed = nullptr);
+QJsonObject fetch(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key, const CodeAt &at,
+                  const char *why, bool *failed = nullptr);
+QJsonObject read(QNetworkReply *reply, const QString &key, const CodeAt &at, const char *why, bool *failed = nullptr);
 }

@@ -295,7 +295,8 @@ void TestPagesPlates::liveWatchFromServiceKeepsTheCount()
     // Strongest first; the forecast by its live change.
     QCOMPARE(column(window->ssdpbkTable, 0), (QStringList{"801001", "801002", "80100x"}));
     QCOMPARE(column(window->ssdpbkTable, 4), (QStringList{"12", "", ""}));
-    QCOMPARE(window->ssdpjjypTable->rowCount(), 3);
+    // The limit-up entry that names no code is no stock's row.
+    QCOMPARE(window->ssdpjjypTable->rowCount(), 2);
     QCOMPARE(window->ssdpjjypTable->item(0, 0)->text(), QStringLiteral("600001"));
     QCOMPARE(window->ssdpjjypTable->item(0, 1)->text(), QStringLiteral("甲股份"));
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("17"));

@@ -293,7 +293,7 @@ void TestPagesVrnCls::clsPageFillsFromService()
     QCOMPARE(column(window->clsztTable, 0).first(), QStringLiteral("300002"));
     QCOMPARE(column(window->clsztPlateTable, 0), (QStringList{"机器人", "芯片", "银行"}));
     QCOMPARE(column(window->clsztPlateTable, 2), (QStringList{"+5", "-3", "0"}));
-    QCOMPARE(window->clsBkData.value("芯片"), (QStringList{"600001", "688003SH"}));
+    QCOMPARE(window->clsBkData.value("芯片"), (QStringList{"600001", "688003"}));
     QCOMPARE(window->ui->lineEdit_num->text(), QStringLiteral("4"));
     QCOMPARE(window->limitUpSource, QStringLiteral("cls"));
 }

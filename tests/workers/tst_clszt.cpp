@@ -179,8 +179,9 @@ void TestClszt::parseGroupsStocksByPlate()
     for (const QStringList &row : a.allData)
         codes << row.at(0) + "/" + row.at(7);
     // A stock under two plates gives a row in each group, built from its own element.
-    QCOMPARE(codes, (QStringList{"600001/机器人", "300002/", "600001/芯片", "688003SH/摘帽"}));
-    QCOMPARE(a.clsBkData, (PlateMap{{"机器人", {"600001", "300002"}}, {"芯片", {"600001", "688003SH"}}, {"银行", {}}}));
+    QCOMPARE(codes, (QStringList{"600001/机器人", "300002/", "600001/芯片", "688003/摘帽"}));
+    QCOMPARE(a.clsBkData,
+             (PlateMap{{"机器人", {"600001", "300002"}}, {"芯片", {"600001", "688003"}}, {"银行", {}}}));
     for (const QByteArray &text : {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"data\":[]}"), QByteArray("oops")}) {
         const clszt::Analysis none = clszt::parseAnalysis(json(text));
         QVERIFY2(none.bkData.isEmpty() && none.allData.isEmpty() && none.clsBkData.isEmpty(), text.constData());
@@ -205,8 +206,8 @@ void TestClszt::runSendsBothSignedRequestsAndEmits()
         {"600001", "甲股份", "12.3", "10.02", "09:31:05", "12.35亿", "2连板", "机器人", "订单增长"},
         {"300002", "乙科技", "20", "20", "09:45", "0", "", "", ""},
         {"600001", "甲股份", "12.3", "10.02", "09:31:05", "12.35亿", "2连板", "芯片", "国产替代"},
-        {"688003SH", "*ST丙", "5.5", "5", "10:02:00", "12.35万", "首板", "摘帽", ""}}));
-    QCOMPARE(r.map.value("芯片"), (QStringList{"600001", "688003SH"}));
+        {"688003", "*ST丙", "5.5", "5", "10:02:00", "12.35万", "首板", "摘帽", ""}}));
+    QCOMPARE(r.map.value("芯片"), (QStringList{"600001", "688003"}));
     QCOMPARE(r.failures, 0);
 }
 
@@ -218,15 +219,15 @@ void TestClszt::runBoardFilters_data()
     QTest::addColumn<bool>("zhuban");
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QStringList>("robotCodes");
-    QTest::newRow("none") << false << false << false << false << QStringList{"600001", "300002", "600001", "688003SH"}
+    QTest::newRow("none") << false << false << false << false << QStringList{"600001", "300002", "600001", "688003"}
                           << QStringList{"600001", "300002"};
     QTest::newRow("st") << true << false << false << false << QStringList{"600001", "300002", "600001"}
                         << QStringList{"600001", "300002"};
     QTest::newRow("star") << false << true << false << false << QStringList{"600001", "300002", "600001"}
                           << QStringList{"600001", "300002"};
-    QTest::newRow("chinext") << false << false << true << false << QStringList{"600001", "600001", "688003SH"}
+    QTest::newRow("chinext") << false << false << true << false << QStringList{"600001", "600001", "688003"}
                              << QStringList{"600001"};
-    QTest::newRow("main board") << false << false << false << true << QStringList{"300002", "688003SH"}
+    QTest::newRow("main board") << false << false << false << true << QStringList{"300002", "688003"}
                                 << QStringList{"300002"};
 }
 

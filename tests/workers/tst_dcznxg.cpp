@@ -154,8 +154,9 @@ void TestDcznxg::resultShapes_data()
     QTest::addColumn<int>("notices");
     QTest::newRow("empty list: titles, no rows") << QByteArray() << 200 << "screening/dcznxg_empty.json" << 2 << Rows{}
                                                  << 0;
+    // Only the row number came: the rows name no stock, a reply of the wrong shape.
     QTest::newRow("one column: rows without cells")
-        << QByteArray() << 200 << "screening/dcznxg_one_column.json" << 0 << Rows{{}, {}} << 0;
+        << QByteArray() << 200 << "screening/dcznxg_one_column.json" << 0 << Rows{} << 1;
     QTest::newRow("no result object") << QByteArray("{\"data\": {}}") << 200 << QString() << 0 << Rows{} << 0;
     QTest::newRow("not the service's shape") << QByteArray("{\"msg\": \"busy\"}") << 200 << QString() << 0 << Rows{}
                                              << 1;
@@ -240,7 +241,7 @@ void TestDcznxg::overlappingStartsNeverMix()
     QCOMPARE(results.size(), 2);
     QCOMPARE(results.at(0).first.size(), 2);
     QCOMPARE(results.at(0).first.at(0).size(), 3);
-    QCOMPARE(results.at(1).first, (Rows{{}, {}}));
+    QCOMPARE(results.at(1).first, Rows{});
     QStringList order;
     for (const RecordedRequest &r : service.requests())
         order << QString::fromUtf8(r.path) + (r.body.isEmpty() ? QString() : QString::fromUtf8(r.body.mid(r.body.indexOf("keyWord") + 11, 1)));

@@ -87,6 +87,8 @@ void TestDpzb::stockRows_data()
     QTest::newRow("two elements leave the change empty") << QByteArray(R"(["600030","中信证券"])")
                                                          << QStringList{"600030", "中信证券", ""};
     QTest::newRow("code that is no text") << QByteArray(R"([600030,null,"-1.2"])") << QStringList{"", "", "-1.2"};
+    QTest::newRow("change that is no number") << QByteArray(R"(["600030","中信证券","abc"])")
+                                              << QStringList{"600030", "中信证券", "0"};
 }
 
 void TestDpzb::stockRows()

@@ -127,6 +127,8 @@ void TestLtjj::performance2Row_data()
     QTest::newRow("texts kept") << QByteArray(R"(["600001","甲",0,0,"10.50","-3.2",5,0,0,0,0,"123456"])")
                                 << QStringList{"600001", "甲", "10.50", "-3.2", "12.35万", ""};
     QTest::newRow("short array") << QByteArray(R"(["600001"])") << QStringList{"600001", "", "", "", "0", ""};
+    QTest::newRow("texts that are no number") << QByteArray(R"(["600001","甲",0,0,"abc","--",5,0,0,0,0,"abc"])")
+                                              << QStringList{"600001", "甲", "0", "0", "0", ""};
 }
 
 void TestLtjj::performance2Row()

@@ -77,8 +77,9 @@ void TestPmsl::rows()
     QCOMPARE(review.emissions, 1);
     const Rows highlights {
         {"600001", "甲股份", "1700000000", "涨停", "机器人", "机器人板块率先涨停"},
-        // No stock: empty code and name, still a row; a time sent as text counts; a tag that is no text is empty.
-        {"", "", "1700000060", "", "芯片", "芯片冲高回落"},
+        // A highlight of no stock is no row. A code sent as a number reads as its digits; a time sent as text
+        // counts; a tag that is no text is empty.
+        {"300002", "丙股份", "1700000060", "", "芯片", "芯片冲高回落"},
         // No time: 0.
         {"300001", "乙科技", "0", "炸板", "算力", "算力分歧"},
     };

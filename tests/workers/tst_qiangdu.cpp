@@ -62,6 +62,8 @@ private slots:
     void failedStrengthPostStillSumsTheIndices();
     void figuresNotDeliveredKeepTheirValue();
     void historyDateThatIsNoDateIsNotSent();
+    void scoreIsAnIntegerText_data();
+    void scoreIsAnIntegerText();
 
 private:
     void routeLive();
@@ -335,6 +337,36 @@ void TestQiangDu::historyDateThatIsNoDateIsNotSent()
     QCOMPARE(got.size(), 1);
     QVERIFY(service.requests().isEmpty());
     QVERIFY(got.at(0).failed);
+}
+
+void TestQiangDu::scoreIsAnIntegerText_data()
+{
+    QTest::addColumn<QByteArray>("strong");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text") << QByteArray("\"41\"") << "41";
+    QTest::newRow("number") << QByteArray("41") << "41";
+    QTest::newRow("fraction") << QByteArray("41.6") << "42";
+    QTest::newRow("inf") << QByteArray("\"inf\"") << "0";
+    QTest::newRow("nan") << QByteArray("\"nan\"") << "0";
+    QTest::newRow("1e400 as text") << QByteArray("\"1e400\"") << "0";
+    QTest::newRow("1e300") << QByteArray("1e300") << "0";
+    QTest::newRow("abc") << QByteArray("\"abc\"") << "0";
+    QTest::newRow("missing") << QByteArray() << "";
+}
+
+void TestQiangDu::scoreIsAnIntegerText()
+{
+    QFETCH(QByteArray, strong);
+    QFETCH(QString, shown);
+    routeHistory();
+    // Routes with equal keys: the first one answers.
+    service.clearRoutes();
+    const QByteArray info = strong.isEmpty() ? QByteArray("{}") : "{\"strong\":" + strong + "}";
+    service.route(vrn::PATH, {{"a", "DiskReview"}, {"c", "HisHomeDingPan"}}, "{\"info\":" + info + "}");
+    routeHistory();
+    const QList<Figures> got = runWorker({{"2024-03-15", false}});
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.at(0).strong, shown);
 }
 
 QTEST_MAIN(TestQiangDu)

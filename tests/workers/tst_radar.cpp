@@ -168,6 +168,12 @@ void TestRadar::multipleMoveRows_data()
     QTest::newRow("day as text, short element") << QByteArray(R"(["601688","华泰","x","已异动","y","3"])")
                                                 << QStringList{"601688", "华泰", "第3日", "0", "0 | 0%", "0 | 0%",
                                                                "已异动"};
+    // A day is a count: a text that is no number, or a number out of range, reads as 0.
+    QTest::newRow("day that is no number") << QByteArray(R"(["601688","华泰","x","已异动","y","abc"])")
+                                           << QStringList{"601688", "华泰", "第0日", "0", "0 | 0%", "0 | 0%",
+                                                          "已异动"};
+    QTest::newRow("day out of range") << QByteArray(R"(["601688","华泰","x","已异动","y",1e300])")
+                                      << QStringList{"601688", "华泰", "第0日", "0", "0 | 0%", "0 | 0%", "已异动"};
 }
 
 void TestRadar::multipleMoveRows()

@@ -188,7 +188,8 @@ void TestSsdp::requestsAndOneEmissionPerLateReply()
     for (const QVariantList &emission : spy) {
         QVERIFY(emission.at(1).value<Rows>().isEmpty());
         const Rows forecast = emission.at(2).value<Rows>();
-        QCOMPARE(codesOf(forecast), (QStringList{"600001", "300002", ""}));
+        // An entry that names no code is no stock's.
+        QCOMPARE(codesOf(forecast), (QStringList{"600001", "300002"}));
         QCOMPARE(forecast.at(0), (QStringList{"600001", "甲股份", "2.50亿", "+2.15", "+5.30", "1.20亿", "8000万",
                                               "500万", "300万", "09:24:58", "机器人", "12.30", "45.60亿"}));
     }

@@ -117,8 +117,12 @@ void TestSslhb::historyDayIsOneRequest()
 
 void TestSslhb::pagingStopsAtItsCap()
 {
-    for (int index = 0; index <= 9000; index += 60)
-        service.route(vrn::PATH, {{"index", QString::number(index)}}, page(1, QString::number(100 + index / 60)));
+    // One stock a page, each page another.
+    for (int index = 0; index <= 9000; index += 60) {
+        const QJsonArray list{entry(QString::number(600000 + index / 60), QStringLiteral("股"))};
+        service.route(vrn::PATH, {{"index", QString::number(index)}},
+                      QJsonDocument(QJsonObject{{"list", list}}).toJson(QJsonDocument::Compact));
+    }
     const QList<Rows> emitted = runWorker("09:30", "10:00", "2024-05-17", true);
     QCOMPARE(service.requests().size(), sslhb::MAX_PAGES);
     QCOMPARE(QString::fromUtf8(service.requests().last().target), liveTarget(8940));

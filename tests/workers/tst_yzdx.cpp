@@ -90,9 +90,9 @@ void TestYzdx::groupsGiveOneRowPerStock()
     QCOMPARE(sent.first().header("user-agent"), MOBILE_USER_AGENT);
     const Rows rows = spy.first().at(0).value<Rows>();
     // The group's name on its first stock only; ts as an array or as an object of "0", "1", ... alike; a value
-    // above the 32-bit range stays whole.
+    // above the 32-bit range stays whole; a code sent as a number reads as its six digits.
     QCOMPARE(rows, (Rows{{u8"章盟主", "600001", u8"甲", "10.01%", "1234.57", "150.00", "-20.00"},
-                         {"", "2", u8"乙", "-3.2%", "-5.00", "150.00", "-20.00"},
+                         {"", "000002", u8"乙", "-3.2%", "-5.00", "150.00", "-20.00"},
                          {"", "300003", "", "", "300000.00", "0.00", "0.00"},
                          {"", "000004", u8"丁", "", "0.00", "0.00", "0.00"}}));
     QCOMPARE(spy.first().at(1).toStringList(), (QStringList{"91", "91", "91", "92"}));

@@ -121,7 +121,8 @@ void TestYzydjx::hundredths()
         info.insert("price", value);
         info.insert("shares_range", value);
     }
-    const QJsonObject reply{{"data", QJsonArray{QJsonObject{{"article", QJsonObject{{"action_info", info}}}}}}};
+    const QJsonObject action{{"code", "600001"}, {"article", QJsonObject{{"action_info", info}}}};
+    const QJsonObject reply{{"data", QJsonArray{action}}};
     const QStringList row = yzydjx::parseActions(reply).value(0);
     QCOMPARE(row.value(2), text);
     QCOMPARE(row.value(4), text);

@@ -312,13 +312,14 @@ void TestZtb::refusedValuesAreNotSent()
     QVERIFY(bad.rows.isEmpty());
     QCOMPARE(bad.failures, 1);
 
-    // A code from the pool that is no stock code gets its row without a reason request.
+    // A code from the pool that is no stock code is asked for nothing and stands for no stock: a pool of nothing
+    // else is of the wrong shape.
     service.routeFile(POOL, {}, "ztb/pool_empty.json");
     service.route(POOL, {{"page", "1"}}, R"({"data":{"info":[{"code":"00001&a=x","name":"坏"}]}})");
     const Result result = runWorker("2024-03-15", false);
     QCOMPARE(service.requestsTo(vrn::PATH).size(), 0);
-    QCOMPARE(result.rows.size(), 1);
-    QCOMPARE(result.rows.at(0).at(0), QStringLiteral("00001&a=x"));
+    QVERIFY(result.rows.isEmpty());
+    QCOMPARE(result.failures, 1);
 }
 
 void TestZtb::duplicateCodesKeepOneLeader()

@@ -155,7 +155,7 @@ void JINGJIA::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHU
             stopped = true;
             break;
         }
-        for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+        for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "auction list: no entry is a stock's")) {
             const QJsonArray stock = value.toArray();
             // Concepts count for every stock read, also for those the board filters drop.
             conceptList << jingjia::concepts(stock);

@@ -4,6 +4,7 @@
 
 #include "common/amount.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/paging.h"
 #include "common/services.h"
 #include "common/validate.h"
@@ -111,7 +112,7 @@ void JJJESX::run(int filter, QString dates, bool jxNew, QString code)
             stopped = true;
             break;
         }
-        for (const QJsonValue &value : list)
+        for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "plate auction: no entry is a stock's"))
             allData.append(jjjesx::row(value.toArray()));
     }
     emit jjjesxFinished(allData);

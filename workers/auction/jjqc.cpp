@@ -185,28 +185,25 @@ void JJQC::requestPlateAuction(const QString &dates, bool jxNew)
         runs.fail();
 }
 
-QJsonArray JJQC::fetchList(QNetworkAccessManager *through, const ApiRequest &request)
+QJsonArray JJQC::fetchList(QNetworkAccessManager *through, const ApiRequest &request,
+                           const replyrows::CodeAt &code)
 {
-    bool failed = false;
-    const QJsonObject reply = fetchJson(through, request, &failed);
-    if (failed)
-        return {};
-    const QJsonValue list = reply.value(QStringLiteral("List"));
-    if (!list.isArray())
-        runs.fail();
-    return list.toArray();
+    return replyrows::fetch(through, request, QStringLiteral("List"), code, "auction stocks: no entry is a stock's")
+        .value(QStringLiteral("List"))
+        .toArray();
 }
 
 void JJQC::requestGrab(const QString &dates, bool jxNew)
 {
     wpqcData.clear();
-    for (const QJsonValue &element : fetchList(manager2, jjqc::grabRequest(dates, jxNew)))
+    for (const QJsonValue &element : fetchList(manager2, jjqc::grabRequest(dates, jxNew), replyrows::codeAt(0)))
         wpqcData.append(jjqc::grabRow(element.toArray()));
 }
 
 void JJQC::requestBidAnomaly(const QString &dates, bool jxNew)
 {
     ggjjData.clear();
-    for (const QJsonValue &element : fetchList(manager3, jjqc::anomalyRequest(dates, jxNew)))
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("StockID"));
+    for (const QJsonValue &element : fetchList(manager3, jjqc::anomalyRequest(dates, jxNew), code))
         ggjjData.append(jjqc::stockRow(element.toObject()));
 }

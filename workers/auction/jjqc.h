@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/serialruns.h"
 
@@ -48,7 +49,7 @@ private:
     void requestGrab(const QString &dates, bool jxNew);
     void requestBidAnomaly(const QString &dates, bool jxNew);
     // The "List" array of one reply; a 200 reply without it counts as failed.
-    QJsonArray fetchList(QNetworkAccessManager *through, const ApiRequest &request);
+    QJsonArray fetchList(QNetworkAccessManager *through, const ApiRequest &request, const replyrows::CodeAt &code);
 
     QList<QStringList> bkjjData;
     QList<QStringList> ggjjData;

@@ -243,7 +243,9 @@ void ZTGJJ::parsePoolPage(QNetworkReply *reply, int number, const QString &dates
     if (!pages.take(stocks)) {
         checkAllDone();
     } else {
-        for (const QJsonValue &entry : replyrows::entries(stocks, replyrows::Objects)) {
+        const QJsonArray pool =
+            replyrows::stocks(stocks, replyrows::codeAt(QStringLiteral("code")), "limit-up pool: no entry is a stock's");
+        for (const QJsonValue &entry : pool) {
             const QString code = vrnapi::valueText(entry.toObject().value(QStringLiteral("code")));
             if (!validate::isStockCode(code))
                 continue;
@@ -271,7 +273,7 @@ void ZTGJJ::parseHistoryPage(QNetworkReply *reply, int number, const QString &da
     if (!pages.take(items)) {
         checkAllDone();
     } else {
-        for (const QJsonValue &value : replyrows::entries(items, replyrows::Arrays)) {
+        for (const QJsonValue &value : replyrows::stocks(items, replyrows::codeAt(0), "limit-up pool: no entry is a stock's")) {
             const QJsonArray item = value.toArray();
             const QString code = item.at(0).toString();
             const QString plate = item.at(26).toString();

@@ -18,6 +18,7 @@ namespace {
 constexpr int STOCKS_SHOWN = 3;
 constexpr int ENTRIES_PER_ROW = 4;
 constexpr int COLUMNS = 5;
+const replyrows::CodeAt STOCK_ID = replyrows::codeAt(QStringLiteral("StockID"));
 
 QString text(const QJsonObject &o, const char *key)
 {
@@ -43,7 +44,8 @@ void appendSide(QList<QStringList> &rows, const QString &caption, const QJsonArr
 {
     qint64 total = 0;
     QStringList texts;
-    for (const QJsonValue &value : replyrows::entries(entries, replyrows::Objects)) {
+    for (const QJsonValue &value :
+         replyrows::stocks(entries, replyrows::codeAt(QStringLiteral("Sto")), "core dragon-tiger: no entry is a stock's")) {
         const QJsonObject e = value.toObject();
         const qint64 money = lhb::yuanOf(e.value(QStringLiteral("Money")));
         total = jsonvalues::addClamped(total, money);
@@ -89,7 +91,8 @@ QList<QStringList> parsePlateCore(const QJsonObject &reply)
                      QString(), QString(), QString()});
         for (const QJsonValue &group : replyrows::entries(plate.value(QStringLiteral("TD")), replyrows::Objects)) {
             const QJsonObject g = group.toObject();
-            const QJsonArray stocks = g.value(QStringLiteral("Stock")).toArray();
+            const QJsonArray stocks = replyrows::stocks(g.value(QStringLiteral("Stock")), STOCK_ID,
+                                                        "core plates: no entry is a stock's");
             QStringList row {QString(), groupLabel(text(g, "TDType"))};
             for (int i = 0; i < STOCKS_SHOWN; ++i)
                 row << (i < stocks.size() ? stockText(stocks.at(i).toObject()) : QString());
@@ -120,7 +123,8 @@ QJsonObject parseMarketLadder(const QJsonObject &reply)
     for (const QJsonValue &value : list(reply)) {
         const QJsonObject level = value.toObject();
         QJsonArray stocks;
-        for (const QJsonValue &stock : replyrows::entries(level.value(QStringLiteral("Stocks")), replyrows::Objects)) {
+        for (const QJsonValue &stock :
+             replyrows::stocks(level.value(QStringLiteral("Stocks")), STOCK_ID, "market ladder: no entry is a stock's")) {
             const QJsonObject s = stock.toObject();
             stocks.append(QJsonArray {text(s, "StockID"), text(s, "Name")});
         }

@@ -44,7 +44,9 @@ QList<QStringList> parseList(const QJsonObject &reply, const BoardFlags &flags)
     const QJsonObject buyIcons = reply.value(QStringLiteral("BIcon")).toObject();
     const QJsonObject sellIcons = reply.value(QStringLiteral("SIcon")).toObject();
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
+    const QJsonArray stocks = replyrows::stocks(reply.value(QStringLiteral("list")), replyrows::codeAt(QStringLiteral("ID")),
+                                                "dragon-tiger: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonObject o = value.toObject();
         const QString code = o.value(QStringLiteral("ID")).toString();
         const QString name = o.value(QStringLiteral("Name")).toString();

@@ -134,7 +134,7 @@ void SSLHB::run(QString startTimes, QString endTimes, QString dates, bool jxNew,
 
 void SSLHB::take(const QJsonArray &list, const BoardFlags &flags)
 {
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "dragon-tiger: no entry is a stock's")) {
         const QJsonArray entry = value.toArray();
         if (!flags.drops(entry.at(0).toString(), entry.at(1).toString()))
             data.append(sslhb::row(entry));

@@ -89,7 +89,9 @@ void THSLHB::run(QString dates)
         request.query = thslhb::listQuery(dates);
         const QJsonObject reply =
             lhb::fetchWithArray(manager, request, {QStringLiteral("data"), QStringLiteral("items")}, nullptr);
-        for (const QJsonValue &item : thslhb::items(reply))
+        const QJsonArray stocks = replyrows::stocks(thslhb::items(reply), replyrows::codeAt(QStringLiteral("stock_code")),
+                                                    "dragon-tiger: no entry is a stock's");
+        for (const QJsonValue &item : stocks)
             allData.append(thslhb::row(item.toObject()));
     }
     // A newer start waiting behind this run makes its rows stale: only the newer one's are shown.

@@ -59,7 +59,9 @@ void parseTrend(const QJsonObject &reply, QList<QStringList> *rows, QStringList 
         const QString id = group.value(QStringLiteral("ID")).toString();
         const QString shortName = group.value(QStringLiteral("ShortName")).toString();
         bool first = true;
-        for (const QJsonValue &stockValue : replyrows::entries(group.value(QStringLiteral("List")), replyrows::Objects)) {
+        const QJsonArray stocks = replyrows::stocks(group.value(QStringLiteral("List")), replyrows::codeAt(QStringLiteral("ID")),
+                                                    "hot-money trend: no entry is a stock's");
+        for (const QJsonValue &stockValue : stocks) {
             const QJsonObject stock = stockValue.toObject();
             qint64 buy = 0;
             qint64 sell = 0;

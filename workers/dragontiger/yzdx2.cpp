@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 
 namespace yzdx2 {
@@ -70,6 +71,9 @@ void YZDX2::run(QString dates)
     QJsonArray content;
     if (!yzdx2::readContent(reply, &content) && !failed)
         runs.fail();
+    // The traders' list: rows of another kind are skipped, a list of nothing else is of the wrong shape.
+    if (!failed)
+        replyrows::take(content, replyrows::Arrays, &content, "hot-money trend: no entry is a trader's");
     for (const QJsonValue &entry : qAsConst(content))
         data.append(yzdx2::trendRow(entry.toArray()));
     if (!runs.hasPending())

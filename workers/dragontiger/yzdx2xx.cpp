@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "workers/dragontiger/yzdx2.h"
 
 namespace yzdx2xx {
@@ -69,6 +70,8 @@ void YZDX2XX::run(QString name, QJsonObject dcAllData)
     QJsonArray content;
     if (!yzdx2::readContent(reply, &content) && !failed)
         runs.fail();
+    if (!failed)
+        replyrows::takeStocks(content, replyrows::codeAt(0), &content, "trader's trades: no entry is a stock's");
     for (const QJsonValue &entry : qAsConst(content))
         data.append(yzdx2xx::detailRow(entry.toArray(), dcAllData));
     // A later trader clicked meanwhile shows its own stocks only.

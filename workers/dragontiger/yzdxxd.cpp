@@ -61,7 +61,9 @@ QString summary(const QJsonObject &reply)
 QList<QStringList> logRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
+    const QJsonArray trades = replyrows::stocks(reply.value(QStringLiteral("list")), replyrows::codeAt(QStringLiteral("StockID")),
+                                                "hot-money group: no entry is a stock's");
+    for (const QJsonValue &value : trades) {
         const QJsonObject trade = value.toObject();
         const bool buy = jsonvalues::toInt(trade.value(QStringLiteral("Type"))) == 1;
         double wan = 0;

@@ -29,7 +29,8 @@ void AGZTYY::run(QJsonObject currentAgJson)
     // The document goes to the page as it is; the page reads "data" itself. A failed reply gives an empty object,
     // also when an error page happens to be JSON.
     // Entries that are no object are left out.
-    emit agztyyFinished(replyrows::fetch(manager, agztyy::reasonsRequest(), QStringLiteral("data"), replyrows::Objects,
+    emit agztyyFinished(replyrows::fetch(manager, agztyy::reasonsRequest(), QStringLiteral("data"),
+                                         replyrows::codeAt(QStringLiteral("code")),
                                          "limit-up reasons: the reply holds no list"));
     runs.end();
 }

@@ -67,6 +67,9 @@ QString plainCode(QString code)
     return code;
 }
 
+// Codes come after their market: "sh600001".
+const replyrows::CodeAt CODE = replyrows::codeAt(QStringLiteral("secu_code"), replyrows::Affix::MarketPrefix);
+
 QStringList stockRow(const QJsonObject &stock)
 {
     const QStringList reason = stock.value(QStringLiteral("up_reason")).toString().split(QLatin1Char('|'));
@@ -90,7 +93,9 @@ Analysis parseAnalysis(const QJsonObject &reply, const BoardFlags &flags)
         const QString name = plate.value(QStringLiteral("secu_name")).toString();
         out.bkData.append({name, QString::number(wholeNumber(plate.value(QStringLiteral("plate_stock_up_num"))))});
         QStringList codes;
-        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("stock_list")), replyrows::Objects)) {
+        const QJsonArray stocks =
+            replyrows::stocks(plate.value(QStringLiteral("stock_list")), CODE, "limit-up analysis: no entry is a stock's");
+        for (const QJsonValue &stock : stocks) {
             const QStringList row = stockRow(stock.toObject());
             if (flags.drops(row.at(0), row.at(1)))
                 continue;

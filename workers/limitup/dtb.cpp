@@ -115,7 +115,8 @@ void DTB::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
             break;
         if (!pages.take(pool))
             break;
-        for (const QJsonValue &value : pool) {
+        for (const QJsonValue &value :
+             replyrows::stocks(pool, replyrows::codeAt(QStringLiteral("c")), "limit-down pool: no entry is a stock's")) {
             const QStringList row = dtb::row(value.toObject());
             if (!flags.drops(row.at(0), row.at(1)))
                 allData.append(row);

@@ -64,7 +64,9 @@ QList<QStringList> parsePlates(const QJsonObject &reply)
     for (const QJsonValue &plateValue : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         const QJsonObject plate = plateValue.toObject();
         rows.append(plateRow(plate));
-        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("StockList")), replyrows::Arrays))
+        const QJsonArray stocks = replyrows::stocks(plate.value(QStringLiteral("StockList")), replyrows::codeAt(0),
+                                                    "limit-up review: no entry is a stock's");
+        for (const QJsonValue &stock : stocks)
             rows.append(stockRow(stock.toArray()));
     }
     return rows;

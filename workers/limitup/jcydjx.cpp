@@ -79,7 +79,8 @@ Field parseField(const QJsonObject &reply)
             themeRow.append(QString());
         field.rows.append(themeRow);
         field.rows.append(TITLE_ROW);
-        const QJsonArray stocks = replyrows::entries(theme.value(QStringLiteral("list")), replyrows::Objects);
+        const QJsonArray stocks = replyrows::stocks(theme.value(QStringLiteral("list")), replyrows::codeAt(QStringLiteral("code")),
+                                                    "expectations: no entry is a stock's");
         for (const QJsonValue &stock : stocks)
             field.rows.append(stockRow(stock.toObject()));
         field.num += stocks.size();

@@ -51,7 +51,8 @@ QString previousQuery(int pidType, const QString &date, const QString &deviceId)
 
 QJsonArray stocks(const QJsonObject &reply)
 {
-    return replyrows::entries(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::Arrays);
+    return replyrows::stocks(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::codeAt(0),
+                             "limit-up ladder: no entry is a stock's");
 }
 
 namespace {

@@ -13,10 +13,11 @@
 namespace ltjj {
 
 namespace {
-// A number in its shortest form (10 stays "10", 9.98 "9.98"), a text as it is.
+// A number in its shortest form (10 stays "10", 9.98 "9.98"), a numeric text as it is; a text that is no
+// number reads as 0.
 QString valueText(const QJsonValue &value)
 {
-    return jsonvalues::shortText(value);
+    return jsonvalues::numberFieldText(value);
 }
 
 QString withDay(const QString &query, const QString &date, bool jxNew)
@@ -45,7 +46,8 @@ QString performance2Query(int pidType, const QString &date, bool jxNew)
 
 QJsonArray stocks(const QJsonObject &reply)
 {
-    return replyrows::entries(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::Arrays);
+    return replyrows::stocks(reply.value(QStringLiteral("info")).toArray().at(0), replyrows::codeAt(0),
+                             "limit-up performance: no entry is a stock's");
 }
 
 QStringList performanceRow(const QJsonArray &stock)

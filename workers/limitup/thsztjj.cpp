@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/amount.h"
 #include "common/paging.h"
 #include "common/request.h"
@@ -68,7 +69,9 @@ QStringList row(const QJsonObject &stock)
 QList<QStringList> parsePool(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : poolStocks(reply)) {
+    const QJsonArray stocks =
+        replyrows::stocks(poolStocks(reply), replyrows::codeAt(QStringLiteral("code")), "limit-up pool: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonObject stock = value.toObject();
         if (!flags.drops(stock.value(QStringLiteral("code")).toString(), stock.value(QStringLiteral("name")).toString()))
             rows.append(row(stock));
@@ -109,7 +112,7 @@ void THSZTJJ::run(QString dates, bool ST, bool KC, bool CY, bool ZHUBAN)
             break;
         allData.append(thsztjj::parsePool(reply, flags));
     }
-    failed = failed || pages.partial();
+    failed = failed || pages.partial() || runs.failed();
     if (failed)
         emit thsztFailed();
     emit thsztFinished(allData);

@@ -205,8 +205,9 @@ void VRNZT::requestPool()
     request.hostKey = Keys::XGB_FLASH_HOST;
     request.path = QStringLiteral("/api/pool/detail");
     request.query = QStringLiteral("pool_name=limit_up");
-    poolObj = vrnzt::parsePool(replyrows::fetch(manager, request, QStringLiteral("data"), replyrows::Objects,
-                                                "limit-up pool: the reply holds no pool"));
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("symbol"), replyrows::Affix::MarketSuffix);
+    poolObj = vrnzt::parsePool(
+        replyrows::fetch(manager, request, QStringLiteral("data"), code, "limit-up pool: the reply holds no pool"));
 }
 
 void VRNZT::livePass(const BoardFlags &flags)
@@ -214,7 +215,7 @@ void VRNZT::livePass(const BoardFlags &flags)
     requestPool();
     for (int pidType = 1; pidType <= 5; ++pidType) {
         const QJsonObject reply = replyrows::fetch(manager, vrn::get(Keys::VRN_LIVE_HOST2, vrnzt::liveListQuery(pidType)),
-                                                   QStringLiteral("info"), replyrows::Arrays,
+                                                   QStringLiteral("info"), replyrows::codeAt(0),
                                                    "limit-up list: the reply holds no list");
         for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays)) {
             const QStringList row = vrnzt::liveRow(value.toArray(), poolObj);
@@ -254,7 +255,8 @@ void VRNZT::historyPass(const QString &date, const BoardFlags &flags)
             break;
         if (!pages.take(list))
             break;
-        for (const QJsonValue &value : list) {
+        for (const QJsonValue &value :
+             replyrows::stocks(list, replyrows::codeAt(0), "limit-up history: no entry is a stock's")) {
             const QJsonArray element = value.toArray();
             const QString code = element.at(0).toString();
             QString reason;

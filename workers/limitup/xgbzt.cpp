@@ -76,7 +76,9 @@ QStringList stockRow(const QJsonObject &stock)
 QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("symbol"), replyrows::Affix::MarketSuffix);
+    for (const QJsonValue &value :
+         replyrows::stocks(reply.value(QStringLiteral("data")), code, "limit-up pool: no entry is a stock's")) {
         const QJsonObject stock = value.toObject();
         if (firstPlateName(surgeOf(stock)).isEmpty())
             continue;

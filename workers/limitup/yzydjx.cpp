@@ -79,7 +79,9 @@ QPair<QString, QString> splitExpound(const QString &expound)
 QList<QStringList> parseActions(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
+    const QJsonArray stocks = replyrows::stocks(reply.value(QStringLiteral("data")), replyrows::codeAt(QStringLiteral("code")),
+                                                "hot-money actions: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonObject o = value.toObject();
         const QJsonObject info =
             o.value(QStringLiteral("article")).toObject().value(QStringLiteral("action_info")).toObject();

@@ -43,7 +43,9 @@ QStringList row(const QJsonObject &stock)
 QList<QStringList> parseBrokenPool(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("symbol"), replyrows::Affix::MarketSuffix);
+    for (const QJsonValue &value :
+         replyrows::stocks(reply.value(QStringLiteral("data")), code, "broken pool: no entry is a stock's")) {
         const QJsonObject stock = value.toObject();
         const QString name = stock.value(QStringLiteral("stock_chi_name")).toString();
         if (name.contains(QLatin1String("ST"), Qt::CaseSensitive))

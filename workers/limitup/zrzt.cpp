@@ -138,7 +138,7 @@ void ZRZT::run(bool ST, bool KC, bool CY, bool ZHUBAN, QString dates, bool jxNew
             break;
         if (list.size() < lastBelow)
             pages.last();
-        for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+        for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "limit-up list: no entry is a stock's")) {
             const QStringList row = zrzt::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 data.append(row);

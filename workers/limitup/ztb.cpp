@@ -160,7 +160,11 @@ bool ZTB::requestPoolPage(const QString &date, bool jxNew, int page, PageGuard *
     if (!pages->take(stocks))
         return false;
     // One stock after the other, as the reason services expect.
-    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
+    QJsonArray pool;
+    if (!replyrows::takeStocks(stocks, replyrows::codeAt(QStringLiteral("code")), &pool,
+                               "limit-up pool: no entry is a stock's"))
+        *failed = true;
+    for (const QJsonValue &value : qAsConst(pool)) {
         const QJsonObject stock = value.toObject();
         const QString code = stock.value(QStringLiteral("code")).toString();
         const ztb::Reason reason = requestReason(date, jxNew, code, failed);

@@ -18,10 +18,10 @@ using newsfields::textOf;
 namespace dpzb {
 
 namespace {
-// A number in its shortest decimal form, a text as it came.
+// A number in its shortest decimal form, a numeric text as it came; a text that is no number reads as 0.
 QString changeText(const QJsonValue &value)
 {
-    return jsonvalues::shortText(value);
+    return jsonvalues::numberFieldText(value);
 }
 }
 
@@ -46,7 +46,10 @@ Comments parseComments(const QJsonObject &reply)
     for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
         const QJsonObject comment = value.toObject();
         QList<QStringList> stocks;
-        for (const QJsonValue &stock : replyrows::entries(comment.value(QStringLiteral("Stock")), replyrows::Arrays))
+        // A comment may name no stock; the stocks it names have their codes.
+        const QJsonArray named = replyrows::stocks(comment.value(QStringLiteral("Stock")), replyrows::codeAt(0),
+                                                   "commentary: no entry is a stock's");
+        for (const QJsonValue &stock : named)
             stocks.append(stockRow(stock.toArray()));
         comments.data.append(stocks);
         comments.commentList.append(textOf(comment.value(QStringLiteral("Comment"))));

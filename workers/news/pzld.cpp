@@ -28,7 +28,9 @@ QStringList row(const QJsonObject &event)
 QList<QStringList> parseRadar(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects))
+    const QJsonArray events = replyrows::stocks(reply.value(QStringLiteral("list")), replyrows::codeAt(QStringLiteral("stockid")),
+                                                "intraday radar: no entry is a stock's");
+    for (const QJsonValue &value : events)
         rows.append(row(value.toObject()));
     return rows;
 }

@@ -17,6 +17,7 @@ namespace tcgg {
 
 namespace {
 constexpr int CELLS_PER_ROW = 4;
+const replyrows::CodeAt STOCK_ID = replyrows::codeAt(QStringLiteral("StockID"));
 
 QString text(const QJsonObject &object, const char *key)
 {
@@ -26,7 +27,7 @@ QString text(const QJsonObject &object, const char *key)
 QStringList stockCells(const QJsonArray &stocks)
 {
     QStringList cells;
-    for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
+    for (const QJsonValue &value : replyrows::stocks(stocks, STOCK_ID, "theme stocks: no entry is a stock's")) {
         const QJsonObject stock = value.toObject();
         cells.append(text(stock, "StockID") + text(stock, "prod_name"));
     }
@@ -93,7 +94,9 @@ Theme parseTheme(const QJsonObject &reply)
     Theme t;
     t.tckjj = reply.value(QStringLiteral("BriefIntro")).toString();
     t.tckhtml = reply.value(QStringLiteral("Introduction")).toString();
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("StockList")), replyrows::Objects)) {
+    const QJsonArray members =
+        replyrows::stocks(reply.value(QStringLiteral("StockList")), STOCK_ID, "theme stocks: no entry is a stock's");
+    for (const QJsonValue &value : members) {
         const QJsonObject stock = value.toObject();
         const QJsonObject tag = stock.value(QStringLiteral("Tag")).toArray().at(0).toObject();
         t.DataMlTck.append({text(tag, "Name"), text(stock, "StockID"), text(stock, "prod_name"),
@@ -104,7 +107,9 @@ Theme parseTheme(const QJsonObject &reply)
     const QJsonArray table = reply.value(QStringLiteral("Table")).toArray();
     if (table.isEmpty()) {
         t.shortForm = true;
-        for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("Stocks")), replyrows::Objects)) {
+        const QJsonArray stocks =
+            replyrows::stocks(reply.value(QStringLiteral("Stocks")), STOCK_ID, "theme stocks: no entry is a stock's");
+        for (const QJsonValue &value : stocks) {
             const QJsonObject stock = value.toObject();
             t.data.append({text(stock, "StockID"), text(stock, "prod_name"), text(stock, "Reason")});
         }

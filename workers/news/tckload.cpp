@@ -33,7 +33,9 @@ QList<QStringList> themeRows(const QJsonObject &reply, const QStringList &themeR
 {
     const QString brief = cleaned(reply.value(QStringLiteral("BriefIntro")).toString());
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("StockList")), replyrows::Objects)) {
+    const QJsonArray stocks = replyrows::stocks(reply.value(QStringLiteral("StockList")),
+                                                replyrows::codeAt(QStringLiteral("StockID")), "theme stocks: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonObject stock = value.toObject();
         const QJsonObject tag = stock.value(QStringLiteral("Tag")).toArray().at(0).toObject();
         rows.append(themeRow

@@ -98,4 +98,5 @@ void DCZNXG::requestFingerprint()
 void DCZNXG::parseResult(const QJsonObject &reply)
 {
     dcznxg::parseResult(reply, &allData, &titleList);
+    allData = replyrows::stockRows(allData, 0, "smart screening: no entry is a stock's");
 }

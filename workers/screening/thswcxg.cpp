@@ -139,14 +139,20 @@ bool parseAnswer(const QJsonObject &reply, QList<QStringList> *rows, QStringList
         titles->append(CODE_TITLE);
         keys.append(QStringLiteral("code"));
     }
+    QList<QStringList> answered;
     for (const QJsonValue &value : replyrows::entries(table.value(QStringLiteral("datas")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());
         for (const QString &key : qAsConst(keys))
             row.append(cellText(key, stock.value(key)));
-        rows->append(row);
+        answered.append(row);
     }
+    // A table without a code column lists no stocks to judge.
+    const int code = titles->indexOf(CODE_TITLE);
+    rows->append(code < 0 ? answered
+                          : replyrows::stockRows(answered, code, "question answer: no entry is a stock's",
+                                                 replyrows::Affix::MarketSuffix));
     return true;
 }
 

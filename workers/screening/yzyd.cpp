@@ -27,7 +27,8 @@ double number(const QJsonValue &value)
 
 QJsonArray listOf(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("List")).toArray();
+    return replyrows::stocks(reply.value(QStringLiteral("List")), replyrows::codeAt(0),
+                             "deviation radar: no entry is a stock's");
 }
 
 // The fetched list, with a 200 reply that holds none reported as a failure.
@@ -89,8 +90,8 @@ QStringList indexRow(const QJsonArray &e)
 
 QStringList manyRow(const QJsonArray &e)
 {
-    const QJsonValue day = e.at(5);
-    const QString dayText = jsonvalues::shortText(day);
+    // The day of the run is a count: anything else reads as 0, never as the text it came as.
+    const QString dayText = QString::number(jsonvalues::toInt64(e.at(5)));
     return {text(e.at(0)),
             text(e.at(1)),
             QStringLiteral("第") + dayText + QStringLiteral("日"),

@@ -109,7 +109,7 @@ ZDJK::ZDJK(QObject *parent) : QObject(parent), manager(new QNetworkAccessManager
 
 QJsonArray ZDJK::fetchList(const ApiRequest &request)
 {
-    return replyrows::fetch(manager, request, QStringLiteral("List"), replyrows::Arrays,
+    return replyrows::fetch(manager, request, QStringLiteral("List"), replyrows::codeAt(0),
                             "key monitoring: the reply holds no list")
         .value(QStringLiteral("List"))
         .toArray();

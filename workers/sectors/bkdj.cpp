@@ -70,14 +70,9 @@ ApiRequest quotesRequest(const QString &codes)
 
 QString commonCodes(const QJsonObject &reply)
 {
-    QStringList codes;
-    for (const QJsonValue &value : reply.value(QStringLiteral("StockID")).toArray()) {
-        const QString code = vrnapi::valueText(value);
-        // Only six-digit codes go into the quote query.
-        if (validate::isStockCode(code))
-            codes.append(code);
-    }
-    return codes.join(QLatin1Char(','));
+    // Only six-digit codes go into the quote query.
+    return replyrows::stockCodes(reply.value(QStringLiteral("StockID")), "plate intersection: no entry is a stock's")
+        .join(QLatin1Char(','));
 }
 
 QStringList quoteRow(const QJsonArray &e)
@@ -94,7 +89,9 @@ QStringList quoteRow(const QJsonArray &e)
 QList<QStringList> quoteRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST_UPPER), replyrows::Arrays)) {
+    const QJsonArray stocks =
+        replyrows::stocks(reply.value(vrnapi::LIST_UPPER), replyrows::codeAt(0), "plate quotes: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QStringList row = quoteRow(value.toArray());
         if (!flags.drops(row.at(0), row.at(1)))
             rows.append(row);

@@ -63,7 +63,7 @@ QList<QStringList> BKLDXX::requestPair(const QString &code, const QString &date,
         : vrn::get(vrnapi::WINDOW_HOST, bkldxx::liveQuery(currentREnd(date), code));
     QJsonArray list;
     vrnapi::fetchList(manager, request, vrnapi::LIST, &list);
-    list = replyrows::entries(list, replyrows::Arrays);
+    list = replyrows::stocks(list, replyrows::codeAt(0), "plate leaders: no entry is a stock's");
     for (int i = 0; i < list.size() && i < bkldxx::STOCKS; ++i)
         rows.append(bkldxx::stockRow(list.at(i).toArray()));
     return rows;

@@ -50,7 +50,9 @@ QStringList parsePlates(const QJsonArray &list, const QString &day, QJsonObject 
         const QJsonValue num = plate.value(QStringLiteral("num"));
         const qint64 count = num.isDouble() ? jsonvalues::toInt64(num) : 0;
         QJsonArray entries;
-        for (const QJsonValue &stock : replyrows::entries(plate.value(QStringLiteral("StockList")), replyrows::Arrays)) {
+        const QJsonArray members = replyrows::stocks(plate.value(QStringLiteral("StockList")), replyrows::codeAt(0),
+                                                     "plate rotation: no entry is a stock's");
+        for (const QJsonValue &stock : members) {
             const QJsonArray s = stock.toArray();
             entries.append(QJsonArray{textOnly(s.at(0)), textOnly(s.at(1)), jsonvalues::toInt64(s.at(6)),
                                       bkztld::parseBoardCount(textOnly(s.at(9)))});

@@ -14,7 +14,7 @@ namespace gg {
 QList<QStringList> parsePage(const QJsonArray &list, const BoardFlags &flags)
 {
     QList<QStringList> kept;
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "plate stocks: no entry is a stock's")) {
         QStringList row = vrnapi::plateStockRow(value.toArray());
         if (!vrnapi::dropsPlateStock(flags, row.at(int(vrnapi::GgCol::Code)), row.at(int(vrnapi::GgCol::Name))))
             kept.append(row);

@@ -7,6 +7,7 @@
 #include "common/boardflags.h"
 #include "common/paging.h"
 #include "common/sortengine.h"
+#include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
 
@@ -130,7 +131,10 @@ void JXDATELOAD::loadRankings(bool ST, bool BJ, const QStringList &days, int jxP
                 break;
             if (!pages.take(list))
                 break;
-            for (const QJsonValue &value : qAsConst(list)) {
+            // A plate's code has six digits as a stock's has: a ranking without one asks for no stocks.
+            const QJsonArray plates =
+                replyrows::stocks(list, replyrows::codeAt(0), "plate ranking: no entry is a plate's");
+            for (const QJsonValue &value : plates) {
                 const QStringList row = vrnapi::rangeRankingRow(value.toArray());
                 if (!vrnapi::dropsPlate(row.at(int(RangeJxCol::Name)), ST, BJ))
                     dayRankingRows.append(row);
@@ -161,7 +165,9 @@ void JXDATELOAD::requestStockList(bool ST, bool KC, bool CY, const QStringList &
             break;
         if (!pages.take(list))
             break;
-        for (const QJsonValue &value : qAsConst(list)) {
+        const QJsonArray stocks =
+            replyrows::stocks(list, replyrows::codeAt(0), "plate stocks: no entry is a stock's");
+        for (const QJsonValue &value : stocks) {
             const QStringList row = vrnapi::rangeStockRow(value.toArray());
             if (!flags.drops(row.at(int(RangeGgCol::Code)), row.at(int(RangeGgCol::Name))))
                 stockRows.append(row);

@@ -66,7 +66,8 @@ QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObjec
             continue;
         // Two fields of one name on a day: the later one's stocks follow the earlier one's.
         QJsonArray entries = stocks->value(name + day).toArray();
-        for (const QJsonValue &stock : list)
+        const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("code"), replyrows::Affix::MarketPrefix);
+        for (const QJsonValue &stock : replyrows::stocks(list, code, "rotation fields: no entry is a stock's"))
             entries.append(stockEntry(stock.toObject()));
         stocks->insert(name + day, entries);
     }

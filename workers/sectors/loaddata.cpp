@@ -83,7 +83,7 @@ QStringList exportRow(const QJsonArray &element)
 QList<QStringList> keptRows(const QJsonArray &list, bool st, bool kc, bool cy)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "plate members: no entry is a stock's")) {
         QStringList row = exportRow(value.toArray());
         const QString &code = row.at(0);
         if (st && row.at(1).contains(QLatin1String("ST"), Qt::CaseInsensitive))

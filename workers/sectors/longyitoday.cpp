@@ -6,6 +6,7 @@
 #include "common/request.h"
 #include "common/services.h"
 #include "common/timewindow.h"
+#include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
 
@@ -13,9 +14,10 @@ namespace longyitoday {
 
 QStringList leaderOf(const QJsonArray &list)
 {
-    if (list.isEmpty())
+    const QJsonArray stocks = replyrows::stocks(list, replyrows::codeAt(0), "plate leaders: no entry is a stock's");
+    if (stocks.isEmpty())
         return {};
-    const QStringList row = vrnapi::leaderRow(list.at(0).toArray());
+    const QStringList row = vrnapi::leaderRow(stocks.at(0).toArray());
     if (!row.at(int(vrnapi::LyCol::Leader)).contains(LEADER_MARK))
         return {};
     return row;

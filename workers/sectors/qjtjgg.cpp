@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 
 #include "common/services.h"
+#include "common/replyrows.h"
 #include "common/validate.h"
 
 namespace {
@@ -64,7 +65,7 @@ void QJTJGG::parseStatistics(QNetworkReply *reply, const QString &bkCode, const 
     if (!ok || !pages.take(list))
         lastPage = true;
     else
-        for (const QJsonValue &value : qAsConst(list))
+        for (const QJsonValue &value : replyrows::stocks(list, replyrows::codeAt(0), "interval stocks: no entry is a stock's"))
             data.append(vrnapi::intervalStockRow(value.toArray()));
     if (lastPage) {
         finish();

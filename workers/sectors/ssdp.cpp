@@ -90,7 +90,7 @@ QList<QStringList> limitUpRows(const QJsonObject &reply)
                                 .toArray();
     for (const QJsonValue &entry : list)
         rows.append(limitUpRow(entry.toArray()));
-    return rows;
+    return replyrows::stockRows(rows, 0, "limit-up list: no entry is a stock's");
 }
 
 QStringList plateRow(const QJsonArray &item, const QString &limitUps)
@@ -111,7 +111,7 @@ QStringList plateRow(const QJsonArray &item, const QString &limitUps)
 
 QString limitUpCount(const QJsonObject &plateInfo)
 {
-    return jsonvalues::shortText(plateInfo.value(vrnapi::LIST_UPPER).toArray().at(5));
+    return jsonvalues::numberFieldText(plateInfo.value(vrnapi::LIST_UPPER).toArray().at(5));
 }
 
 }

@@ -45,7 +45,9 @@ QStringList stockRow(const QJsonArray &item)
 QList<QStringList> stockRows(const QJsonObject &reply, const BoardFlags &flags)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST), replyrows::Arrays)) {
+    const QJsonArray stocks =
+        replyrows::stocks(reply.value(vrnapi::LIST), replyrows::codeAt(0), "plate stocks: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonArray item = value.toArray();
         if (flags.drops(vrnapi::valueText(item.at(0)), vrnapi::valueText(item.at(1))))
             continue;

@@ -35,7 +35,8 @@ ApiRequest poolRequest(const QString &date, const QString &today)
 QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks)
 {
     QMap<QString, int> counts;
-    for (const QJsonValue &value : replyrows::entries(pool, replyrows::Objects)) {
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("symbol"), replyrows::Affix::MarketSuffix);
+    for (const QJsonValue &value : replyrows::stocks(pool, code, "limit-up pool: no entry is a stock's")) {
         const QJsonObject stock = value.toObject();
         const QString name = textOf(stock.value(QStringLiteral("stock_chi_name")));
         // Letter case counts: "ST" marks special treatment, a lower-case "st" is part of a name.

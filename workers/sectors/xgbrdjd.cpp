@@ -127,7 +127,9 @@ QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QStr
 {
     QList<QStringList> rows;
     const SurgeColumns at = SurgeColumns::of(reply);
-    for (const QJsonValue &value : itemsOf(reply)) {
+    const QJsonArray stocks = replyrows::stocks(itemsOf(reply), replyrows::codeAt(at.code, replyrows::Affix::MarketSuffix),
+                                                "hot-spot stocks: no entry is a stock's");
+    for (const QJsonValue &value : stocks) {
         const QJsonArray stock = value.toArray();
         if (flags.drops(stock.at(at.code).toString().left(6), stock.at(at.name).toString()))
             continue;

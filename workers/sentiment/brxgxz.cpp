@@ -72,7 +72,7 @@ void BRXGXZ::requestGroupStocks(const QString &date, const QString &code, const 
             manager,
             date == today ? vrn::get(Keys::VRN_LIVE_HOST, brxgxz::liveQuery(code))
                           : vrn::get(Keys::VRN_HISTORY_HOST, brxgxz::historyQuery(date, code)),
-            QStringLiteral("List"), replyrows::Arrays, "new-high group: the reply holds no list");
+            QStringLiteral("List"), replyrows::codeAt(0), "new-high group: the reply holds no list");
         for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
             const QJsonArray entry = value.toArray();
             (brxgxz::joinedThatDay(entry) ? joined : others).append(brxgxz::stockRow(entry));

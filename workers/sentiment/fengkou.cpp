@@ -97,7 +97,7 @@ void FengKou::run(bool ST, bool KC, bool CY, bool ZHUBAN, bool jxNew, QString da
             needing(jxNew ? vrn::get(Keys::VRN_LIVE_HOST3, fengkou::liveQuery())
                           : vrn::get(Keys::VRN_HISTORY_HOST, fengkou::historyQuery(dates)),
                     Services::accountKeys(fengkou::ACCOUNT)),
-            QStringLiteral("List"), replyrows::Arrays, "wind list: the reply holds no list");
+            QStringLiteral("List"), replyrows::codeAt(0), "wind list: the reply holds no list");
         for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray()) {
             const QStringList row = fengkou::row(value.toArray());
             if (!flags.drops(row.at(0), row.at(1)))

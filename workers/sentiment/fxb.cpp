@@ -147,7 +147,7 @@ void FXB::run(QString dates, bool jxNew, bool ST, bool KC, bool CY, bool ZHUBAN)
         const QJsonValue list = reply.value(QStringLiteral("list"));
         if (!failed && !replyrows::isList(list, replyrows::Arrays))
             failCurrentRun("wind vane: the reply holds no list");
-        for (const QJsonValue &stock : replyrows::entries(list, replyrows::Arrays)) {
+        for (const QJsonValue &stock : replyrows::stocks(list, replyrows::codeAt(0), "wind vane: no entry is a stock's")) {
             const QStringList row = fxb::row(stock.toArray());
             if (!flags.drops(row.at(0), row.at(1)))
                 allData.append(row);

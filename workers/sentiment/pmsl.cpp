@@ -39,7 +39,7 @@ ApiRequest lossEffectRequest(bool jxNew, const QString &dates)
 QStringList highlightRow(const QJsonObject &entry)
 {
     const QJsonArray stock = entry.value(QStringLiteral("StockList")).toArray().at(0).toArray();
-    return {stock.at(0).toString(),
+    return {replyrows::stockCode(stock.at(0)),
             stock.at(1).toString(),
             QString::number(jsonvalues::toInt64(entry.value(QStringLiteral("TimeMin")))),
             entry.value(QStringLiteral("TagName")).toString(),
@@ -71,7 +71,8 @@ QList<QStringList> PMSL::fetchList(const ApiRequest &request, bool highlights)
     QList<QStringList> rows;
     for (const QJsonValue &entry : replyrows::entries(list, kind))
         rows.append(highlights ? pmsl::highlightRow(entry.toObject()) : pmsl::lossEffectRow(entry.toArray()));
-    return rows;
+    // A highlight names its stock inside its own list: the rows say which are a stock's.
+    return replyrows::stockRows(rows, 0, "rank list: no entry is a stock's");
 }
 
 void PMSL::run(QString dates, bool jxNew)

@@ -63,6 +63,13 @@ double indexVolume(const QJsonObject &reply, const QString &code)
     return jsonvalues::toDouble(fields.last()) / 10000.0;
 }
 
+QString scoreText(const QJsonValue &value)
+{
+    if (!value.isString() && !value.isDouble())
+        return QString();
+    return QString::number(jsonvalues::roundedInt64(jsonvalues::toDouble(value)));
+}
+
 LiveStrength liveStrength(const QJsonObject &reply)
 {
     const QJsonObject series =
@@ -181,7 +188,7 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
         ? vrn::get(Keys::VRN_LIVE_HOST, QStringLiteral("a=DiskReview&c=HomeDingPan&PhoneOSNew=1"))
         : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day),
         QStringLiteral("info"), QJsonValue::Object);
-    strong = review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")).toString();
+    strong = qiangdu::scoreText(review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")));
     if (!jxNew) {
         const QJsonObject info = fetch(vrn::get(Keys::VRN_HISTORY_HOST,
                                                 QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day),

@@ -26,6 +26,9 @@ struct LiveStrength
     QString strong;
 };
 LiveStrength liveStrength(const QJsonObject &reply);
+// The day's sentiment score as integer text, from a number or a numeric text (out of range or not finite: "0");
+// empty when the reply sends none.
+QString scoreText(const QJsonValue &value);
 // Broken limit-up boards, names with a capital "ST" left out.
 int brokenCount(const QJsonObject &reply);
 // "11000亿(10.00%,增量1000亿)" from the turnover chart; an empty text when its header is too short.

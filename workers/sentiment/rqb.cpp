@@ -111,7 +111,7 @@ QList<QStringList> tgbRows(const QJsonObject &reply)
         QString concepts = joined(stock.value(QStringLiteral("gnList")).toArray(), QStringLiteral("gnName"));
         concepts.replace(QLatin1Char(','), QStringLiteral("、"));
         rows.append({whole(stock.value(QStringLiteral("ranking"))),
-                     stock.value(QStringLiteral("fullCode")).toString().mid(2),
+                     replyrows::stockCode(stock.value(QStringLiteral("fullCode")), replyrows::Affix::MarketPrefix),
                      stock.value(QStringLiteral("stockName")).toString(),
                      stock.value(QStringLiteral("linkingBoard")).toString(), concepts});
     }
@@ -297,8 +297,9 @@ void RQB::requestTgbHot()
 void RQB::parseTgbHot(QNetworkReply *reply)
 {
     bool failed = false;
-    tgbData = rqb::tgbRows(replyrows::read(reply, QStringLiteral("dto"), replyrows::Objects,
-                                           "hot list TGB: the reply holds no list", &failed));
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("fullCode"), replyrows::Affix::MarketPrefix);
+    tgbData = rqb::tgbRows(
+        replyrows::read(reply, QStringLiteral("dto"), code, "hot list TGB: the reply holds no list", &failed));
     reply->deleteLater();
     deliver(tgbData, TGB, failed);
 }
@@ -321,7 +322,7 @@ void RQB::parseTdxHot(QNetworkReply *reply)
         bool parsed = false;
         const QJsonDocument document = parseJsonDocument(body, &parsed);
         const QJsonArray list = document.array();
-        tdxData = rqb::tdxRows(list);
+        tdxData = replyrows::stockRows(rqb::tdxRows(list), 1, "hot list TDX: no entry is a stock's");
         failed = !replyrows::holds(parsed && document.isArray() && (list.size() <= 3 || !tdxData.isEmpty()),
                                    "hot list TDX: the reply holds no list");
     }
@@ -338,7 +339,7 @@ void RQB::requestAppHot()
 void RQB::parseAppHot(QNetworkReply *reply)
 {
     bool failed = false;
-    vrnData = rqb::appRows(replyrows::read(reply, QStringLiteral("List"), replyrows::Arrays,
+    vrnData = rqb::appRows(replyrows::read(reply, QStringLiteral("List"), replyrows::codeAt(0),
                                            "hot list VRN: the reply holds no list", &failed));
     reply->deleteLater();
     deliver(vrnData, VRN, failed);
@@ -356,7 +357,8 @@ void RQB::requestThsHot()
 void RQB::parseThsHot(QNetworkReply *reply)
 {
     bool failed = false;
-    thsData = rqb::thsRows(replyrows::read(reply, QStringLiteral("data/stock_list"), replyrows::Objects,
+    thsData = rqb::thsRows(replyrows::read(reply, QStringLiteral("data/stock_list"),
+                                           replyrows::codeAt(QStringLiteral("code")),
                                            "hot list THS: the reply holds no list", &failed));
     reply->deleteLater();
     deliver(thsData, THS, failed);
@@ -375,8 +377,9 @@ void RQB::requestDcRank()
 void RQB::onDcRankReply(QNetworkReply *reply)
 {
     bool failed = false;
-    const QStringList rankCodes = rqb::dcRankCodes(replyrows::read(reply, QStringLiteral("data"), replyrows::Objects,
-                                                                   "hot list DC: the rank reply holds no list", &failed));
+    const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("sc"), replyrows::Affix::MarketPrefix);
+    const QStringList rankCodes = rqb::dcRankCodes(
+        replyrows::read(reply, QStringLiteral("data"), code, "hot list DC: the rank reply holds no list", &failed));
     reply->deleteLater();
     // Without a ranking there is nothing to quote.
     if (failed || rankCodes.isEmpty()) {
@@ -397,7 +400,7 @@ void RQB::onDcRankReply(QNetworkReply *reply)
 void RQB::parseDcQuotes(QNetworkReply *reply, const QStringList &rankCodes)
 {
     bool failed = false;
-    const QJsonObject quotes = replyrows::read(reply, QStringLiteral("data/diff"), replyrows::Objects,
+    const QJsonObject quotes = replyrows::read(reply, QStringLiteral("data/diff"), replyrows::codeAt(QStringLiteral("f12")),
                                                "hot list DC: the quote reply holds no list", &failed);
     dcData = rqb::dcRows(quotes, rankCodes);
     reply->deleteLater();

@@ -88,7 +88,8 @@ void ZLZJTS::run(QString types)
         const QJsonArray stocks = diff.toArray();
         if (!pages.take(stocks))
             break;
-        for (const QJsonValue &value : replyrows::entries(stocks, replyrows::Objects)) {
+        for (const QJsonValue &value :
+             replyrows::stocks(stocks, replyrows::codeAt(QStringLiteral("f12")), "fund flow: no entry is a stock's")) {
             const QJsonObject stock = value.toObject();
             const QStringList row = zlzjts::stockRow(stock);
             if (ranking) {

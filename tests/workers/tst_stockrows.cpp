@@ -1,0 +1,340 @@
+#include <functional>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
+#include "common/validate.h"
+#include "common/vrnapi.h"
+#include "fakeservice.h"
+#include "support/spoiledreplies.h"
+#include "support/testsupport.h"
+#include "workers/auction/jingjia.h"
+#include "workers/auction/jjjesx.h"
+#include "workers/auction/jjqc.h"
+#include "workers/auction/ztgjj.h"
+#include "workers/dragontiger/lhxw.h"
+#include "workers/dragontiger/sslhb.h"
+#include "workers/dragontiger/thslhb.h"
+#include "workers/dragontiger/yzdx.h"
+#include "workers/dragontiger/yzdx2xx.h"
+#include "workers/dragontiger/yzlh.h"
+#include "workers/limitup/clszt.h"
+#include "workers/limitup/dtb.h"
+#include "workers/limitup/fplztyy.h"
+#include "workers/limitup/thsztjj.h"
+#include "workers/limitup/vrnzt.h"
+#include "workers/limitup/xgbzt.h"
+#include "workers/limitup/yzydjx.h"
+#include "workers/limitup/zhaban.h"
+#include "workers/limitup/zrzt.h"
+#include "workers/limitup/ztb.h"
+#include "workers/news/pzld.h"
+#include "workers/news/tckload.h"
+#include "workers/screening/yzyd.h"
+#include "workers/screening/zdjk.h"
+#include "workers/sectors/bkdj.h"
+#include "workers/sectors/gg.h"
+#include "workers/sectors/jxdateload.h"
+#include "workers/sectors/longyitoday.h"
+#include "workers/sectors/qjtjgg.h"
+#include "workers/sectors/ssdpgg.h"
+#include "workers/sectors/xgbrdjd.h"
+#include "workers/sentiment/fengkou.h"
+#include "workers/sentiment/fxb.h"
+#include "workers/sentiment/pmsl.h"
+#include "workers/sentiment/zlzjts.h"
+
+using spoiled::Spoil;
+Q_DECLARE_METATYPE(Spoil)
+
+// Every worker that reads a stock list, against the demo's replies with values of the wrong type: a row that stands
+// for a stock has its six-digit code, and a reply whose every entry is no stock's is told once.
+namespace {
+const QString DAY = QStringLiteral("2024-05-17");
+const QString YESTERDAY = QStringLiteral("2024-05-16");
+const QString PLATE = QStringLiteral("801902");
+
+// The lists of one emission that hold stocks: the signal's argument and the column of its rows' code.
+struct StockList
+{
+    int argument;
+    int codeColumn;
+};
+
+struct WorkerCase
+{
+    const char *name;
+    QList<StockList> lists;
+    // Runs the worker and gives its emission's arguments; empty when none came.
+    std::function<QVariantList()> run;
+};
+
+template <typename W, typename Signal>
+QVariantList emitted(Signal finished, std::function<void(W *)> start)
+{
+    testsupport::OnThread<W> worker;
+    QSignalSpy spy(worker.get(), finished);
+    W *w = worker.get();
+    QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
+    if (!testsupport::received(spy, 60000))
+        return {};
+    // The run's notice comes after its result.
+    worker.join();
+    return spy.first();
+}
+
+QList<WorkerCase> workerCases()
+{
+    return {
+        {"ZTB", {{0, 0}}, [] { return emitted<ZTB>(&ZTB::ztbFinished, [](ZTB *w) { w->run(DAY, false); }); }},
+        {"THSZTJJ", {{0, 0}},
+         [] {
+             return emitted<THSZTJJ>(&THSZTJJ::thsztFinished,
+                                     [](THSZTJJ *w) { w->run(DAY, false, false, false, false); });
+         }},
+        {"DTB", {{0, 0}},
+         [] { return emitted<DTB>(&DTB::dtbFinished, [](DTB *w) { w->run(DAY, false, false, false, false); }); }},
+        {"ZRZT", {{0, 0}},
+         [] {
+             return emitted<ZRZT>(&ZRZT::ZrZtFinished, [](ZRZT *w) { w->run(false, false, false, false, DAY, false); });
+         }},
+        {"XGBZT", {{0, 0}},
+         [] {
+             return emitted<XGBZT>(&XGBZT::xgbFinished,
+                                   [](XGBZT *w) { w->run(DAY, YESTERDAY, false, false, false, false); });
+         }},
+        {"CLSZT", {{1, 0}},
+         [] {
+             return emitted<CLSZT>(&CLSZT::clsztFinished,
+                                   [](CLSZT *w) { w->run(DAY, YESTERDAY, false, false, false, false); });
+         }},
+        {"VRNZT", {{0, 0}},
+         [] {
+             return emitted<VRNZT>(&VRNZT::vrnztFinished,
+                                   [](VRNZT *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"VRNZT live", {{0, 0}},
+         [] {
+             return emitted<VRNZT>(&VRNZT::vrnztFinished,
+                                   [](VRNZT *w) { w->run(DAY, true, false, false, false, false); });
+         }},
+        {"ZHABAN", {{0, 0}},
+         [] {
+             return emitted<ZHABAN>(&ZHABAN::zhabanFinished,
+                                    [](ZHABAN *w) { w->run(false, DAY, false, false, false, false); });
+         }},
+        // Plate rows stand between the stocks.
+        {"FPLZTYY", {},
+         [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); }},
+        {"YZYDJX", {{0, 0}}, [] { return emitted<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
+        {"FXB", {{0, 0}},
+         [] {
+             return emitted<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"PMSL", {{0, 0}, {1, 0}},
+         [] { return emitted<PMSL>(&PMSL::pmslFinished, [](PMSL *w) { w->run(DAY, false); }); }},
+        {"FengKou", {{0, 0}},
+         [] {
+             return emitted<FengKou>(&FengKou::FengKouFinished,
+                                     [](FengKou *w) { w->run(false, false, false, false, false, DAY); });
+         }},
+        {"LHXW", {{0, 0}},
+         [] { return emitted<LHXW>(&LHXW::lhxwFinished, [](LHXW *w) { w->run(DAY, false, false, false, false); }); }},
+        {"YZLH", {{0, 0}},
+         [] {
+             return emitted<YZLH>(&YZLH::yzLhFinished, [](YZLH *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"THSLHB", {{0, 0}}, [] { return emitted<THSLHB>(&THSLHB::thslhbFinished, [](THSLHB *w) { w->run(DAY); }); }},
+        {"SSLHB", {{0, 0}},
+         [] {
+             return emitted<SSLHB>(&SSLHB::sslhFinished, [](SSLHB *w) {
+                 w->run("0930", "1500", DAY, false, false, false, false, false);
+             });
+         }},
+        {"JINGJIA", {{0, 0}},
+         [] {
+             return emitted<JINGJIA>(&JINGJIA::jingjiaFinished,
+                                     [](JINGJIA *w) { w->run(DAY, false, false, false, false, false); });
+         }},
+        {"JJQC", {{1, 0}, {2, 0}},
+         [] { return emitted<JJQC>(&JJQC::jjqcFinished, [](JJQC *w) { w->run(DAY, false); }); }},
+        {"JJJESX", {{0, 0}},
+         [] { return emitted<JJJESX>(&JJJESX::jjjesxFinished, [](JJJESX *w) { w->run(1, DAY, false, "801902"); }); }},
+        {"ZTGJJ", {{0, 0}}, [] { return emitted<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, false); }); }},
+        // The hot-money group's name stands before its stocks.
+        {"YZDX", {{0, 1}}, [] { return emitted<YZDX>(&YZDX::yzdxFinished, [](YZDX *w) { w->run(DAY); }); }},
+        {"YZDX2XX", {{0, 0}},
+         [] {
+             return emitted<YZDX2XX>(&YZDX2XX::yzdx2DetailFinished,
+                                     [](YZDX2XX *w) { w->run(QStringLiteral("章盟主"), QJsonObject()); });
+         }},
+        {"LONGYIToday", {{0, 0}},
+         [] {
+             return emitted<LONGYIToday>(&LONGYIToday::LongyiFinish, [](LONGYIToday *w) {
+                 w->run({}, DAY, false, false, false, false, false);
+             });
+         }},
+        {"QJTJGG", {{0, 0}},
+         [] {
+             return emitted<QJTJGG>(&QJTJGG::qjtjggFinished,
+                                    [](QJTJGG *w) { w->run(PLATE, YESTERDAY, DAY, false, QStringLiteral("gg")); });
+         }},
+        // A day and its plate's ranking stand before each stock.
+        {"JXDATELOAD", {{0, 1 + int(vrnapi::RangeJxCol::Count)}},
+         [] {
+             return emitted<JXDATELOAD>(&JXDATELOAD::jxdateloadFinished, [](JXDATELOAD *w) {
+                 w->run(false, false, false, false, {YESTERDAY, DAY}, {YESTERDAY, DAY}, YESTERDAY, YESTERDAY, 1, 5,
+                        Qt::DescendingOrder, Qt::DescendingOrder, 2, 2);
+             });
+         }},
+        {"GG", {{0, 0}},
+         [] {
+             return emitted<GG>(&GG::GGFinished, [](GG *w) {
+                 w->run(PLATE, false, false, false, false, false, false, DAY, false, QString(), QString());
+             });
+         }},
+        {"BKDJ", {{0, 0}},
+         [] { return emitted<BKDJ>(&BKDJ::bkdjFinished, [](BKDJ *w) { w->run(PLATE, false, false, false, false); }); }},
+        {"SSDPGG", {{0, 0}},
+         [] {
+             return emitted<SSDPGG>(&SSDPGG::ssdpggFinished,
+                                    [](SSDPGG *w) { w->run(DAY, PLATE, false, false, false, false); });
+         }},
+        {"XGBRDJD", {{0, 0}},
+         [] {
+             return emitted<XGBRDJD>(&XGBRDJD::xgbrdjdFinished,
+                                     [](XGBRDJD *w) { w->run(DAY, false, false, false, false); });
+         }},
+        {"ZDJK", {{0, 0}, {1, 0}, {2, 0}},
+         [] { return emitted<ZDJK>(&ZDJK::zdjkFinished, [](ZDJK *w) { w->run(false, false, false, false); }); }},
+        {"YZYD", {{0, 0}, {1, 0}}, [] { return emitted<YZYD>(&YZYD::yzydFinished, [](YZYD *w) { w->run(); }); }},
+        {"ZLZJTS", {{0, 0}},
+         [] {
+             return emitted<ZLZJTS>(QOverload<QList<QStringList>>::of(&ZLZJTS::zlzjtsFinished),
+                                    [](ZLZJTS *w) { w->run(QStringLiteral("1")); });
+         }},
+        {"PZLD", {{0, 0}}, [] { return emitted<PZLD>(&PZLD::pzldFinished, [](PZLD *w) { w->run(); }); }},
+        // The theme's own row stands before each of its stocks, then the stock's tag.
+        {"TCKLOAD", {{0, 2}},
+         [] {
+             return emitted<TCKLOAD>(&TCKLOAD::tckloadFinished,
+                                     [](TCKLOAD *w) { w->run({"1200", "1201"}, {{"甲"}, {"乙"}}); });
+         }},
+    };
+}
+
+// Cells no reply value may become: the text of a spoiled number, or a number out of range.
+bool spoiledCell(const QString &cell)
+{
+    static const QRegularExpression shown(QStringLiteral("\\b(abc|inf|nan)\\b|e\\+300"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return shown.match(cell).hasMatch();
+}
+}
+
+class TestStockRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void noRowWithoutItsCode_data();
+    void noRowWithoutItsCode();
+
+private:
+    FakeService service;
+    int notices = 0;
+};
+
+void TestStockRows::initTestCase()
+{
+    QVERIFY(service.start());
+    testsupport::useFakeHosts(service);
+    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    FailureNotifier::setPresenter([this](const QString &, int) {
+        ++notices;
+        FailureNotifier::resetThrottle();
+    });
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
+}
+
+void TestStockRows::cleanupTestCase()
+{
+    FailureNotifier::setPresenter({});
+    Clock::reset();
+}
+
+void TestStockRows::noRowWithoutItsCode_data()
+{
+    QTest::addColumn<int>("worker");
+    QTest::addColumn<int>("spoil");
+    const QList<WorkerCase> cases = workerCases();
+    // -1: the demo's replies as they are, which must give the worker stocks to show.
+    const QList<QPair<const char *, int>> spoils{
+        {"as sent", -1}, {"texts and numbers", int(Spoil::Everything)}, {"numbers", int(Spoil::NumbersOnly)}};
+    for (int w = 0; w < cases.size(); ++w)
+        for (const auto &spoil : spoils)
+            QTest::addRow("%s, %s", cases.at(w).name, spoil.first) << w << spoil.second;
+}
+
+void TestStockRows::noRowWithoutItsCode()
+{
+    QFETCH(int, worker);
+    QFETCH(int, spoil);
+    const WorkerCase c = workerCases().at(worker);
+    service.clearRoutes();
+    const QString routes = FakeService::demoDir() + QStringLiteral("/demo-routes.json");
+    if (spoil < 0) {
+        QVERIFY(service.loadRoutes(routes));
+    } else {
+        // Spoiled once for every worker.
+        static QMap<int, QList<spoiled::Route>> spoiledRoutes;
+        if (!spoiledRoutes.contains(spoil))
+            spoiledRoutes.insert(spoil, spoiled::routes(routes, Spoil(spoil)));
+        QVERIFY(!spoiledRoutes.value(spoil).isEmpty());
+        spoiled::serve(service, spoiledRoutes.value(spoil));
+    }
+    FailureNotifier::resetThrottle();
+    notices = 0;
+
+    const QVariantList arguments = c.run();
+    QVERIFY2(!arguments.isEmpty(), "no result");
+    int stocks = 0;
+    QStringList faults;
+    QList<int> rowLists;
+    for (int a = 0; a < arguments.size(); ++a)
+        if (arguments.at(a).canConvert<QList<QStringList>>())
+            rowLists << a;
+    for (const StockList &list : c.lists) {
+        QVERIFY(rowLists.contains(list.argument));
+        const QList<QStringList> rows = arguments.at(list.argument).value<QList<QStringList>>();
+        for (const QStringList &row : rows) {
+            ++stocks;
+            if (!validate::isStockCode(row.value(list.codeColumn)))
+                faults << QStringLiteral("no code: ") + row.join(QLatin1Char('|'));
+        }
+    }
+    for (int a : qAsConst(rowLists))
+        for (const QStringList &row : arguments.at(a).value<QList<QStringList>>())
+            for (const QString &cell : row)
+                if (spoil >= 0 && spoiledCell(cell))
+                    faults << QStringLiteral("cell \"%1\" in ").arg(cell) + row.join(QLatin1Char('|'));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 rows: ").arg(faults.size()).arg(stocks)
+                                          + faults.mid(0, 5).join(QStringLiteral("; "))));
+    if (spoil < 0) {
+        QVERIFY2(c.lists.isEmpty() || stocks > 0, "the demo gives this worker no stock");
+        QCOMPARE(notices, 0);
+    } else if (Spoil(spoil) == Spoil::Everything) {
+        // No code is left: every list is of the wrong shape.
+        QCOMPARE(stocks, 0);
+        QCOMPARE(notices, 1);
+    }
+}
+
+QTEST_MAIN(TestStockRows)
+#include "tst_stockrows.moc"
