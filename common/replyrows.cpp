@@ -102,6 +102,34 @@ void setFailed(bool *failed, bool value)
 }
 }
 
+namespace {
+// The request's own failure is told by the request layer; only a reply that arrived is checked for its list.
+template <typename Shape>
+QJsonObject fetchChecked(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key,
+                         const Shape &shape, const char *why, bool *failed)
+{
+    bool requestFailed = false;
+    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
+    if (requestFailed) {
+        setFailed(failed, true);
+        return QJsonObject();
+    }
+    return checked(reply, key, shape, why, failed);
+}
+
+template <typename Shape>
+QJsonObject readChecked(QNetworkReply *reply, const QString &key, const Shape &shape, const char *why, bool *failed)
+{
+    const QJsonObject object = readReply(reply);
+    // readReply has told of a failed reply.
+    if (replyFailed(reply)) {
+        setFailed(failed, true);
+        return QJsonObject();
+    }
+    return checked(object, key, shape, why, failed);
+}
+}
+
 QJsonArray entries(const QJsonValue &value, Kind kind)
 {
     QJsonArray out;
@@ -137,24 +165,12 @@ QJsonObject checked(const QJsonObject &reply, const QString &key, Kind kind, con
 QJsonObject fetch(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key, Kind kind,
                   const char *why, bool *failed)
 {
-    bool requestFailed = false;
-    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
-    if (requestFailed) {
-        setFailed(failed, true);
-        return QJsonObject();
-    }
-    return checked(reply, key, kind, why, failed);
+    return fetchChecked(manager, request, key, kind, why, failed);
 }
 
 QJsonObject read(QNetworkReply *reply, const QString &key, Kind kind, const char *why, bool *failed)
 {
-    const QJsonObject object = readReply(reply);
-    // readReply has told of a failed reply.
-    if (replyFailed(reply)) {
-        setFailed(failed, true);
-        return QJsonObject();
-    }
-    return checked(object, key, kind, why, failed);
+    return readChecked(reply, key, kind, why, failed);
 }
 
 bool holds(bool shapeHolds, const char *why)
@@ -239,23 +255,12 @@ QJsonObject checked(const QJsonObject &reply, const QString &key, const CodeAt &
 QJsonObject fetch(QNetworkAccessManager *manager, const ApiRequest &request, const QString &key, const CodeAt &at,
                   const char *why, bool *failed)
 {
-    bool requestFailed = false;
-    const QJsonObject reply = fetchJson(manager, request, &requestFailed);
-    if (requestFailed) {
-        setFailed(failed, true);
-        return QJsonObject();
-    }
-    return checked(reply, key, at, why, failed);
+    return fetchChecked(manager, request, key, at, why, failed);
 }
 
 QJsonObject read(QNetworkReply *reply, const QString &key, const CodeAt &at, const char *why, bool *failed)
 {
-    const QJsonObject object = readReply(reply);
-    if (replyFailed(reply)) {
-        setFailed(failed, true);
-        return QJsonObject();
-    }
-    return checked(object, key, at, why, failed);
+    return readChecked(reply, key, at, why, failed);
 }
 
 }

@@ -341,19 +341,13 @@ void TestDemo::initTestCase()
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    // The stock file the window reads at start, as scripts/demo.sh puts it in place.
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
-                        QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    // The stock file and the watch list the window reads at start.
+    QVERIFY(testsupport::copyDemoFiles());
     // The settings the demo starts with: every mood curve on, page 0's exports of the three strongest plates.
     QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini")));
     QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
     QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    // As scripts/demo.sh sets it: the second live quote host under a path of its own.
-    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
-    // As scripts/demo.sh sets it: the pictures of the HTML views come from the fake service.
-    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    testsupport::useDemoHosts(service);
     FailureNotifier::setPresenter([this](const QString &text, int) { notices << text; });
     setUrlOpener(&opener);
     // The evening of the demo's newest day: every review page fetches.

@@ -92,14 +92,10 @@ void TestKeptRows::initTestCase()
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
-                        QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    QVERIFY(testsupport::copyDemoFiles());
     QVERIFY(loadDemo());
     QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
-    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    testsupport::useDemoHosts(service);
     // Every failed run is counted, not one every 10 s.
     FailureNotifier::setPresenter([this](const QString &, int) {
         ++failures;

@@ -329,7 +329,8 @@ void TestPagesPlates::liveWatchEmptyDayEmptiesAFailedOneKeeps()
         [begun] { return SerialRuns::begunSoFar() > begun && SerialRuns::underWay() == 0; }, 20000));
     QCoreApplication::processEvents();
     QCOMPARE(window->ssdpbkTable->rowCount(), 3);
-    QCOMPARE(window->ssdpjjypTable->rowCount(), 3);
+    // The limit-up list's two stocks; its entry without a code names none.
+    QCOMPARE(window->ssdpjjypTable->rowCount(), 2);
 
     // A good reply of an empty ranking empties the plates and shows the limit-up list that came.
     service.clearRoutes();
@@ -340,8 +341,8 @@ void TestPagesPlates::liveWatchEmptyDayEmptiesAFailedOneKeeps()
     choose(window->ui->radioButton_ssdp, QStringLiteral("2024-05-17"));
     QTRY_COMPARE_WITH_TIMEOUT(window->ssdpbkTable->rowCount(), 0, 20000);
     QVERIFY(window->ssdpBkRows.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(window->ssdpjjypTable->rowCount(), 3, 20000);
-    QCOMPARE(column(window->ssdpjjypTable, 0).size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(window->ssdpjjypTable->rowCount(), 2, 20000);
+    QCOMPARE(column(window->ssdpjjypTable, 0), (QStringList{"600001", "300002"}));
 }
 
 void TestPagesPlates::liveWatchColoursAndSorts()

@@ -106,13 +106,9 @@ void TestSpoiledReplies::initTestCase()
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/stock-data.json"),
-                        QStringLiteral("stock-data.json")));
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/myZxg.txt"), QStringLiteral("myZxg.txt")));
+    QVERIFY(testsupport::copyDemoFiles());
     QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
-    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    testsupport::useDemoHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) { FailureNotifier::resetThrottle(); });
     setUrlOpener(&opener);
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));

@@ -42,22 +42,6 @@ namespace {
 constexpr qint64 MB = 1024 * 1024;
 constexpr qint64 PEAK_LIMIT = 300 * MB;
 
-qint64 memoryFigure(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 // Every run has ended and its results are shown, then nothing more is asked for a moment.
 bool settle(const FakeService &service)
@@ -79,9 +63,7 @@ void TestWalkMemory::initTestCase()
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     QVERIFY(service.start());
-    testsupport::useFakeHosts(service);
-    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
-    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    testsupport::useDemoHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
     setUrlOpener(&opener);
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
@@ -111,7 +93,7 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
     QFETCH(Fault, form);
     service.clearRoutes();
     service.fault(QStringLiteral("*"), {}, form);
-    QVERIFY(resetPeakMemory());
+    QVERIFY(testsupport::resetPeakMemory());
     QElapsedTimer timer;
     timer.start();
     {
@@ -136,14 +118,14 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
             }
             testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 5000);
             QVERIFY2(settle(service), row.radio);
-            const qint64 peak = memoryFigure("VmHWM:");
+            const qint64 peak = testsupport::memoryFigure("VmHWM:");
             QVERIFY2(peak < PEAK_LIMIT, qPrintable(QStringLiteral("page %1 (%2): peak %3 MB")
                                                        .arg(row.page).arg(QLatin1String(row.radio)).arg(peak / MB)));
         }
     }
     qDebug().noquote() << QStringLiteral("peak %1 MB, %2 MB resident at the end, %3 s")
-                              .arg(memoryFigure("VmHWM:") / MB)
-                              .arg(memoryFigure("VmRSS:") / MB)
+                              .arg(testsupport::memoryFigure("VmHWM:") / MB)
+                              .arg(testsupport::memoryFigure("VmRSS:") / MB)
                               .arg(timer.elapsed() / 1000);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QMutex>
 #include <QTableWidget>
@@ -196,6 +197,37 @@ bool LogCapture::contains(const QString &text) const
         if (line.contains(text))
             return true;
     return false;
+}
+
+qint64 memoryFigure(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+void useDemoHosts(const FakeService &service)
+{
+    useFakeHosts(service);
+    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+}
+
+bool copyDemoFiles()
+{
+    const QString demo = FakeService::demoDir() + QStringLiteral("/demo/");
+    return QFile::copy(demo + QStringLiteral("stock-data.json"), QStringLiteral("stock-data.json"))
+           && QFile::copy(demo + QStringLiteral("myZxg.txt"), QStringLiteral("myZxg.txt"));
 }
 
 QStringList LogCapture::connectWarnings() const

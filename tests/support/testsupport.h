@@ -61,6 +61,18 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 void useFakeHosts(const FakeService &service);
 QString testToken(int account);
 
+// A figure of the process's memory from /proc/self/status, in bytes ("VmRSS:" now, "VmHWM:" the peak); 0 where
+// the system does not tell.
+qint64 memoryFigure(const QByteArray &key);
+// Starts the peak anew from what is resident now, so that it measures what follows; false where the system cannot.
+bool resetPeakMemory();
+
+// The hosts as the demo sets them: every one the fake service, the second live quote host under "/quote2" (it is
+// asked some queries the first is asked too and answers them in another shape), the HTML views' pictures from it.
+void useDemoHosts(const FakeService &service);
+// Puts the demo's stock file and watch list into the working folder, as scripts/demo.sh does.
+bool copyDemoFiles();
+
 // Collects every debug, warning and critical line while alive; optionally fails on "QObject::connect" warnings.
 class LogCapture
 {

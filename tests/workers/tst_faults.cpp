@@ -478,28 +478,6 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
 }
 
 namespace {
-// A figure of the process's resident memory, in bytes: "VmHWM:" the peak, "VmRSS:" now; 0 where the system does
-// not tell.
-qint64 residentMemory(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-// Starts the peak anew from the memory resident now, so that it measures what follows only.
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-}
-
-namespace {
 // The most a receiving socket's system buffer grows to by itself: what waits there when the program stopped
 // reading is the system's, not the program's, and a loaded machine lets the service fill it.
 qint64 systemReceiveBuffer()
@@ -536,7 +514,7 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
     service.setOversizedBytes(64LL * 1024 * 1024);
     service.clearRoutes();
     service.fault("*", {}, Fault(form));
-    if (!resetPeakMemory())
+    if (!testsupport::resetPeakMemory())
         QSKIP("the system does not reset the peak of resident memory");
 
     qint64 afterFirst = 0;
@@ -545,10 +523,10 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
         FailureNotifier::resetThrottle();
         shown = 0;
         testsupport::LogCapture log;
-        QVERIFY(resetPeakMemory());
-        const qint64 before = residentMemory("VmRSS:");
+        QVERIFY(testsupport::resetPeakMemory());
+        const qint64 before = testsupport::memoryFigure("VmRSS:");
         QVERIFY2(c.run(), "no result");
-        const qint64 grown = residentMemory("VmHWM:") - before;
+        const qint64 grown = testsupport::memoryFigure("VmHWM:") - before;
         QCOMPARE(shown, 1);
         QVERIFY2(log.contains(QStringLiteral("reply over the size cap")), qPrintable(log.lines().join('\n')));
         // What the service got out before the program stopped reading: the cap, and what the sockets between hold.
@@ -560,9 +538,9 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
                  qPrintable(QStringLiteral("run %1: peak grew by %2 MB, %3 in flight")
                                 .arg(run).arg(grown >> 20).arg(inFlight)));
         if (run == 1)
-            afterFirst = residentMemory("VmRSS:");
+            afterFirst = testsupport::memoryFigure("VmRSS:");
     }
-    const qint64 afterLast = residentMemory("VmRSS:");
+    const qint64 afterLast = testsupport::memoryFigure("VmRSS:");
     QVERIFY2(afterLast - afterFirst < 16LL * 1024 * 1024,
              qPrintable(QStringLiteral("resident %1 MB after run 1, %2 MB after run 10")
                             .arg(afterFirst >> 20).arg(afterLast >> 20)));
@@ -577,17 +555,6 @@ WorkerCase caseNamed(const QString &name)
     return {};
 }
 
-// The process's resident memory now, in bytes; 0 where the system does not tell.
-qint64 residentMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
 }
 
 void TestFaults::repeatedKeysLeakNothing()
@@ -608,11 +575,11 @@ void TestFaults::repeatedKeysLeakNothing()
         QCOMPARE(shown, 1);
     };
     runOnce();
-    const qint64 before = residentMemory();
+    const qint64 before = testsupport::memoryFigure("VmRSS:");
     QVERIFY(before > 0);
     for (int i = 0; i < 20; ++i)
         runOnce();
-    const qint64 growth = residentMemory() - before;
+    const qint64 growth = testsupport::memoryFigure("VmRSS:") - before;
     QVERIFY2(growth < 10LL * 1024 * 1024, qPrintable(QString::number(growth >> 20) + " MB"));
 }
 

@@ -244,7 +244,8 @@ void TestSsdp::emptyRankingOfAGoodReplyEmitsOnce()
     QCOMPARE(spy.size(), 2);
     for (const QVariantList &emission : spy) {
         QVERIFY(emission.at(0).value<Rows>().isEmpty());
-        QCOMPARE(codesOf(emission.at(2).value<Rows>()), (QStringList{"600001", "300002", ""}));
+        // The list's entry without a code names no stock and is left out.
+        QCOMPARE(codesOf(emission.at(2).value<Rows>()), (QStringList{"600001", "300002"}));
     }
     QCOMPARE(queriesTo(sectorhosts::QUOTE2), (QStringList{RANKING.arg(0), RANKING.arg(0)}));
     worker.join();
