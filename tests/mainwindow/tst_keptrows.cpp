@@ -37,8 +37,6 @@ private slots:
 
 private:
     bool loadDemo();
-    // Waits until the service has heard no request for a while.
-    void settle();
     FakeService service;
     QTemporaryDir folder;
     QString previous;
@@ -151,18 +149,6 @@ bool TestKeptRows::loadDemo()
     return service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json"));
 }
 
-void TestKeptRows::settle()
-{
-    // Every run has ended and its results are shown; then nothing more is asked for a moment (the few requests made
-    // outside a run). Waiting for the runs themselves, not for a quiet spell, holds on a busy machine too.
-    int heard = -1;
-    while (heard != service.requests().size()) {
-        QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
-        heard = service.requests().size();
-        QTest::qWait(300);
-    }
-}
-
 void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
 {
     QFETCH(QString, radio);
@@ -190,7 +176,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun || !rowsOf(tables).isEmpty(); }, 10000);
     // A run still under way when the fault starts would end failed, and a failed run keeps nothing; a page without
     // rows then has nothing to keep.
-    settle();
+    QVERIFY(testsupport::settleRuns(service));
     const QMap<QString, int> good = rowsOf(tables);
     if (good.isEmpty())
         QSKIP("the demo fills no table of this page without a click or a query of its own");
@@ -203,7 +189,7 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
     QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     // A run's results come before its notice.
     QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
-    settle();
+    QVERIFY(testsupport::settleRuns(service));
     const QMap<QString, int> kept = rowsOf(tables);
     QStringList emptied;
     for (auto it = good.cbegin(); it != good.cend(); ++it)

@@ -23,6 +23,7 @@
 #include "platform/fake/fakeurlopener.h"
 #include "support/spoiledreplies.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 using spoiled::Spoil;
 
@@ -43,7 +44,6 @@ private:
     // each page's tables once its runs have ended.
     void visitEveryPage(const QList<spoiled::Route> &routes,
                         const std::function<void(const QString &, const QList<QTableWidget *> &)> &check);
-    void settle();
     FakeService service;
     QTemporaryDir folder;
     QString previous;
@@ -123,17 +123,6 @@ void TestSpoiledReplies::cleanupTestCase()
     QDir::setCurrent(previous);
 }
 
-void TestSpoiledReplies::settle()
-{
-    // Every run has ended and its results are shown; then nothing more is asked for a moment.
-    int heard = -1;
-    while (heard != service.requests().size()) {
-        QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000));
-        heard = service.requests().size();
-        QTest::qWait(300);
-    }
-}
-
 void TestSpoiledReplies::visitEveryPage(
     const QList<spoiled::Route> &routes,
     const std::function<void(const QString &, const QList<QTableWidget *> &)> &check)
@@ -148,28 +137,18 @@ void TestSpoiledReplies::visitEveryPage(
     window.reset(new Widget);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    settle();
+    QVERIFY(testsupport::settleRuns(service));
     // The scans of the whole stock file hold the click in their progress dialog; their queue has tests of its own.
     const QSet<int> scans{26, 33, 35};
     for (const PageRow &row : pageRows()) {
         if (row.page == EMPTY_PAGE || scans.contains(row.page))
             continue;
         const QString radio = QString::fromLatin1(row.radio);
-        auto *button = window->findChild<QRadioButton *>(radio);
-        QVERIFY2(button, row.radio);
         {
             const QSignalBlocker blocker(window->ui->dateEdit);
             window->ui->dateEdit->setDate(QDate(2024, 5, 17));
         }
-        const quint64 begun = SerialRuns::begunSoFar();
-        if (button->isChecked()) {
-            const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
-            QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
-        } else {
-            button->click();
-        }
-        testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
-        settle();
+        QVERIFY2(testsupport::visitPage(window.get(), service, row.radio), row.radio);
         QWidget *shownPage = window->pageStack->widget(row.page);
         QVERIFY(shownPage);
         check(QStringLiteral("%1 %2").arg(row.page).arg(radio), shownPage->findChildren<QTableWidget *>());

@@ -16,6 +16,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 Q_DECLARE_METATYPE(Fault)
 
@@ -41,20 +42,6 @@ private:
 namespace {
 constexpr qint64 MB = 1024 * 1024;
 constexpr qint64 PEAK_LIMIT = 300 * MB;
-
-
-// Every run has ended and its results are shown, then nothing more is asked for a moment.
-bool settle(const FakeService &service)
-{
-    int heard = -1;
-    while (heard != service.requests().size()) {
-        if (!testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 120000))
-            return false;
-        heard = service.requests().size();
-        QTest::qWait(300);
-    }
-    return true;
-}
 }
 
 void TestWalkMemory::initTestCase()
@@ -107,17 +94,7 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
         for (const PageRow &row : pageRows()) {
             if (row.page == EMPTY_PAGE || scans.contains(row.page))
                 continue;
-            auto *button = window.findChild<QRadioButton *>(QLatin1String(row.radio));
-            QVERIFY2(button, row.radio);
-            const quint64 begun = SerialRuns::begunSoFar();
-            if (button->isChecked()) {
-                const QByteArray tick = QByteArray("on_") + row.radio + "_toggled";
-                QVERIFY(QMetaObject::invokeMethod(&window, tick.constData(), Q_ARG(bool, true)));
-            } else {
-                button->click();
-            }
-            testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 5000);
-            QVERIFY2(settle(service), row.radio);
+            QVERIFY2(testsupport::visitPage(&window, service, row.radio, 120000), row.radio);
             const qint64 peak = testsupport::memoryFigure("VmHWM:");
             QVERIFY2(peak < PEAK_LIMIT, qPrintable(QStringLiteral("page %1 (%2): peak %3 MB")
                                                        .arg(row.page).arg(QLatin1String(row.radio)).arg(peak / MB)));

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/serialruns.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
@@ -197,6 +198,18 @@ bool LogCapture::contains(const QString &text) const
         if (line.contains(text))
             return true;
     return false;
+}
+
+bool settleRuns(const FakeService &service, int timeoutMs)
+{
+    int heard = -1;
+    while (heard != service.requests().size()) {
+        if (!waitUntil([] { return SerialRuns::underWay() == 0; }, timeoutMs))
+            return false;
+        heard = service.requests().size();
+        QTest::qWait(300);
+    }
+    return true;
 }
 
 qint64 memoryFigure(const QByteArray &key)

@@ -61,6 +61,11 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 void useFakeHosts(const FakeService &service);
 QString testToken(int account);
 
+// Waits until every run of the process has ended and its results are shown, and then the service has heard no new
+// request for a moment (the few made outside a run). Waiting for the runs, not for a quiet spell, holds on a busy
+// machine too. False when a run was still under way after timeoutMs.
+bool settleRuns(const FakeService &service, int timeoutMs = 60000);
+
 // A figure of the process's memory from /proc/self/status, in bytes ("VmRSS:" now, "VmHWM:" the peak); 0 where
 // the system does not tell.
 qint64 memoryFigure(const QByteArray &key);

@@ -15,6 +15,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
@@ -73,6 +74,23 @@ void linkTerminals(Widget *window, bool tdx, bool ths, bool znz, bool dfcf)
     window->ui->checkBox_ths->setChecked(ths);
     window->ui->checkBox_znz->setChecked(znz);
     window->ui->checkBox_dfcf->setChecked(dfcf);
+}
+
+bool visitPage(Widget *window, const FakeService &service, const char *radio, int settleMs)
+{
+    auto *button = window->findChild<QRadioButton *>(QLatin1String(radio));
+    if (!button)
+        return false;
+    const quint64 begun = SerialRuns::begunSoFar();
+    if (button->isChecked()) {
+        const QByteArray tick = QByteArray("on_") + radio + "_toggled";
+        if (!QMetaObject::invokeMethod(window, tick.constData(), Q_ARG(bool, true)))
+            return false;
+    } else {
+        button->click();
+    }
+    waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
+    return settleRuns(service, settleMs);
 }
 
 void showBusyDayFigures(Widget *window)

@@ -19,6 +19,11 @@ namespace testsupport {
 
 class LogCapture;
 
+// Shows a page as its button does, and runs it again where its button is already on (a refresh tick); then waits
+// until the page's run has begun (it is queued to its worker's thread) and every run has ended. False when the
+// window has no such button or a run was still under way at the end.
+bool visitPage(Widget *window, const FakeService &service, const char *radio, int settleMs = 60000);
+
 // The header's figures as on a busy day, the widest they get.
 void showBusyDayFigures(Widget *window);
 // Ticks the terminal boxes: which terminals a clicked code goes to.
