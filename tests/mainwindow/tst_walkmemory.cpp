@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 #include "common/clock.h"
@@ -100,10 +101,10 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
                                                        .arg(row.page).arg(QLatin1String(row.radio)).arg(peak / MB)));
         }
     }
-    qDebug().noquote() << QStringLiteral("peak %1 MB, %2 MB resident at the end, %3 s")
-                              .arg(testsupport::memoryFigure("VmHWM:") / MB)
-                              .arg(testsupport::memoryFigure("VmRSS:") / MB)
-                              .arg(timer.elapsed() / 1000);
+    // Printed past the test's cap on messages, which the failed requests' warnings use up.
+    std::printf("%s: peak %lld MB, %lld MB resident at the end, %lld s\n", QTest::currentDataTag(),
+                testsupport::memoryFigure("VmHWM:") / MB, testsupport::memoryFigure("VmRSS:") / MB,
+                timer.elapsed() / 1000);
 }
 
 QTEST_MAIN(TestWalkMemory)
