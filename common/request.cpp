@@ -37,7 +37,7 @@ const char *const RUN_PROPERTY = "dashboardRun";
 const char *const CAP_PROPERTY = "dashboardMaxBytes";
 const char *const BODY_NAME = "dashboardReplyBody";
 // The network stack's buffer of a reply: taken out on each arrival, so it only bridges the time between two.
-constexpr qint64 READ_BUFFER_BYTES = 1024 * 1024;
+constexpr qint64 READ_BUFFER_BYTES = 256 * 1024;
 
 // Inflates a gzip or deflate body a piece at a time, so that the cap counts what the body becomes, not what came.
 class Inflater
@@ -151,10 +151,10 @@ bool absorb(QNetworkReply *reply, ReplyBody *body, qint64 cap)
 // Bodies run to megabytes. By default the allocator raises its threshold to each large block freed and then keeps
 // blocks that large in the heap they came from, and it gives each of up to eight heaps per core to the threads (some
 // 80 workers and their network threads) that use them. Every heap that once held a large or oversized reply would
-// keep that much for good. Past a fixed threshold a block goes back to the system when freed, and the threads share
-// a few heaps, whose free pieces they reuse.
-const bool LARGE_BLOCKS_RETURNED = mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024) == 1
-                                   && mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 4) == 1;
+// keep that much for good. Past a fixed threshold (a growing body soon passes it; the network stack's pieces of a
+// body stay below) a block goes back to the system when freed, and the threads share a few heaps.
+const bool LARGE_BLOCKS_RETURNED = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1
+                                   && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 4) == 1;
 #endif
 
 QAtomicInteger<int> workerDeadline(WORKER_TIMEOUT_MS);
