@@ -102,12 +102,25 @@ private:
 // body comes compressed).
 class ReplyBody : public QObject
 {
+    Q_OBJECT
 public:
-    explicit ReplyBody(QNetworkReply *reply) : QObject(reply) { setObjectName(QLatin1String(BODY_NAME)); }
+    explicit ReplyBody(QNetworkReply *reply, qint64 buffer)
+        : QObject(reply), reply(reply), buffer(buffer)
+    {
+        setObjectName(QLatin1String(BODY_NAME));
+    }
     QByteArray bytes;
     std::unique_ptr<Inflater> inflater;
     bool encodingKnown = false;
     bool spoiled = false; // a compressed body that does not inflate
+
+public slots:
+    // Gives the network thread the read-buffer limit (again).
+    void restateLimit() { reply->setReadBufferSize(buffer); }
+
+private:
+    QNetworkReply *reply;
+    qint64 buffer;
 };
 
 // The inflater a body's Content-Encoding asks for; none for a plain body.
@@ -468,8 +481,13 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // Without it the stack reads an endless body as fast as the socket gives it, whatever the cap.
     const qint64 buffer = qMin(cap + 1, READ_BUFFER_BYTES);
     reply->setReadBufferSize(buffer);
-    QMetaObject::invokeMethod(reply, [reply, buffer] { reply->setReadBufferSize(buffer); }, Qt::QueuedConnection);
-    auto *body = new ReplyBody(reply);
+    auto *body = new ReplyBody(reply, buffer);
+    QMetaObject::invokeMethod(body, &ReplyBody::restateLimit, Qt::QueuedConnection);
+    // Qt's HTTP reply hands a request to its network thread with this signal, later than both of the above where
+    // the start waited (for its network session, say). Given on the next turn after it, the limit arrives there
+    // after the request itself, as the thread needs it.
+    if (reply->metaObject()->indexOfSignal("startHttpRequest()") >= 0)
+        QObject::connect(reply, SIGNAL(startHttpRequest()), body, SLOT(restateLimit()), Qt::QueuedConnection);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, buffer] {
         // Once more now that the request has surely started: a request the network stack started late (a POST, or
         // one held until the network session was up) has not yet heard the limit.
@@ -813,3 +831,5 @@ QString redactUrl(const QString &url)
         out.replace(secret, QStringLiteral("***"));
     return out;
 }
+
+#include "request.moc"
