@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/request.h"
+#include "common/validate.h"
 
 namespace replyrows {
 
@@ -85,15 +86,6 @@ bool isMarket(const QString &letters)
            && letters.at(1).isLetter() && letters.at(1).unicode() < 128;
 }
 
-bool sixDigits(const QString &text)
-{
-    if (text.size() != 6)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 void setFailed(bool *failed, bool value)
 {
@@ -204,7 +196,7 @@ QString stockCode(const QJsonValue &value, Affix affix)
     else if (affix == Affix::MarketSuffix && text.size() == 9 && text.at(6) == QLatin1Char('.')
              && isMarket(text.mid(7)))
         text = text.left(6);
-    return sixDigits(text) ? text : QString();
+    return validate::isStockCode(text) ? text : QString();
 }
 
 bool takeStocks(const QJsonValue &value, const CodeAt &at, QJsonArray *rows, const char *why)

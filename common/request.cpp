@@ -149,11 +149,7 @@ bool absorb(QNetworkReply *reply, ReplyBody *body, qint64 cap)
         body->bytes += arrived;
     else if (!body->inflater->inflateInto(arrived, &body->bytes, cap))
         body->spoiled = true;
-    if (body->spoiled) {
-        body->bytes = QByteArray();
-        return false;
-    }
-    if (body->bytes.size() > cap) {
+    if (body->spoiled || body->bytes.size() > cap) {
         body->bytes = QByteArray();
         return false;
     }
@@ -488,10 +484,9 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // after the request itself, as the thread needs it.
     if (reply->metaObject()->indexOfSignal("startHttpRequest()") >= 0)
         QObject::connect(reply, SIGNAL(startHttpRequest()), body, SLOT(restateLimit()), Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, buffer] {
-        // Once more now that the request has surely started: a request the network stack started late (a POST, or
-        // one held until the network session was up) has not yet heard the limit.
-        reply->setReadBufferSize(buffer);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body, cap] {
+        // Once more now that the request has surely started, should both of the above have come before it.
+        body->restateLimit();
         bool announced = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
         if (announced && length > cap)
@@ -505,6 +500,16 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
         if (received > cap || total > cap)
             abortFor(reply, Outcome::Oversized);
     });
+}
+
+QNetworkReply *getLimited(QNetworkAccessManager *manager, const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    offerCompression(&request);
+    QNetworkReply *reply = manager->get(request);
+    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
+    return reply;
 }
 
 Outcome replyOutcome(QNetworkReply *reply)

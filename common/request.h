@@ -97,6 +97,9 @@ QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &req
 // the cap. A gzip or deflate body is inflated as it arrives, the cap counting the inflated bytes; one that does not
 // inflate is of the wrong shape. Past either limit the reply is aborted. The request must have offerCompression.
 void limitReply(QNetworkReply *reply, int deadlineMs, qint64 maxBytes);
+// A download that is no ApiRequest (a picture): a GET that offers compression, follows no redirect, and is put
+// under the workers' deadline and the size cap (limitReply).
+QNetworkReply *getLimited(QNetworkAccessManager *manager, const QUrl &url);
 // The whole body of a finished reply under those limits (it is taken in as it arrives, so read it only here); a
 // body over the cap reads empty and makes the reply oversized.
 QByteArray takeReplyBody(QNetworkReply *reply);

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -27,16 +26,6 @@ bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && !url.host().isEmpty()
            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-
-// A picture download under the deadline and the size cap of every request.
-QNetworkReply *getPicture(QNetworkAccessManager *manager, const QUrl &url)
-{
-    QNetworkRequest request(url);
-    offerCompression(&request);
-    QNetworkReply *reply = manager->get(request);
-    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
-    return reply;
 }
 }
 
@@ -74,7 +63,7 @@ QDialog *Widget::buildPictureDialog(const QJsonArray &addresses)
         label->setToolTip(QStringLiteral("双击查看原图"));
         layout->addWidget(label);
         label->installEventFilter(this);
-        QNetworkReply *reply = getPicture(manager, url);
+        QNetworkReply *reply = getLimited(manager, url);
         connect(reply, &QNetworkReply::finished, label, [reply, label] {
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) {

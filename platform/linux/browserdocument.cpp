@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -128,11 +127,7 @@ void DocumentBrowser::fetch(const QUrl &url)
     asked.insert(url);
     if (!manager)
         manager = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    offerCompression(&request);
-    QNetworkReply *reply = manager->get(request);
-    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
+    QNetworkReply *reply = getLimited(manager, url);
     const int of = generation;
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, of] { received(reply, url, of); });
 }
