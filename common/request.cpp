@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include <QAtomicInteger>
+#include <QChildEvent>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -57,10 +58,36 @@ public:
     {
         if (!ready)
             return false;
+        if (in.isEmpty())
+            return true;
+        fed = true;
+        // Until the first bytes are judged, what came is kept, so raw deflate can start again from the first byte
+        // (its first piece may be a single byte).
+        if (mayBeRaw())
+            held += in;
+        return inflatePiece(in, out, cap);
+    }
+
+    // Whether the body reached the end of its stream (of its last gzip member): a cut body is no body.
+    bool complete() const { return !fed || ended; }
+
+private:
+    // A "deflate" body that fails before it gives anything may come without its zlib header.
+    bool mayBeRaw() const { return !gzip && !triedRaw && stream.total_out == 0 && held.size() < HELD_MAX; }
+
+    bool inflatePiece(const QByteArray &in, QByteArray *out, qint64 cap)
+    {
         stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
         stream.avail_in = uInt(in.size());
-        constexpr int PIECE = 64 * 1024;
-        while (stream.avail_in > 0 && !ended) {
+        while (stream.avail_in > 0) {
+            if (ended) {
+                // What follows a zlib stream is no part of it; a gzip body may hold several members (RFC 1952).
+                if (!gzip)
+                    return true;
+                if (inflateReset(&stream) != Z_OK)
+                    return false;
+                ended = false;
+            }
             // Straight into the body's own spare room; the body grows as a byte array does.
             const int had = out->size();
             out->resize(had + PIECE);
@@ -68,33 +95,40 @@ public:
             stream.avail_out = PIECE;
             const int result = inflate(&stream, Z_NO_FLUSH);
             out->resize(had + PIECE - int(stream.avail_out));
-            if (result == Z_DATA_ERROR && !gzip && !triedRaw && stream.total_out == 0) {
-                // Some servers send "deflate" without its zlib header: raw deflate data.
-                triedRaw = true;
-                inflateEnd(&stream);
-                ready = inflateInit2(&stream, -15) == Z_OK;
-                if (!ready)
-                    return false;
-                stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-                stream.avail_in = uInt(in.size());
-                continue;
-            }
-            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            if (result == Z_DATA_ERROR && mayBeRaw())
+                return restartRaw(out, cap);
+            if (result == Z_STREAM_END)
+                ended = true;
+            else if (result != Z_OK && result != Z_BUF_ERROR)
                 return false;
-            if (out->size() > cap)
+            if (!mayBeRaw())
+                held.clear();
+            if (out->size() > cap || result == Z_BUF_ERROR)
                 return true;
-            ended = result == Z_STREAM_END;
-            if (result == Z_BUF_ERROR)
-                break;
         }
         return true;
     }
 
-private:
+    // Some servers send "deflate" without its zlib header: raw deflate data, read again from its first byte.
+    bool restartRaw(QByteArray *out, qint64 cap)
+    {
+        triedRaw = true;
+        inflateEnd(&stream);
+        stream = z_stream{};
+        ready = inflateInit2(&stream, -15) == Z_OK;
+        const QByteArray all = held;
+        held.clear();
+        return ready && inflatePiece(all, out, cap);
+    }
+
+    static constexpr int PIECE = 64 * 1024;
+    static constexpr int HELD_MAX = 64 * 1024;
     z_stream stream{};
+    QByteArray held;
     bool gzip;
     bool ready = false;
     bool triedRaw = false;
+    bool fed = false;
     bool ended = false;
 };
 
@@ -102,26 +136,62 @@ private:
 // body comes compressed).
 class ReplyBody : public QObject
 {
-    Q_OBJECT
 public:
-    explicit ReplyBody(QNetworkReply *reply, qint64 buffer)
-        : QObject(reply), reply(reply), buffer(buffer)
-    {
-        setObjectName(QLatin1String(BODY_NAME));
-    }
+    explicit ReplyBody(QNetworkReply *reply) : QObject(reply) { setObjectName(QLatin1String(BODY_NAME)); }
     QByteArray bytes;
     std::unique_ptr<Inflater> inflater;
     bool encodingKnown = false;
     bool spoiled = false; // a compressed body that does not inflate
-
-public slots:
-    // Gives the network thread the read-buffer limit (again).
-    void restateLimit() { reply->setReadBufferSize(buffer); }
-
-private:
-    QNetworkReply *reply;
-    qint64 buffer;
 };
+
+// The network stack reads a reply on a thread of its own and hands the body over in pieces, each counted against a
+// read-buffer limit. It takes the limit as a message that it drops until the request has started there, and a
+// request starts there as soon as it is sent: the stack's thread may read megabytes (on a busy machine, gigabytes)
+// before a limit given after the send arrives, and every byte read that way widens its window for good. So the
+// limit travels with the request (this attribute) and is handed to the stack's thread in the moment the request
+// starts there, before it has sent a byte (startWithReadLimit below).
+const QNetworkRequest::Attribute READ_LIMIT_ATTRIBUTE = QNetworkRequest::Attribute(QNetworkRequest::User + 71);
+
+qint64 readBufferFor(qint64 cap)
+{
+    return qMin(cap + 1, READ_BUFFER_BYTES);
+}
+
+void carryReadLimit(QNetworkRequest *request, qint64 cap)
+{
+    request->setAttribute(READ_LIMIT_ATTRIBUTE, readBufferFor(cap));
+}
+
+// The sender of the slot under way on the object (its protected sender(), reached through a member pointer).
+struct SenderOf : QObject
+{
+    static QObject *of(const QObject *object) { return (object->*(&SenderOf::sender))(); }
+};
+
+// Sees every event of every thread. The stack's HTTP thread object starts a request in a slot called by the reply's
+// start signal; there it makes the request's HTTP reply its child, and this event is the first moment the limit can
+// take hold. The reply sending the start is that slot's sender; its request carries the limit.
+bool startWithReadLimit(void **data)
+{
+    auto *event = static_cast<QEvent *>(data[1]);
+    if (event->type() != QEvent::ChildAdded)
+        return false;
+    auto *receiver = static_cast<QObject *>(data[0]);
+    if (qstrcmp(receiver->metaObject()->className(), "QHttpThreadDelegate") != 0)
+        return false;
+    const QObject *child = static_cast<QChildEvent *>(event)->child();
+    if (!child || qstrcmp(child->metaObject()->className(), "QHttpNetworkReply") != 0)
+        return false;
+    const auto *reply = qobject_cast<const QNetworkReply *>(SenderOf::of(receiver));
+    if (!reply)
+        return false;
+    const qint64 limit = reply->request().attribute(READ_LIMIT_ATTRIBUTE).toLongLong();
+    if (limit > 0)
+        QMetaObject::invokeMethod(receiver, "readBufferSizeChanged", Qt::DirectConnection, Q_ARG(qint64, limit));
+    return false;
+}
+
+const bool READ_LIMIT_AT_START = QInternal::registerCallback(QInternal::EventNotifyCallback, startWithReadLimit);
 
 // The inflater a body's Content-Encoding asks for; none for a plain body.
 std::unique_ptr<Inflater> inflaterFor(const QNetworkReply *reply)
@@ -274,6 +344,14 @@ QByteArray takeReplyBody(QNetworkReply *reply)
         if (!absorb(reply, held, cap)) {
             if (!reply->property(ABORTED_PROPERTY).isValid())
                 reply->setProperty(ABORTED_PROPERTY, int(held->spoiled ? Outcome::Shape : Outcome::Oversized));
+            return QByteArray();
+        }
+        if (held->inflater && !held->inflater->complete() && reply->isFinished()
+            && reply->error() == QNetworkReply::NoError) {
+            // Cut, or without its trailer: what inflated so far is no whole body.
+            if (!reply->property(ABORTED_PROPERTY).isValid())
+                reply->setProperty(ABORTED_PROPERTY, int(Outcome::Shape));
+            held->bytes = QByteArray();
             return QByteArray();
         }
         body.swap(held->bytes);
@@ -441,7 +519,9 @@ void offerCompression(QNetworkRequest *request)
 
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request)
 {
-    const QNetworkRequest req = buildRequest(request);
+    QNetworkRequest req = buildRequest(request);
+    const qint64 cap = request.maxBytes > 0 ? request.maxBytes : requestlimits::maxReplyBytes();
+    carryReadLimit(&req, cap);
     const Outcome notSent = notSentFor(request);
     if (notSent != Outcome::Ok)
         return new SkippedReply(manager, req, request.method, notSent);
@@ -455,8 +535,7 @@ QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &req
     reply->setProperty(HOST_PROPERTY, request.hostKey);
     if (SerialRuns *run = SerialRuns::current())
         reply->setProperty(RUN_PROPERTY, run->id());
-    limitReply(reply, request.timeoutMs > 0 ? request.timeoutMs : requestlimits::workerDeadlineMs(),
-               request.maxBytes > 0 ? request.maxBytes : requestlimits::maxReplyBytes());
+    limitReply(reply, request.timeoutMs > 0 ? request.timeoutMs : requestlimits::workerDeadlineMs(), cap);
     return reply;
 }
 
@@ -472,21 +551,11 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // Progress reports come at intervals, so a fast body may be read whole between two of them: each arrival is
     // taken out of a small network buffer and counted, and an announced length over the cap is refused at once.
     reply->setProperty(CAP_PROPERTY, cap);
-    // The limit reaches the network stack's thread only once the request has started there; a request with a body
-    // (a POST) starts on a later turn of the event loop and would never learn it, so it is given again then.
-    // Without it the stack reads an endless body as fast as the socket gives it, whatever the cap.
-    const qint64 buffer = qMin(cap + 1, READ_BUFFER_BYTES);
-    reply->setReadBufferSize(buffer);
-    auto *body = new ReplyBody(reply, buffer);
-    QMetaObject::invokeMethod(body, &ReplyBody::restateLimit, Qt::QueuedConnection);
-    // Qt's HTTP reply hands a request to its network thread with this signal, later than both of the above where
-    // the start waited (for its network session, say). Given on the next turn after it, the limit arrives there
-    // after the request itself, as the thread needs it.
-    if (reply->metaObject()->indexOfSignal("startHttpRequest()") >= 0)
-        QObject::connect(reply, SIGNAL(startHttpRequest()), body, SLOT(restateLimit()), Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body, cap] {
-        // Once more now that the request has surely started, should both of the above have come before it.
-        body->restateLimit();
+    // The stack's thread has the limit from the request (READ_LIMIT_ATTRIBUTE); set here, the reply hands back
+    // what it read, so the stack reads on.
+    reply->setReadBufferSize(readBufferFor(cap));
+    auto *body = new ReplyBody(reply);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, cap] {
         bool announced = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
         if (announced && length > cap)
@@ -507,8 +576,10 @@ QNetworkReply *getLimited(QNetworkAccessManager *manager, const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     offerCompression(&request);
+    const qint64 cap = requestlimits::maxReplyBytes();
+    carryReadLimit(&request, cap);
     QNetworkReply *reply = manager->get(request);
-    limitReply(reply, requestlimits::workerDeadlineMs(), requestlimits::maxReplyBytes());
+    limitReply(reply, requestlimits::workerDeadlineMs(), cap);
     return reply;
 }
 
@@ -837,4 +908,3 @@ QString redactUrl(const QString &url)
     return out;
 }
 
-#include "request.moc"

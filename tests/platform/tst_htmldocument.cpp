@@ -34,6 +34,7 @@ private slots:
     void linksOpenOnlyWebAddresses();
     void picturesComeFromAllowedHostsOnly();
     void picturesAreCappedInCountAndSize();
+    void aPictureOfACutStreamIsNotShown();
     void aPictureOfAnEarlierDocumentIsDropped();
     void aPictureIsKeptScaledToTheViewWidth();
     void aDocumentDecodesAtMostItsPixelCap();
@@ -255,6 +256,31 @@ void TestHtmlDocument::picturesAreCappedInCountAndSize()
     // Dropped at the cap, not read to its end (socket buffers take a few megabytes more).
     QVERIFY(service.faultBytesSent() < 128LL * 1024 * 1024);
     QCOMPARE(browser->picturesShown(), DocumentBrowser::MAX_PICTURES - 1);
+}
+
+void TestHtmlDocument::aPictureOfACutStreamIsNotShown()
+{
+    // The same picture sent gzip-compressed: whole it is shown; without the stream's trailer it is no picture, though
+    // every byte of the image inflated.
+    const QByteArray gzip = FakeService::compressed(png, "gzip");
+    service.routeEncoded(QStringLiteral("/pic/whole.png"), {}, gzip, "gzip");
+    service.routeEncoded(QStringLiteral("/pic/cut.png"), {}, gzip.chopped(8), "gzip");
+    for (const bool whole : {true, false}) {
+        HtmlView view;
+        view.setControl(QStringLiteral("htmlfile"));
+        view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
+        const QString address = picture(whole ? "/pic/whole.png" : "/pic/cut.png");
+        view.dynamicCall("Write(QString)", QStringLiteral("<img src='%1'>").arg(address));
+        QSignalSpy shown(browserOf(view), &DocumentBrowser::pictureShown);
+        if (whole) {
+            QVERIFY(testsupport::received(shown, 20000));
+            QCOMPARE(browserOf(view)->picturesShown(), 1);
+        } else {
+            QTRY_COMPARE(service.requestsTo(QStringLiteral("/pic/cut.png")).size(), 1);
+            QVERIFY(!shown.wait(800));
+            QCOMPARE(browserOf(view)->picturesShown(), 0);
+        }
+    }
 }
 
 void TestHtmlDocument::aPictureOfAnEarlierDocumentIsDropped()

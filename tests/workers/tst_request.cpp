@@ -43,6 +43,8 @@ private slots:
     void faultsEndAtDeadlineOrCap();
     void compressedBodiesAreReadUnderTheCap_data();
     void compressedBodiesAreReadUnderTheCap();
+    void compressedStreamsReadWholeOrRefused_data();
+    void compressedStreamsReadWholeOrRefused();
     void burstOverTheCapFailsEveryTime_data();
     void burstOverTheCapFailsEveryTime();
     void runStopsAskingADownHost();
@@ -399,6 +401,70 @@ void TestRequest::compressedBodiesAreReadUnderTheCap()
     fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=spoiled"), &failed);
     QVERIFY(failed);
     QTRY_COMPARE(shown, 1);
+}
+
+namespace {
+// A body that compresses to a few kilobytes, not to a few bytes, so that half of the stream is something.
+QByteArray varied(int size, char seed)
+{
+    QByteArray text;
+    quint32 x = quint32(seed);
+    while (text.size() < size) {
+        x = x * 1103515245u + 12345u;
+        text += char('a' + (x >> 16) % 26);
+    }
+    return text;
+}
+}
+
+void TestRequest::compressedStreamsReadWholeOrRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("firstPiece");
+    QTest::addColumn<QByteArray>("data"); // empty: the reply fails
+    const QByteArray a = varied(20000, 'a');
+    const QByteArray b = varied(20000, 'b');
+    const QByteArray whole = "{\"data\":\"" + a + b + "\"}";
+    const QByteArray gzip = FakeService::compressed(whole, "gzip");
+    const QByteArray zlib = FakeService::compressed(whole, "deflate");
+    const QByteArray raw = FakeService::compressed(whole, "raw deflate");
+    QTest::newRow("raw deflate, its first piece one byte") << raw << QByteArray("deflate") << 1 << a + b;
+    QTest::newRow("deflate, its first piece one byte") << zlib << QByteArray("deflate") << 1 << a + b;
+    QTest::newRow("gzip, its first piece one byte") << gzip << QByteArray("gzip") << 1 << a + b;
+    QTest::newRow("gzip of two members")
+        << FakeService::compressed("{\"data\":\"" + a, "gzip") + FakeService::compressed(b + "\"}", "gzip")
+        << QByteArray("gzip") << 0 << a + b;
+    QTest::newRow("gzip cut") << gzip.left(gzip.size() / 2) << QByteArray("gzip") << 0 << QByteArray();
+    // The whole deflate data, without the eight bytes of its checksum and length.
+    QTest::newRow("gzip without its trailer") << gzip.chopped(8) << QByteArray("gzip") << 0 << QByteArray();
+    QTest::newRow("second gzip member cut")
+        << FakeService::compressed("{\"data\":\"" + a, "gzip") + FakeService::compressed(b + "\"}", "gzip").chopped(8)
+        << QByteArray("gzip") << 0 << QByteArray();
+    QTest::newRow("deflate without its checksum") << zlib.chopped(4) << QByteArray("deflate") << 0 << QByteArray();
+    QTest::newRow("raw deflate cut") << raw.left(raw.size() / 2) << QByteArray("deflate") << 0 << QByteArray();
+}
+
+void TestRequest::compressedStreamsReadWholeOrRefused()
+{
+    // A compressed body is read to the end of its stream, through every gzip member, however the network cuts it
+    // into pieces; a stream that never reaches its end is a failed reply, and nothing of it is handed on.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, header);
+    QFETCH(int, firstPiece);
+    QFETCH(QByteArray, data);
+    service.routeEncoded(vrn::PATH, {}, bytes, header, firstPiece);
+    QNetworkAccessManager manager;
+    Outcome got = Outcome::Ok;
+    const QByteArray body = fetchBody(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=x"), &got);
+    if (data.isEmpty()) {
+        QCOMPARE(int(got), int(Outcome::Shape));
+        QVERIFY(body.isEmpty());
+        QTRY_COMPARE(shown, 1);
+    } else {
+        QCOMPARE(int(got), int(Outcome::Ok));
+        QCOMPARE(parseJsonReply(body).value("data").toString().toLatin1(), data);
+    }
 }
 
 void TestRequest::burstOverTheCapFailsEveryTime_data()
