@@ -225,7 +225,10 @@ private:
         if (route.hang)
             return;
         if (route.faulty) {
-            answerFault(socket, route.fault);
+            if (const int delay = service->faultDelay(); delay > 0)
+                QTimer::singleShot(delay, socket, [this, socket, fault = route.fault] { answerFault(socket, fault); });
+            else
+                answerFault(socket, route.fault);
             return;
         }
         // A reply that names the service's own pictures writes "{{service}}" for its address and port.
@@ -238,7 +241,15 @@ private:
         out += "Connection: keep-alive\r\n\r\n";
         out += route.body;
         const qint64 body = route.body.size();
-        if (route.delayMs > 0) {
+        if (route.firstPiece > 0) {
+            const int head = out.size() - route.body.size() + route.firstPiece;
+            socket->write(out.left(head));
+            socket->flush();
+            QTimer::singleShot(100, socket, [this, socket, rest = out.mid(head), body] {
+                socket->write(rest);
+                service->countBodyBytes(connectionOf(socket), body);
+            });
+        } else if (route.delayMs > 0) {
             QTimer::singleShot(route.delayMs, socket, [this, socket, out, body] {
                 socket->write(out);
                 service->countBodyBytes(connectionOf(socket), body);
@@ -430,11 +441,12 @@ QByteArray FakeService::compressed(const QByteArray &body, const QByteArray &enc
 }
 
 void FakeService::routeEncoded(const QString &path, const QMap<QString, QString> &keys, const QByteArray &bytes,
-                               const QByteArray &encoding)
+                               const QByteArray &encoding, int firstPiece)
 {
     QMutexLocker lock(&mutex);
     Route route{path, keys, bytes, 200, "application/json", false};
     route.contentEncoding = encoding;
+    route.firstPiece = firstPiece;
     routes.append(route);
 }
 
@@ -484,6 +496,18 @@ qint64 FakeService::faultBytesSent() const
 {
     QMutexLocker lock(&mutex);
     return faultBytes;
+}
+
+void FakeService::setFaultDelayMs(int ms)
+{
+    QMutexLocker lock(&mutex);
+    faultDelayMs = ms;
+}
+
+int FakeService::faultDelay() const
+{
+    QMutexLocker lock(&mutex);
+    return faultDelayMs;
 }
 
 int FakeService::dripInterval() const

@@ -62,9 +62,10 @@ public:
     // a body that contains its value. A body's "{{service}}" is answered as the service's own address (baseUrl()).
     void route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/json");
-    // Same, with bytes sent as they are under a Content-Encoding ("gzip", "deflate").
+    // Same, with bytes sent as they are under a Content-Encoding ("gzip", "deflate"). With firstPiece, the headers
+    // and that many bytes of the body go out first and the rest a moment later, so the client reads them apart.
     void routeEncoded(const QString &path, const QMap<QString, QString> &keys, const QByteArray &bytes,
-                      const QByteArray &encoding);
+                      const QByteArray &encoding, int firstPiece = 0);
     // A body compressed as "gzip", "deflate" (zlib) or "raw deflate" (no zlib header, as some servers send it).
     static QByteArray compressed(const QByteArray &body, const QByteArray &encoding);
     // Same, with the body read from a fixture file (relative to the fixture folder).
@@ -77,6 +78,8 @@ public:
     // keys leave the page out.
     void fault(const QString &path, const QMap<QString, QString> &keys, Fault fault);
     void setDripIntervalMs(int ms);
+    // A fault answered that much later (0: at once), so that good answers sent beside it come first.
+    void setFaultDelayMs(int ms);
     void setOversizedBytes(qint64 bytes);
     // The size of a burst (2 MB unless set): written at once, it is held whole by the service while it goes out.
     void setBurstBytes(int bytes);
@@ -122,6 +125,7 @@ private:
         bool faulty = false;
         Fault fault = Fault::Hang;
         int delayMs = 0;
+        int firstPiece = 0;
     };
     friend class FakeServiceWorker;
     void routeFileIn(const QString &folder, const QString &path, const QMap<QString, QString> &keys,
@@ -129,6 +133,7 @@ private:
     bool answer(const RecordedRequest &request, Route *route) const;
     void record(const RecordedRequest &request);
     int dripInterval() const;
+    int faultDelay() const;
     qint64 oversized() const;
     int burst() const;
     void countFaultBytes(qint64 n);
@@ -146,6 +151,7 @@ private:
     quint16 boundPort = 0;
     int idleMs = 120000;
     int dripMs = 1000;
+    int faultDelayMs = 0;
     qint64 oversizedBytes = 50LL * 1024 * 1024;
     int burstBytes = 2 * 1024 * 1024;
     qint64 faultBytes = 0;
