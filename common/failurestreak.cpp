@@ -4,28 +4,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-bool FailureStreak::serviceDown(Outcome outcome, int status)
+bool FailureStreak::note(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::Timeout:
-    case Outcome::Network:
-        return true;
-    case Outcome::HttpStatus:
-        return status >= 500;
-    default:
-        return false;
-    }
-}
-
-bool FailureStreak::note(Outcome outcome, int status)
-{
-    count = serviceDown(outcome, status) ? count + 1 : 0;
+    count = outcome != Outcome::Ok ? count + 1 : 0;
     return ended();
-}
-
-bool FailureStreak::note(QNetworkReply *reply)
-{
-    return note(replyOutcome(reply), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 
 QJsonObject fetchJsonCounted(QNetworkAccessManager *manager, const ApiRequest &request, FailureStreak *streak,
@@ -41,19 +23,19 @@ QJsonObject fetchJsonCounted(QNetworkAccessManager *manager, const ApiRequest &r
     if (!reply->isFinished())
         reply->abort();
     const QByteArray body = readReplyBody(reply);
-    bool bad = replyFailed(reply);
+    Outcome outcome = replyOutcome(reply);
     QJsonObject object;
-    if (!bad) {
+    if (outcome == Outcome::Ok) {
         bool ok = false;
         object = parseJsonReply(body, &ok);
         if (!ok) {
-            bad = true;
+            outcome = Outcome::Shape;
             failCurrentRun("a reply that is no JSON object");
         }
     }
-    streak->note(reply);
+    streak->note(outcome);
     reply->deleteLater();
     if (failed)
-        *failed = bad;
+        *failed = outcome != Outcome::Ok;
     return object;
 }

@@ -7,22 +7,19 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// A loop over many stocks stops when the service is down rather than one stock unknown: after LIMIT requests in a
-// row that hit the deadline, were refused (or lost their connection) or got a status of 500 or more. Any other
-// answer, an empty one or a 404 included, breaks the streak.
+// A loop over many stocks stops when the service no longer answers as it should: after LIMIT failed requests in a
+// row, whatever the failure (a deadline, a refused connection, an error status, an HTML page or any other body of
+// the wrong shape, a body over the cap). A good answer, an empty one included, breaks the streak.
 class FailureStreak
 {
 public:
     static constexpr int LIMIT = 3;
 
-    // Counts a finished request; true once the loop must stop.
-    bool note(QNetworkReply *reply);
-    bool note(Outcome outcome, int status);
+    // Counts a finished request by its outcome (Shape where its body was not what the loop reads); true once the
+    // loop must stop.
+    bool note(Outcome outcome);
     bool ended() const { return count >= LIMIT; }
     void reset() { count = 0; }
-
-    // Whether a finished request says the service is down.
-    static bool serviceDown(Outcome outcome, int status);
 
 private:
     int count = 0;

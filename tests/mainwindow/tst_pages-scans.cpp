@@ -77,6 +77,7 @@ void TestPagesScans::cleanupTestCase()
 void TestPagesScans::init()
 {
     service.clearRoutes();
+    service.setFaultDelayMs(0);
     service.clearRequests();
     FailureNotifier::resetThrottle();
     failures = 0;
@@ -266,15 +267,25 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("csv");
     QTest::addColumn<QString>("codes");
-    QTest::newRow("26 concept plates") << "radioButton_A" << vrn::PATH << "GetStockIDPlate"
-                                       << QByteArray(R"({"ListJX":[["1","银行"]]})") << u8"A股概念板2024-05-16"
-                                       << u8"A股概念板2024-05-16";
-    QTest::newRow("33 risk scan") << "radioButton_thsztjj" << RISK_PATH.arg("600001") << ""
-                                  << QByteArray(R"({"num":0,"total":30})") << u8"A股通达信扫雷宝数据2024-05-16"
-                                  << u8"扫雷宝2024-05-16";
-    QTest::newRow("35 shareholders") << "radioButton_aggdNum" << vrn::PATH << "GetGuDong"
-                                     << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":10}]}})")
-                                     << u8"A股股东人数数据2024-05-16" << u8"A股股东人数2024-05-16";
+    QTest::addColumn<int>("turn");
+    // What the service turns to after the first stock: silence, an HTML page with a success code, bodies over the
+    // cap announced or not. Each fails every later stock, so each ends the scan.
+    const QList<QPair<const char *, Fault>> turns{{"silent", Fault::Hang},
+                                                  {"html", Fault::Html},
+                                                  {"oversized", Fault::Oversized},
+                                                  {"oversized in one write", Fault::BurstUnannounced}};
+    for (const auto &turn : turns) {
+        QTest::addRow("26 concept plates, %s", turn.first)
+            << "radioButton_A" << vrn::PATH << "GetStockIDPlate" << QByteArray(R"({"ListJX":[["1","银行"]]})")
+            << u8"A股概念板2024-05-16" << u8"A股概念板2024-05-16" << int(turn.second);
+        QTest::addRow("33 risk scan, %s", turn.first)
+            << "radioButton_thsztjj" << RISK_PATH.arg("600001") << "" << QByteArray(R"({"num":0,"total":30})")
+            << u8"A股通达信扫雷宝数据2024-05-16" << u8"扫雷宝2024-05-16" << int(turn.second);
+        QTest::addRow("35 shareholders, %s", turn.first)
+            << "radioButton_aggdNum" << vrn::PATH << "GetGuDong"
+            << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":10}]}})") << u8"A股股东人数数据2024-05-16"
+            << u8"A股股东人数2024-05-16" << int(turn.second);
+    }
 }
 
 void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
@@ -285,8 +296,13 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     QFETCH(QByteArray, answer);
     QFETCH(QString, csv);
     QFETCH(QString, codes);
-    // The first stock answers; then the service goes silent, and three deadlines in a row end the scan.
+    QFETCH(int, turn);
+    // The first stock answers; then the service turns, and three failures in a row end the scan.
     requestlimits::setWorkerDeadlineMs(300);
+    requestlimits::setMaxReplyBytes(1024 * 1024);
+    service.setBurstBytes(2 * 1024 * 1024);
+    // The first stock's answer comes in before the failures sent beside it.
+    service.setFaultDelayMs(100);
     QMap<QString, QString> first;
     QMap<QString, QString> others;
     if (!action.isEmpty()) {
@@ -294,7 +310,7 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
         first = {{"a", action}, {"StockID", "600001"}};
     }
     service.route(path, first, answer);
-    service.hang(action.isEmpty() ? QStringLiteral("*") : path, others);
+    service.fault(action.isEmpty() ? QStringLiteral("*") : path, others, Fault(turn));
     QJsonObject stocks;
     for (int i = 1; i <= 9; ++i)
         stocks.insert(QStringLiteral("股票%1").arg(i), QStringLiteral("60000%1").arg(i));
@@ -312,7 +328,8 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     QVERIFY(testsupport::waitUntil([&shown] { return !shown.texts().filter(u8"扫描未完成").isEmpty(); }, 20000));
     const QStringList told = shown.texts().filter(u8"扫描未完成");
     QCOMPARE(told.size(), 1);
-    // The one that answered, and at least the three that went silent; never all nine.
+    service.setFaultDelayMs(0);
+    // The one that answered, and at least the three that failed in a row; never all nine.
     const QRegularExpression reach(QString::fromUtf8(u8"^扫描未完成，已扫描 (\\d+)/9$"));
     const QRegularExpressionMatch match = reach.match(told.at(0));
     QVERIFY2(match.hasMatch(), qPrintable(told.at(0)));

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "common/request.h"
 #include "common/vrn.h"
 #include "dragontigertest.h"
@@ -121,25 +123,28 @@ void TestAllbk::aServiceThatIsDownEndsTheLookupAfterThreeFailures()
 {
     requestlimits::setWorkerDeadlineMs(300);
     service.clearRoutes();
-    // A 404 or an empty answer breaks a streak; a deadline, a refusal or a status of 500 or more adds to it.
-    const QList<QPair<QString, int>> answers{{"600001", 500}, {"600002", 404}, {"600003", 500}, {"600004", 503},
-                                             {"600005", 200}, {"600006", 0},   {"600007", 502}, {"600008", 500},
-                                             {"600009", 200}};
+    // Any failed answer adds to a streak (an error status, an HTML page with a success code, a deadline); a good
+    // answer, an empty one included, breaks it.
+    const QByteArray plates = R"({"List":[["801","A",1]]})";
+    const QByteArray html = "<html><body>busy</body></html>";
+    const QList<std::tuple<QString, int, QByteArray>> answers{
+        {"600001", 500, "down"}, {"600002", 200, html},           {"600003", 200, plates},
+        {"600004", 404, "gone"}, {"600005", 200, R"({"List":[]})"}, {"600006", 0, {}},
+        {"600007", 200, html},   {"600008", 503, "down"},          {"600009", 200, plates}};
     QStringList codes;
-    for (const auto &answer : answers) {
-        codes << answer.first;
-        if (answer.second == 0)
-            service.hang(vrn::PATH, {{"StockID", answer.first}});
+    for (const auto &[code, status, body] : answers) {
+        codes << code;
+        if (status == 0)
+            service.hang(vrn::PATH, {{"StockID", code}});
         else
-            service.route(vrn::PATH, {{"StockID", answer.first}},
-                          answer.second == 200 ? R"({"List":[["801","A",1]]})" : "down", answer.second);
+            service.route(vrn::PATH, {{"StockID", code}}, body, status);
     }
     const QList<QVariant> result = runWorker(codes);
     requestlimits::reset();
     // Stopped after the third in a row, with the plates found so far, each text still with its code.
     const QStringList asked = codes.mid(0, 8);
     QCOMPARE(result.value(0).toStringList(), asked);
-    QCOMPARE(result.value(1).toStringList(), (QStringList{"", "", "", "", u8"A:1.00、", "", "", ""}));
+    QCOMPARE(result.value(1).toStringList(), (QStringList{"", "", u8"A:1.00、", "", "", "", "", ""}));
     QCOMPARE(service.requests().size(), 8);
     QCOMPARE(fake.notices, 1);
 }

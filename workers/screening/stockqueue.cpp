@@ -103,11 +103,14 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
     --pending;
     // A failed request gives no row; every stock asked moves the progress, answered or not.
     const QByteArray body = readReplyBody(reply);
-    if (!replyFailed(reply)) {
+    Outcome outcome = replyOutcome(reply);
+    if (outcome == Outcome::Ok) {
         bool ok = false;
         const QJsonObject object = parseJsonReply(body, &ok);
-        if (!ok)
+        if (!ok) {
+            outcome = Outcome::Shape;
             failCurrentRun("a stock's reply that is no JSON object");
+        }
         const QStringList stock = ok ? rowOf(code, name, object) : QStringList();
         if (!stock.isEmpty()) {
             QMutexLocker lock(&mutex);
@@ -116,8 +119,8 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
     }
     ++counted;
     emitProgress(progressAfter(counted, place));
-    // A service that is down ends the run with the rows so far.
-    if (streak.note(reply)) {
+    // A service that no longer answers as it should ends the run with the rows so far.
+    if (streak.note(outcome)) {
         failCurrentRun("stock queue: the service is down");
         stopWork();
         return;

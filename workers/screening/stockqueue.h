@@ -27,7 +27,7 @@ int stocksAsked(const QJsonObject &stocks);
 // One small request per stock of the stock file, a fixed number in flight: each reply is read on arrival and
 // replaced by the next stock's request. Progress counts the stocks asked whose request ended, answered or not; the
 // rows go out once the last reply is in, followed by scanEnded (a stock file may hold any number of stocks, so no
-// progress value marks the end). Three requests in a row that find the service down (FailureStreak) end the run as
+// progress value marks the end). Three failed requests in a row, whatever the failure (FailureStreak), end the run as
 // a stop does, as a failure. A stop drops the replies still out and ends the run at once, so the progress dialog
 // always closes; replies of an ended run are never read in a later one.
 class StockQueue : public QObject
