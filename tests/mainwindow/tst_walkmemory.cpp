@@ -43,6 +43,7 @@ private:
 namespace {
 constexpr qint64 MB = 1024 * 1024;
 constexpr qint64 PEAK_LIMIT = 300 * MB;
+constexpr qint64 RESIDENT_LIMIT = 150 * MB;
 }
 
 void TestWalkMemory::initTestCase()
@@ -52,6 +53,8 @@ void TestWalkMemory::initTestCase()
     QVERIFY(QDir::setCurrent(folder.path()));
     QVERIFY(service.start());
     testsupport::useDemoHosts(service);
+    // The demo's stock file, so that the shareholder scan asks for each of its stocks.
+    QVERIFY(testsupport::copyDemoFiles());
     FailureNotifier::setPresenter([](const QString &, int) {});
     setUrlOpener(&opener);
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
@@ -69,16 +72,24 @@ void TestWalkMemory::cleanupTestCase()
 void TestWalkMemory::everyPageUnderOversizedAnswers_data()
 {
     QTest::addColumn<Fault>("form");
+    QTest::addColumn<bool>("oneProcessor");
     // The window's own size with every answer a small error page: the figure the others add to.
-    QTest::newRow("small error page") << Fault::Html;
-    QTest::newRow("gzip") << Fault::Gzipped;
-    QTest::newRow("chunked") << Fault::Chunked;
-    QTest::newRow("no length") << Fault::Unannounced;
+    QTest::newRow("small error page") << Fault::Html << false;
+    QTest::newRow("gzip") << Fault::Gzipped << false;
+    // On one processor, where the threads that read the sockets may run on while those that check the cap wait.
+    QTest::newRow("chunked") << Fault::Chunked << true;
+    QTest::newRow("no length") << Fault::Unannounced << false;
 }
 
 void TestWalkMemory::everyPageUnderOversizedAnswers()
 {
     QFETCH(Fault, form);
+    QFETCH(bool, oneProcessor);
+    std::unique_ptr<testsupport::OneProcessor> confined;
+    if (oneProcessor) {
+        confined = std::make_unique<testsupport::OneProcessor>();
+        QVERIFY(confined->confined());
+    }
     service.clearRoutes();
     service.fault(QStringLiteral("*"), {}, form);
     QVERIFY(testsupport::resetPeakMemory());
@@ -89,9 +100,9 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
         Widget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The scans of the whole stock file hold the click in their progress dialog; their queue has tests of its
-        // own. The walk is the kept-rows walk's.
-        const QSet<int> scans{26, 33, 35};
+        // Two of the scans of the whole stock file are left to the tests of their queue; the shareholder scan (one
+        // request a stock) runs to its end. The walk is the kept-rows walk's.
+        const QSet<int> scans{26, 33};
         for (const PageRow &row : pageRows()) {
             if (row.page == EMPTY_PAGE || scans.contains(row.page))
                 continue;
@@ -102,9 +113,11 @@ void TestWalkMemory::everyPageUnderOversizedAnswers()
         }
     }
     // Printed past the test's cap on messages, which the failed requests' warnings use up.
+    const qint64 resident = testsupport::memoryFigure("VmRSS:");
     std::printf("%s: peak %lld MB, %lld MB resident at the end, %lld s\n", QTest::currentDataTag(),
-                testsupport::memoryFigure("VmHWM:") / MB, testsupport::memoryFigure("VmRSS:") / MB,
-                timer.elapsed() / 1000);
+                testsupport::memoryFigure("VmHWM:") / MB, resident / MB, timer.elapsed() / 1000);
+    // What the oversized answers held went back.
+    QVERIFY2(resident < RESIDENT_LIMIT, qPrintable(QStringLiteral("%1 MB resident").arg(resident / MB)));
 }
 
 QTEST_MAIN(TestWalkMemory)

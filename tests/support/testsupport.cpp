@@ -1,7 +1,10 @@
 #include "testsupport.h"
 
+#include <sched.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QMessageBox>
@@ -227,6 +230,40 @@ bool resetPeakMemory()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+namespace {
+// Sets the mask on every thread of the process.
+bool setEveryThread(const cpu_set_t &mask)
+{
+    bool all = true;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        all = sched_setaffinity(pid_t(task.toInt()), sizeof(mask), &mask) == 0 && all;
+    return all;
+}
+}
+
+OneProcessor::OneProcessor()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof(mask), &mask) != 0)
+        return;
+    before = QByteArray(reinterpret_cast<const char *>(&mask), sizeof(mask));
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &mask))
+            last = cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(last, &one);
+    isConfined = last >= 0 && setEveryThread(one);
+}
+
+OneProcessor::~OneProcessor()
+{
+    if (!before.isEmpty())
+        setEveryThread(*reinterpret_cast<const cpu_set_t *>(before.constData()));
 }
 
 void useDemoHosts(const FakeService &service)

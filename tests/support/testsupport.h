@@ -72,6 +72,23 @@ qint64 memoryFigure(const QByteArray &key);
 // Starts the peak anew from what is resident now, so that it measures what follows; false where the system cannot.
 bool resetPeakMemory();
 
+// While it lives, every thread of the process, and every thread they start, runs on one processor (the last of
+// those the process may use): the threads take turns, as on a busy machine where a reading thread gets little time.
+// The threads get back the processors they had when it ends. confined() is false where the system does not allow it.
+class OneProcessor
+{
+public:
+    OneProcessor();
+    ~OneProcessor();
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+    bool confined() const { return isConfined; }
+
+private:
+    QByteArray before; // the process's affinity mask as it was
+    bool isConfined = false;
+};
+
 // The hosts as the demo sets them: every one the fake service, the second live quote host under "/quote2" (it is
 // asked some queries the first is asked too and answers them in another shape), the HTML views' pictures from it.
 void useDemoHosts(const FakeService &service);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <functional>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -516,6 +517,14 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
     service.fault("*", {}, Fault(form));
     if (!testsupport::resetPeakMemory())
         QSKIP("the system does not reset the peak of resident memory");
+    // The forms read as they come run on one processor, where the service, the network stack's thread and the
+    // worker's take turns: the thread that checks the cap may wait while the one that reads the socket runs on. The
+    // bounds hold whatever the turns. (A compressed body is refused by what it inflates to, on any turn.)
+    std::unique_ptr<testsupport::OneProcessor> oneProcessor;
+    if (Fault(form) != Fault::Gzipped) {
+        oneProcessor = std::make_unique<testsupport::OneProcessor>();
+        QVERIFY(oneProcessor->confined());
+    }
 
     qint64 afterFirst = 0;
     for (int run = 1; run <= 10; ++run) {
