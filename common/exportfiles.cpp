@@ -301,7 +301,11 @@ QString typedFileName(const QString &typed)
     int dots = 0;
     while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
         ++dots;
-    return name.mid(dots).trimmed();
+    name = name.mid(dots).trimmed();
+    // Refused now rather than failing at every export; the exports add ".csv", ".blk" or ".txt".
+    if (QFile::encodeName(name + QStringLiteral(".csv")).size() > MAX_FILE_NAME_BYTES)
+        return QString();
+    return name;
 }
 
 }

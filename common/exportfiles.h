@@ -53,8 +53,12 @@ DayRecord writeDayRecord(const QString &path, const QString &key, const QJsonObj
 // folder + "/" + name, with the name reduced to a plain file name.
 QString exportPath(const QString &folder, const QString &name);
 
+// The longest file name the file systems take, in bytes of its encoded form.
+constexpr int MAX_FILE_NAME_BYTES = 255;
+
 // A name the user typed for the export files, as a plain file name that is not hidden: leading dots dropped too.
-// Empty when nothing usable is left (an empty name, separators or dots only).
+// Empty when nothing usable is left (an empty name, separators or dots only) or when the name with an export's
+// extension is longer than a file name can be.
 QString typedFileName(const QString &typed);
 
 }

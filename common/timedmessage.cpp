@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
+
+#include <iterator>
 
 void showTimedMessage(const QString &message, int ms)
 {
@@ -27,7 +31,17 @@ void showTimedMessage(const QString &message, int ms)
 
 void showManualAddress(const QString &address)
 {
+    // A page that opens its address on every arrival of its data would stack a box per arrival.
+    static QHash<QString, QPointer<QMessageBox>> standing;
+    const QPointer<QMessageBox> shown = standing.value(address);
+    if (shown && shown->isVisible())
+        return;
+    for (auto it = standing.begin(); it != standing.end();)
+        it = it.value() ? std::next(it) : standing.erase(it);
     auto *box = new QMessageBox;
+    standing.insert(address, box);
+    // A parentless message box is application-modal; this one waits beside the window until it is closed.
+    box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("manualAddressBox"));
     box->setWindowTitle(QStringLiteral("提示"));

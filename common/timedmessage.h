@@ -8,5 +8,6 @@ constexpr int TIMED_MESSAGE_MIN_WIDTH = 260;
 // A message box titled "提示" that closes itself after ms milliseconds; returns at once. GUI thread only.
 void showTimedMessage(const QString &message, int ms);
 
-// Says that no browser could open a web address, with the address selectable to copy; returns at once.
+// Says that no browser could open a web address, with the address selectable to copy; returns at once. The box is
+// not modal, and an address whose box still stands is not told again.
 void showManualAddress(const QString &address);

@@ -107,10 +107,15 @@ void Widget::on_pushButton_name_clicked()
     QString digits = date;
     digits.remove(QLatin1Char('-'));
     if (writesDayRecords(page)) {
+        const QList<exportsources::StockNote> notes = exportsources::anomalyNotes(jcydjxRows, jcydjxReasons, date);
+        if (notes.isEmpty()) {
+            showTimedMessage(QString::fromUtf8(NO_STOCK_ROWS), MESSAGE_MS);
+            return;
+        }
         if (!exportFolderReady())
             return;
         Report report;
-        for (const exportsources::StockNote &note : exportsources::anomalyNotes(jcydjxRows, jcydjxReasons, date)) {
+        for (const exportsources::StockNote &note : notes) {
             const QString path = exportPath(exportFolder, note.code + QStringLiteral(".txt"));
             report.wrote(path, writeDayRecord(path, digits, note.record) != DayRecord::Failed);
         }

@@ -69,8 +69,10 @@ struct BlockFile
 const QVector<CsvFile> &csvFiles();
 const QVector<CodeListFile> &codeListFiles();
 const QVector<BlockFile> &blockFiles();
-// Pages whose code-list export writes one day-record note per stock.
+// Pages whose code-list export writes one day-record note per stock. With no stock row they write nothing and
+// show NO_STOCK_ROWS, as their block file does.
 bool writesDayRecords(int page);
+constexpr const char *NO_STOCK_ROWS = "暂无数据";
 // Pages whose CSV, code-list and block exports hand the plates to a plate-member loader.
 bool handsToPlateLoader(int page);
 // Pages whose CSV export hands the theme list to the theme-library loader, whose result writes the file.

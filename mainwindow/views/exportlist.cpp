@@ -440,7 +440,7 @@ const QVector<BlockFile> &blockFiles()
         // ---- page 15 ----
         {15, "THSZT.blk", codes<&Widget::thsztjjRows, 0>},
         // ---- page 16 ----
-        {16, "JCGSYD.blk", jcydCodes},
+        {16, "JCGSYD.blk", jcydCodes, "导出成功!", nullptr, NO_STOCK_ROWS},
         // ---- page 24 ----
         {24, "VRNZT.blk", codes<&Widget::vrnztRows, 0>},
         // ---- page 29 ----

@@ -40,6 +40,8 @@ private slots:
     void timeColumns_data();
     void timeColumns();
     void plainNames();
+    void longestTypedNameIsWritten_data();
+    void longestTypedNameIsWritten();
 };
 
 void TestExportFiles::blockFiles()
@@ -248,6 +250,27 @@ void TestExportFiles::plainNames()
 {
     QCOMPARE(exportPath("/tmp/out", "../x/y.csv"), QStringLiteral("/tmp/out/.xy.csv"));
     QCOMPARE(exportPath("/tmp/out/", u8"涨停板数据2024-01-04.csv"), QString::fromUtf8(u8"/tmp/out/涨停板数据2024-01-04.csv"));
+}
+
+void TestExportFiles::longestTypedNameIsWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("251 letters") << QString(251, 'a');
+    QTest::newRow("83 ideographs") << QString(83, QChar(0x590D));
+}
+
+void TestExportFiles::longestTypedNameIsWritten()
+{
+    // The longest name taken when typed is one every export can write, with each of its extensions.
+    QFETCH(QString, typed);
+    const QString name = typedFileName(typed);
+    QCOMPARE(name, typed);
+    QTemporaryDir dir;
+    QVERIFY(writeCsv(exportPath(dir.path(), name + ".csv"), {{"600000"}}, {}));
+    QVERIFY(writeTdxBlk(exportPath(dir.path(), name + ".blk"), {"600000"}));
+    QVERIFY(writeCodeList(exportPath(dir.path(), name + ".txt"), {{"600000"}}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(typedFileName(typed + typed.at(0)), QString());
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)

@@ -86,6 +86,8 @@ private slots:
     void scanPageLists();
     void popularityLists();
     void anomalyNotes();
+    void anomalyExportsWithoutStocks_data();
+    void anomalyExportsWithoutStocks();
     void ladderBlockSet();
     void blockPages();
     void failedWriteNamesTheFile();
@@ -410,6 +412,35 @@ void TestExports::anomalyNotes()
     // Its block file holds the stock rows only.
     w->ui->pushButton_zxg->click();
     QCOMPARE(readAll(out("JCGSYD.blk")), QByteArray("0000001\n1600000\n"));
+}
+
+void TestExports::anomalyExportsWithoutStocks_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::newRow("nothing kept") << QList<QStringList>{} << QStringList{};
+    QTest::newRow("codes without a market prefix")
+        << QList<QStringList>{{u8"机器人(2)"}, {"603045", u8"福达合金", "", u8"首板", "", "", "", "a"},
+                              {"000504", u8"南华生物", "", u8"首板", "", "", "", "b"}}
+        << QStringList{u8"政策"};
+    QTest::newRow("group rows only") << QList<QStringList>{{u8"机器人(0)"}, {u8"芯片(0)"}}
+                                     << QStringList{u8"政策", u8"订单"};
+}
+
+void TestExports::anomalyExportsWithoutStocks()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, reasons);
+    auto w = openWindow(16);
+    w->jcydjxRows = rows;
+    w->jcydjxReasons = reasons;
+    // No stock row: neither export has anything to write, and neither says it succeeded.
+    w->ui->pushButton_name->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"暂无数据"});
+    closeTimedMessages();
+    w->ui->pushButton_zxg->click();
+    QCOMPARE(sortedMessages(), QStringList{u8"暂无数据"});
+    QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestExports::ladderBlockSet()

@@ -760,6 +760,13 @@ void TestSettingsMenu::exportName_data()
     QTest::newRow("two dots") << ".." << "" << refused;
     QTest::newRow("one dot") << "." << "" << refused;
     QTest::newRow("dots and separators") << "./../." << "" << refused;
+    // The exports add a three-letter extension; a file name takes 255 bytes of its encoded form.
+    QTest::newRow("255 bytes with its extension") << QString(251, 'a') << QString(251, 'a') << QStringList();
+    QTest::newRow("a byte more") << QString(252, 'a') << "" << refused;
+    QTest::newRow("300 characters") << QString(300, 'a') << "" << refused;
+    QTest::newRow("83 ideographs, 253 bytes") << QString(83, QChar(0x590D)) << QString(83, QChar(0x590D)) << QStringList();
+    QTest::newRow("84 ideographs, 256 bytes") << QString(84, QChar(0x590D)) << "" << refused;
+    QTest::newRow("long only before cleaning") << QString(200, '/') + "x" << "x" << QStringList{u8"文件名已改为：x"};
 }
 
 void TestSettingsMenu::exportName()

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -65,6 +67,7 @@ private slots:
     void linksSayWhenNoBrowserStarts_data();
     void linksSayWhenNoBrowserStarts();
     void updateLinkSaysWhenNoBrowserStarts();
+    void manualAddressBoxLeavesTheWindowAnswering();
     void feedback_data();
     void feedback();
     void documentsAndPictures();
@@ -107,6 +110,7 @@ void TestTableMenus::cleanup()
 {
     testsupport::closeTimedMessages();
     documents.opened.clear();
+    documents.starts = true;
     closeManualAddressBoxes();
     setUrlOpener(&documents);
 }
@@ -419,6 +423,37 @@ void TestTableMenus::updateLinkSaysWhenNoBrowserStarts()
     poll.stop();
     closeManualAddressBoxes();
     service.clearRoutes();
+}
+
+void TestTableMenus::manualAddressBoxLeavesTheWindowAnswering()
+{
+    documents.starts = false;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QString address = QStringLiteral("http://example.org/qx?color=0");
+    const QStringList told{u8"无法打开浏览器，请手动访问：" + address};
+    // The mood page opens its outside page on every arrival of its data: one box while the first stands.
+    QVERIFY(!openWebPage(QUrl(address)));
+    QVERIFY(!openWebPage(QUrl(address)));
+    QCOMPARE(manualAddressBoxes(), told);
+    // A radio clicked through the window system while the box stands switches the page.
+    QRadioButton *radio = window->ui->radioButton_zb;
+    QVERIFY(!radio->isChecked());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, radio->mapTo(window, radio->rect().center()));
+    QTRY_VERIFY(radio->isChecked());
+    QCOMPARE(window->pageStack->currentIndex(), 9);
+    QCOMPARE(manualAddressBoxes(), told);
+    // Another address has a box of its own; a closed box is told again.
+    QVERIFY(!openWebPage(QUrl("http://example.org/other")));
+    QCOMPARE(manualAddressBoxes().size(), 2);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget))
+            if (box->objectName() == QLatin1String("manualAddressBox") && box->isVisible())
+                box->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE(manualAddressBoxes(), QStringList());
+    QVERIFY(!openWebPage(QUrl(address)));
+    QCOMPARE(manualAddressBoxes(), told);
+    window->hide();
 }
 
 void TestTableMenus::feedback_data()
