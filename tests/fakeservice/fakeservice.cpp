@@ -546,6 +546,12 @@ void FakeService::connectionClosed()
     --openConnections;
 }
 
+int FakeService::connectionsOpen() const
+{
+    QMutexLocker lock(&mutex);
+    return openConnections;
+}
+
 int FakeService::mostOpenConnections() const
 {
     QMutexLocker lock(&mutex);

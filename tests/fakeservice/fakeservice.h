@@ -90,6 +90,8 @@ public:
     // The most connections opened since the requests were last cleared that were open at once: the requests a client
     // had in flight.
     int mostOpenConnections() const;
+    // The connections open now.
+    int connectionsOpen() const;
     // Loads routes from a JSON file: [{"path": ..., "keys": {...}, "file": ..., "status": 200, "hang": false}];
     // "fault": "drip", "oversized", "unannounced", "burst", "html", "wrong shape", "wrong entries", "gzip",
     // "deflate" or "chunked" in place of a file answers with that fault.

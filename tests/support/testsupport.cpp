@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include <cerrno>
 #include <sched.h>
 
 #include <QApplication>
@@ -233,12 +234,13 @@ bool resetPeakMemory()
 }
 
 namespace {
-// Sets the mask on every thread of the process.
+// Sets the mask on every thread of the process; a thread that ended since the list was read needs none.
 bool setEveryThread(const cpu_set_t &mask)
 {
     bool all = true;
     for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        all = sched_setaffinity(pid_t(task.toInt()), sizeof(mask), &mask) == 0 && all;
+        if (sched_setaffinity(pid_t(task.toInt()), sizeof(mask), &mask) != 0 && errno != ESRCH)
+            all = false;
     return all;
 }
 }

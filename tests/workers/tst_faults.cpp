@@ -452,6 +452,8 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     QFETCH(int, worker);
     QFETCH(int, fault);
     const WorkerCase c = workerCases().at(worker);
+    // A run stopped early (three failures in a row) may leave requests on their way; they belong to the row before.
+    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 2000);
     service.clearRoutes();
     service.clearRequests();
     for (const QString &path : c.paths)
