@@ -33,6 +33,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
+#include "common/marklists.h"
 #include "mainwindow/export/exporttable.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"

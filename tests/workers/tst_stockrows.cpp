@@ -96,6 +96,8 @@ struct WorkerCase
     std::function<QVariantList()> run;
     // For stocks among other rows or inside cells: the cells of the emission that show a stock's code.
     std::function<QStringList(const QVariantList &)> shownCodes = nullptr;
+    // The columns come with the answer and a text is shown as the service sent it, so no cell is of a wrong type.
+    bool textsAsSent = false;
 };
 
 const replyrows::Affix PREFIX = replyrows::Affix::MarketPrefix;
@@ -154,8 +156,13 @@ QVariantList emittedAll(Signal finished, std::function<void(W *)> start, int arg
     testsupport::OnThread<W> worker;
     QSignalSpy spy(worker.get(), finished);
     W *w = worker.get();
+    // Runs of other workers may still be under way: this one has ended when it has begun and their count is back.
+    // A source that fails emits nothing, so a run of failed sources ends without an emission.
+    const int before = SerialRuns::underWay();
+    const quint64 begun = SerialRuns::begunSoFar();
     QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
-    if (!testsupport::received(spy, 60000) || !testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000))
+    if (!testsupport::waitUntil(
+            [=] { return SerialRuns::begunSoFar() > begun && SerialRuns::underWay() <= before; }, 60000))
         return {};
     worker.join();
     QList<QStringList> rows;
@@ -220,7 +227,8 @@ QList<WorkerCase> workerCases()
          }},
         // Plate rows stand between the stocks.
         {"FPLZTYY", {},
-         [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); }},
+         [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); },
+         [](const QVariantList &a) { return codeCells(a.at(0).value<QList<QStringList>>(), 0); }},
         {"YZYDJX", {{0, 0, PREFIX}}, [] { return emitted<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
         {"FXB", {{0, 0}},
          [] {
@@ -323,7 +331,8 @@ QList<WorkerCase> workerCases()
         {"THSWCXG", {}, [] { return emitted<THSWCXG>(&THSWCXG::thswcxgFinished, [](THSWCXG *w) { w->run("x"); }); },
          [](const QVariantList &a) {
              return codeCells(a.at(0).value<QList<QStringList>>(), a.at(1).toStringList().indexOf(thswcxg::CODE_TITLE));
-         }},
+         },
+         true},
         {"DCZNXG", {{0, 0}}, [] { return emitted<DCZNXG>(&DCZNXG::dcznxgFinished, [](DCZNXG *w) { w->run("x"); }); }},
         {"LTJJ", {{0, 0}, {1, 0}},
          [] {
@@ -374,7 +383,8 @@ QList<WorkerCase> workerCases()
              return flattened<QVector<QList<QStringList>>>(emitted<BKLDXX>(
                  &BKLDXX::bkldxxFinished, [](BKLDXX *w) { w->run({PLATE}, {DAY}, {"0"}); }));
          }},
-        {"SSDP", {{2, 0}}, [] { return emitted<SSDP>(&SSDP::ssdpFinished, [](SSDP *w) { w->run(); }); }},
+        // One emission per page of the ranking; the limit-up list comes with each.
+        {"SSDP", {{0, 0}}, [] { return emittedAll<SSDP>(&SSDP::ssdpFinished, [](SSDP *w) { w->run(); }, 2); }},
         {"LoadData", {{0, 0}},
          [] {
              const QVariantList a = emitted<LoadData>(&LoadData::loadFinished, [](LoadData *w) {
@@ -386,10 +396,11 @@ QList<WorkerCase> workerCases()
                  rows << QStringList{code};
              return a.isEmpty() ? a : QVariantList{QVariant::fromValue(rows)};
          }},
-        {"TCGG", {{0, 0}},
+        // The theme's stock list, its code second.
+        {"TCGG", {{4, 1}},
          [] {
-             using Short = void (TCGG::*)(QList<QStringList>, QString, QString, QList<QStringList>, QStringList);
-             return emitted<TCGG>(Short(&TCGG::tcggFinished), [](TCGG *w) { w->run("1200"); });
+             using Long = void (TCGG::*)(QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList);
+             return emitted<TCGG>(Long(&TCGG::tcggFinished), [](TCGG *w) { w->run("1200"); });
          }},
         {"DPZB", {{0, 0}},
          [] {
@@ -537,7 +548,7 @@ void TestStockRows::noRowWithoutItsCode()
     for (int a : qAsConst(rowLists))
         for (const QStringList &row : arguments.at(a).value<QList<QStringList>>())
             for (const QString &cell : row)
-                if (spoil >= 0 && spoiledCell(cell))
+                if (spoil >= 0 && !c.textsAsSent && spoiledCell(cell))
                     faults << QStringLiteral("cell \"%1\" in ").arg(cell) + row.join(QLatin1Char('|'));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 rows: ").arg(faults.size()).arg(stocks)
                                           + faults.mid(0, 5).join(QStringLiteral("; "))));
