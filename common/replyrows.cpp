@@ -62,18 +62,17 @@ bool stocksOf(const QJsonValue &value, const CodeAt &at, QJsonArray *kept)
         if (!ofKind(entry, at.kind))
             continue;
         const QJsonValue codeValue = at.kind == Arrays ? entry.toArray().at(at.index) : entry.toObject().value(at.key);
-        const QString code = stockCode(codeValue, at.affix);
-        if (code.isEmpty())
+        if (stockCode(codeValue, at).isEmpty())
             continue;
         if (codeValue.isString()) {
             kept->append(entry);
         } else if (at.kind == Arrays) {
             QJsonArray row = entry.toArray();
-            row[at.index] = code;
+            row[at.index] = codeText(codeValue);
             kept->append(row);
         } else {
             QJsonObject row = entry.toObject();
-            row.insert(at.key, code);
+            row.insert(at.key, codeText(codeValue));
             kept->append(row);
         }
     }
@@ -182,14 +181,36 @@ CodeAt codeAt(const QString &key, Affix affix)
     return {Objects, 0, key, affix};
 }
 
+CodeAt codeAt(const QString &key, CodeReading reading)
+{
+    return {Objects, 0, key, Affix::Bare, reading};
+}
+
+QString codeText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (!value.isDouble())
+        return QString();
+    const double number = value.toDouble();
+    if (!(number >= 0 && number <= 999999) || std::floor(number) != number)
+        return QString();
+    return QStringLiteral("%1").arg(qint64(number), 6, 10, QLatin1Char('0'));
+}
+
+QString stockCode(const QJsonValue &value, const CodeAt &at)
+{
+    if (at.reading && value.isString()) {
+        const QString code = at.reading(value.toString());
+        return validate::isStockCode(code) ? code : QString();
+    }
+    return stockCode(value, at.affix);
+}
+
 QString stockCode(const QJsonValue &value, Affix affix)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (!(number >= 0 && number <= 999999) || std::floor(number) != number)
-            return QString();
-        return QStringLiteral("%1").arg(qint64(number), 6, 10, QLatin1Char('0'));
-    }
+    if (value.isDouble())
+        return codeText(value);
     QString text = value.toString();
     if (affix == Affix::MarketPrefix && text.size() == 8 && isMarket(text.left(2)))
         text = text.mid(2);

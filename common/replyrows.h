@@ -50,20 +50,31 @@ bool holds(bool shapeHolds, const char *why);
 // ("600000.SH", "000001.SS").
 enum class Affix { Bare, MarketPrefix, MarketSuffix };
 
-// Where a stock list's entries hold their code: a position of array entries or a key of object entries.
+// A worker's own reading of a code text, for a service whose form no affix names: the text it keeps of the code.
+using CodeReading = QString (*)(const QString &text);
+
+// Where a stock list's entries hold their code: a position of array entries or a key of object entries, and how
+// the service writes it (its affix, or its worker's own reading).
 struct CodeAt
 {
     Kind kind = Arrays;
     int index = 0;
     QString key;
     Affix affix = Affix::Bare;
+    CodeReading reading = nullptr;
 };
 CodeAt codeAt(int index, Affix affix = Affix::Bare);
 CodeAt codeAt(const QString &key, Affix affix = Affix::Bare);
+CodeAt codeAt(const QString &key, CodeReading reading);
 
 // The six digits of a code as its service writes it (the market letters removed, where present); an integer of up
 // to six digits reads as its zero-padded text (1 is "000001"). Empty for anything else.
 QString stockCode(const QJsonValue &value, Affix affix = Affix::Bare);
+QString stockCode(const QJsonValue &value, const CodeAt &at);
+
+// The text a row shows of a code value: a text as sent, an integer code as its zero-padded six digits (1 is
+// "000001"); empty for anything else. Readers that build text rows before the code check take their code cell so.
+QString codeText(const QJsonValue &value);
 
 // The entries of a stock list that are a stock's: of the kind, with a code that reads as six digits; a code sent
 // as an integer is put in as its text. A row without a code stands for no stock, so it is never shown. False (and

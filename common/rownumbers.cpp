@@ -16,7 +16,7 @@ bool counts(const QJsonValue &value, int number)
 
 bool isRowNumber(const QString &title, const QString &key, const QJsonArray &rows)
 {
-    if (title == QLatin1String("序号") || key == QLatin1String("SERIAL"))
+    if (title == QStringLiteral("序号") || key == QLatin1String("SERIAL"))
         return true;
     if (rows.isEmpty())
         return false;

@@ -7,51 +7,59 @@
 
 namespace validate {
 
+namespace {
+// The pattern over the whole text: "^...$" would also take a text with a final line break.
+QString whole(const QString &pattern)
+{
+    return QRegularExpression::anchoredPattern(pattern);
+}
+}
+
 bool isStockCode(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9]{6}$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9]{6}")));
     return re.match(text).hasMatch();
 }
 
 bool isDate(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
     return re.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
 bool isTimeHHmm(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9]{4}")));
     return re.match(text).hasMatch() && QTime::fromString(text, QStringLiteral("HHmm")).isValid();
 }
 
 bool isNumericId(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9]+")));
     return re.match(text).hasMatch();
 }
 
 bool isAlnumId(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_.\\-]+$"));
+    static const QRegularExpression re(whole(QStringLiteral("[A-Za-z0-9_.\\-]+")));
     return re.match(text).hasMatch() && !text.contains(QLatin1String(".."));
 }
 
 bool isPlainId(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_\\-]+$"));
+    static const QRegularExpression re(whole(QStringLiteral("[A-Za-z0-9_\\-]+")));
     return re.match(text).hasMatch();
 }
 
 bool isHexId(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]+$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9A-Fa-f]+")));
     return re.match(text).hasMatch();
 }
 
 bool isHexDashId(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f\\-]+$"));
+    static const QRegularExpression re(whole(QStringLiteral("[0-9A-Fa-f\\-]+")));
     return re.match(text).hasMatch();
 }
 
@@ -61,15 +69,15 @@ bool isCookieList(const QString &text)
     static const QString pair = QStringLiteral("[!#$%&'*+.^_`|~0-9A-Za-z\\-]+="
                                                "(?:\"[\\x21\\x23-\\x2B\\x2D-\\x3A\\x3C-\\x5B\\x5D-\\x7E]*\""
                                                "|[\\x21\\x23-\\x3A\\x3C-\\x5B\\x5D-\\x7E]*)");
-    static const QRegularExpression re(QStringLiteral("^ *%1(?: *; *%1)* *;? *$").arg(pair));
+    static const QRegularExpression re(whole(QStringLiteral(" *%1(?: *; *%1)* *;? *").arg(pair)));
     return re.match(text).hasMatch();
 }
 
 bool isHostSetting(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(?:https?://)?(?:[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)*"
-        "|\\[[0-9A-Fa-f:.]+\\])(?::[0-9]{1,5})?(?:/[A-Za-z0-9._~/\\-]*)?$"));
+    static const QRegularExpression re(whole(QStringLiteral(
+        "(?:https?://)?(?:[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)*"
+        "|\\[[0-9A-Fa-f:.]+\\])(?::[0-9]{1,5})?(?:/[A-Za-z0-9._~/\\-]*)?")));
     if (!re.match(text).hasMatch())
         return false;
     // A port goes with a scheme; a bare name is https on the standard port.

@@ -358,14 +358,14 @@ def agztyy_reply(day):
                      for q in M.limit_ups(day)], 'updateTime': day + ' 16:30'}
 
 
-# Page 23 and 16: community fields of the day's limit-ups.
+# Page 23 and 16: community fields of the day's limit-ups; the community writes a code behind its market letters.
 def action_info(q):
     return {'price': int(round(q.close * 100)), 'num': q.board_text, 'shares_range': int(round(q.change * 100)),
             'time': q.first_time, 'expound': '%s\n1、%s\n2、%s' % (q.reason, analysis(q), '所属' + '、'.join(q.stock.plates))}
 
 
 def yzydjx_reply(day):
-    return {'errCode': '0', 'data': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
+    return {'errCode': '0', 'data': [{'code': q.stock.prefixed(), 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
                                      for q in M.limit_ups(day)]}
 
 
@@ -392,7 +392,7 @@ def jcydjx_reply(day):
         reason = FIELD_REASONS.get(plate) or qs[0].reason.split('+')[-1]
         fields.append({'action_field_id': 'f%s%s' % (day.replace('-', ''), field_id), 'name': plate,
                        'date': day, 'reason': reason, 'count': len(qs),
-                       'list': [{'code': q.stock.code, 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
+                       'list': [{'code': q.stock.prefixed(), 'name': q.stock.name, 'article': {'action_info': action_info(q)}}
                                 for q in qs]})
     return {'data': fields}
 

@@ -20,6 +20,7 @@ private slots:
     void aListKeepsItsStocks();
     void aListOfNoStockIsOfTheWrongShape_data();
     void aListOfNoStockIsOfTheWrongShape();
+    void aReadingOfItsOwn();
     void builtRowsKeepTheirStocks();
 };
 
@@ -70,6 +71,11 @@ void TestReplyRows::stockCode_data()
     QTest::newRow("suffix without point") << QJsonValue("600000SH") << suffix << "";
     QTest::newRow("suffix on five digits") << QJsonValue("60000.SH") << suffix << "";
     QTest::newRow("suffix, prefix sent") << QJsonValue("sh600000") << suffix << "";
+    QTest::newRow("line feed") << QJsonValue("600696\n") << bare << "";
+    QTest::newRow("carriage return and line feed") << QJsonValue("600696\r\n") << bare << "";
+    QTest::newRow("blank before") << QJsonValue(" 600696") << bare << "";
+    QTest::newRow("prefix, line feed") << QJsonValue("sh600696\n") << prefix << "";
+    QTest::newRow("suffix, line feed") << QJsonValue("600696.SH\n") << suffix << "";
 }
 
 void TestReplyRows::stockCode()
@@ -134,6 +140,31 @@ void TestReplyRows::aListOfNoStockIsOfTheWrongShape()
         QVERIFY(runs.failed());
         runs.end();
     }
+}
+
+namespace {
+QString withoutDots(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('.'));
+}
+}
+
+// A worker's own reading decides what its rows keep; an integer code is put in as its padded text.
+void TestReplyRows::aReadingOfItsOwn()
+{
+    QObject owner;
+    SerialRuns runs;
+    QVERIFY(runs.begin(&owner, nullptr));
+    const QJsonArray list{QJsonObject{{"c", "600.696"}}, QJsonObject{{"c", "sh600696"}}, QJsonObject{{"c", 1}},
+                          QJsonObject{{"c", "60069.6\n"}}};
+    QCOMPARE(replyrows::stocks(list, replyrows::codeAt("c", withoutDots), "test"),
+             (QJsonArray{QJsonObject{{"c", "600.696"}}, QJsonObject{{"c", "000001"}}}));
+    QVERIFY(!runs.failed());
+    runs.end();
+    QCOMPARE(replyrows::codeText(QJsonValue(1)), QStringLiteral("000001"));
+    QCOMPARE(replyrows::codeText(QJsonValue("sh600000")), QStringLiteral("sh600000"));
+    QCOMPARE(replyrows::codeText(QJsonValue(1.5)), QString());
+    QCOMPARE(replyrows::codeText(QJsonValue(true)), QString());
 }
 
 void TestReplyRows::builtRowsKeepTheirStocks()

@@ -33,6 +33,8 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
+#include "common/marklists.h"
+#include "mainwindow/export/exporttable.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
@@ -61,6 +63,7 @@ private slots:
     void riskScanAndShareholdersOfEveryStock();
     void realTimeRankingAndItsPlates();
     void traderGroupsAndTheirTrades();
+    void communityCodesCarryTheirMarket();
     void webCallTradersAndTheirStocks();
     void rotationDaysAndAClickedPlate();
     void auctionPlatesAndAClickedPlate();
@@ -166,6 +169,9 @@ void codeAndName(const QTableWidget *table, int r, QString *code, QString *name)
     const int nameColumn =
         columnOf(table, {QStringLiteral("名称"), QStringLiteral("股票名称"), QStringLiteral("个股名称"), QStringLiteral("简称")});
     *code = codeColumn >= 0 ? cell(table, r, codeColumn).left(6) : QString();
+    // The community's codes stand behind their market letters.
+    if (codeColumn >= 0 && QRegularExpression(QStringLiteral("^(sh|sz|bj)[0-9]{6}$")).match(cell(table, r, codeColumn)).hasMatch())
+        *code = cell(table, r, codeColumn).right(6);
     *name = nameColumn >= 0 ? cell(table, r, nameColumn) : QString();
     if (code->isEmpty() && isCode(cell(table, r, 0))) {
         *code = cell(table, r, 0);
@@ -724,6 +730,79 @@ void TestDemo::traderGroupsAndTheirTrades()
     QStringList bad;
     QCOMPARE(stockRows(window->yzdxDetailtTable, &bad), window->yzdxDetailtTable->rowCount());
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+}
+
+namespace {
+// The community's form of a code: its market letters before the six digits.
+bool isPrefixedCode(const QString &text)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("(sh|sz|bj)[0-9]{6}")));
+    return form.match(text).hasMatch();
+}
+
+// The codes of the community's replies in the demo: the stocks of each field after the overview, and of the list.
+QStringList communityCodes(QStringList *bad)
+{
+    QFile routesFile(FakeService::demoDir() + QStringLiteral("/demo-routes.json"));
+    if (!routesFile.open(QIODevice::ReadOnly))
+        return {};
+    QStringList codes;
+    for (const QJsonValue &route : QJsonDocument::fromJson(routesFile.readAll()).array()) {
+        const QString path = route.toObject().value(QStringLiteral("path")).toString();
+        const bool field = path == QLatin1String("/jystock-app/api/v1/action/field");
+        if (!field && path != QLatin1String("/jystock-app/api/v1/action/list"))
+            continue;
+        QFile file(FakeService::demoDir() + QLatin1Char('/') + route.toObject().value(QStringLiteral("file")).toString());
+        if (!file.open(QIODevice::ReadOnly)) {
+            *bad << file.fileName() + QStringLiteral(": not read");
+            continue;
+        }
+        QJsonArray entries;
+        const QJsonArray data = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("data")).toArray();
+        for (int i = 0; i < data.size(); ++i) {
+            if (!field)
+                entries.append(data.at(i));
+            else if (i > 0)
+                for (const QJsonValue &stock : data.at(i).toObject().value(QStringLiteral("list")).toArray())
+                    entries.append(stock);
+        }
+        for (const QJsonValue &entry : qAsConst(entries)) {
+            const QString code = entry.toObject().value(QStringLiteral("code")).toString();
+            codes << code;
+            if (!isPrefixedCode(code))
+                *bad << QStringLiteral("%1: code \"%2\"").arg(file.fileName(), code);
+        }
+    }
+    return codes;
+}
+}
+
+// The community writes its codes behind their market letters: page 16 and page 23 show them so, and page 16's
+// marks and block file take the six digits of every stock.
+void TestDemo::communityCodesCarryTheirMarket()
+{
+    QStringList bad;
+    QVERIFY(communityCodes(&bad).size() > 100);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 10).join('\n')));
+
+    choose(*window, QStringLiteral("radioButton_one_jx"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->yzydjxTable->rowCount() >= 30, 20000);
+    for (int r = 0; r < window->yzydjxTable->rowCount(); ++r)
+        QVERIFY2(isPrefixedCode(cell(window->yzydjxTable, r, 0)), qPrintable(cell(window->yzydjxTable, r, 0)));
+
+    window->jcydjxRows.clear();
+    choose(*window, QStringLiteral("radioButton_jiucai"), QStringLiteral("2024-05-17"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->jcydjxRows.isEmpty(), 20000);
+    QStringList shown;
+    for (const QStringList &row : qAsConst(window->jcydjxRows))
+        if (isPrefixedCode(row.value(0)))
+            shown << row.value(0).right(6);
+    QVERIFY2(shown.size() >= 30, qPrintable(QString::number(shown.size())));
+    const marklists::MarkLists marks = window->collectLimitUpMarks(marklists::Kind::Normal);
+    QCOMPARE(marks.codeList, shown);
+    for (const exporttable::BlockFile &block : exporttable::blockFiles())
+        if (block.page == 16)
+            QCOMPARE(block.codes(*window), shown);
 }
 
 // Page 27 lists the traders by net amount; a click on one shows its stocks, named from the stock file.

@@ -264,7 +264,7 @@ void TestPagesReasons::communityPageFillsForDay()
 
     QCOMPARE(window->jcydjxRows.size(), 11);
     QCOMPARE(window->jcydjxRows.at(0).value(0), QStringLiteral("机器人(12)"));
-    QCOMPARE(window->jcydjxRows.at(2).value(0), QStringLiteral("300024"));
+    QCOMPARE(window->jcydjxRows.at(2).value(0), QStringLiteral("sz300024"));
     QCOMPARE(window->jcydjxReasons, (QStringList{"政策利好", "涨价"}));
     QCOMPARE(window->jcydTable->item(0, 0)->text(), QStringLiteral("机器人(12)"));
     QCOMPARE(window->jcydTable->item(1, 7)->text(), QStringLiteral("异动解析"));

@@ -484,7 +484,7 @@ void TestPagesVrnCls::clsPlateClickNarrows()
         else
             QVERIFY2(!cell, qPrintable(QString::number(r)));
     }
-    if (clicked == QLatin1String("机器人"))
+    if (clicked == QStringLiteral("机器人"))
         QCOMPARE(window->clsztTable->item(0, 7)->text(), QStringLiteral("机器人"));
     if (!codes.isEmpty() && codes.first().startsWith("30"))
         QCOMPARE(foreground(window->clsztTable, 0, 1), ORANGE);

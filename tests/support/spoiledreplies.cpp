@@ -11,49 +11,56 @@
 namespace spoiled {
 
 namespace {
-QJsonValue spoiledValue(const QJsonValue &value, Spoil how)
+// The value with every text, number, list and object below it turned; key is the key it stands under ("" in a list).
+QJsonValue turned(const QString &key, const QJsonValue &value, const Turn &turn)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return how == Spoil::Everything ? QJsonValue(1e300) : value;
-    case QJsonValue::Double:
-        return QStringLiteral("abc");
     case QJsonValue::Array: {
         QJsonArray out;
         for (const QJsonValue &entry : value.toArray())
-            out.append(spoiledValue(entry, how));
+            out.append(turned(key, entry, turn));
         return out;
     }
     case QJsonValue::Object: {
         QJsonObject out;
         const QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            out.insert(it.key(), spoiledValue(it.value(), how));
+            out.insert(it.key(), turned(it.key(), it.value(), turn));
         return out;
     }
     default:
-        return value;
+        return turn(key, value);
     }
 }
 
-QByteArray spoiledJson(const QByteArray &json, Spoil how, bool *ok)
+Turn spoiling(Spoil how)
+{
+    return [how](const QString &, const QJsonValue &value) -> QJsonValue {
+        if (value.isString())
+            return how == Spoil::Everything ? QJsonValue(1e300) : value;
+        if (value.isDouble())
+            return QStringLiteral("abc");
+        return value;
+    };
+}
+
+QByteArray turnedJson(const QByteArray &json, const Turn &turn, bool *ok)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     *ok = error.error == QJsonParseError::NoError && (document.isObject() || document.isArray());
     if (!*ok)
         return json;
-    const QJsonValue spoiledDocument =
-        spoiledValue(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), how);
-    return spoiledDocument.isObject() ? QJsonDocument(spoiledDocument.toObject()).toJson(QJsonDocument::Compact)
-                                      : QJsonDocument(spoiledDocument.toArray()).toJson(QJsonDocument::Compact);
-}
+    const QJsonValue turnedDocument =
+        turned(QString(), document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), turn);
+    return turnedDocument.isObject() ? QJsonDocument(turnedDocument.toObject()).toJson(QJsonDocument::Compact)
+                                     : QJsonDocument(turnedDocument.toArray()).toJson(QJsonDocument::Compact);
 }
 
-QByteArray spoil(const QByteArray &body, Spoil how)
+QByteArray turnedBody(const QByteArray &body, const Turn &turn)
 {
     bool ok = false;
-    const QByteArray whole = spoiledJson(body, how, &ok);
+    const QByteArray whole = turnedJson(body, turn, &ok);
     if (ok)
         return whole;
     // JSONP: "callback(...)" with or without its final ";".
@@ -61,11 +68,22 @@ QByteArray spoil(const QByteArray &body, Spoil how)
     const int close = body.lastIndexOf(')');
     if (open <= 0 || close <= open)
         return body;
-    const QByteArray inner = spoiledJson(body.mid(open + 1, close - open - 1), how, &ok);
+    const QByteArray inner = turnedJson(body.mid(open + 1, close - open - 1), turn, &ok);
     return ok ? body.left(open + 1) + inner + body.mid(close) : body;
+}
+}
+
+QByteArray spoil(const QByteArray &body, Spoil how)
+{
+    return turnedBody(body, spoiling(how));
 }
 
 QList<Route> routes(const QString &routesFile, Spoil how)
+{
+    return routes(routesFile, spoiling(how));
+}
+
+QList<Route> routes(const QString &routesFile, const Turn &turn)
 {
     QFile file(routesFile);
     if (!file.open(QIODevice::ReadOnly))
@@ -83,7 +101,7 @@ QList<Route> routes(const QString &routesFile, Spoil how)
         // A route's file sits beside the routes file (the demo's, in the build) or among the fixtures.
         QFile beside(QFileInfo(routesFile).absolutePath() + QLatin1Char('/') + fixture);
         const QByteArray body = beside.open(QIODevice::ReadOnly) ? beside.readAll() : FakeService::fixture(fixture);
-        out.append({route.value(QStringLiteral("path")).toString(), keys, spoil(body, how),
+        out.append({route.value(QStringLiteral("path")).toString(), keys, turnedBody(body, turn),
                     route.value(QStringLiteral("status")).toInt(200)});
     }
     return out;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -27,5 +30,8 @@ struct Route
 };
 // The routes of a routes file (as FakeService::loadRoutes reads it), each answer spoiled; empty when unreadable.
 QList<Route> routes(const QString &routesFile, Spoil how);
+// The same with every value under a key (of any object, at any depth) turned by turn; other values kept.
+using Turn = std::function<QJsonValue(const QString &key, const QJsonValue &value)>;
+QList<Route> routes(const QString &routesFile, const Turn &turn);
 void serve(FakeService &service, const QList<Route> &routes);
 }

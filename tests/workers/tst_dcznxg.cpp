@@ -161,6 +161,17 @@ void TestDcznxg::resultShapes_data()
     QTest::newRow("not the service's shape") << QByteArray("{\"msg\": \"busy\"}") << 200 << QString() << 0 << Rows{}
                                              << 1;
     QTest::newRow("failed search") << QByteArray("{}") << 502 << QString() << 0 << Rows{} << 1;
+    // A row number of a later page counts from its first row's place.
+    QTest::newRow("titled 序号, counting from 7")
+        << QByteArray(u8R"({"data":{"result":{"columns":[{"title":"序号","key":"S"},{"title":"代码","key":"C"},)"
+                      u8R"({"title":"名称","key":"N"}],"dataList":[{"S":7,"C":"600519","N":"甲"},)"
+                      u8R"({"S":8,"C":"300750","N":"乙"}]}}})")
+        << 200 << QString() << 2 << Rows{{"600519", u8"甲"}, {"300750", u8"乙"}} << 0;
+    // A code sent as a number is padded as the stock lists pad it.
+    QTest::newRow("codes sent as numbers")
+        << QByteArray(u8R"({"data":{"result":{"columns":[{"title":"代码","key":"C"},{"title":"名称","key":"N"}],)"
+                      u8R"("dataList":[{"C":1,"N":"甲"},{"C":600519,"N":"乙"},{"C":1.5,"N":"丙"}]}}})")
+        << 200 << QString() << 2 << Rows{{"000001", u8"甲"}, {"600519", u8"乙"}} << 0;
     QTest::newRow("no row number: the code stays first")
         << QByteArray() << 200 << "screening/dcznxg_no_serial.json" << 4
         << Rows{{"600519", u8"贵州茅台", "1.25", "1688.5"}, {"300750", u8"宁德时代", "-0.4", "201.30"}} << 0;

@@ -113,22 +113,22 @@ void TestJcydjx::stockRowColumns_data()
     QTest::addColumn<QByteArray>("stock");
     QTest::addColumn<QStringList>("row");
     QTest::newRow("summary then points")
-        << QByteArray(R"({"code":"300024","name":"机器人A","article":{"action_info":{"price":1234,"num":"3天2板",)"
+        << QByteArray(R"({"code":"sz300024","name":"机器人A","article":{"action_info":{"price":1234,"num":"3天2板",)"
                       R"("shares_range":1001,"time":"09:35:00","expound":"订单落地,业绩预增\n1、龙头\n2、扩产"}}})")
-        << QStringList{"300024", "机器人A", "12.34", "3天2板", "10.01", "09:35:00", "订单落地业绩预增",
+        << QStringList{"sz300024", "机器人A", "12.34", "3天2板", "10.01", "09:35:00", "订单落地业绩预增",
                        "订单落地业绩预增1、龙头2、扩产"};
     QTest::newRow("begins with the first point")
-        << QByteArray(R"({"code":"002527","name":"新时达","article":{"action_info":{"price":1000,"shares_range":-523,)"
+        << QByteArray(R"({"code":"sz002527","name":"新时达","article":{"action_info":{"price":1000,"shares_range":-523,)"
                       R"("expound":"1、首条"}}})")
-        << QStringList{"002527", "新时达", "10", "", "-5.23", "", "", "1、首条"};
+        << QStringList{"sz002527", "新时达", "10", "", "-5.23", "", "", "1、首条"};
     QTest::newRow("no numbered point, full-width comma and carriage return stay")
-        << QByteArray(R"({"code":"603666","name":"亿嘉和","article":{"action_info":{"expound":"没有编号，留下\r"}}})")
-        << QStringList{"603666", "亿嘉和", "0", "", "0", "", "没有编号，留下\r", "没有编号，留下\r"};
-    QTest::newRow("no article") << QByteArray(R"({"code":"002129","name":"TCL中环"})")
-                                << QStringList{"002129", "TCL中环", "0", "", "0", "", "", ""};
+        << QByteArray(R"({"code":"sh603666","name":"亿嘉和","article":{"action_info":{"expound":"没有编号，留下\r"}}})")
+        << QStringList{"sh603666", "亿嘉和", "0", "", "0", "", "没有编号，留下\r", "没有编号，留下\r"};
+    QTest::newRow("no article") << QByteArray(R"({"code":"sz002129","name":"TCL中环"})")
+                                << QStringList{"sz002129", "TCL中环", "0", "", "0", "", "", ""};
     QTest::newRow("fraction and text numbers read as 0")
-        << QByteArray(R"({"code":"601012","article":{"action_info":{"price":12.5,"shares_range":"998"}}})")
-        << QStringList{"601012", "", "0", "", "0", "", "", ""};
+        << QByteArray(R"({"code":"sh601012","article":{"action_info":{"price":12.5,"shares_range":"998"}}})")
+        << QStringList{"sh601012", "", "0", "", "0", "", "", ""};
 }
 
 void TestJcydjx::stockRowColumns()
@@ -226,12 +226,12 @@ void TestJcydjx::postsWithHeadersInOrder()
     QCOMPARE(result.rows.size(), 11);
     QCOMPARE(result.rows.at(0), themeRow("机器人(12)", "2024-03-15"));
     QCOMPARE(result.rows.at(1), TITLES);
-    QCOMPARE(result.rows.at(2), (QStringList{"300024", "机器人A", "12.34", "3天2板", "10.01", "09:35:00",
+    QCOMPARE(result.rows.at(2), (QStringList{"sz300024", "机器人A", "12.34", "3天2板", "10.01", "09:35:00",
                                              "减速器订单落地业绩预增", "减速器订单落地业绩预增1、公司是减速器龙头2、拟定增扩产"}));
     QCOMPARE(result.rows.at(3).mid(2, 3), (QStringList{"10", "首板", "-5.23"}));
     QCOMPARE(result.rows.at(5), themeRow("光伏(4)", "2024-03-15"));
     QCOMPARE(result.rows.at(6), TITLES);
-    QCOMPARE(result.rows.at(7), (QStringList{"002129", "TCL中环", "0", "", "0", "", "", ""}));
+    QCOMPARE(result.rows.at(7), (QStringList{"sz002129", "TCL中环", "0", "", "0", "", "", ""}));
     QCOMPARE(result.rows.at(10).at(7), QStringLiteral("储能(海外)放量"));
     QVERIFY(!log.contains(COOKIE));
     QVERIFY(!log.contains(ACCESS_TOKEN));

@@ -143,6 +143,8 @@ void TestRqb::tdxRowsSkipTheHeadElements()
     QVERIFY(rqb::tdxRows(QJsonArray{1, 2, 3}).isEmpty());
     // A value sent as a number reads as its text; one of another kind as empty.
     QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, 600000, "x"}}), (Rows{{"", "600000", "x", "", ""}}));
+    // A code sent as a number below 100000 keeps its leading zeros, as the stock lists pad it.
+    QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, 1, "x"}}), (Rows{{"", "000001", "x", "", ""}}));
     QCOMPARE(rqb::tdxRows(QJsonArray{1, 2, 3, QJsonArray{0, QJsonArray(), true, QJsonObject(), 0, 0, 0, 0, 1.5, 0, 7}}),
              (Rows{{"7", "", "", "", "1.5"}}));
 }

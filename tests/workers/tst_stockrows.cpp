@@ -6,6 +6,8 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/replyrows.h"
+#include "common/serialruns.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -17,15 +19,21 @@
 #include "workers/auction/jjjesx.h"
 #include "workers/auction/jjqc.h"
 #include "workers/auction/ztgjj.h"
+#include "workers/dragontiger/hxlh.h"
 #include "workers/dragontiger/lhxw.h"
 #include "workers/dragontiger/sslhb.h"
 #include "workers/dragontiger/thslhb.h"
 #include "workers/dragontiger/yzdx.h"
 #include "workers/dragontiger/yzdx2xx.h"
+#include "workers/dragontiger/yzdxxd.h"
 #include "workers/dragontiger/yzlh.h"
+#include "workers/limitup/agztyy.h"
 #include "workers/limitup/clszt.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/fplztyy.h"
+#include "workers/limitup/jcydjx.h"
+#include "workers/limitup/lbtt.h"
+#include "workers/limitup/ltjj.h"
 #include "workers/limitup/thsztjj.h"
 #include "workers/limitup/vrnzt.h"
 #include "workers/limitup/xgbzt.h"
@@ -33,20 +41,32 @@
 #include "workers/limitup/zhaban.h"
 #include "workers/limitup/zrzt.h"
 #include "workers/limitup/ztb.h"
+#include "workers/news/dpzb.h"
 #include "workers/news/pzld.h"
+#include "workers/news/tcgg.h"
 #include "workers/news/tckload.h"
+#include "workers/screening/dcznxg.h"
+#include "workers/screening/thswcxg.h"
 #include "workers/screening/yzyd.h"
 #include "workers/screening/zdjk.h"
 #include "workers/sectors/bkdj.h"
+#include "workers/sectors/bkldxx.h"
+#include "workers/sectors/bkztld.h"
 #include "workers/sectors/gg.h"
 #include "workers/sectors/jxdateload.h"
+#include "workers/sectors/jybkld.h"
+#include "workers/sectors/loaddata.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/qjtjgg.h"
+#include "workers/sectors/ssdp.h"
 #include "workers/sectors/ssdpgg.h"
+#include "workers/sectors/xgbbkld.h"
 #include "workers/sectors/xgbrdjd.h"
+#include "workers/sentiment/brxgxz.h"
 #include "workers/sentiment/fengkou.h"
 #include "workers/sentiment/fxb.h"
 #include "workers/sentiment/pmsl.h"
+#include "workers/sentiment/rqb.h"
 #include "workers/sentiment/zlzjts.h"
 
 using spoiled::Spoil;
@@ -59,11 +79,13 @@ const QString DAY = QStringLiteral("2024-05-17");
 const QString YESTERDAY = QStringLiteral("2024-05-16");
 const QString PLATE = QStringLiteral("801902");
 
-// The lists of one emission that hold stocks: the signal's argument and the column of its rows' code.
+// The lists of one emission that hold stocks: the signal's argument, the column of its rows' code and how the rows
+// show it.
 struct StockList
 {
     int argument;
     int codeColumn;
+    replyrows::Affix affix = replyrows::Affix::Bare;
 };
 
 struct WorkerCase
@@ -72,7 +94,82 @@ struct WorkerCase
     QList<StockList> lists;
     // Runs the worker and gives its emission's arguments; empty when none came.
     std::function<QVariantList()> run;
+    // For stocks among other rows or inside cells: the cells of the emission that show a stock's code.
+    std::function<QStringList(const QVariantList &)> shownCodes = nullptr;
+    // The columns come with the answer and a text is shown as the service sent it, so no cell is of a wrong type.
+    bool textsAsSent = false;
 };
+
+const replyrows::Affix PREFIX = replyrows::Affix::MarketPrefix;
+const replyrows::Affix SUFFIX = replyrows::Affix::MarketSuffix;
+const QString COOKIE = QStringLiteral("SESSION=c2Vzc2lvbg==");
+
+// Anything written as a stock's code in one of the services' forms, alone in its cell or before a name.
+// Column -1: any cell of the rows.
+QStringList codeCells(const QList<QStringList> &rows, int column = -1)
+{
+    static const QRegularExpression codeLike(
+        QStringLiteral("^(?:[A-Za-z]{2}\\.?)?[0-9]{6}(?:\\.[A-Za-z]{2})?(?![0-9])"));
+    QStringList out;
+    for (const QStringList &row : rows)
+        for (int c = 0; c < row.size(); ++c)
+            if ((column < 0 || c == column) && codeLike.match(row.at(c)).hasMatch())
+                out << row.at(c);
+    return out;
+}
+
+template <typename Groups>
+QVariantList flattened(const QVariantList &arguments)
+{
+    QVariantList out;
+    for (const QVariant &argument : arguments) {
+        if (!argument.canConvert<Groups>()) {
+            out << argument;
+            continue;
+        }
+        QList<QStringList> rows;
+        for (const QList<QStringList> &group : argument.value<Groups>())
+            rows += group;
+        out << QVariant::fromValue(rows);
+    }
+    return out;
+}
+
+// A plate map of the rotation pages (plate and day to its stocks, each a list of cells) as rows.
+QList<QStringList> plateMapRows(const QJsonObject &map)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &stocks : map)
+        for (const QJsonValue &stock : stocks.toArray()) {
+            QStringList row;
+            for (const QJsonValue &cell : stock.toArray())
+                row << cell.toVariant().toString();
+            rows << row;
+        }
+    return rows;
+}
+
+// Every list a worker of several sources emits before its run ends.
+template <typename W, typename Signal>
+QVariantList emittedAll(Signal finished, std::function<void(W *)> start, int argument)
+{
+    testsupport::OnThread<W> worker;
+    QSignalSpy spy(worker.get(), finished);
+    W *w = worker.get();
+    // Runs of other workers may still be under way: this one has ended when it has begun and their count is back.
+    // A source that fails emits nothing, so a run of failed sources ends without an emission.
+    const int before = SerialRuns::underWay();
+    const quint64 begun = SerialRuns::begunSoFar();
+    QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
+    if (!testsupport::waitUntil(
+            [=] { return SerialRuns::begunSoFar() > begun && SerialRuns::underWay() <= before; }, 60000))
+        return {};
+    worker.join();
+    QList<QStringList> rows;
+    for (const QVariantList &emission : qAsConst(spy))
+        rows += emission.at(argument).value<QList<QStringList>>();
+    return {QVariant::fromValue(rows)};
+}
 
 template <typename W, typename Signal>
 QVariantList emitted(Signal finished, std::function<void(W *)> start)
@@ -130,8 +227,9 @@ QList<WorkerCase> workerCases()
          }},
         // Plate rows stand between the stocks.
         {"FPLZTYY", {},
-         [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); }},
-        {"YZYDJX", {{0, 0}}, [] { return emitted<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
+         [] { return emitted<FPLZTYY>(&FPLZTYY::fplztyyFinished, [](FPLZTYY *w) { w->run(DAY, false); }); },
+         [](const QVariantList &a) { return codeCells(a.at(0).value<QList<QStringList>>(), 0); }},
+        {"YZYDJX", {{0, 0, PREFIX}}, [] { return emitted<YZYDJX>(&YZYDJX::yzydjxFinished, [](YZYDJX *w) { w->run(DAY); }); }},
         {"FXB", {{0, 0}},
          [] {
              return emitted<FXB>(&FXB::fxbFinished, [](FXB *w) { w->run(DAY, false, false, false, false, false); });
@@ -225,7 +323,131 @@ QList<WorkerCase> workerCases()
              return emitted<TCKLOAD>(&TCKLOAD::tckloadFinished,
                                      [](TCKLOAD *w) { w->run({"1200", "1201"}, {{"甲"}, {"乙"}}); });
          }},
+        // Theme headings and column titles stand before each theme's stocks.
+        {"JCYDJX", {},
+         [] { return emitted<JCYDJX>(&JCYDJX::jcgsjxFinished, [](JCYDJX *w) { w->run(DAY, COOKIE); }); },
+         [](const QVariantList &a) { return codeCells(a.at(0).value<QList<QStringList>>(), 0); }},
+        // The columns come with the answer.
+        {"THSWCXG", {}, [] { return emitted<THSWCXG>(&THSWCXG::thswcxgFinished, [](THSWCXG *w) { w->run("x"); }); },
+         [](const QVariantList &a) {
+             return codeCells(a.at(0).value<QList<QStringList>>(), a.at(1).toStringList().indexOf(thswcxg::CODE_TITLE));
+         },
+         true},
+        {"DCZNXG", {{0, 0}}, [] { return emitted<DCZNXG>(&DCZNXG::dcznxgFinished, [](DCZNXG *w) { w->run("x"); }); }},
+        {"LTJJ", {{0, 0}, {1, 0}},
+         [] {
+             return flattened<QVector<QList<QStringList>>>(
+                 emitted<LTJJ>(&LTJJ::ltjjFinished, [](LTJJ *w) { w->run(DAY, false); }));
+         }},
+        {"AGZTYY", {{0, 0}},
+         [] {
+             const QVariantList a =
+                 emitted<AGZTYY>(&AGZTYY::agztyyFinished, [](AGZTYY *w) { w->run(QJsonObject()); });
+             QList<QStringList> rows;
+             for (const QJsonValue &stock : a.value(0).toJsonObject().value(QStringLiteral("data")).toArray())
+                 rows << QStringList{stock.toObject().value(QStringLiteral("code")).toVariant().toString()};
+             return a.isEmpty() ? a : QVariantList{QVariant::fromValue(rows)};
+         }},
+        // Rung headings and column titles stand between the stocks.
+        {"LBTT", {},
+         [] { return emitted<LBTT>(&LBTT::lbTTFinished, [](LBTT *w) { w->run({DAY, YESTERDAY}, false); }); },
+         [](const QVariantList &a) {
+             return codeCells(a.at(0).value<QList<QStringList>>(), 0) + codeCells(a.at(1).value<QList<QStringList>>(), 0);
+         }},
+        {"YZDXXD", {{1, 0}},
+         [] { return emitted<YZDXXD>(&YZDXXD::yzdxxdFinished, [](YZDXXD *w) { w->run("101"); }); }},
+        // A stock's cell holds its code and name.
+        {"HXLH", {}, [] { return emitted<HXLH>(&HXLH::hxlhFinished, [](HXLH *w) { w->run(DAY, false); }); },
+         [](const QVariantList &a) {
+             return codeCells(a.at(0).value<QList<QStringList>>()) + codeCells(a.at(1).value<QList<QStringList>>());
+         }},
+        // The rotation grids keep their plates' stocks in a map.
+        {"XGBBKLD", {{1, 0}},
+         [] {
+             const QVariantList a = emitted<XGBBKLD>(&XGBBKLD::xgbbkldFinished, [](XGBBKLD *w) { w->run({DAY}); });
+             return a.isEmpty() ? a : QVariantList{a.at(0), QVariant::fromValue(plateMapRows(a.at(1).toJsonObject()))};
+         }},
+        {"JYBKLD", {{1, 0}},
+         [] {
+             const QVariantList a = emitted<JYBKLD>(&JYBKLD::jybkldFinished, [](JYBKLD *w) { w->run({DAY}); });
+             return a.isEmpty() ? a : QVariantList{a.at(0), QVariant::fromValue(plateMapRows(a.at(1).toJsonObject()))};
+         }},
+        {"BKZTLD", {{1, 0}},
+         [] {
+             const QVariantList a =
+                 emitted<BKZTLD>(&BKZTLD::bkztldFinished, [](BKZTLD *w) { w->run({DAY}, false); });
+             return a.isEmpty() ? a : QVariantList{a.at(0), QVariant::fromValue(plateMapRows(a.at(1).toJsonObject()))};
+         }},
+        {"BKLDXX", {{0, 0}},
+         [] {
+             return flattened<QVector<QList<QStringList>>>(emitted<BKLDXX>(
+                 &BKLDXX::bkldxxFinished, [](BKLDXX *w) { w->run({PLATE}, {DAY}, {"0"}); }));
+         }},
+        // One emission per page of the ranking; the limit-up list comes with each.
+        {"SSDP", {{0, 0}}, [] { return emittedAll<SSDP>(&SSDP::ssdpFinished, [](SSDP *w) { w->run(); }, 2); }},
+        {"LoadData", {{0, 0}},
+         [] {
+             const QVariantList a = emitted<LoadData>(&LoadData::loadFinished, [](LoadData *w) {
+                 w->run({PLATE}, {"A"}, 10, 5, Qt::DescendingOrder, "tdx", false, false, false, QDir::tempPath(),
+                        "plates", DAY, false);
+             });
+             QList<QStringList> rows;
+             for (const QString &code : a.value(1).toStringList())
+                 rows << QStringList{code};
+             return a.isEmpty() ? a : QVariantList{QVariant::fromValue(rows)};
+         }},
+        // The theme's stock list, its code second.
+        {"TCGG", {{4, 1}},
+         [] {
+             using Long = void (TCGG::*)(QList<QStringList>, int, QString, QString, QList<QStringList>, QStringList);
+             return emitted<TCGG>(Long(&TCGG::tcggFinished), [](TCGG *w) { w->run("1200"); });
+         }},
+        {"DPZB", {{0, 0}},
+         [] {
+             return flattened<QList<QList<QStringList>>>(
+                 emitted<DPZB>(&DPZB::dpzbFinished, [](DPZB *w) { w->run(DAY, false); }));
+         }},
+        // One list per hot list; each shows its code second.
+        {"RQB", {{0, 1}}, [] { return emittedAll<RQB>(&RQB::RqbFinished, [](RQB *w) { w->run(); }, 0); }},
+        {"BRXGXZ", {{0, 0}, {1, 0}},
+         [] {
+             const QVariantList a =
+                 emitted<BRXGXZ>(&BRXGXZ::brxgxzFinished, [](BRXGXZ *w) { w->run({DAY}, QStringLiteral("1")); });
+             QVariantList out;
+             for (const QVariant &groups : a)
+                 out << flattened<QList<QList<QStringList>>>(
+                            QVariantList{QVariant::fromValue(groups.value<QList<QList<QStringList>>>())})
+                            .value(0);
+             return out;
+         }},
     };
+}
+
+// The form each worker shows a stock's code in, as its service writes it (the demo's replies); a worker not named
+// shows the six digits alone. A row may first turn the demo's codes into another form its service also writes.
+struct CodeForm
+{
+    const char *row;
+    const char *worker;
+    const char *shown;
+    const char *key = nullptr;
+    QString (*written)(const QString &code) = nullptr;
+};
+
+const char *const SIX_DIGITS = "[0-9]{6}";
+
+const QList<CodeForm> &codeForms()
+{
+    static const QList<CodeForm> forms{
+        {"JCYDJX", "JCYDJX", "(sh|sz|bj)[0-9]{6}"},
+        {"YZYDJX", "YZYDJX", "(sh|sz|bj)[0-9]{6}"},
+        {"THSWCXG", "THSWCXG", "[0-9]{6}\\.(SH|SZ|BJ)"},
+        {"HXLH", "HXLH", "[0-9]{6}[^0-9].*"},
+        // Cailian writes market letters and/or a dot.
+        {"CLSZT, dotted", "CLSZT", SIX_DIGITS, "secu_code",
+         [](const QString &code) { return code.left(2) + QLatin1Char('.') + code.mid(2); }},
+    };
+    return forms;
 }
 
 // Cells no reply value may become: the text of a spoiled number, or a number out of range.
@@ -245,6 +467,8 @@ private slots:
     void cleanupTestCase();
     void noRowWithoutItsCode_data();
     void noRowWithoutItsCode();
+    void aCodeInItsServiceFormIsKept_data();
+    void aCodeInItsServiceFormIsKept();
 
 private:
     FakeService service;
@@ -260,6 +484,8 @@ void TestStockRows::initTestCase()
         ++notices;
         FailureNotifier::resetThrottle();
     });
+    Services::setValue(Keys::COMMUNITY_COOKIE, COOKIE);
+    Services::setValue(Keys::COMMUNITY_ACCESS_TOKEN, QStringLiteral("0123456789abcdef"));
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
 }
 
@@ -315,14 +541,14 @@ void TestStockRows::noRowWithoutItsCode()
         const QList<QStringList> rows = arguments.at(list.argument).value<QList<QStringList>>();
         for (const QStringList &row : rows) {
             ++stocks;
-            if (!validate::isStockCode(row.value(list.codeColumn)))
+            if (replyrows::stockCode(row.value(list.codeColumn), list.affix).isEmpty())
                 faults << QStringLiteral("no code: ") + row.join(QLatin1Char('|'));
         }
     }
     for (int a : qAsConst(rowLists))
         for (const QStringList &row : arguments.at(a).value<QList<QStringList>>())
             for (const QString &cell : row)
-                if (spoil >= 0 && spoiledCell(cell))
+                if (spoil >= 0 && !c.textsAsSent && spoiledCell(cell))
                     faults << QStringLiteral("cell \"%1\" in ").arg(cell) + row.join(QLatin1Char('|'));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 rows: ").arg(faults.size()).arg(stocks)
                                           + faults.mid(0, 5).join(QStringLiteral("; "))));
@@ -334,6 +560,66 @@ void TestStockRows::noRowWithoutItsCode()
         QCOMPARE(stocks, 0);
         QCOMPARE(notices, 1);
     }
+}
+
+void TestStockRows::aCodeInItsServiceFormIsKept_data()
+{
+    QTest::addColumn<int>("worker");
+    QTest::addColumn<int>("form");
+    const QList<WorkerCase> cases = workerCases();
+    for (int w = 0; w < cases.size(); ++w) {
+        bool named = false;
+        for (int f = 0; f < codeForms().size(); ++f) {
+            if (qstrcmp(codeForms().at(f).worker, cases.at(w).name) != 0)
+                continue;
+            named = true;
+            QTest::newRow(codeForms().at(f).row) << w << f;
+        }
+        if (!named)
+            QTest::newRow(cases.at(w).name) << w << -1;
+    }
+}
+
+void TestStockRows::aCodeInItsServiceFormIsKept()
+{
+    QFETCH(int, worker);
+    QFETCH(int, form);
+    const WorkerCase c = workerCases().at(worker);
+    const CodeForm shown = form < 0 ? CodeForm{c.name, c.name, SIX_DIGITS} : codeForms().at(form);
+    service.clearRoutes();
+    const QString routes = FakeService::demoDir() + QStringLiteral("/demo-routes.json");
+    if (!shown.key) {
+        QVERIFY(service.loadRoutes(routes));
+    } else {
+        const QString key = QString::fromLatin1(shown.key);
+        const auto written = shown.written;
+        const QList<spoiled::Route> turned =
+            spoiled::routes(routes, [key, written](const QString &at, const QJsonValue &value) {
+                return at == key && value.isString() ? QJsonValue(written(value.toString())) : value;
+            });
+        QVERIFY(!turned.isEmpty());
+        spoiled::serve(service, turned);
+    }
+    FailureNotifier::resetThrottle();
+    notices = 0;
+
+    const QVariantList arguments = c.run();
+    QVERIFY2(!arguments.isEmpty(), "no result");
+    QStringList codes;
+    if (c.shownCodes)
+        codes = c.shownCodes(arguments);
+    for (const StockList &list : c.lists)
+        for (const QStringList &row : arguments.value(list.argument).value<QList<QStringList>>())
+            codes << row.value(list.codeColumn);
+    const QRegularExpression written(QRegularExpression::anchoredPattern(QString::fromLatin1(shown.shown)));
+    QStringList other;
+    for (const QString &code : qAsConst(codes))
+        if (!written.match(code).hasMatch())
+            other << code;
+    QVERIFY2(!codes.isEmpty(), "no stock shown");
+    QVERIFY2(other.isEmpty(), qPrintable(QStringLiteral("%1 of %2 codes: ").arg(other.size()).arg(codes.size())
+                                         + other.mid(0, 5).join(QStringLiteral(", "))));
+    QCOMPARE(notices, 0);
 }
 
 QTEST_MAIN(TestStockRows)

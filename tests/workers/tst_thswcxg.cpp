@@ -205,6 +205,13 @@ void TestThswcxg::answerShapes_data()
                       u8"{\"show_type\": \"xuangu_tableV1\", \"data\": {\"columns\": [{\"key\": \"股票简称\"}],"
                       u8"\"datas\": [{\"股票简称\": \"甲\", \"code\": \"600519\"}]}}]}}]}]}}")
         << 200 << QString() << QStringList{u8"股票简称", u8"股票代码"} << Rows{{u8"甲", "600519"}} << 0;
+    // A row number of a later page counts from its first row's place.
+    QTest::newRow("titled 序号, counting from 7")
+        << QByteArray(u8"{\"data\": {\"answer\": [{\"txt\": [{\"content\": {\"components\": [{\"show_type\": "
+                      u8"\"xuangu_tableV1\", \"data\": {\"columns\": [{\"key\": \"序号\", \"index_name\": \"序号\"}, "
+                      u8"{\"key\": \"股票代码\"}], \"datas\": [{\"序号\": 7, \"股票代码\": \"600519.SH\"}, "
+                      u8"{\"序号\": 8, \"股票代码\": \"000001.SZ\"}]}}]}}]}]}}")
+        << 200 << QString() << QStringList{u8"股票代码"} << Rows{{"600519.SH"}, {"000001.SZ"}} << 0;
     QTest::newRow("fewer than three components, none a table")
         << QByteArray("{\"data\": {\"answer\": [{\"txt\": [{\"content\": {\"components\": [{}, {}]}}]}]}}") << 200
         << QString() << QStringList{} << Rows{} << 1;

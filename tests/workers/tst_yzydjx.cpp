@@ -121,7 +121,7 @@ void TestYzydjx::hundredths()
         info.insert("price", value);
         info.insert("shares_range", value);
     }
-    const QJsonObject action{{"code", "600001"}, {"article", QJsonObject{{"action_info", info}}}};
+    const QJsonObject action{{"code", "sh600001"}, {"article", QJsonObject{{"action_info", info}}}};
     const QJsonObject reply{{"data", QJsonArray{action}}};
     const QStringList row = yzydjx::parseActions(reply).value(0);
     QCOMPARE(row.value(2), text);
@@ -166,10 +166,10 @@ void TestYzydjx::runPostsOnceWithTheHeadersInOrder()
             if (header.first.toLower() == want.first.toLower())
                 ours.append(header);
     QCOMPARE(ours, expected);
-    QCOMPARE(rows, (Rows{{"600001", "甲股份", "12.34", "3天3板", "10.02", "09:25:00", "机器人龙头",
+    QCOMPARE(rows, (Rows{{"sh600001", "甲股份", "12.34", "3天3板", "10.02", "09:25:00", "机器人龙头",
                           "1、公司发布机器人订单；2、一季度净利增长"},
-                         {"300002", "乙科技", "0", "首板", "-9.98", "10:01:02", "", "1、算力租赁"},
-                         {"000003", "丙实业", "0", "", "0", "", "", ""}}));
+                         {"sz300002", "乙科技", "0", "首板", "-9.98", "10:01:02", "", "1、算力租赁"},
+                         {"sz000003", "丙实业", "0", "", "0", "", "", ""}}));
     QVERIFY(!failed);
     QVERIFY(!log.contains(TOKEN));
     QVERIFY(!log.contains(QStringLiteral("SESSION")));
@@ -187,7 +187,7 @@ void TestYzydjx::failedRequestsSaySo_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
-    QTest::newRow("server error") << QByteArray("{\"data\":[{\"code\":\"600001\"}]}") << 500;
+    QTest::newRow("server error") << QByteArray("{\"data\":[{\"code\":\"sh600001\"}]}") << 500;
     QTest::newRow("html page") << QByteArray("<html>login</html>") << 200;
     QTest::newRow("empty body") << QByteArray() << 200;
 }

@@ -59,16 +59,17 @@ QString analysisQuery(const QString &day8)
         .add(QStringLiteral("up_limit"), QStringLiteral("1")).text();
 }
 
-QString plainCode(QString code)
+QString plainCode(const QString &text)
 {
+    QString code = text;
     code.remove(QLatin1Char('.'));
     for (const char *market : {"sh", "sz", "bj", "BJ"})
         code.remove(QLatin1String(market), Qt::CaseSensitive);
     return code;
 }
 
-// Codes come after their market: "sh600001".
-const replyrows::CodeAt CODE = replyrows::codeAt(QStringLiteral("secu_code"), replyrows::Affix::MarketPrefix);
+// Codes carry market letters and/or a dot ("sh600001", "sh.600696"): a stock is what the shown code makes six digits.
+const replyrows::CodeAt CODE = replyrows::codeAt(QStringLiteral("secu_code"), plainCode);
 
 QStringList stockRow(const QJsonObject &stock)
 {

@@ -29,7 +29,7 @@ struct Analysis
 };
 Analysis parseAnalysis(const QJsonObject &reply, const BoardFlags &flags = BoardFlags());
 QStringList stockRow(const QJsonObject &stock);
-QString plainCode(QString code);
+QString plainCode(const QString &text);
 // [plate, count] per plate of the day before, in reply order.
 QList<QStringList> parsePreviousDay(const QJsonObject &reply);
 // "+n" above zero, else the decimal difference ("0", "-3").

@@ -15,6 +15,9 @@
 namespace jcydjx {
 
 namespace {
+// The community writes a code behind its market letters ("sh603045"); rows show it as sent.
+const replyrows::CodeAt CODE = replyrows::codeAt(QStringLiteral("code"), replyrows::Affix::MarketPrefix);
+
 // Hundredths as sent by the service; a value with a fraction is no such count and reads as 0.
 qint64 wholeNumber(const QJsonValue &value)
 {
@@ -79,7 +82,7 @@ Field parseField(const QJsonObject &reply)
             themeRow.append(QString());
         field.rows.append(themeRow);
         field.rows.append(TITLE_ROW);
-        const QJsonArray stocks = replyrows::stocks(theme.value(QStringLiteral("list")), replyrows::codeAt(QStringLiteral("code")),
+        const QJsonArray stocks = replyrows::stocks(theme.value(QStringLiteral("list")), CODE,
                                                     "expectations: no entry is a stock's");
         for (const QJsonValue &stock : stocks)
             field.rows.append(stockRow(stock.toObject()));

@@ -16,6 +16,9 @@
 namespace yzydjx {
 
 namespace {
+// The community writes a code behind its market letters ("sh603045"); rows show it as sent.
+const replyrows::CodeAt CODE = replyrows::codeAt(QStringLiteral("code"), replyrows::Affix::MarketPrefix);
+
 const QByteArray BROWSER_AGENT = QByteArrayLiteral(
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/117.0.0.0 Safari/537.36");
 const QByteArray BROWSER_HINTS = QByteArrayLiteral(R"("Google Chrome";v="117", "Not;A=Brand";v="8", "Chromium";v="117")");
@@ -79,7 +82,7 @@ QPair<QString, QString> splitExpound(const QString &expound)
 QList<QStringList> parseActions(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    const QJsonArray stocks = replyrows::stocks(reply.value(QStringLiteral("data")), replyrows::codeAt(QStringLiteral("code")),
+    const QJsonArray stocks = replyrows::stocks(reply.value(QStringLiteral("data")), CODE,
                                                 "hot-money actions: no entry is a stock's");
     for (const QJsonValue &value : stocks) {
         const QJsonObject o = value.toObject();

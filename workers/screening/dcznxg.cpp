@@ -60,12 +60,16 @@ void parseResult(const QJsonObject &reply, QList<QStringList> *rows, QStringList
         titles->append(title);
         keys.append(key);
     }
+    // A code sent as a number is padded as the stock lists pad it, where the first column is named the code.
+    const bool codeFirst = !keys.isEmpty()
+                           && (keys.first().contains(QLatin1String("code"), Qt::CaseInsensitive)
+                               || titles->first().contains(QStringLiteral("代码")));
     for (const QJsonValue &value : replyrows::entries(result.value(QStringLiteral("dataList")), replyrows::Objects)) {
         const QJsonObject stock = value.toObject();
         QStringList row;
         row.reserve(keys.size());
         for (const QString &key : qAsConst(keys))
-            row.append(cellText(stock.value(key)));
+            row.append(row.isEmpty() && codeFirst ? replyrows::codeText(stock.value(key)) : cellText(stock.value(key)));
         rows->append(row);
     }
 }

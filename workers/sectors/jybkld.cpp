@@ -52,12 +52,28 @@ QString parseBoardCount(const QString &text)
     return parseBoardCountPair(text, BoardPairForm::RotationLadderWithNull);
 }
 
+namespace {
+// A field carries its id; the day's overview does not.
+bool isField(const QJsonObject &field)
+{
+    return !textOf(field.value(QStringLiteral("action_field_id"))).isEmpty();
+}
+}
+
+bool holdsAField(const QJsonArray &fields)
+{
+    for (const QJsonValue &value : replyrows::entries(fields, replyrows::Objects))
+        if (isField(value.toObject()))
+            return true;
+    return false;
+}
+
 QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObject *stocks)
 {
     QMap<QString, int> counts;
     for (const QJsonValue &value : replyrows::entries(fields, replyrows::Objects)) {
         const QJsonObject field = value.toObject();
-        if (textOf(field.value(QStringLiteral("action_field_id"))).isEmpty())
+        if (!isField(field))
             continue;
         const QString name = textOf(field.value(QStringLiteral("name")));
         counts.insert(name, jsonvalues::toInt(field.value(QStringLiteral("count"))));
@@ -99,6 +115,9 @@ void JYBKLD::run(QStringList dateList)
             if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("action fields: the reply holds no list");
             fields = reply.value(QStringLiteral("data")).toArray();
+            // After the day's overview, fields of which none carries its id are no fields.
+            if (!failed && fields.size() > 1 && !jybkld::holdsAField(fields))
+                failCurrentRun("action fields: no entry is a field");
         }
         allData.append(jybkld::parseFields(fields, date, &jsonObj));
     }

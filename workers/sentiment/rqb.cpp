@@ -157,7 +157,7 @@ QList<QStringList> tdxRows(const QJsonArray &reply)
         if (!reply.at(i).isArray())
             continue;
         const QJsonArray stock = reply.at(i).toArray();
-        rows.append({jsonvalues::shortText(stock.at(rank)), fieldText(stock.at(code)), fieldText(stock.at(name)),
+        rows.append({jsonvalues::shortText(stock.at(rank)), replyrows::codeText(stock.at(code)), fieldText(stock.at(name)),
                      jsonvalues::shortText(stock.at(change)), fieldText(stock.at(boards))});
     }
     return rows;
@@ -198,7 +198,7 @@ QList<QStringList> thsRows(const QJsonObject &reply)
 QStringList dcRankCodes(const QJsonObject &rankReply)
 {
     // Market letters and a six-digit code: anything else stays out of the quote request.
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{6}$"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]{2}[0-9]{6}")));
     QStringList codes;
     for (const QJsonValue &value : replyrows::entries(rankReply.value(QStringLiteral("data")), replyrows::Objects)) {
         const QString sc = value.toObject().value(QStringLiteral("sc")).toString();
