@@ -48,4 +48,18 @@ QList<QStringList> keptRows(const QList<QStringList> &rows, const std::function<
     return out;
 }
 
+QJsonArray Tally::kept(const QJsonArray &entries, const std::function<bool(const QJsonValue &)> &sane,
+                       const char *why)
+{
+    const QJsonArray out = entrychecks::kept(entries, sane, why);
+    count(entries.size(), out.size());
+    return out;
+}
+
+void Tally::count(int came, int kept)
+{
+    this->came += came;
+    keptSoFar += kept;
+}
+
 }

@@ -25,4 +25,20 @@ QJsonArray kept(const QJsonArray &entries, const std::function<bool(const QJsonV
 // The same for rows built first.
 QList<QStringList> keptRows(const QList<QStringList> &rows, const std::function<bool(const QStringList &)> &sane,
                             const char *why);
+
+// For rows a run builds around its lists (a day's heading, a rung's label): the entries that came and those kept,
+// so that rows around lists whose every entry was of another type are not shown either.
+class Tally
+{
+public:
+    // As kept(), counted.
+    QJsonArray kept(const QJsonArray &entries, const std::function<bool(const QJsonValue &)> &sane, const char *why);
+    void count(int came, int kept);
+    // Entries came and none was kept.
+    bool noneKept() const { return came > 0 && keptSoFar == 0; }
+
+private:
+    int came = 0;
+    int keptSoFar = 0;
+};
 }

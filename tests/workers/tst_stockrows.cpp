@@ -315,12 +315,6 @@ QList<WorkerCase> workerCases()
     };
 }
 
-// Lists whose spoiled reply still leaves rows: headings and day or rung rows built from the request, with plates of
-// another type under them. Not yet checked entry by entry.
-const QSet<QString> ROWS_LEFT{"FPLZTYY", "BKLD", "BKZTLD", "JYBKLD", "XGBBKLD", "SSDP", "HXLH", "LBTT", "JJFD"};
-// Of them, those whose run also ends without its notice.
-const QSet<QString> NOTICE_LEFT{"BKLD", "JYBKLD", "SSDP"};
-
 // The row lists an argument holds: one, or one a day or a table.
 QList<QList<QStringList>> rowListsOf(const QVariant &argument)
 {
@@ -445,13 +439,9 @@ void TestStockRows::noEntryOfTheWrongType()
             for (const QList<QStringList> &rows : rowListsOf(argument))
                 for (const QStringList &row : rows)
                     shown << row.join(QLatin1Char('|'));
-        if (ROWS_LEFT.contains(QLatin1String(c.name)))
-            QEXPECT_FAIL("", "rows of the request and plates of another type stand", Continue);
         QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("%1 rows: ").arg(shown.size())
                                              + shown.mid(0, 3).join(QStringLiteral("; "))));
         QCOMPARE(stocks, 0);
-        if (NOTICE_LEFT.contains(QLatin1String(c.name)))
-            QEXPECT_FAIL("", "no notice for a reply of plates of another type", Continue);
         QCOMPARE(notices, 1);
     }
 }

@@ -91,7 +91,7 @@ Analysis parseAnalysis(const QJsonObject &reply, const BoardFlags &flags)
     Analysis out;
     // A plate whose name is of another type heads nothing: neither it nor its stocks are shown.
     const auto isPlate = [](const QJsonValue &value) {
-        return entrychecks::isName(value.toObject().value(QStringLiteral("secu_name")));
+        return value.isObject() && entrychecks::isName(value.toObject().value(QStringLiteral("secu_name")));
     };
     for (const QJsonValue &value : entrychecks::kept(plates(reply), isPlate, "limit-up analysis: no entry is a plate's")) {
         const QJsonObject plate = value.toObject();

@@ -58,7 +58,7 @@ namespace {
 bool isThsNews(const QJsonValue &value)
 {
     const QJsonObject item = value.toObject();
-    return entrychecks::isName(item.value(QStringLiteral("title")))
+    return value.isObject() && entrychecks::isName(item.value(QStringLiteral("title")))
            && entrychecks::isName(item.value(QStringLiteral("digest")));
 }
 
@@ -73,7 +73,7 @@ bool isDcNews(const QJsonValue &value)
 {
     // The time is shown as the service writes it: a text.
     const QJsonObject item = value.toObject();
-    return entrychecks::isName(item.value(QStringLiteral("title")))
+    return value.isObject() && entrychecks::isName(item.value(QStringLiteral("title")))
            && entrychecks::isName(item.value(QStringLiteral("summary")))
            && entrychecks::isName(item.value(QStringLiteral("showTime")));
 }

@@ -10,6 +10,7 @@
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/community.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -87,6 +88,14 @@ void JYBKLD::run(QStringList dateList)
     allData.clear();
     jsonObj = QJsonObject();
     const QString cookie = Services::value(Keys::COMMUNITY_COOKIE);
+    entrychecks::Tally tally;
+    // A field is its id and its name, both texts (an empty id is a field the service leaves out); a day of none of
+    // them is filled as a failed one.
+    const auto isField = [](const QJsonValue &value) {
+        const QJsonObject field = value.toObject();
+        return value.isObject() && entrychecks::isName(field.value(QStringLiteral("action_field_id")))
+               && entrychecks::isName(field.value(QStringLiteral("name")));
+    };
     for (const QString &date : dateList.mid(0, jybkld::MAX_DAYS)) {
         QJsonArray fields;
         // A day of another form is not posted; a refused cookie skips the request in the request layer.
@@ -98,9 +107,15 @@ void JYBKLD::run(QStringList dateList)
                 fetchJson(&manager, jybkld::fieldRequest(date, cookie, Clock::now().toMSecsSinceEpoch()), &failed);
             if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("action fields: the reply holds no list");
-            fields = reply.value(QStringLiteral("data")).toArray();
+            fields = tally.kept(reply.value(QStringLiteral("data")).toArray(), isField,
+                                "action fields: no entry is a field's");
         }
         allData.append(jybkld::parseFields(fields, date, &jsonObj));
+    }
+    // Days whose fields were all of another type: their columns stand for nothing.
+    if (tally.noneKept()) {
+        allData.clear();
+        jsonObj = QJsonObject();
     }
     emit jybkldFinished(allData, jsonObj);
     runs.end();
