@@ -15,6 +15,8 @@ private slots:
     void fieldsOfTheirType_data();
     void fieldsOfTheirType();
     void aListOfNoSaneEntryFailsOnce();
+    void aTallyOverLists_data();
+    void aTallyOverLists();
 };
 
 void TestEntryChecks::fieldsOfTheirType_data()
@@ -76,6 +78,29 @@ void TestEntryChecks::aListOfNoSaneEntryFailsOnce()
     QCOMPARE(entrychecks::kept(QJsonArray{QJsonArray{1e300}, QJsonArray{true}}, sane, "test"), QJsonArray());
     QVERIFY(runs.failed());
     runs.end();
+}
+
+using Lists = QList<QPair<int, int>>;
+
+void TestEntryChecks::aTallyOverLists_data()
+{
+    // The lists of a run, as (entries that came, entries kept).
+    QTest::addColumn<Lists>("lists");
+    QTest::addColumn<bool>("noneKept");
+    QTest::newRow("no list") << Lists{} << false;
+    QTest::newRow("empty lists") << Lists{{0, 0}, {0, 0}} << false;
+    QTest::newRow("one sane entry") << Lists{{3, 0}, {2, 1}} << false;
+    QTest::newRow("none kept") << Lists{{3, 0}, {0, 0}, {2, 0}} << true;
+}
+
+void TestEntryChecks::aTallyOverLists()
+{
+    QFETCH(Lists, lists);
+    QFETCH(bool, noneKept);
+    entrychecks::Tally tally;
+    for (const QPair<int, int> &list : lists)
+        tally.count(list.first, list.second);
+    QCOMPARE(tally.noneKept(), noneKept);
 }
 
 QTEST_MAIN(TestEntryChecks)

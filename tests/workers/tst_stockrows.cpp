@@ -306,6 +306,8 @@ QList<WorkerCase> workerCases()
          [] { return emitted<LBTT>(&LBTT::lbTTFinished, [](LBTT *w) { w->run({DAY, YESTERDAY}, false); }); }},
         {"DPZB", {}, [] { return emitted<DPZB>(&DPZB::dpzbFinished, [](DPZB *w) { w->run(DAY, false); }); }},
         {"JJFD", {}, [] { return emitted<JJFD>(&JJFD::jjfdFinished, [](JJFD *w) { w->run({DAY, YESTERDAY}); }); }},
+        // One list a source, each emitted on its own: the code after the rank.
+        {"RQB", {{0, 1}}, [] { return joined<RQB>(&RQB::RqbFinished, [](RQB *w) { w->run(); }); }},
         // The theme's own row stands before each of its stocks, then the stock's tag.
         {"TCKLOAD", {{0, 2}},
          [] {
