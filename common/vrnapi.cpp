@@ -7,6 +7,7 @@
 
 #include "common/replyrows.h"
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/validate.h"
@@ -63,6 +64,12 @@ bool windowTime(const QString &typed, QString *hhmm)
 bool isPlateCode(const QString &code)
 {
     return validate::isNumericId(code);
+}
+
+bool isPlateEntry(const QJsonValue &entry)
+{
+    const QJsonArray plate = entry.toArray();
+    return isPlateCode(text(plate.at(0))) && entrychecks::isName(plate.at(1));
 }
 
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

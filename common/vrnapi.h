@@ -51,6 +51,8 @@ constexpr int STOCKS_MAX_PAGES = 100;
 bool windowTime(const QString &typed, QString *hhmm);
 // Plate codes from replies and tables go into PlateID or StockID only when they are digits.
 bool isPlateCode(const QString &code);
+// A plate of the app's lists (ranking, sub-plates, interval plates): its code of digits at 0 and its name at 1.
+bool isPlateEntry(const QJsonValue &entry);
 
 // The ranking of selected plates (type 7), one page. start and end are cleaned window times.
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

@@ -83,6 +83,8 @@ private slots:
     void days_data();
     void days();
     void shortAndFailedDaysKeepTheirBlocks();
+    void platesOfAnotherType_data();
+    void platesOfAnotherType();
     void stockGain_data();
     void stockGain();
     void stockListsPerPair();
@@ -236,6 +238,53 @@ void TestBkld::shortAndFailedDaysKeepTheirBlocks()
     QCOMPARE(rows.at(33), (QStringList{"2024-5-3", "强度", "涨幅"}));
     // The page still shows the days that came; the failed one is told once.
     QCOMPARE(failures, 1);
+}
+
+void TestBkld::platesOfAnotherType_data()
+{
+    // Two days; a spoiled ranking holds plates whose code and name are numbers and whose values are texts.
+    QTest::addColumn<bool>("firstSpoiled");
+    QTest::addColumn<bool>("secondSpoiled");
+    QTest::addColumn<bool>("oneSpoiledPlate");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("one plate among good ones") << false << false << true << 2 * bkld::BLOCK << 0;
+    QTest::newRow("a day: filled as a failed one") << false << true << false << 2 * bkld::BLOCK << 1;
+    QTest::newRow("every day: no heading stands") << true << true << false << 0 << 1;
+}
+
+void TestBkld::platesOfAnotherType()
+{
+    QFETCH(bool, firstSpoiled);
+    QFETCH(bool, secondSpoiled);
+    QFETCH(bool, oneSpoiledPlate);
+    QFETCH(int, rows);
+    QFETCH(int, notices);
+    const QStringList back{"2024-05-08", "2024-05-07"};
+    const QJsonArray spoiled{1e300, 1e300, "abc", "abc"};
+    QJsonObject good = QJsonDocument::fromJson(ranking("好", oneSpoiledPlate ? 9 : 10)).object();
+    if (oneSpoiledPlate) {
+        QJsonArray list = good.value("list").toArray();
+        list.insert(4, spoiled);
+        good.insert("list", list);
+    }
+    const QByteArray bad = QJsonDocument(QJsonObject{{"list", QJsonArray{spoiled, spoiled}}}).toJson();
+    const QByteArray goodBody = QJsonDocument(good).toJson();
+    service.route(sectorhosts::HISTORY, {{"a", "RealRankingInfo"}, {"Date", back.at(0)}}, firstSpoiled ? bad : goodBody);
+    service.route(sectorhosts::HISTORY, {{"a", "RealRankingInfo"}, {"Date", back.at(1)}}, secondSpoiled ? bad : goodBody);
+    const Rows shown = runRanking(back, false);
+    QCOMPARE(shown.size(), rows);
+    if (rows > 0) {
+        QCOMPARE(shown.at(0).value(0), back.at(0));
+        QCOMPARE(shown.at(5).value(0), QStringLiteral("好5"));
+        QCOMPARE(shown.at(bkld::BLOCK).value(0), back.at(1));
+        QCOMPARE(shown.at(bkld::BLOCK + 1).isEmpty(), secondSpoiled);
+        // Every plate shown has its name and code.
+        for (const QStringList &row : shown.mid(1, oneSpoiledPlate ? 9 : 10))
+            QVERIFY2(row.value(0).startsWith(QStringLiteral("好")) && row.value(3).startsWith("8010"),
+                     qPrintable(row.join('|')));
+    }
+    QCOMPARE(failures, notices);
 }
 
 void TestBkld::stockGain_data()

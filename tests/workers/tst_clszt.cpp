@@ -182,6 +182,10 @@ void TestClszt::parseGroupsStocksByPlate()
     QCOMPARE(codes, (QStringList{"600001/机器人", "300002/", "600001/芯片", "688003/摘帽"}));
     QCOMPARE(a.clsBkData,
              (PlateMap{{"机器人", {"600001", "300002"}}, {"芯片", {"600001", "688003"}}, {"银行", {}}}));
+    // A plate that is no object heads no group.
+    const clszt::Analysis numbers = clszt::parseAnalysis(
+        json(R"({"data":{"plate_stock":[5,{"secu_name":"机器人","plate_stock_up_num":1,"stock_list":[]}]}})"));
+    QCOMPARE(numbers.bkData, (Rows{{"机器人", "1"}}));
     for (const QByteArray &text : {QByteArray("[]"), QByteArray("{}"), QByteArray("{\"data\":[]}"), QByteArray("oops")}) {
         const clszt::Analysis none = clszt::parseAnalysis(json(text));
         QVERIFY2(none.bkData.isEmpty() && none.allData.isEmpty() && none.clsBkData.isEmpty(), text.constData());

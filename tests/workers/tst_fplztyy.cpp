@@ -40,6 +40,7 @@ private slots:
     void stockRowColumns_data();
     void stockRowColumns();
     void plateWithoutStockListStandsAlone();
+    void platesOfAnotherTypeHeadNothing();
     void liveRunAsksTheSecondLiveHostOnce();
     void historyRunAsksTheHistoryHostWithTheDate();
     void emptyAndFailedRepliesGiveNoRows_data();
@@ -140,6 +141,18 @@ void TestFplztyy::plateWithoutStockListStandsAlone()
     QCOMPARE(rows.at(0), plateRowWith(" 重组     1家涨停"));
     QCOMPARE(rows.at(1), plateRowWith(" 电力     1家涨停"));
     QCOMPARE(rows.at(2).at(0), QStringLiteral("600900"));
+}
+
+// A plate whose group or name is of another type heads nothing, and its stocks do not stand under another plate.
+void TestFplztyy::platesOfAnotherTypeHeadNothing()
+{
+    const Rows rows = fplztyy::parsePlates(jsonObject(R"({"list":[
+        {"GroupStr":"","ZSName":1e300,"num":"abc","StockList":[["600100","甲"]]},
+        {"GroupStr":7,"ZSName":"算力","num":1,"StockList":[["600200","乙"]]},
+        {"GroupStr":"","ZSName":"电力","num":1,"StockList":[["600900","长江电力"]]}]})"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0), plateRowWith(" 电力     1家涨停"));
+    QCOMPARE(rows.at(1).at(0), QStringLiteral("600900"));
 }
 
 void TestFplztyy::liveRunAsksTheSecondLiveHostOnce()

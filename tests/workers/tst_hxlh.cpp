@@ -31,6 +31,7 @@ private slots:
     void dealSides_data();
     void dealSides();
     void ladderLevels();
+    void entriesOfAnotherType();
     void threeRequestsInOrderOnTheirHost_data();
     void threeRequestsInOrderOnTheirHost();
     void aFailedRequestLeavesOnlyItsDatasetEmpty();
@@ -169,6 +170,24 @@ void TestHxlh::ladderLevels()
     // A level that comes again replaces the earlier one.
     QCOMPARE(ladder.value("1").toArray(), (QJsonArray{QJsonArray{"600050", "替"}}));
     QCOMPARE(ladder.value("10").toArray(), (QJsonArray{QJsonArray{"600010", "高"}}));
+}
+
+// A plate, group, trader or level whose name or key is of another type heads no rows; the good ones stand.
+void TestHxlh::entriesOfAnotherType()
+{
+    const QJsonObject stock{{"StockID", "600001"}, {"StockName", "甲"}};
+    const QJsonObject plates{{"List", QJsonArray{
+        QJsonObject{{"ZSName", 1e300}, {"Count", "abc"}, {"TD", QJsonArray{QJsonObject{{"TDType", "2"}}}}},
+        QJsonObject{{"ZSName", "机器人"}, {"Count", "1"},
+                    {"TD", QJsonArray{QJsonObject{{"TDType", 1e300}, {"Stock", QJsonArray{stock}}},
+                                      QJsonObject{{"TDType", "2"}, {"Stock", QJsonArray{stock}}}}}}}}};
+    QCOMPARE(hxlh::parsePlateCore(plates), (Rows{{"机器人:1只", "", "", "", ""}, {"", "2板", "600001甲", "", ""}}));
+    const QJsonObject deals{{"List", QJsonArray{QJsonObject{{"BName", 1e300}}, QJsonObject{{"BName", "章盟主"}}}}};
+    QCOMPARE(hxlh::parseDragonTiger(deals).value(0), (QStringList{"章盟主", "", "", "", ""}));
+    QCOMPARE(hxlh::parseDragonTiger(deals).size(), 3);
+    const QJsonObject ladder{{"List", QJsonArray{QJsonObject{{"Tip", "abc"}}, QJsonObject{{"Tip", 2}}}}};
+    QCOMPARE(hxlh::parseMarketLadder(ladder).keys(), QStringList{"2"});
+    QCOMPARE(notices, 0);
 }
 
 void TestHxlh::threeRequestsInOrderOnTheirHost_data()

@@ -35,6 +35,8 @@ private slots:
     void noDayAsksNothing();
     void rowsAreReadWhole();
     void failedRepliesGiveHeadOnlyBoards();
+    void boardsOfAnotherType_data();
+    void boardsOfAnotherType();
     void aStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
@@ -157,6 +159,43 @@ void TestJjfd::failedRepliesGiveHeadOnlyBoards()
                                  {head("2024-05-16\n一字:个\n封单:")},
                                  {head("2024-05-15\n一字:个\n封单:")}}));
     QCOMPARE(codes, (Rows{{}, {}, {}}));
+    QTRY_COMPARE(notified, 1);
+}
+
+void TestJjfd::boardsOfAnotherType_data()
+{
+    // A board whose HTML came as numbers: its section stays empty in its place; none of any day shows nothing.
+    QTest::addColumn<QByteArray>("live");
+    QTest::addColumn<QByteArray>("seal");
+    QTest::addColumn<QList<int>>("sectionSizes");
+    const QByteArray goodLive = R"({"table":"<tr><td code='300001' class='fd zt' ><b>甲<i>300001</i></b></td>)"
+                                R"(<td><span>1</span> | <span>2</span> | <span>3</span></td>)"
+                                R"(<span class='zf'><span style='color:red'>3.10%</span></tr>","th":""})";
+    const QByteArray badLive = R"({"table":1e300,"th":1e300})";
+    QTest::newRow("one day of two") << goodLive << QByteArray(R"({"2024-05-16":{"table":1e300,"th":""}})")
+                                    << QList<int>{2, 0};
+    QTest::newRow("the live board") << badLive << QByteArray(R"({"2024-05-16":{"table":"","th":"一字:1个<"}})")
+                                    << QList<int>{0, 1};
+    QTest::newRow("every board") << badLive << QByteArray(R"({"2024-05-16":{"table":1e300,"th":1e300}})")
+                                 << QList<int>{};
+}
+
+void TestJjfd::boardsOfAnotherType()
+{
+    QFETCH(QByteArray, live);
+    QFETCH(QByteArray, seal);
+    QFETCH(QList<int>, sectionSizes);
+    service.clearRoutes();
+    service.route(LIVE, {}, live);
+    service.route(SEAL, {}, seal);
+    Sections sections;
+    Rows codes;
+    QVERIFY(runWorker(FIVE_DAYS.mid(0, 2), &sections, &codes));
+    QList<int> sizes;
+    for (const Rows &section : qAsConst(sections))
+        sizes << section.size();
+    QCOMPARE(sizes, sectionSizes);
+    QCOMPARE(codes.size(), sections.size());
     QTRY_COMPARE(notified, 1);
 }
 

@@ -65,6 +65,7 @@ private slots:
     void historyRunSendsTenRequestsInOrder();
     void liveRunAsksTheQuoteHostWithoutDate();
     void laddersAndRates();
+    void aLadderOfStocksOfAnotherType();
     void failedAndEmptyReplies_data();
     void failedAndEmptyReplies();
     void fewerThanTwoDays_data();
@@ -276,6 +277,23 @@ void TestLbtt::laddersAndRates()
     QCOMPARE(r.previous.at(3), section("5连板", "0只", ""));
     // GD 1 of 1, five 1 of 1, four 1 of 2, three 2 of 3, two over an empty day before.
     QCOMPARE(r.rates, (QStringList{"100", "100", "50", "66", "0"}));
+}
+
+// The day before answers stocks whose codes and names are numbers: its rungs stand for nothing, today's stand.
+void TestLbtt::aLadderOfStocksOfAnotherType()
+{
+    const QByteArray spoiled = R"({"info":[[[1e300,1e300,"abc","abc","abc","abc","abc"]]]})";
+    for (int n = 1; n <= 5; ++n) {
+        const QString pid = QString::number(n);
+        service.routeFile(vrn::PATH, {{"c", "HisHomeDingPan"}, {"PidType", pid}, {"Day", TODAY}},
+                          QStringLiteral("lbtt/today_p%1.json").arg(n));
+        service.route(vrn::PATH, {{"c", "HisHomeDingPan"}, {"PidType", pid}, {"Day", PREVIOUS}}, spoiled);
+    }
+    const Result r = runWorker({PREVIOUS, TODAY}, false);
+    QCOMPARE(r.previous, Rows());
+    QCOMPARE(r.today.size(), 20);
+    QCOMPARE(r.rates, (QStringList{"0", "0", "0", "0", "0"}));
+    QCOMPARE(r.failures, 1);
 }
 
 void TestLbtt::failedAndEmptyReplies_data()

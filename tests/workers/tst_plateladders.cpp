@@ -89,6 +89,8 @@ private slots:
     void poolPlatesAndStocks();
     void poolRequestsPerDay();
     void aPoolStartDuringARunWaitsAndKeepsItsOwnRows();
+    void daysOfAnotherType_data();
+    void daysOfAnotherType();
 
 private:
     template <typename W, typename Signal, typename... Args>
@@ -391,6 +393,64 @@ void TestPlateLadders::aPoolStartDuringARunWaitsAndKeepsItsOwnRows()
     worker.join();
     QCOMPARE(spy.size(), 2);
     requestlimits::reset();
+}
+
+void TestPlateLadders::daysOfAnotherType_data()
+{
+    // Per worker a day of one plate 机器人 and a day whose texts are numbers and numbers texts.
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<QByteArray>("good");
+    QTest::addColumn<QByteArray>("spoiled");
+    QTest::addColumn<bool>("everyDay");
+    const QByteArray ladder = R"({"list":[{"ZSName":"机器人","num":1,"StockList":[
+        ["002085","万丰奥威",0,0,0,0,1716168605,0,0,"2连板"]]}]})";
+    const QByteArray ladderSpoiled = R"({"list":[{"ZSName":1e300,"num":"abc","StockList":[
+        [1e300,1e300,"abc","abc","abc","abc","abc","abc","abc",1e300]]}]})";
+    const QByteArray fields = R"({"data":[{"action_field_id":"a","name":"机器人","count":1,"list":[]}]})";
+    const QByteArray fieldsSpoiled = R"({"data":[{"action_field_id":1e300,"name":1e300,"count":"abc","list":[]}]})";
+    const QByteArray pool = R"({"data":[{"stock_chi_name":"甲","symbol":"600001.SS",
+        "surge_reason":{"related_plates":[{"plate_name":"机器人"}]}}]})";
+    const QByteArray poolSpoiled = R"({"data":[{"stock_chi_name":1e300,"symbol":1e300,
+        "surge_reason":{"related_plates":[{"plate_name":1e300}]}}]})";
+    for (bool everyDay : {false, true}) {
+        const char *days = everyDay ? "every day: no column stands" : "one day: filled as a failed one";
+        QTest::addRow("limit-up ladder, %s", days) << "BKZTLD" << ladder << ladderSpoiled << everyDay;
+        QTest::addRow("community fields, %s", days) << "JYBKLD" << fields << fieldsSpoiled << everyDay;
+        QTest::addRow("limit-up pool, %s", days) << "XGBBKLD" << pool << poolSpoiled << everyDay;
+    }
+}
+
+void TestPlateLadders::daysOfAnotherType()
+{
+    QFETCH(QString, worker);
+    QFETCH(QByteArray, good);
+    QFETCH(QByteArray, spoiled);
+    QFETCH(bool, everyDay);
+    const QStringList days{"2024-05-17", "2024-05-16"};
+    const QByteArray first = everyDay ? spoiled : good;
+    Result result;
+    if (worker == "BKZTLD") {
+        service.route(sectorhosts::HISTORY, {{"a", "GetPlateInfo"}, {"Date", days.at(0)}}, first);
+        service.route(sectorhosts::HISTORY, {{"a", "GetPlateInfo"}, {"Date", days.at(1)}}, spoiled);
+        result = runWorker<BKZTLD>(&BKZTLD::bkztldFinished, days, false);
+    } else if (worker == "JYBKLD") {
+        service.route(jybkld::PATH, {{"$body", days.at(0)}}, first);
+        service.route(jybkld::PATH, {{"$body", days.at(1)}}, spoiled);
+        result = runWorker<JYBKLD>(&JYBKLD::jybkldFinished, days);
+    } else {
+        service.route(xgbbkld::PATH, {{"pool_name", "limit_up"}, {"date", days.at(0)}}, first);
+        service.route(xgbbkld::PATH, {{"pool_name", "limit_up"}, {"date", days.at(1)}}, spoiled);
+        result = runWorker<XGBBKLD>(&XGBBKLD::xgbbkldFinished, days);
+    }
+    QCOMPARE(service.requests().size(), 2);
+    if (everyDay) {
+        QCOMPARE(result.first, Rows());
+        QVERIFY(result.second.isEmpty());
+    } else {
+        QCOMPARE(result.first, (Rows{{days.at(0), "机器人[1]"}, {days.at(1)}}));
+        QVERIFY(result.second.keys().filter(days.at(1)).isEmpty());
+    }
+    QCOMPARE(failures, 1);
 }
 
 QTEST_MAIN(TestPlateLadders)

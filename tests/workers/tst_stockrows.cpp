@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,10 +17,35 @@
 #include "support/spoiledreplies.h"
 #include "support/testsupport.h"
 #include "workers/auction/jingjia.h"
+#include "workers/auction/jjfd.h"
 #include "workers/auction/jjjesx.h"
 #include "workers/auction/jjqc.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/dragontiger/hxlh.h"
+#include "workers/dragontiger/yzdx2.h"
+#include "workers/dragontiger/yzdxxd.h"
+#include "workers/limitup/lbtt.h"
+#include "workers/limitup/ltjj.h"
+#include "workers/news/csm.h"
+#include "workers/news/dpzb.h"
+#include "workers/news/jycyk.h"
+#include "workers/news/tcgg.h"
+#include "workers/news/ticai.h"
+#include "workers/news/ttxw.h"
+#include "workers/screening/ssdd.h"
+#include "workers/sectors/bkdjbk.h"
+#include "workers/sectors/bkld.h"
+#include "workers/sectors/bkztld.h"
+#include "workers/sectors/jx.h"
+#include "workers/sectors/jybkld.h"
+#include "workers/sectors/qjtj.h"
+#include "workers/sectors/ssdp.h"
+#include "workers/sectors/xgbbkld.h"
+#include "workers/sectors/zbk.h"
+#include "workers/sentiment/brxg.h"
+#include "workers/sentiment/brxgxz.h"
+#include "workers/sentiment/rqb.h"
+#include "workers/sentiment/scqx.h"
 #include "workers/dragontiger/lhxw.h"
 #include "workers/dragontiger/sslhb.h"
 #include "workers/dragontiger/thslhb.h"
@@ -72,8 +98,9 @@
 using spoiled::Spoil;
 Q_DECLARE_METATYPE(Spoil)
 
-// Every worker that reads a stock list, against the demo's replies with values of the wrong type: a row that stands
-// for a stock has its six-digit code, and a reply whose every entry is no stock's is told once.
+// Every worker that reads a list, against the demo's replies with values of the wrong type: a row that stands for a
+// stock has its six-digit code, no entry stands whose name, code or date is not of its type, and a reply with no
+// entry left is told once.
 namespace {
 const QString DAY = QStringLiteral("2024-05-17");
 const QString YESTERDAY = QStringLiteral("2024-05-16");
@@ -183,6 +210,26 @@ QVariantList emitted(Signal finished, std::function<void(W *)> start)
     // The run's notice comes after its result.
     worker.join();
     return spy.first();
+}
+
+// For a worker that emits once a row (and nothing for none): its emissions' rows joined, once its run has ended.
+template <typename W, typename Signal>
+QVariantList joined(Signal finished, std::function<void(W *)> start)
+{
+    testsupport::OnThread<W> worker;
+    QSignalSpy spy(worker.get(), finished);
+    W *w = worker.get();
+    const quint64 begun = SerialRuns::begunSoFar();
+    QMetaObject::invokeMethod(w, [w, start] { start(w); }, Qt::QueuedConnection);
+    QElapsedTimer timer;
+    timer.start();
+    while ((SerialRuns::begunSoFar() == begun || SerialRuns::underWay() > 0) && timer.elapsed() < 60000)
+        QTest::qWait(20);
+    worker.join();
+    QList<QStringList> rows;
+    for (const QVariantList &emission : qAsConst(spy))
+        rows += emission.value(0).value<QList<QStringList>>();
+    return {QVariant::fromValue(rows)};
 }
 
 QList<WorkerCase> workerCases()
@@ -317,6 +364,31 @@ QList<WorkerCase> workerCases()
                                     [](ZLZJTS *w) { w->run(QStringLiteral("1")); });
          }},
         {"PZLD", {{0, 0}}, [] { return emitted<PZLD>(&PZLD::pzldFinished, [](PZLD *w) { w->run(); }); }},
+        // Lists of plates, days, trades, news and traders: no stock among their entries.
+        {"BRXG", {}, [] { return emitted<BRXG>(&BRXG::brxgFinished, [](BRXG *w) { w->run({DAY, YESTERDAY}, false); }); }},
+        {"SSDD", {},
+         [] { return emitted<SSDD>(&SSDD::ssddFinished, [](SSDD *w) { w->run(2, QStringLiteral("600519")); }); }},
+        {"JX", {},
+         [] {
+             return emitted<JX>(&JX::scrapyFinished,
+                                [](JX *w) { w->run(false, false, false, false, DAY, false, QString(), QString()); });
+         }},
+        {"ZBK", {},
+         [] {
+             return emitted<ZBK>(QOverload<QList<QStringList>, QStringList>::of(&ZBK::zbkFinished),
+                                 [](ZBK *w) { w->run(PLATE, false, DAY, false, QString(), QString()); });
+         }},
+        {"QJTJ", {}, [] { return emitted<QJTJ>(&QJTJ::qjtjFinished, [](QJTJ *w) { w->run(YESTERDAY, DAY, false); }); }},
+        {"BKDJBK", {},
+         [] { return emitted<BKDJBK>(&BKDJBK::bkdjbkFinished, [](BKDJBK *w) { w->run(DAY, false); }); }},
+        {"SCQX", {}, [] { return emitted<SCQX>(&SCQX::scqxFinished, [](SCQX *w) { w->run(DAY, false); }); }},
+        {"TTXW", {}, [] { return joined<TTXW>(&TTXW::ttxwFinished, [](TTXW *w) { w->run(); }); }},
+        {"YZDX2", {}, [] { return emitted<YZDX2>(&YZDX2::yzdx2Finished, [](YZDX2 *w) { w->run(DAY); }); }},
+        {"CSM", {}, [] { return emitted<CSM>(&CSM::csmFinished, [](CSM *w) { w->run(); }); }},
+        {"TICAI", {}, [] { return emitted<TICAI>(&TICAI::tcFinished, [](TICAI *w) { w->run(); }); }},
+        {"JYCYK", {}, [] { return emitted<JYCYK>(&JYCYK::jycykFinished, [](JYCYK *w) { w->run(); }); }},
+        {"BKLD", {}, [] { return emitted<BKLD>(&BKLD::bkldFinished, [](BKLD *w) { w->run({DAY}, false); }); }},
+        {"JJFD", {}, [] { return emitted<JJFD>(&JJFD::jjfdFinished, [](JJFD *w) { w->run({DAY, YESTERDAY}); }); }},
         // The theme's own row stands before each of its stocks, then the stock's tag.
         {"TCKLOAD", {{0, 2}},
          [] {
@@ -450,6 +522,18 @@ const QList<CodeForm> &codeForms()
     return forms;
 }
 
+// The row lists an argument holds: one, or one a day or a table.
+QList<QList<QStringList>> rowListsOf(const QVariant &argument)
+{
+    if (argument.userType() == qMetaTypeId<QList<QStringList>>())
+        return {argument.value<QList<QStringList>>()};
+    if (argument.userType() == qMetaTypeId<QList<QList<QStringList>>>())
+        return argument.value<QList<QList<QStringList>>>();
+    if (argument.userType() == qMetaTypeId<QVector<QList<QStringList>>>())
+        return argument.value<QVector<QList<QStringList>>>().toList();
+    return {};
+}
+
 // Cells no reply value may become: the text of a spoiled number, or a number out of range.
 bool spoiledCell(const QString &cell)
 {
@@ -465,8 +549,8 @@ class TestStockRows : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void noRowWithoutItsCode_data();
-    void noRowWithoutItsCode();
+    void noEntryOfTheWrongType_data();
+    void noEntryOfTheWrongType();
     void aCodeInItsServiceFormIsKept_data();
     void aCodeInItsServiceFormIsKept();
 
@@ -495,7 +579,7 @@ void TestStockRows::cleanupTestCase()
     Clock::reset();
 }
 
-void TestStockRows::noRowWithoutItsCode_data()
+void TestStockRows::noEntryOfTheWrongType_data()
 {
     QTest::addColumn<int>("worker");
     QTest::addColumn<int>("spoil");
@@ -508,7 +592,7 @@ void TestStockRows::noRowWithoutItsCode_data()
             QTest::addRow("%s, %s", cases.at(w).name, spoil.first) << w << spoil.second;
 }
 
-void TestStockRows::noRowWithoutItsCode()
+void TestStockRows::noEntryOfTheWrongType()
 {
     QFETCH(int, worker);
     QFETCH(int, spoil);
@@ -531,13 +615,10 @@ void TestStockRows::noRowWithoutItsCode()
     const QVariantList arguments = c.run();
     QVERIFY2(!arguments.isEmpty(), "no result");
     int stocks = 0;
+    int entries = 0;
     QStringList faults;
-    QList<int> rowLists;
-    for (int a = 0; a < arguments.size(); ++a)
-        if (arguments.at(a).canConvert<QList<QStringList>>())
-            rowLists << a;
     for (const StockList &list : c.lists) {
-        QVERIFY(rowLists.contains(list.argument));
+        QVERIFY(arguments.at(list.argument).userType() == qMetaTypeId<QList<QStringList>>());
         const QList<QStringList> rows = arguments.at(list.argument).value<QList<QStringList>>();
         for (const QStringList &row : rows) {
             ++stocks;
@@ -545,18 +626,33 @@ void TestStockRows::noRowWithoutItsCode()
                 faults << QStringLiteral("no code: ") + row.join(QLatin1Char('|'));
         }
     }
-    for (int a : qAsConst(rowLists))
-        for (const QStringList &row : arguments.at(a).value<QList<QStringList>>())
-            for (const QString &cell : row)
-                if (spoil >= 0 && !c.textsAsSent && spoiledCell(cell))
-                    faults << QStringLiteral("cell \"%1\" in ").arg(cell) + row.join(QLatin1Char('|'));
+    for (const QVariant &argument : arguments)
+        if (argument.userType() == QMetaType::QString && spoil >= 0 && !c.textsAsSent
+            && spoiledCell(argument.toString()))
+            faults << QStringLiteral("text \"%1\"").arg(argument.toString());
+    for (const QVariant &argument : arguments)
+        for (const QList<QStringList> &rows : rowListsOf(argument))
+            for (const QStringList &row : rows) {
+                ++entries;
+                for (const QString &cell : row)
+                    if (spoil >= 0 && !c.textsAsSent && spoiledCell(cell))
+                        faults << QStringLiteral("cell \"%1\" in ").arg(cell) + row.join(QLatin1Char('|'));
+            }
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 rows: ").arg(faults.size()).arg(stocks)
                                           + faults.mid(0, 5).join(QStringLiteral("; "))));
     if (spoil < 0) {
         QVERIFY2(c.lists.isEmpty() || stocks > 0, "the demo gives this worker no stock");
+        QVERIFY2(entries > 0, "the demo gives this worker no entry");
         QCOMPARE(notices, 0);
     } else if (Spoil(spoil) == Spoil::Everything) {
-        // No code is left: every list is of the wrong shape.
+        // No name, code or date is left of its type: no entry stands, and every list is of the wrong shape.
+        QStringList shown;
+        for (const QVariant &argument : arguments)
+            for (const QList<QStringList> &rows : rowListsOf(argument))
+                for (const QStringList &row : rows)
+                    shown << row.join(QLatin1Char('|'));
+        QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("%1 rows: ").arg(shown.size())
+                                             + shown.mid(0, 3).join(QStringLiteral("; "))));
         QCOMPARE(stocks, 0);
         QCOMPARE(notices, 1);
     }
@@ -568,6 +664,9 @@ void TestStockRows::aCodeInItsServiceFormIsKept_data()
     QTest::addColumn<int>("form");
     const QList<WorkerCase> cases = workerCases();
     for (int w = 0; w < cases.size(); ++w) {
+        // A list of no stocks has no code to keep.
+        if (cases.at(w).lists.isEmpty() && !cases.at(w).shownCodes)
+            continue;
         bool named = false;
         for (int f = 0; f < codeForms().size(); ++f) {
             if (qstrcmp(codeForms().at(f).worker, cases.at(w).name) != 0)

@@ -43,6 +43,7 @@ private slots:
     void stocksText_data();
     void stocksText();
     void appRowsSkipElementsOfAnotherKind();
+    void flashesOfAnotherKindGiveNoRow();
     void threeRequestsByteForByte();
     void signalsPerItemAndPerReply();
     void emptyAndFailedRepliesEmitNothing_data();
@@ -146,6 +147,15 @@ void TestTtxw::appRowsSkipElementsOfAnotherKind()
     QCOMPARE(rows.at(0), (QStringList{"002371: 北方华创; 688012: 中微公司; ", "半导体设备订单超预期(财联社)",
                                       "2024-12-16 10:00:00"}));
     QCOMPARE(rows.at(1), (QStringList{"", "两市成交额突破1.5万亿()", "2024-12-16 10:00:00"}));
+}
+
+// A flash that is no object has no headline of its type: no row "||--".
+void TestTtxw::flashesOfAnotherKindGiveNoRow()
+{
+    const QJsonObject ths = json(R"({"data":{"list":[7,{"title":"甲","digest":"乙","ctime":"1734314400"}]}})");
+    QCOMPARE(ttxw::parseThsNews(ths).size(), 1);
+    const QJsonObject dc = json(R"({"data":{"fastNewsList":["x",{"title":"甲","summary":"乙","showTime":"10:00"}]}})");
+    QCOMPARE(ttxw::parseDcNews(dc), (Rows{{"甲", "乙", "10:00"}}));
 }
 
 void TestTtxw::threeRequestsByteForByte()

@@ -1,8 +1,11 @@
 #include "jjfd.h"
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/services.h"
@@ -79,6 +82,12 @@ Board readBoard(const QString &table, const QString &th, const QString &date, bo
     return board;
 }
 
+bool isBoard(const QJsonObject &day)
+{
+    return entrychecks::isName(day.value(QStringLiteral("table")))
+           && entrychecks::isName(day.value(QStringLiteral("th")));
+}
+
 }
 
 JJFD::JJFD(QObject *parent)
@@ -97,6 +106,11 @@ void JJFD::run(QStringList dateList)
     if (!dateList.isEmpty()) {
         requestAuctionLive(dateList.first());
         requestSealOrders(dateList);
+        // Boards of another type all: their places stand for nothing.
+        if (std::all_of(allData.cbegin(), allData.cend(), [](const QList<QStringList> &s) { return s.isEmpty(); })) {
+            allData.clear();
+            codeData.clear();
+        }
         emit jjfdFinished(allData, codeData);
     }
     runs.end();
@@ -106,9 +120,14 @@ void JJFD::requestAuctionLive(const QString &date)
 {
     liveRows.clear();
     bool failed = false;
-    QJsonObject reply = fetchJson(manager, jjfd::liveRequest(), &failed);
-    if (!failed && !replyrows::holds(reply.value(QStringLiteral("table")).isString(), "auction board: the reply holds no table"))
-        reply = QJsonObject();
+    const QJsonObject reply = fetchJson(manager, jjfd::liveRequest(), &failed);
+    const bool shaped = reply.value(QStringLiteral("table")).isString() && jjfd::isBoard(reply);
+    if (!failed && !replyrows::holds(shaped, "auction board: the reply holds no table")) {
+        // No board came: its section stays empty, in its place, so the days after it keep their tables.
+        allData.append(QList<QStringList>());
+        codeData.append(QStringList());
+        return;
+    }
     const jjfd::Board board = jjfd::readBoard(reply.value(QStringLiteral("table")).toString(),
                                               reply.value(QStringLiteral("th")).toString(), date, true);
     liveRows = board.section;
@@ -131,10 +150,14 @@ void JJFD::requestSealOrders(const QStringList &dateList)
         }
         boards = true;
     }
-    if (!failed && !replyrows::holds(boards, "seal orders: the reply holds no boards"))
-        reply = QJsonObject();
+    const bool spoiled = !failed && !replyrows::holds(boards, "seal orders: the reply holds no boards");
     for (int i = 1; i < dateList.size(); ++i) {
         const QJsonObject day = reply.value(dateList.at(i)).toObject();
+        if (spoiled || !replyrows::holds(jjfd::isBoard(day), "seal orders: the reply holds no boards")) {
+            allData.append(QList<QStringList>());
+            codeData.append(QStringList());
+            continue;
+        }
         const jjfd::Board board = jjfd::readBoard(day.value(QStringLiteral("table")).toString(),
                                                   day.value(QStringLiteral("th")).toString(), dateList.at(i), false);
         allData.append(board.section);

@@ -24,6 +24,8 @@ struct Board
     QStringList codes;          // the code of stock row j + 1 at j
 };
 Board readBoard(const QString &table, const QString &th, const QString &date, bool live);
+// A day's board of the seal orders: its table and head HTML are texts (a missing one reads as empty).
+bool isBoard(const QJsonObject &day);
 QString headCell(const QString &date, const QString &count, const QString &figure);
 }
 

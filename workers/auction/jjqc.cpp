@@ -2,12 +2,15 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/amount.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
+#include "common/vrnapi.h"
 
 namespace jjqc {
 
@@ -103,13 +106,20 @@ QList<QStringList> plateRows(const QJsonObject &reply, bool *shaped)
     QList<QStringList> rows;
     bool anyList = false;
     bool wrongType = false;
+    int entries = 0;
     for (int i = 0; i < 3; ++i) {
         const QJsonValue list = reply.value(PLATE_LISTS[i]);
         anyList = anyList || list.isArray();
         wrongType = wrongType || (!list.isUndefined() && !list.isArray());
-        for (const QJsonValue &element : list.toArray())
-            rows.append(plateRow(element.toArray(), PLATE_TYPES[i]));
+        for (const QJsonValue &element : list.toArray()) {
+            ++entries;
+            // A plate is asked for by its code of digits and chosen by its name.
+            const QJsonArray plate = element.toArray();
+            if (vrnapi::isPlateCode(plate.at(0).toString()) && entrychecks::isName(plate.at(1)))
+                rows.append(plateRow(plate, PLATE_TYPES[i]));
+        }
     }
+    replyrows::holds(entries == 0 || !rows.isEmpty(), "auction plates: no entry is a plate's");
     if (shaped)
         *shaped = anyList && !wrongType;
     return rows;

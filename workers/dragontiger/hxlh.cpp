@@ -1,9 +1,13 @@
 #include "hxlh.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/request.h"
@@ -28,6 +32,22 @@ QString text(const QJsonObject &o, const char *key)
 QJsonArray list(const QJsonObject &reply)
 {
     return reply.value(QStringLiteral("List")).toArray();
+}
+
+// An entry whose texts named by keys are texts (or missing); entries of another type head no rows.
+bool textsAt(const QJsonValue &value, std::initializer_list<const char *> keys)
+{
+    const QJsonObject o = value.toObject();
+    return value.isObject() && std::all_of(keys.begin(), keys.end(), [&o](const char *key) {
+               return entrychecks::isName(o.value(QLatin1String(key)));
+           });
+}
+
+// A level of the ladder is keyed by its number.
+bool isLevel(const QJsonValue &value)
+{
+    const QJsonValue tip = value.toObject().value(QStringLiteral("Tip"));
+    return value.isObject() && entrychecks::isDigitCode(tip);
 }
 
 QString stockText(const QJsonObject &stock)
@@ -85,11 +105,15 @@ QString groupLabel(const QString &tdType)
 QList<QStringList> parsePlateCore(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : list(reply)) {
+    const auto isPlate = [](const QJsonValue &value) { return textsAt(value, {"ZSName"}); };
+    for (const QJsonValue &value : entrychecks::kept(list(reply), isPlate, "core plates: no entry is a plate's")) {
         const QJsonObject plate = value.toObject();
         rows.append({text(plate, "ZSName") + QLatin1Char(':') + text(plate, "Count") + QStringLiteral("只"), QString(),
                      QString(), QString(), QString()});
-        for (const QJsonValue &group : replyrows::entries(plate.value(QStringLiteral("TD")), replyrows::Objects)) {
+        // A group is labelled by its kind's text.
+        const auto isGroup = [](const QJsonValue &group) { return textsAt(group, {"TDType"}); };
+        for (const QJsonValue &group : entrychecks::kept(plate.value(QStringLiteral("TD")).toArray(), isGroup,
+                                                         "core plates: no entry is a group's")) {
             const QJsonObject g = group.toObject();
             const QJsonArray stocks = replyrows::stocks(g.value(QStringLiteral("Stock")), STOCK_ID,
                                                         "core plates: no entry is a stock's");
@@ -105,7 +129,8 @@ QList<QStringList> parsePlateCore(const QJsonObject &reply)
 QList<QStringList> parseDragonTiger(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : list(reply)) {
+    const auto isDeal = [](const QJsonValue &value) { return textsAt(value, {"BName"}); };
+    for (const QJsonValue &value : entrychecks::kept(list(reply), isDeal, "core dragon-tiger: no entry is a trader's")) {
         const QJsonObject deal = value.toObject();
         QStringList head {text(deal, "BName")};
         while (head.size() < COLUMNS)
@@ -120,7 +145,7 @@ QList<QStringList> parseDragonTiger(const QJsonObject &reply)
 QJsonObject parseMarketLadder(const QJsonObject &reply)
 {
     QJsonObject ladder;
-    for (const QJsonValue &value : list(reply)) {
+    for (const QJsonValue &value : entrychecks::kept(list(reply), isLevel, "market ladder: no entry is a level's")) {
         const QJsonObject level = value.toObject();
         QJsonArray stocks;
         for (const QJsonValue &stock :

@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/settingkeys.h"
@@ -73,7 +74,11 @@ void YZDX2::run(QString dates)
         runs.fail();
     // The traders' list: rows of another kind are skipped, a list of nothing else is of the wrong shape.
     if (!failed)
-        replyrows::take(content, replyrows::Arrays, &content, "hot-money trend: no entry is a trader's");
+        if (replyrows::take(content, replyrows::Arrays, &content, "hot-money trend: no entry is a trader's"))
+            // A trader is told by name: the detail is asked by it.
+            content = entrychecks::kept(
+                content, [](const QJsonValue &entry) { return entrychecks::isName(entry.toArray().at(0)); },
+                "hot-money trend: no entry is a trader's");
     for (const QJsonValue &entry : qAsConst(content))
         data.append(yzdx2::trendRow(entry.toArray()));
     if (!runs.hasPending())

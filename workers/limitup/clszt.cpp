@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/amount.h"
 #include "common/replyrows.h"
@@ -89,7 +90,11 @@ QStringList stockRow(const QJsonObject &stock)
 Analysis parseAnalysis(const QJsonObject &reply, const BoardFlags &flags)
 {
     Analysis out;
-    for (const QJsonValue &value : plates(reply)) {
+    // A plate whose name is of another type heads nothing: neither it nor its stocks are shown.
+    const auto isPlate = [](const QJsonValue &value) {
+        return value.isObject() && entrychecks::isName(value.toObject().value(QStringLiteral("secu_name")));
+    };
+    for (const QJsonValue &value : entrychecks::kept(plates(reply), isPlate, "limit-up analysis: no entry is a plate's")) {
         const QJsonObject plate = value.toObject();
         const QString name = plate.value(QStringLiteral("secu_name")).toString();
         out.bkData.append({name, QString::number(wholeNumber(plate.value(QStringLiteral("plate_stock_up_num"))))});

@@ -4,6 +4,7 @@
 
 #include "common/jsonvalues.h"
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/request.h"
 #include "common/settingkeys.h"
@@ -61,7 +62,15 @@ QStringList stockRow(const QJsonArray &stock)
 QList<QStringList> parsePlates(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &plateValue : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
+    // A plate's caption is its group and name: a plate of other types heads nothing, nor do its stocks stand.
+    const auto isPlate = [](const QJsonValue &value) {
+        const QJsonObject plate = value.toObject();
+        return value.isObject() && entrychecks::isName(plate.value(QStringLiteral("GroupStr")))
+               && entrychecks::isName(plate.value(QStringLiteral("ZSName")));
+    };
+    const QJsonArray plates =
+        entrychecks::kept(reply.value(QStringLiteral("list")).toArray(), isPlate, "limit-up review: no entry is a plate's");
+    for (const QJsonValue &plateValue : plates) {
         const QJsonObject plate = plateValue.toObject();
         rows.append(plateRow(plate));
         const QJsonArray stocks = replyrows::stocks(plate.value(QStringLiteral("StockList")), replyrows::codeAt(0),

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
@@ -74,6 +75,12 @@ Field parseField(const QJsonObject &reply)
         if (!themes.at(i).isObject())
             continue;
         const QJsonObject theme = themes.at(i).toObject();
+        const QJsonValue list = theme.value(QStringLiteral("list"));
+        const QJsonArray stocks = replyrows::stocks(list, CODE, "expectations: no entry is a stock's");
+        // A theme is named by a text; one whose entries are none a stock's heads nothing.
+        if (!entrychecks::isName(theme.value(QStringLiteral("name")))
+            || (stocks.isEmpty() && !list.toArray().isEmpty()))
+            continue;
         field.reasons.append(theme.value(QStringLiteral("reason")).toString());
         QStringList themeRow{theme.value(QStringLiteral("name")).toString() + QLatin1Char('(')
                                  + QString::number(wholeNumber(theme.value(QStringLiteral("count")))) + QLatin1Char(')'),
@@ -82,8 +89,6 @@ Field parseField(const QJsonObject &reply)
             themeRow.append(QString());
         field.rows.append(themeRow);
         field.rows.append(TITLE_ROW);
-        const QJsonArray stocks = replyrows::stocks(theme.value(QStringLiteral("list")), CODE,
-                                                    "expectations: no entry is a stock's");
         for (const QJsonValue &stock : stocks)
             field.rows.append(stockRow(stock.toObject()));
         field.num += stocks.size();

@@ -55,6 +55,11 @@ QJsonArray stocks(const QJsonObject &reply)
                              "limit-up ladder: no entry is a stock's");
 }
 
+int entriesCame(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("info")).toArray().at(0).toArray().size();
+}
+
 namespace {
 // "info" holds the list of stocks first.
 bool holdsStocks(const QJsonObject &reply)
@@ -157,6 +162,7 @@ void LBTT::run(QStringList avaliableDate, bool jxNew)
 
 void LBTT::requestToday(const QString &date, bool jxNew)
 {
+    ladderStocks = entrychecks::Tally();
     for (int pidType = lbtt::PID_TYPES; pidType >= 1; --pidType) {
         const ApiRequest request = jxNew ? vrn::get(Keys::VRN_LIVE_HOST, lbtt::liveQuery(pidType))
                                          : vrn::get(Keys::VRN_HISTORY_HOST, lbtt::historyQuery(pidType, date));
@@ -166,7 +172,9 @@ void LBTT::requestToday(const QString &date, bool jxNew)
         failed = failed || replyFailed;
         parseToday(reply, pidType);
     }
-    todayLadder = lbtt::assemble(todayHeightRows, todayFiveRows, todayLowerRows, lbtt::RATE_TITLE, date);
+    // Rungs over entries none of which was a stock's stand for nothing.
+    if (!ladderStocks.noneKept())
+        todayLadder = lbtt::assemble(todayHeightRows, todayFiveRows, todayLowerRows, lbtt::RATE_TITLE, date);
     todayHeightRows.clear();
     todayFiveRows.clear();
     todayLowerRows.clear();
@@ -175,6 +183,7 @@ void LBTT::requestToday(const QString &date, bool jxNew)
 void LBTT::requestPrevious(const QString &date, bool)
 {
     const QString deviceId = Services::deviceId(3);
+    ladderStocks = entrychecks::Tally();
     for (int pidType = lbtt::PID_TYPES; pidType >= 1; --pidType) {
         bool replyFailed = false;
         const QJsonObject reply = fetchJson(
@@ -186,7 +195,8 @@ void LBTT::requestPrevious(const QString &date, bool)
         failed = failed || replyFailed;
         parsePrevious(reply, pidType);
     }
-    prevLadder = lbtt::assemble(prevHeightRows, prevFiveRows, prevLowerRows, QString(), date);
+    if (!ladderStocks.noneKept())
+        prevLadder = lbtt::assemble(prevHeightRows, prevFiveRows, prevLowerRows, QString(), date);
     prevHeightRows.clear();
     prevFiveRows.clear();
     prevLowerRows.clear();
@@ -195,6 +205,7 @@ void LBTT::requestPrevious(const QString &date, bool)
 void LBTT::parseToday(const QJsonObject &reply, int pidType)
 {
     const QJsonArray list = lbtt::stocks(reply);
+    ladderStocks.count(lbtt::entriesCame(reply), list.size());
     if (pidType < 5) {
         todayLowerRows.append(lbtt::sectionRow(lbtt::lowerLabel(pidType), list.size(), lbtt::RATE_TITLE));
         if (!list.isEmpty())
@@ -222,6 +233,7 @@ void LBTT::parseToday(const QJsonObject &reply, int pidType)
 void LBTT::parsePrevious(const QJsonObject &reply, int pidType)
 {
     const QJsonArray list = lbtt::stocks(reply);
+    ladderStocks.count(lbtt::entriesCame(reply), list.size());
     if (pidType < 5) {
         prevLowerRows.append(lbtt::sectionRow(lbtt::lowerLabel(pidType), list.size(), QString()));
         if (!list.isEmpty())

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/entrychecks.h"
 #include "common/serialruns.h"
 
 class QNetworkAccessManager;
@@ -18,6 +19,8 @@ QString previousQuery(int pidType, const QString &date, const QString &deviceId)
 
 // The stock arrays of one reply: element 0 of "info".
 QJsonArray stocks(const QJsonObject &reply);
+// The entries of that list, stocks or not.
+int entriesCame(const QJsonObject &reply);
 QStringList stockRow(const QJsonArray &stock);
 QStringList headerRow();
 // [label, "<count>只", third text, four empty texts, date]; the date is empty except on the "高度板" row.
@@ -76,6 +79,8 @@ private:
     QStringList prevCodesThree;
     QStringList prevCodesFour;
     QStringList prevCodesGD;
+    // The stocks of the ladder being read, against the entries that came.
+    entrychecks::Tally ladderStocks;
     bool failed = false;
     QNetworkAccessManager *manager = nullptr;
     SerialRuns runs;

@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/amount.h"
 #include "common/paging.h"
 #include "common/jsonvalues.h"
@@ -149,7 +150,12 @@ QList<QStringList> platesFromTexts(const QStringList &texts)
 QList<QStringList> historyPlates(const QJsonObject &reply)
 {
     QList<QStringList> plates;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects)) {
+    const auto isPlate = [](const QJsonValue &value) {
+        return entrychecks::isName(value.toObject().value(QStringLiteral("ZSName")));
+    };
+    for (const QJsonValue &value :
+         entrychecks::kept(replyrows::entries(reply.value(QStringLiteral("list")), replyrows::Objects), isPlate,
+                           "limit-up plates: no entry is a plate's")) {
         const QJsonObject o = value.toObject();
         plates.append({o.value(QStringLiteral("ZSName")).toString(), wholeCount(o.value(QStringLiteral("num")))});
     }

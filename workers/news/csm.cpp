@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -50,14 +51,22 @@ ApiRequest textRequest(const QString &id)
 Topics parseTopics(const QJsonObject &reply)
 {
     Topics topics;
-    for (const QJsonValue &group : reply.value(QStringLiteral("List")).toArray()) {
-        for (const QJsonValue &value : replyrows::entries(group.toObject().value(QStringLiteral("List")), replyrows::Objects)) {
-            const QJsonObject topic = value.toObject();
-            topics.rows.append({textOf(topic.value(QStringLiteral("Title"))), textOf(topic.value(QStringLiteral("Day"))),
-                                QString::number(jsonvalues::toInt64(topic.value(QStringLiteral("HotVal"))))});
-            // An id sent as a number is read as its digits.
-            topics.ids.append(jsonvalues::shortText(topic.value(QStringLiteral("ID"))));
-        }
+    QJsonArray entries;
+    for (const QJsonValue &group : reply.value(QStringLiteral("List")).toArray())
+        for (const QJsonValue &value : replyrows::entries(group.toObject().value(QStringLiteral("List")), replyrows::Objects))
+            entries.append(value);
+    // A topic is told by its title and day, texts.
+    const auto isTopic = [](const QJsonValue &value) {
+        const QJsonObject topic = value.toObject();
+        return entrychecks::isName(topic.value(QStringLiteral("Title")))
+               && entrychecks::isName(topic.value(QStringLiteral("Day")));
+    };
+    for (const QJsonValue &value : entrychecks::kept(entries, isTopic, "topics: no entry is a topic's")) {
+        const QJsonObject topic = value.toObject();
+        topics.rows.append({textOf(topic.value(QStringLiteral("Title"))), textOf(topic.value(QStringLiteral("Day"))),
+                            QString::number(jsonvalues::toInt64(topic.value(QStringLiteral("HotVal"))))});
+        // An id sent as a number is read as its digits.
+        topics.ids.append(jsonvalues::shortText(topic.value(QStringLiteral("ID"))));
     }
     return topics;
 }

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
@@ -43,7 +44,15 @@ QList<QStringList> parseIndustryList(const QJsonObject &reply)
 {
     QList<QStringList> rows;
     const QJsonArray result = reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("result")).toArray();
-    for (const QJsonValue &value : replyrows::entries(result, replyrows::Objects)) {
+    // An article without its title or its time is none.
+    const auto isArticle = [](const QJsonValue &value) {
+        const QJsonObject article = value.toObject();
+        return entrychecks::isName(article.value(QStringLiteral("title")))
+               && entrychecks::isName(article.value(QStringLiteral("create_time")));
+    };
+    for (const QJsonValue &value :
+         entrychecks::kept(replyrows::entries(result, replyrows::Objects), isArticle,
+                           "industry library: no entry is an article")) {
         const QJsonObject article = value.toObject();
         rows.append({markedTitle(article), textOf(article.value(QStringLiteral("create_time"))),
                      textOf(article.value(QStringLiteral("content"))), textOf(article.value(QStringLiteral("imgs")))});

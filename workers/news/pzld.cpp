@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/markettime.h"
 #include "common/replyrows.h"
 #include "common/request.h"
@@ -50,7 +51,9 @@ void PZLD::run()
     if (!failed && !replyrows::isList(reply.value(QStringLiteral("list")), replyrows::Objects)) {
         failCurrentRun("radar: the reply holds no list");
     }
-    nowDates = reply.value(QStringLiteral("date")).toVariant().toString();
+    // The reply's day, only as a date text.
+    const QJsonValue day = reply.value(QStringLiteral("date"));
+    nowDates = entrychecks::isDateText(day) ? day.toString() : QString();
     allData = pzld::parseRadar(reply);
     emit pzldFinished(allData, nowDates);
     runs.end();

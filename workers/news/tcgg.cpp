@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/jsonvalues.h"
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -115,19 +116,32 @@ Theme parseTheme(const QJsonObject &reply)
         }
         return t;
     }
+    // A group is named by a text; one whose entries are none a stock's shows nothing.
+    const auto cellsOf = [](const QJsonObject &group, QStringList *cells) {
+        const QJsonArray stocks = group.value(QStringLiteral("Stocks")).toArray();
+        *cells = stockCells(stocks);
+        return entrychecks::isName(group.value(QStringLiteral("Name"))) && (!cells->isEmpty() || stocks.isEmpty());
+    };
     for (const QJsonValue &value : replyrows::entries(table, replyrows::Objects)) {
         const QJsonObject element = value.toObject();
         const QJsonObject level1 = element.value(QStringLiteral("Level1")).toObject();
         const QString name = text(level1, "Name");
         const QJsonArray level2 = element.value(QStringLiteral("Level2")).toArray();
+        QStringList cells;
         if (level2.isEmpty()) {
-            t.allData += groupRows(name, QString(), stockCells(level1.value(QStringLiteral("Stocks")).toArray()));
+            if (cellsOf(level1, &cells))
+                t.allData += groupRows(name, QString(), cells);
             continue;
         }
-        for (int i = 0; i < level2.size(); ++i) {
-            const QJsonObject group = level2.at(i).toObject();
-            t.allData += groupRows(i == 0 ? name : QString(), text(group, "Name"),
-                                   stockCells(group.value(QStringLiteral("Stocks")).toArray()));
+        if (!entrychecks::isName(level1.value(QStringLiteral("Name"))))
+            continue;
+        bool named = false;
+        for (const QJsonValue &entry : level2) {
+            const QJsonObject group = entry.toObject();
+            if (!cellsOf(group, &cells))
+                continue;
+            t.allData += groupRows(named ? QString() : name, text(group, "Name"), cells);
+            named = true;
         }
     }
     return t;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/services.h"
@@ -51,12 +52,27 @@ QString popularityTag(qint64 hot, qint64 upNum)
 QList<QStringList> parseThemes(const QJsonObject &reply, QStringList *idList)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(NEW), replyrows::Objects)) {
+    // A theme is told by its name, a text.
+    const auto isTheme = [](const QJsonValue &value) {
+        return entrychecks::isName(value.toObject().value(QStringLiteral("Name")));
+    };
+    const QJsonArray fresh = replyrows::entries(reply.value(NEW), replyrows::Objects);
+    const QJsonArray running = replyrows::entries(reply.value(LIST), replyrows::Objects);
+    // No theme left of either list is a reply of the wrong shape.
+    QJsonArray both = fresh;
+    for (const QJsonValue &theme : running)
+        both.append(theme);
+    entrychecks::kept(both, isTheme, "theme list: no entry is a theme's");
+    for (const QJsonValue &value : fresh) {
+        if (!isTheme(value))
+            continue;
         const QJsonObject theme = value.toObject();
         rows.append(themeRow(theme, QStringLiteral("新题材")));
         idList->append(vrnapi::valueText(theme.value(QStringLiteral("ID"))));
     }
-    for (const QJsonValue &value : replyrows::entries(reply.value(LIST), replyrows::Objects)) {
+    for (const QJsonValue &value : running) {
+        if (!isTheme(value))
+            continue;
         const QJsonObject theme = value.toObject();
         rows.append(themeRow(theme, popularityTag(jsonvalues::toInt64(theme.value(QStringLiteral("Hot"))),
                                                   jsonvalues::toInt64(theme.value(QStringLiteral("UpNum"))))));

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/entrychecks.h"
 #include "common/clock.h"
 #include "common/markettime.h"
 #include "common/replyrows.h"
@@ -52,10 +53,37 @@ QString flashTime(const QJsonValue &value)
     return t < MS_FROM ? markettime::secsText(t, format) : markettime::msecsText(t, format);
 }
 
+namespace {
+// An item is news by its texts: the headline and body; a time that reads as none shows as "--".
+bool isThsNews(const QJsonValue &value)
+{
+    const QJsonObject item = value.toObject();
+    return value.isObject() && entrychecks::isName(item.value(QStringLiteral("title")))
+           && entrychecks::isName(item.value(QStringLiteral("digest")));
+}
+
+bool isAppNews(const QJsonValue &value)
+{
+    const QJsonObject item = value.toObject();
+    return entrychecks::isName(item.value(QStringLiteral("Content")))
+           && entrychecks::isName(item.value(QStringLiteral("Source")));
+}
+
+bool isDcNews(const QJsonValue &value)
+{
+    // The time is shown as the service writes it: a text.
+    const QJsonObject item = value.toObject();
+    return value.isObject() && entrychecks::isName(item.value(QStringLiteral("title")))
+           && entrychecks::isName(item.value(QStringLiteral("summary")))
+           && entrychecks::isName(item.value(QStringLiteral("showTime")));
+}
+}
+
 QList<QStringList> parseThsNews(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : listOf(reply, QStringLiteral("list"))) {
+    for (const QJsonValue &value :
+         entrychecks::kept(listOf(reply, QStringLiteral("list")), isThsNews, "news: no entry is a news item")) {
         const QJsonObject item = value.toObject();
         rows.append({textOf(item.value(QStringLiteral("title"))), textOf(item.value(QStringLiteral("digest"))),
                      flashTime(item.value(QStringLiteral("ctime")))});
@@ -78,7 +106,9 @@ QString stocksText(const QJsonArray &stocks)
 QList<QStringList> parseAppNews(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects)) {
+    for (const QJsonValue &value :
+         entrychecks::kept(replyrows::entries(reply.value(QStringLiteral("List")), replyrows::Objects), isAppNews,
+                           "news: no entry is a news item")) {
         const QJsonObject item = value.toObject();
         rows.append({stocksText(item.value(QStringLiteral("Stocks")).toArray()),
                      textOf(item.value(QStringLiteral("Content"))) + QLatin1Char('(')
@@ -91,7 +121,8 @@ QList<QStringList> parseAppNews(const QJsonObject &reply)
 QList<QStringList> parseDcNews(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : listOf(reply, QStringLiteral("fastNewsList"))) {
+    for (const QJsonValue &value :
+         entrychecks::kept(listOf(reply, QStringLiteral("fastNewsList")), isDcNews, "news: no entry is a news item")) {
         const QJsonObject item = value.toObject();
         rows.append({textOf(item.value(QStringLiteral("title"))), textOf(item.value(QStringLiteral("summary"))),
                      textOf(item.value(QStringLiteral("showTime")))});

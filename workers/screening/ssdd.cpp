@@ -1,8 +1,10 @@
 #include "ssdd.h"
 
 #include <QNetworkAccessManager>
+#include <QTime>
 
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/services.h"
@@ -41,6 +43,15 @@ QString kindText(const QString &kindCode)
     return QStringLiteral("主动卖");
 }
 
+bool isTrade(const QJsonArray &entry)
+{
+    // A trade is told by its time: "yyyy-MM-dd hh:mm:ss", or the time alone.
+    const QJsonValue when = entry.at(5);
+    const QString time = when.toString().section(QLatin1Char(' '), -1);
+    return when.isString() && QTime::fromString(time, QStringLiteral("hh:mm:ss")).isValid()
+           && (time.size() == when.toString().size() || entrychecks::isDateText(when));
+}
+
 QStringList orderRow(const QJsonArray &entry)
 {
     // "yyyy-MM-dd hh:mm:ss": the time after the space; a bare time is shown as it came.
@@ -48,8 +59,8 @@ QStringList orderRow(const QJsonArray &entry)
     const QStringList fields = when.split(QLatin1Char(' '));
     return {fields.size() > 1 ? fields.at(1) : when,
             formatAmountWide(jsonvalues::toInt64(entry.at(3))),
-            jsonvalues::shortText(entry.at(2)) + QStringLiteral("手"),
-            jsonvalues::shortText(entry.at(4)),
+            jsonvalues::numberFieldText(entry.at(2)) + QStringLiteral("手"),
+            jsonvalues::numberFieldText(entry.at(4)),
             kindText(jsonvalues::shortText(entry.at(0)))};
 }
 
@@ -66,7 +77,11 @@ void SSDD::run(int types, QString code)
     if (validate::isStockCode(code) && types >= 0 && types <= 4) {
         const QJsonObject reply = replyrows::fetch(manager, ssdd::monitorRequest(types, code), QStringLiteral("List"),
                                                    replyrows::Arrays, "order monitoring: the reply holds no list");
-        for (const QJsonValue &entry : reply.value(QStringLiteral("List")).toArray())
+        const QJsonArray trades =
+            entrychecks::kept(reply.value(QStringLiteral("List")).toArray(),
+                              [](const QJsonValue &entry) { return ssdd::isTrade(entry.toArray()); },
+                              "order monitoring: no entry is a trade's");
+        for (const QJsonValue &entry : trades)
             allData.append(ssdd::orderRow(entry.toArray()));
     }
     emit ssddFinished(allData);

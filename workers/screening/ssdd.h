@@ -16,6 +16,8 @@ constexpr int ACCOUNT = 3;
 // Pure: the request for a threshold index (0 to 4: 30万 to 1000万) and a six-digit code, and one entry's row.
 ApiRequest monitorRequest(int types, const QString &code);
 // time, amount, volume with "手", average price, kind text
+// A trade: an entry with its time.
+bool isTrade(const QJsonArray &entry);
 QStringList orderRow(const QJsonArray &entry);
 QString kindText(const QString &kindCode);
 }

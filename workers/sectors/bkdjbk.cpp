@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/services.h"
 #include "common/validate.h"
@@ -31,12 +32,15 @@ ApiRequest plateListRequest(const QString &date, bool jxNew)
 QList<QStringList> plateRows(const QJsonObject &reply)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : replyrows::entries(reply.value(vrnapi::LIST), replyrows::Arrays)) {
+    // The code goes into the intersection query: a plate without a code of digits cannot be asked for, and one
+    // without its name cannot be chosen.
+    const auto isPlate = [](const QJsonValue &value) {
+        return entrychecks::isDigitCode(value.toArray().at(0)) && entrychecks::isName(value.toArray().at(1));
+    };
+    for (const QJsonValue &value : entrychecks::kept(replyrows::entries(reply.value(vrnapi::LIST), replyrows::Arrays),
+                                                     isPlate, "plate list: no entry is a plate's")) {
         const QJsonArray plate = value.toArray();
-        const QString code = vrnapi::valueText(plate.at(0));
-        // The code goes into the intersection query: a plate without a code of digits cannot be asked for.
-        if (vrnapi::isPlateCode(code))
-            rows.append({code, vrnapi::valueText(plate.at(1))});
+        rows.append({vrnapi::valueText(plate.at(0)), vrnapi::valueText(plate.at(1))});
     }
     return rows;
 }

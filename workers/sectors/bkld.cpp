@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
@@ -52,6 +53,7 @@ void BKLD::run(QStringList avaliableDate, bool jxNew)
     if (!runs.begin(this, [=] { run(avaliableDate, jxNew); }))
         return;
     data.clear();
+    plates = entrychecks::Tally();
     if (jxNew && !avaliableDate.isEmpty()) {
         requestLive(avaliableDate.last());
         requestHistory(avaliableDate.mid(qMax(0, avaliableDate.size() - bkld::DAYS)), true);
@@ -60,6 +62,9 @@ void BKLD::run(QStringList avaliableDate, bool jxNew)
         std::reverse(days.begin(), days.end());
         requestHistory(days, false);
     }
+    // Days whose plates were all of another type: their headings stand for nothing.
+    if (plates.noneKept())
+        data.clear();
     emit bkldFinished(data);
     data.clear();
     runs.end();
@@ -86,5 +91,8 @@ void BKLD::requestDay(const QString &date, bool live)
                           vrnapi::LIST, &list);
     else if (validate::isDate(date))
         vrnapi::fetchList(manager, vrn::get(vrnapi::HISTORY_HOST, bkld::historyQuery(date)), vrnapi::LIST, &list);
+    // A plate without its name or its code of digits (which the click asks for) is no plate; a day of none is
+    // filled as a failed one.
+    list = plates.kept(list, vrnapi::isPlateEntry, "plate rotation: no entry is a plate's");
     data.append(bkld::block(date, list));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/entrychecks.h"
 #include "common/serialruns.h"
 
 class QNetworkAccessManager;
@@ -49,6 +50,7 @@ private:
     void requestDay(const QString &date, bool live);
 
     QList<QStringList> data;
+    entrychecks::Tally plates;
     QNetworkAccessManager *manager = nullptr;
     SerialRuns runs;
 };

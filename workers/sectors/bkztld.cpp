@@ -7,6 +7,7 @@
 
 #include "common/amount.h"
 #include "common/clock.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/services.h"
@@ -76,6 +77,7 @@ void BKZTLD::run(QStringList dateList, bool jxNew)
         return;
     data.clear();
     jsonObj = QJsonObject();
+    plates = entrychecks::Tally();
     if (jxNew && !dateList.isEmpty()) {
         requestLive(dateList.last());
         requestHistory(dateList.mid(qMax(0, dateList.size() - bkztld::MAX_DAYS)), true);
@@ -83,6 +85,11 @@ void BKZTLD::run(QStringList dateList, bool jxNew)
         QStringList days = dateList.mid(0, bkztld::MAX_DAYS);
         std::reverse(days.begin(), days.end());
         requestHistory(days, false);
+    }
+    // Days whose plates were all of another type: their columns stand for nothing.
+    if (plates.noneKept()) {
+        data.clear();
+        jsonObj = QJsonObject();
     }
     emit bkztldFinished(data, jsonObj);
     data.clear();
@@ -101,7 +108,7 @@ void BKZTLD::requestLive(const QString &date)
     vrnapi::fetchList(manager,
                       needing(vrn::get(vrnapi::QUOTE_HOST, bkztld::liveQuery()), {Services::deviceKey(bkztld::DEVICE)}),
                       vrnapi::LIST, &list);
-    data.append(bkztld::parsePlates(list, date, &jsonObj));
+    data.append(bkztld::parsePlates(keptPlates(list), date, &jsonObj));
 }
 
 void BKZTLD::requestHistory(const QStringList &dates, bool skipNewest)
@@ -113,6 +120,16 @@ void BKZTLD::requestHistory(const QStringList &dates, bool skipNewest)
         if (validate::isDate(date))
             vrnapi::fetchList(manager, vrn::get(vrnapi::HISTORY_HOST, bkztld::historyQuery(date)), vrnapi::LIST,
                               &list);
-        data.append(bkztld::parsePlates(list, date, &jsonObj));
+        data.append(bkztld::parsePlates(keptPlates(list), date, &jsonObj));
     }
+}
+
+QJsonArray BKZTLD::keptPlates(const QJsonArray &list)
+{
+    // A plate is its name: one of another type labels nothing and keys nothing; a day of none is filled as a
+    // failed one.
+    const auto isPlate = [](const QJsonValue &value) {
+        return value.isObject() && entrychecks::isName(value.toObject().value(QStringLiteral("ZSName")));
+    };
+    return plates.kept(list, isPlate, "plate rotation: no entry is a plate's");
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/entrychecks.h"
 #include "common/serialruns.h"
 
 class QNetworkAccessManager;
@@ -43,9 +44,11 @@ signals:
 private:
     void requestLive(const QString &date);
     void requestHistory(const QStringList &dates, bool skipNewest);
+    QJsonArray keptPlates(const QJsonArray &list);
 
     QList<QStringList> data;
     QJsonObject jsonObj;
+    entrychecks::Tally plates;
     QNetworkAccessManager *manager = nullptr;
     SerialRuns runs;
 };

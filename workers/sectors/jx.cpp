@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/paging.h"
 #include "common/timewindow.h"
@@ -72,7 +73,9 @@ bool JX::requestRanking(bool sx, bool ST, bool BJ, bool jxNew, const QString &da
 void JX::parseRanking(const QJsonArray &list, bool sx, bool ST, bool BJ, bool jxNew, const QString &dates,
                       bool jxBegin, const QString &rsatrt, const QString &rend)
 {
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    for (const QJsonValue &value :
+         entrychecks::kept(replyrows::entries(list, replyrows::Arrays), vrnapi::isPlateEntry,
+                           "plate ranking: no entry is a plate's")) {
         const QStringList row = vrnapi::rankingRow(value.toArray());
         const QString name = row.at(int(vrnapi::JxCol::Name));
         if (vrnapi::dropsPlate(name, ST, BJ))

@@ -10,6 +10,7 @@
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/community.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -60,14 +61,6 @@ bool isField(const QJsonObject &field)
 }
 }
 
-bool holdsAField(const QJsonArray &fields)
-{
-    for (const QJsonValue &value : replyrows::entries(fields, replyrows::Objects))
-        if (isField(value.toObject()))
-            return true;
-    return false;
-}
-
 QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObject *stocks)
 {
     QMap<QString, int> counts;
@@ -103,6 +96,14 @@ void JYBKLD::run(QStringList dateList)
     allData.clear();
     jsonObj = QJsonObject();
     const QString cookie = Services::value(Keys::COMMUNITY_COOKIE);
+    entrychecks::Tally tally;
+    // A field is its id and its name, both texts (an empty id is a field the service leaves out); a day of none of
+    // them is filled as a failed one.
+    const auto saneField = [](const QJsonValue &value) {
+        const QJsonObject field = value.toObject();
+        return value.isObject() && entrychecks::isName(field.value(QStringLiteral("action_field_id")))
+               && entrychecks::isName(field.value(QStringLiteral("name")));
+    };
     for (const QString &date : dateList.mid(0, jybkld::MAX_DAYS)) {
         QJsonArray fields;
         // A day of another form is not posted; a refused cookie skips the request in the request layer.
@@ -114,12 +115,15 @@ void JYBKLD::run(QStringList dateList)
                 fetchJson(&manager, jybkld::fieldRequest(date, cookie, Clock::now().toMSecsSinceEpoch()), &failed);
             if (!failed && !replyrows::isList(reply.value(QStringLiteral("data")), replyrows::Objects))
                 failCurrentRun("action fields: the reply holds no list");
-            fields = reply.value(QStringLiteral("data")).toArray();
-            // After the day's overview, fields of which none carries its id are no fields.
-            if (!failed && fields.size() > 1 && !jybkld::holdsAField(fields))
-                failCurrentRun("action fields: no entry is a field");
+            fields = tally.kept(reply.value(QStringLiteral("data")).toArray(), saneField,
+                                "action fields: no entry is a field's");
         }
         allData.append(jybkld::parseFields(fields, date, &jsonObj));
+    }
+    // Days whose fields were all of another type: their columns stand for nothing.
+    if (tally.noneKept()) {
+        allData.clear();
+        jsonObj = QJsonObject();
     }
     emit jybkldFinished(allData, jsonObj);
     runs.end();

@@ -21,8 +21,6 @@ ApiRequest fieldRequest(const QString &date, const QString &cookie, qint64 times
 // The day's column: the day, then name[count] per field, largest count first; the fields' stocks are appended to
 // stocks under name + day as [code, name, time, board count].
 QStringList parseFields(const QJsonArray &fields, const QString &day, QJsonObject *stocks);
-// Whether a reply's fields hold one that carries its id.
-bool holdsAField(const QJsonArray &fields);
 QString parseBoardCount(const QString &text);
 }
 

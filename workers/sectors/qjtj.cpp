@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
@@ -29,7 +30,8 @@ void QJTJ::requestStatistics(const QString &startDate, const QString &endDate, b
                            &list))
         return;
     // A list of plates: entries of another kind are skipped, and a list of nothing else is of the wrong shape.
-    replyrows::take(list, replyrows::Arrays, &list, "interval plates: no entry is a plate's");
+    if (replyrows::take(list, replyrows::Arrays, &list, "interval plates: no entry is a plate's"))
+        list = entrychecks::kept(list, vrnapi::isPlateEntry, "interval plates: no entry is a plate's");
     for (const QJsonValue &value : qAsConst(list))
         data.append(vrnapi::intervalPlateRow(value.toArray()));
 }

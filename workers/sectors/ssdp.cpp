@@ -5,6 +5,7 @@
 
 #include "common/replyrows.h"
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -175,7 +176,21 @@ void SSDP::parsePlateRanking(QNetworkReply *reply, int page)
         endIfDone();
         return;
     }
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    // A plate is its code and its name, as texts (the app writes a code of digits, read as a number too); a page of
+    // none ends the ranking as a failed one, and a first one is told once.
+    const auto isPlate = [](const QJsonValue &value) {
+        const QJsonValue code = value.toArray().at(0);
+        return value.isArray() && (entrychecks::isName(code) || entrychecks::isDigitCode(code))
+               && entrychecks::isName(value.toArray().at(1));
+    };
+    const QJsonArray plates = entrychecks::kept(list, isPlate, "plate ranking: no entry is a plate's");
+    if (plates.isEmpty()) {
+        emptyRanking = page == 0;
+        lastPage = true;
+        endIfDone();
+        return;
+    }
+    for (const QJsonValue &value : plates) {
         const QJsonArray item = value.toArray();
         const QString plate = vrnapi::valueText(item.at(0));
         if (!vrnapi::isPlateCode(plate)) {

@@ -32,11 +32,14 @@ ApiRequest poolRequest(const QString &date, const QString &today)
     return request;
 }
 
-QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks)
+QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks, entrychecks::Tally *tally)
 {
     QMap<QString, int> counts;
     const replyrows::CodeAt code = replyrows::codeAt(QStringLiteral("symbol"), replyrows::Affix::MarketSuffix);
-    for (const QJsonValue &value : replyrows::stocks(pool, code, "limit-up pool: no entry is a stock's")) {
+    const QJsonArray kept = replyrows::stocks(pool, code, "limit-up pool: no entry is a stock's");
+    if (tally)
+        tally->count(pool.size(), kept.size());
+    for (const QJsonValue &value : kept) {
         const QJsonObject stock = value.toObject();
         const QString name = textOf(stock.value(QStringLiteral("stock_chi_name")));
         // Letter case counts: "ST" marks special treatment, a lower-case "st" is part of a name.
@@ -72,6 +75,7 @@ void XGBBKLD::run(QStringList dateList)
     allData.clear();
     jsonObj = QJsonObject();
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    entrychecks::Tally tally;
     for (const QString &date : dateList.mid(0, xgbbkld::MAX_DAYS)) {
         QJsonArray pool;
         // A day of another form is not asked for; its column holds the day alone.
@@ -82,7 +86,12 @@ void XGBBKLD::run(QStringList dateList)
                 failCurrentRun("limit-up pool: the reply holds no list");
             pool = reply.value(QStringLiteral("data")).toArray();
         }
-        allData.append(xgbbkld::parsePool(pool, date, &jsonObj));
+        allData.append(xgbbkld::parsePool(pool, date, &jsonObj, &tally));
+    }
+    // Days whose pool entries were none a stock's: their columns stand for nothing.
+    if (tally.noneKept()) {
+        allData.clear();
+        jsonObj = QJsonObject();
     }
     emit xgbbkldFinished(allData, jsonObj);
     runs.end();

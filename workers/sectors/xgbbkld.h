@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/entrychecks.h"
 #include "common/request.h"
 #include "common/serialruns.h"
 
@@ -18,8 +19,10 @@ const QString PATH = QStringLiteral("/api/pool/detail");
 // Today's pool carries no date.
 ApiRequest poolRequest(const QString &date, const QString &today);
 // The day's column: the day, then plate[count] by count, most first; every counted stock is appended to stocks
-// under plate + day as [code, name, first limit-up (epoch seconds), days].
-QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks);
+// under plate + day as [code, name, first limit-up (epoch seconds), days]. The pool's entries and its stocks are
+// counted in tally.
+QStringList parsePool(const QJsonArray &pool, const QString &day, QJsonObject *stocks,
+                      entrychecks::Tally *tally = nullptr);
 }
 
 // The Xuangubao limit-up pool of each of up to twenty days, each stock filed under its first related plate.

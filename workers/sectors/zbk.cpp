@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/validate.h"
 #include "common/vrnapi.h"
@@ -12,7 +13,8 @@ namespace zbk {
 
 void parseSubPlates(const QJsonArray &list, QList<QStringList> *rows, QStringList *codes)
 {
-    for (const QJsonValue &value : replyrows::entries(list, replyrows::Arrays)) {
+    for (const QJsonValue &value : entrychecks::kept(replyrows::entries(list, replyrows::Arrays), vrnapi::isPlateEntry,
+                                                     "sub-plates: no entry is a plate's")) {
         const QJsonArray element = value.toArray();
         codes->append(vrnapi::subPlateCode(element));
         rows->append(vrnapi::subPlateRow(element));

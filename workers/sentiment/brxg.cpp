@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
@@ -49,7 +50,14 @@ QStringList groupRow(const QJsonArray &entry, bool live)
 QList<QStringList> groupRows(const QJsonObject &reply, bool live)
 {
     QList<QStringList> rows;
-    for (const QJsonValue &value : reply.value(QStringLiteral("List")).toArray())
+    // A group without its name or its code of digits (which the group click asks for) is no group.
+    const QJsonArray groups = entrychecks::kept(
+        reply.value(QStringLiteral("List")).toArray(),
+        [](const QJsonValue &group) {
+            return entrychecks::isName(group.toArray().at(0)) && entrychecks::isDigitCode(group.toArray().at(2));
+        },
+        "new highs: no entry is a group's");
+    for (const QJsonValue &value : groups)
         rows.append(groupRow(value.toArray(), live));
     return rows;
 }

@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include <QDate>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/settingkeys.h"
+#include "common/validate.h"
 
 namespace scqx {
 
@@ -40,6 +43,15 @@ ApiRequest request()
     return r;
 }
 
+bool isTradingDay(const QJsonValue &entry)
+{
+    // "yyyyMMdd", sent as a text or as a number.
+    const QJsonValue day = entry.toArray().at(0);
+    const QString text = jsonvalues::shortText(day);
+    return (day.isString() || day.isDouble()) && text.size() == 8 && validate::isNumericId(text)
+           && QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+}
+
 QStringList row(const QJsonArray &day)
 {
     return {jsonvalues::shortText(day.at(0)), rounded(day.at(1)), whole(day.at(2)),
@@ -53,8 +65,10 @@ bool readRows(const QJsonObject &reply, QList<QStringList> *rows)
     rows->clear();
     const QJsonValue sets = reply.value(QStringLiteral("ResultSets"));
     const QJsonValue content = sets.toArray().at(0).toObject().value(QStringLiteral("Content"));
-    // A series without a day is no mood curve.
-    for (const QJsonValue &day : replyrows::entries(content, replyrows::Arrays))
+    // A series without a day is no mood curve, and an entry without its trading day is no day of it.
+    const QJsonArray days = entrychecks::kept(replyrows::entries(content, replyrows::Arrays), isTradingDay,
+                                              "market mood: no entry is a day's");
+    for (const QJsonValue &day : days)
         rows->append(row(day.toArray()));
     return !rows->isEmpty();
 }

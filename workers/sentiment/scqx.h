@@ -16,6 +16,8 @@ namespace scqx {
 ApiRequest request();
 // Ten texts: the day "yyyyMMdd", then 上涨比例, 连板家数, 压力高度, 最新高度, 大面情绪, 大肉情绪, 涨停家数,
 // 打板次日成功率, 跌停家数.
+// A day of the mood series: its trading day "yyyyMMdd" at 0, as a text or a number.
+bool isTradingDay(const QJsonValue &entry);
 QStringList row(const QJsonArray &day);
 // False when the reply holds no "ResultSets"/"Content" series.
 bool readRows(const QJsonObject &reply, QList<QStringList> *rows);
