@@ -297,8 +297,9 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     QFETCH(QString, csv);
     QFETCH(QString, codes);
     QFETCH(int, turn);
-    // The first stock answers; then the service turns, and three failures in a row end the scan.
-    requestlimits::setWorkerDeadlineMs(300);
+    // The first stock answers; then the service turns, and three failures in a row end the scan. A short deadline
+    // ends the silence; the other turns end by what they answer.
+    requestlimits::setWorkerDeadlineMs(Fault(turn) == Fault::Hang ? 300 : 10000);
     requestlimits::setMaxReplyBytes(1024 * 1024);
     service.setBurstBytes(2 * 1024 * 1024);
     // The first stock's answer comes in before the failures sent beside it.
@@ -360,7 +361,8 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     QVERIFY(!again.stuck);
     QCOMPARE(again.maximum, 1);
     window->ui->pushButton_excel->click();
-    QVERIFY(QFile::exists(folder.filePath(csv + ".csv")));
+    QVERIFY2(QFile::exists(folder.filePath(csv + ".csv")),
+             qPrintable(QDir(folder.path()).entryList().join(',') + QLatin1Char(' ') + timedMessages().join(',')));
     QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"导出成功!"});
     closeTimedMessages();
     window->exportFolder.clear();
