@@ -148,29 +148,17 @@ public:
 // read-buffer limit. It takes the limit as a message that it drops until the request has started there, and a
 // request starts there as soon as it is sent: the stack's thread may read megabytes (on a busy machine, gigabytes)
 // before a limit given after the send arrives, and every byte read that way widens its window for good. So the
-// limit travels with the request (this attribute) and is handed to the stack's thread in the moment the request
-// starts there, before it has sent a byte (startWithReadLimit below).
-const QNetworkRequest::Attribute READ_LIMIT_ATTRIBUTE = QNetworkRequest::Attribute(QNetworkRequest::User + 71);
-
+// stack's thread gets the limit in the moment a request starts there, before it has sent a byte; the reply's own,
+// often the same, follows from limitReply. Every request of the program comes through this layer, whose replies
+// hand back what they read; a reply that sets no read-buffer size of its own must set 0, or it stops at the limit.
 qint64 readBufferFor(qint64 cap)
 {
     return qMin(cap + 1, READ_BUFFER_BYTES);
 }
 
-void carryReadLimit(QNetworkRequest *request, qint64 cap)
-{
-    request->setAttribute(READ_LIMIT_ATTRIBUTE, readBufferFor(cap));
-}
-
-// The sender of the slot under way on the object (its protected sender(), reached through a member pointer).
-struct SenderOf : QObject
-{
-    static QObject *of(const QObject *object) { return (object->*(&SenderOf::sender))(); }
-};
-
-// Sees every event of every thread. The stack's HTTP thread object starts a request in a slot called by the reply's
-// start signal; there it makes the request's HTTP reply its child, and this event is the first moment the limit can
-// take hold. The reply sending the start is that slot's sender; its request carries the limit.
+// Sees every event of every thread. The stack's HTTP thread object starts a request in a slot and there makes the
+// request's HTTP reply its child: the first moment the limit can take hold. Only the objects of that thread are
+// touched here; the reply that sent the request lives on another thread and may be going away.
 bool startWithReadLimit(void **data)
 {
     auto *event = static_cast<QEvent *>(data[1]);
@@ -180,14 +168,9 @@ bool startWithReadLimit(void **data)
     if (qstrcmp(receiver->metaObject()->className(), "QHttpThreadDelegate") != 0)
         return false;
     const QObject *child = static_cast<QChildEvent *>(event)->child();
-    if (!child || qstrcmp(child->metaObject()->className(), "QHttpNetworkReply") != 0)
-        return false;
-    const auto *reply = qobject_cast<const QNetworkReply *>(SenderOf::of(receiver));
-    if (!reply)
-        return false;
-    const qint64 limit = reply->request().attribute(READ_LIMIT_ATTRIBUTE).toLongLong();
-    if (limit > 0)
-        QMetaObject::invokeMethod(receiver, "readBufferSizeChanged", Qt::DirectConnection, Q_ARG(qint64, limit));
+    if (child && qstrcmp(child->metaObject()->className(), "QHttpNetworkReply") == 0)
+        QMetaObject::invokeMethod(receiver, "readBufferSizeChanged", Qt::DirectConnection,
+                                  Q_ARG(qint64, READ_BUFFER_BYTES));
     return false;
 }
 
@@ -519,9 +502,8 @@ void offerCompression(QNetworkRequest *request)
 
 QNetworkReply *sendRequest(QNetworkAccessManager *manager, const ApiRequest &request)
 {
-    QNetworkRequest req = buildRequest(request);
+    const QNetworkRequest req = buildRequest(request);
     const qint64 cap = request.maxBytes > 0 ? request.maxBytes : requestlimits::maxReplyBytes();
-    carryReadLimit(&req, cap);
     const Outcome notSent = notSentFor(request);
     if (notSent != Outcome::Ok)
         return new SkippedReply(manager, req, request.method, notSent);
@@ -551,8 +533,8 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // Progress reports come at intervals, so a fast body may be read whole between two of them: each arrival is
     // taken out of a small network buffer and counted, and an announced length over the cap is refused at once.
     reply->setProperty(CAP_PROPERTY, cap);
-    // The stack's thread has the limit from the request (READ_LIMIT_ATTRIBUTE); set here, the reply hands back
-    // what it read, so the stack reads on.
+    // The stack's thread has its limit from the start (startWithReadLimit); set here, the reply hands back what it
+    // read, so the stack reads on, and the limit becomes the reply's own.
     reply->setReadBufferSize(readBufferFor(cap));
     auto *body = new ReplyBody(reply);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, cap] {
@@ -577,7 +559,6 @@ QNetworkReply *getLimited(QNetworkAccessManager *manager, const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     offerCompression(&request);
     const qint64 cap = requestlimits::maxReplyBytes();
-    carryReadLimit(&request, cap);
     QNetworkReply *reply = manager->get(request);
     limitReply(reply, requestlimits::workerDeadlineMs(), cap);
     return reply;

@@ -67,6 +67,8 @@ void bareManager(benchmark::State &state, const char *form)
     const QUrl url(service->baseUrl() + QLatin1String(PATH) + QStringLiteral("?form=%1").arg(QLatin1String(form)));
     for (auto _ : state) {
         QNetworkReply *reply = manager->get(QNetworkRequest(url));
+        // Unlimited, as a manager reads by default (the request layer gives the network thread a limit at the start).
+        reply->setReadBufferSize(0);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished())
