@@ -29,7 +29,7 @@ void showTimedMessage(const QString &message, int ms)
     QTimer::singleShot(ms, box, &QMessageBox::close);
 }
 
-void showManualAddress(const QString &address)
+void showManualAddress(const QString &address, QWidget *window)
 {
     // A page that opens its address on every arrival of its data would stack a box per arrival.
     static QHash<QString, QPointer<QMessageBox>> standing;
@@ -38,9 +38,10 @@ void showManualAddress(const QString &address)
         return;
     for (auto it = standing.begin(); it != standing.end();)
         it = it.value() ? std::next(it) : standing.erase(it);
-    auto *box = new QMessageBox;
+    // A box of the window's own stays above it, also after a click on the window; not modal, the window answers
+    // while it stands.
+    auto *box = new QMessageBox(window);
     standing.insert(address, box);
-    // A parentless message box is application-modal; this one waits beside the window until it is closed.
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("manualAddressBox"));

@@ -29,7 +29,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 {
     initResources();
     FailureNotifier::holdUntilWindowShown();
-    setOpenFailureHandler([](const QUrl &url) { showManualAddress(url.toString()); });
+    // The box belongs to the window while it stands; a window gone leaves the box one of its own.
+    setOpenFailureHandler([window = QPointer<Widget>(this)](const QUrl &url) {
+        showManualAddress(url.toString(), window.data());
+    });
     // Told once the window is up: no box during start-up.
     const QString refused = Services::refusalNotice();
     if (!refused.isEmpty())

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "mainwindow/widget.h"
 #include "platform/linux/linuxhotkey.h"
 #include "platform/linux/x11terminal.h"
+#include "platform/urlopener.h"
 #include "support/testsupport.h"
 
 #include <X11/Xatom.h>
@@ -251,6 +253,7 @@ private slots:
     void takenHotKeyIsLogged();
     void hideKeyHidesAndShowsTheWindow();
     void wineTdxMarkGoesIntoItsPrefix();
+    void noBrowserBoxStaysAboveTheWindow();
 };
 
 void TestX11Platform::noDisplayNoWindows()
@@ -498,6 +501,52 @@ void TestX11Platform::wineTdxMarkGoesIntoItsPrefix()
     QFile mark(prefix + "/drive_c/new_tdx/T0002/mark.dat");
     QVERIFY(mark.open(QIODevice::ReadOnly));
     QVERIFY(mark.readAll().startsWith("[MARK]\r\n01600519=7\r\n[TIP]\r\n"));
+}
+
+void TestX11Platform::noBrowserBoxStaysAboveTheWindow()
+{
+    X11Terminal terminal;
+    QVERIFY(terminal.hasXTest());
+    WindowGround ground;
+    QVERIFY(ground.ready);
+    Widget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    reportOpenFailure(QUrl(QStringLiteral("https://example.org/jc?id=1")));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("manualAddressBox") && widget->isVisible())
+                return qobject_cast<QMessageBox *>(widget);
+        return static_cast<QMessageBox *>(nullptr);
+    }()) != nullptr, WAIT_MS);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    // Of the two windows, the one nearer the front of the window manager's stacking list.
+    const auto front = [&terminal, &window, box] {
+        WindowId first = 0;
+        terminal.enumWindows([&](const TopLevelWindow &w) {
+            if (w.id == WindowId(window.winId()) || w.id == WindowId(box->winId()))
+                first = w.id;
+            return first == 0;
+        });
+        return first;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(front(), WindowId(box->winId()), WAIT_MS);
+
+    // A click on the window, away from the box, brings the window forward; the box stays above it.
+    const QRect boxArea = box->frameGeometry();
+    QPoint spot = window.mapToGlobal(QPoint(8, window.height() - 8));
+    QVERIFY2(!boxArea.contains(spot), "the click would land on the box");
+    terminal.moveCursor(spot);
+    terminal.sendLeftButton(false);
+    terminal.sendLeftButton(true);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.foregroundWindow() == WindowId(window.winId())
+                                 || terminal.foregroundWindow() == WindowId(box->winId()), WAIT_MS);
+    QTest::qWait(500);
+    QCOMPARE(front(), WindowId(box->winId()));
+    QVERIFY(box->isVisible());
+    box->close();
 }
 
 int main(int argc, char **argv)
