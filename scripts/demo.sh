@@ -18,10 +18,25 @@ sed -E -e "s#^([A-Za-z0-9]*Host[0-9]*)=.*#\1=http://127.0.0.1:${port}#" \
     -e "s#^(documentPictureHosts)=.*#\1=127.0.0.1#" config/services.ini > "$ini"
 # An idle time of 0: the service answers as long as the dashboard runs, and ends with it.
 # A route's file is found beside the routes file, or among the test fixtures (the start-up replies).
-FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice "$demo/demo-routes.json" "$port" 0 &
+# It loads its routes first and prints its address once it listens: the dashboard asks its start-up index at once,
+# and a refused one would open the demo on an empty day.
+ready=$(mktemp)
+FAKESERVICE_FIXTURES="$PWD/tests/fixtures" build/tests/fakeservice "$demo/demo-routes.json" "$port" 0 >"$ready" &
 fake=$!
-trap 'kill $fake 2>/dev/null || true; rm -f "$ini"' EXIT
-sleep 1
+trap 'kill $fake 2>/dev/null || true; rm -f "$ini" "$ready"' EXIT
+wait_s=${DEMO_WAIT_SECONDS:-120}
+for ((i = 0; i < wait_s * 10; ++i)); do
+    if [ -s "$ready" ]; then break; fi
+    if ! kill -0 "$fake" 2>/dev/null; then
+        echo "demo: the fake service ended before it listened (is port $port taken? PORT sets another)" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+if [ ! -s "$ready" ]; then
+    echo "demo: the fake service did not listen on port $port within $wait_s s (DEMO_WAIT_SECONDS sets the wait)" >&2
+    exit 1
+fi
 work=$(mktemp -d)
 cd "$work"
 # The stock file of the whole-market pages and the trader details.
