@@ -408,6 +408,8 @@ private:
 
 void TestFaults::initTestCase()
 {
+    // The program's reading of replies, whose bounds are measured here.
+    startRequestLayer();
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     FailureNotifier::setPresenter([this](const QString &, int) { ++shown; });
