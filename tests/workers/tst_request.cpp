@@ -374,6 +374,7 @@ void TestRequest::faultsEndAtDeadlineOrCap_data()
     QTest::newRow("html") << int(Fault::Html) << int(Outcome::Shape);
     QTest::newRow("gzip inflating past the cap") << int(Fault::Gzipped) << int(Outcome::Oversized);
     QTest::newRow("deflate inflating past the cap") << int(Fault::Deflated) << int(Outcome::Oversized);
+    QTest::newRow("raw deflate inflating past the cap") << int(Fault::RawDeflated) << int(Outcome::Oversized);
     QTest::newRow("endless chunks") << int(Fault::Chunked) << int(Outcome::Oversized);
 }
 
