@@ -16,13 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <zlib.h>
-
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "common/failurenotifier.h"
+#include "common/inflater.h"
 #include "common/serialruns.h"
 #include "common/services.h"
 
@@ -39,98 +38,6 @@ const char *const CAP_PROPERTY = "dashboardMaxBytes";
 const char *const BODY_NAME = "dashboardReplyBody";
 // The network stack's buffer of a reply: taken out on each arrival, so it only bridges the time between two.
 constexpr qint64 READ_BUFFER_BYTES = 256 * 1024;
-
-// Inflates a gzip or deflate body a piece at a time, so that the cap counts what the body becomes, not what came.
-class Inflater
-{
-public:
-    explicit Inflater(bool gzip) : gzip(gzip) { ready = inflateInit2(&stream, gzip ? 15 + 16 : 15) == Z_OK; }
-    ~Inflater()
-    {
-        if (ready)
-            inflateEnd(&stream);
-    }
-    Inflater(const Inflater &) = delete;
-    Inflater &operator=(const Inflater &) = delete;
-
-    // Appends what `in` inflates to, stopping once *out passes the cap. False for a body that does not inflate.
-    bool inflateInto(const QByteArray &in, QByteArray *out, qint64 cap)
-    {
-        if (!ready)
-            return false;
-        if (in.isEmpty())
-            return true;
-        fed = true;
-        // Until the first bytes are judged, what came is kept, so raw deflate can start again from the first byte
-        // (its first piece may be a single byte).
-        if (mayBeRaw())
-            held += in;
-        return inflatePiece(in, out, cap);
-    }
-
-    // Whether the body reached the end of its stream (of its last gzip member): a cut body is no body.
-    bool complete() const { return !fed || ended; }
-
-private:
-    // A "deflate" body that fails before it gives anything may come without its zlib header.
-    bool mayBeRaw() const { return !gzip && !triedRaw && stream.total_out == 0 && held.size() < HELD_MAX; }
-
-    bool inflatePiece(const QByteArray &in, QByteArray *out, qint64 cap)
-    {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        stream.avail_in = uInt(in.size());
-        while (stream.avail_in > 0) {
-            if (ended) {
-                // What follows a zlib stream is no part of it; a gzip body may hold several members (RFC 1952).
-                if (!gzip)
-                    return true;
-                if (inflateReset(&stream) != Z_OK)
-                    return false;
-                ended = false;
-            }
-            // Straight into the body's own spare room; the body grows as a byte array does.
-            const int had = out->size();
-            out->resize(had + PIECE);
-            stream.next_out = reinterpret_cast<Bytef *>(out->data() + had);
-            stream.avail_out = PIECE;
-            const int result = inflate(&stream, Z_NO_FLUSH);
-            out->resize(had + PIECE - int(stream.avail_out));
-            if (result == Z_DATA_ERROR && mayBeRaw())
-                return restartRaw(out, cap);
-            if (result == Z_STREAM_END)
-                ended = true;
-            else if (result != Z_OK && result != Z_BUF_ERROR)
-                return false;
-            if (!mayBeRaw())
-                held.clear();
-            if (out->size() > cap || result == Z_BUF_ERROR)
-                return true;
-        }
-        return true;
-    }
-
-    // Some servers send "deflate" without its zlib header: raw deflate data, read again from its first byte.
-    bool restartRaw(QByteArray *out, qint64 cap)
-    {
-        triedRaw = true;
-        inflateEnd(&stream);
-        stream = z_stream{};
-        ready = inflateInit2(&stream, -15) == Z_OK;
-        const QByteArray all = held;
-        held.clear();
-        return ready && inflatePiece(all, out, cap);
-    }
-
-    static constexpr int PIECE = 64 * 1024;
-    static constexpr int HELD_MAX = 64 * 1024;
-    z_stream stream{};
-    QByteArray held;
-    bool gzip;
-    bool ready = false;
-    bool triedRaw = false;
-    bool fed = false;
-    bool ended = false;
-};
 
 // What a limited reply has received so far, taken out of the network stack as it arrives (inflated, where the
 // body comes compressed).
@@ -174,8 +81,6 @@ bool startWithReadLimit(void **data)
     return false;
 }
 
-const bool READ_LIMIT_AT_START = QInternal::registerCallback(QInternal::EventNotifyCallback, startWithReadLimit);
-
 // The inflater a body's Content-Encoding asks for; none for a plain body.
 std::unique_ptr<Inflater> inflaterFor(const QNetworkReply *reply)
 {
@@ -209,15 +114,19 @@ bool absorb(QNetworkReply *reply, ReplyBody *body, qint64 cap)
     return true;
 }
 
-#ifdef __GLIBC__
 // Bodies run to megabytes. By default the allocator raises its threshold to each large block freed and then keeps
 // blocks that large in the heap they came from, and it gives each of up to eight heaps per core to the threads (some
 // 80 workers and their network threads) that use them. Every heap that once held a large or oversized reply would
 // keep that much for good. Past a fixed threshold (a growing body soon passes it; the network stack's pieces of a
 // body stay below) a block goes back to the system when freed, and the threads share a few heaps.
-const bool LARGE_BLOCKS_RETURNED = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1
-                                   && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1 && mallopt(M_ARENA_MAX, 4) == 1;
+void returnLargeBlocks()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 4);
 #endif
+}
 
 QAtomicInteger<int> workerDeadline(WORKER_TIMEOUT_MS);
 QAtomicInteger<int> startupDeadline(STARTUP_TIMEOUT_MS);
@@ -314,6 +223,16 @@ Outcome notSentFor(const ApiRequest &request)
     return Outcome::Ok;
 }
 
+}
+
+void startRequestLayer()
+{
+    // Made once, however often asked: the hook would otherwise be registered again.
+    static const bool started = [] {
+        returnLargeBlocks();
+        return QInternal::registerCallback(QInternal::EventNotifyCallback, startWithReadLimit);
+    }();
+    Q_UNUSED(started)
 }
 
 QByteArray takeReplyBody(QNetworkReply *reply)
@@ -766,8 +685,11 @@ QJsonObject readReply(QNetworkReply *reply)
     return object;
 }
 
-QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, Outcome *outcome)
+namespace {
+// The body, its outcome and the HTTP status that came with it (0 for a request not sent or never answered).
+QByteArray fetchWithStatus(QNetworkAccessManager *manager, const ApiRequest &request, Outcome *outcome, int *status)
 {
+    *status = 0;
     const Outcome notSent = notSentFor(request);
     if (notSent != Outcome::Ok) {
         *outcome = notSent;
@@ -779,8 +701,16 @@ QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, 
     waitFor({reply});
     const QByteArray body = readReplyBody(reply);
     *outcome = replyOutcome(reply);
+    *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
     return body;
+}
+}
+
+QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, Outcome *outcome)
+{
+    int status = 0;
+    return fetchWithStatus(manager, request, outcome, &status);
 }
 
 QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed)
@@ -795,10 +725,12 @@ QByteArray fetchBody(QNetworkAccessManager *manager, const ApiRequest &request, 
 QJsonObject fetchJson(QNetworkAccessManager *manager, const ApiRequest &request, bool *failed)
 {
     Outcome outcome = Outcome::Ok;
-    const QByteArray body = fetchBody(manager, request, &outcome);
+    int status = 0;
+    const QByteArray body = fetchWithStatus(manager, request, &outcome, &status);
     const QJsonObject object = jsonOf(body, &outcome);
     if (outcome == Outcome::Shape) {
-        logFailure(requestUrl(request), outcome, 200, QString());
+        // A redirect is not followed: its page comes as a body of the wrong shape.
+        logFailure(requestUrl(request), outcome, status, QString());
         noteFailure();
     }
     if (failed)

@@ -33,6 +33,11 @@ void setMaxReplyBytes(qint64 bytes);
 void reset();
 }
 
+// The request layer's process-wide settings, made before the first request: the allocator returns the large blocks
+// of reply bodies when they are freed, and the network stack reads each reply under a read-buffer limit from its
+// first byte. Done once; a later call does nothing.
+void startRequestLayer();
+
 enum class Headers {
     JsonAgent,   // "Content-Type: application/json" (also on GET) and the mobile "user-agent"
     AgentOnly,   // the mobile "user-agent" only

@@ -134,6 +134,8 @@ BENCHMARK(BM_LayerGzip)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The layer as the program starts it: its read limit is part of its cost.
+    startRequestLayer();
     QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     FailureNotifier::setPresenter([](const QString &, int) {});

@@ -339,7 +339,8 @@ private:
             return;
         }
         case Fault::Gzipped:
-        case Fault::Deflated: {
+        case Fault::Deflated:
+        case Fault::RawDeflated: {
             // Compressed whatever the request's Accept-Encoding offered, as a misconfigured proxy does.
             const QByteArray body = service->compressedBody(fault);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: "
@@ -459,7 +460,7 @@ void FakeService::routeFile(const QString &path, const QMap<QString, QString> &k
 void FakeService::fault(const QString &path, const QMap<QString, QString> &keys, Fault fault)
 {
     // Made now, so that making it takes no time of a request's deadline.
-    if (fault == Fault::Gzipped || fault == Fault::Deflated)
+    if (fault == Fault::Gzipped || fault == Fault::Deflated || fault == Fault::RawDeflated)
         compressedBody(fault);
     QMutexLocker lock(&mutex);
     Route route{path, keys, QByteArray(), 200, QByteArray(), false};
@@ -576,7 +577,9 @@ QByteArray FakeService::compressedBody(Fault fault)
         if (compressedFaults.contains(key))
             return compressedFaults.value(key);
     }
-    const QByteArray body = compressedSpaces(total, fault == Fault::Gzipped ? "gzip" : "deflate");
+    const QByteArray body = compressedSpaces(total, fault == Fault::Gzipped       ? "gzip"
+                                                    : fault == Fault::RawDeflated ? "raw deflate"
+                                                                                  : "deflate");
     QMutexLocker lock(&mutex);
     compressedFaults.insert(key, body);
     return body;
@@ -632,6 +635,8 @@ bool FakeService::loadRoutes(const QString &routesFile)
             fault(path, keys, Fault::Gzipped);
         else if (faultName == QLatin1String("deflate"))
             fault(path, keys, Fault::Deflated);
+        else if (faultName == QLatin1String("raw deflate"))
+            fault(path, keys, Fault::RawDeflated);
         else if (faultName == QLatin1String("chunked"))
             fault(path, keys, Fault::Chunked);
         else

@@ -25,6 +25,7 @@ enum class Fault {
     Gzipped,   // a small gzip body that inflates far past any reply cap, sent compressed whatever the request asked
     Deflated,  // the same as a zlib "deflate" body
     Chunked,   // an endless chunked body, 16 KB chunks written as fast as the client takes them
+    RawDeflated, // the same as raw deflate data, "deflate" without its zlib header, in one write
 };
 
 struct RecordedRequest

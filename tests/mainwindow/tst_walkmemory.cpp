@@ -48,6 +48,8 @@ constexpr qint64 RESIDENT_LIMIT = 150 * MB;
 
 void TestWalkMemory::initTestCase()
 {
+    // The program's reading of replies, whose memory is measured here.
+    startRequestLayer();
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));

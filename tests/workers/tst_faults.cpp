@@ -408,6 +408,8 @@ private:
 
 void TestFaults::initTestCase()
 {
+    // The program's reading of replies, whose bounds are measured here.
+    startRequestLayer();
     QVERIFY(service.start());
     testsupport::useFakeHosts(service);
     FailureNotifier::setPresenter([this](const QString &, int) { ++shown; });
@@ -498,7 +500,8 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap_data()
     QTest::addColumn<int>("form");
     // Bodies in the forms that announce no length the cap could refuse at once.
     const QList<QPair<const char *, Fault>> forms{
-        {"gzip", Fault::Gzipped}, {"chunked", Fault::Chunked}, {"no length", Fault::Unannounced}};
+        {"gzip", Fault::Gzipped}, {"raw deflate", Fault::RawDeflated}, {"chunked", Fault::Chunked},
+        {"no length", Fault::Unannounced}};
     const QList<WorkerCase> cases = workerCases();
     for (const auto &form : forms)
         for (int w = 0; w < cases.size(); ++w)
@@ -514,7 +517,8 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
     const qint64 cap = MAX_REPLY_BYTES;
     requestlimits::setMaxReplyBytes(cap);
     requestlimits::setWorkerDeadlineMs(ANSWERED_DEADLINE_MS);
-    service.setOversizedBytes(64LL * 1024 * 1024);
+    // Raw deflate data of 256 MB is some 250 KB: it comes in pieces over 64 KB, which must not hide its inflating.
+    service.setOversizedBytes((Fault(form) == Fault::RawDeflated ? 256LL : 64LL) * 1024 * 1024);
     service.clearRoutes();
     service.fault("*", {}, Fault(form));
     if (!testsupport::resetPeakMemory())
@@ -523,7 +527,7 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
     // worker's take turns: the thread that checks the cap may wait while the one that reads the socket runs on. The
     // bounds hold whatever the turns. (A compressed body is refused by what it inflates to, on any turn.)
     std::unique_ptr<testsupport::OneProcessor> oneProcessor;
-    if (Fault(form) != Fault::Gzipped) {
+    if (Fault(form) != Fault::Gzipped && Fault(form) != Fault::RawDeflated) {
         oneProcessor = std::make_unique<testsupport::OneProcessor>();
         QVERIFY(oneProcessor->confined());
     }

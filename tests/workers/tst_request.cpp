@@ -15,6 +15,7 @@
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "support/testsupport.h"
+#include "workers/limitup/dtb.h"
 
 class TestRequest : public QObject
 {
@@ -23,6 +24,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void layerStartsWhenAsked();
     void queryKeepsFixedTexts();
     void hostSettingForms_data();
     void hostSettingForms();
@@ -45,6 +47,10 @@ private slots:
     void compressedBodiesAreReadUnderTheCap();
     void compressedStreamsReadWholeOrRefused_data();
     void compressedStreamsReadWholeOrRefused();
+    void realReplyReadsWholeInEveryEncoding_data();
+    void realReplyReadsWholeInEveryEncoding();
+    void wrongShapeIsLoggedWithTheStatusThatCame_data();
+    void wrongShapeIsLoggedWithTheStatusThatCame();
     void burstOverTheCapFailsEveryTime_data();
     void burstOverTheCapFailsEveryTime();
     void runStopsAskingADownHost();
@@ -86,6 +92,44 @@ void TestRequest::init()
     FailureNotifier::resetThrottle();
     Clock::reset();
     shown = 0;
+}
+
+namespace {
+// A body of 1 MB read by a bare manager that sets no read-buffer size of its own.
+QNetworkReply *bareGet(QNetworkAccessManager *manager, const FakeService &service)
+{
+    return manager->get(QNetworkRequest(QUrl(service.baseUrl() + QStringLiteral("/bare"))));
+}
+}
+
+void TestRequest::layerStartsWhenAsked()
+{
+    // Linking the layer changes nothing of the process: a bare manager reads as it does by default.
+    service.route(QStringLiteral("/bare"), {}, "{\"data\":\"" + QByteArray(1024 * 1024, ' ') + "\"}");
+    QNetworkAccessManager manager;
+    QNetworkReply *before = bareGet(&manager, service);
+    QTRY_VERIFY_WITH_TIMEOUT(before->isFinished(), 10000);
+    QVERIFY(before->readAll().size() > 1024 * 1024);
+    delete before;
+
+    // Started (twice, as the second call does nothing), the network stack reads every reply under its limit from
+    // the first byte: a reply that does not hand back what it read stops there.
+    startRequestLayer();
+    startRequestLayer();
+    QNetworkReply *after = bareGet(&manager, service);
+    QTRY_VERIFY_WITH_TIMEOUT(after->bytesAvailable() > 0, 10000);
+    QTest::qWait(300);
+    QVERIFY(!after->isFinished());
+    QVERIFY2(after->bytesAvailable() <= 256 * 1024, qPrintable(QString::number(after->bytesAvailable())));
+    after->abort();
+    delete after;
+    // Through the layer, the same body reads whole.
+    bool failed = true;
+    ApiRequest request;
+    request.hostKey = Keys::OWN_SERVICE_HOST;
+    request.path = QStringLiteral("/bare");
+    QCOMPARE(fetchJson(&manager, request, &failed).value("data").toString().size(), 1024 * 1024);
+    QVERIFY(!failed);
 }
 
 void TestRequest::queryKeepsFixedTexts()
@@ -330,6 +374,7 @@ void TestRequest::faultsEndAtDeadlineOrCap_data()
     QTest::newRow("html") << int(Fault::Html) << int(Outcome::Shape);
     QTest::newRow("gzip inflating past the cap") << int(Fault::Gzipped) << int(Outcome::Oversized);
     QTest::newRow("deflate inflating past the cap") << int(Fault::Deflated) << int(Outcome::Oversized);
+    QTest::newRow("raw deflate inflating past the cap") << int(Fault::RawDeflated) << int(Outcome::Oversized);
     QTest::newRow("endless chunks") << int(Fault::Chunked) << int(Outcome::Oversized);
 }
 
@@ -430,6 +475,13 @@ void TestRequest::compressedStreamsReadWholeOrRefused_data()
     const QByteArray zlib = FakeService::compressed(whole, "deflate");
     const QByteArray raw = FakeService::compressed(whole, "raw deflate");
     QTest::newRow("raw deflate, its first piece one byte") << raw << QByteArray("deflate") << 1 << a + b;
+    // Compressed to far more than 64 KB, and sent in one write.
+    const QByteArray large = varied(200000, 'c');
+    const QByteArray largeWhole = "{\"data\":\"" + large + "\"}";
+    QTest::newRow("raw deflate of 100 KB in one piece")
+        << FakeService::compressed(largeWhole, "raw deflate") << QByteArray("deflate") << 0 << large;
+    QTest::newRow("deflate of 100 KB in one piece")
+        << FakeService::compressed(largeWhole, "deflate") << QByteArray("deflate") << 0 << large;
     QTest::newRow("deflate, its first piece one byte") << zlib << QByteArray("deflate") << 1 << a + b;
     QTest::newRow("gzip, its first piece one byte") << gzip << QByteArray("gzip") << 1 << a + b;
     QTest::newRow("gzip of two members")
@@ -465,6 +517,103 @@ void TestRequest::compressedStreamsReadWholeOrRefused()
         QCOMPARE(int(got), int(Outcome::Ok));
         QCOMPARE(parseJsonReply(body).value("data").toString().toLatin1(), data);
     }
+}
+
+namespace {
+const QString DTB_PATH = QStringLiteral("/getTopicDTPool");
+
+// The limit-down pool as a worker reads it.
+QList<QStringList> limitDownRows(bool *failed = nullptr)
+{
+    Services::setValue(Keys::EASTMONEY_UT, QStringLiteral("0123456789abcdef0123456789abcdef"));
+    testsupport::OnThread<DTB> worker;
+    QSignalSpy spy(worker.get(), &DTB::dtbFinished);
+    QSignalSpy failures(worker.get(), &DTB::dtbFailed);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("2024-03-15")),
+                              Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
+    if (!testsupport::received(spy, 60000))
+        return {};
+    if (failed)
+        *failed = !failures.isEmpty();
+    return spy.at(0).at(0).value<QList<QStringList>>();
+}
+}
+
+void TestRequest::realReplyReadsWholeInEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("plain") << QByteArray();
+    QTest::newRow("gzip") << QByteArray("gzip");
+    QTest::newRow("deflate") << QByteArray("deflate");
+    QTest::newRow("raw deflate") << QByteArray("raw deflate");
+}
+
+void TestRequest::realReplyReadsWholeInEveryEncoding()
+{
+    // The limit-down pool with 200,000 characters more, compressed to about 100 KB and sent in one write.
+    QFETCH(QByteArray, encoding);
+    QByteArray reply = FakeService::fixture("dtb/pool_filters.jsonp");
+    const int open = reply.indexOf('{');
+    QVERIFY(open > 0);
+    reply.insert(open + 1, "\"note\":\"" + varied(200000, 'n') + "\",");
+    const QByteArray empty = FakeService::fixture("downpages/dtb_empty.jsonp");
+    service.route(DTB_PATH, {}, empty, 200, "application/javascript");
+    service.route(DTB_PATH, {{"Pageindex", "0"}}, reply, 200, "application/javascript");
+    const QList<QStringList> plain = limitDownRows();
+    QCOMPARE(plain.size(), 5);
+
+    service.clearRoutes();
+    service.route(DTB_PATH, {}, empty, 200, "application/javascript");
+    if (!encoding.isEmpty()) {
+        const QByteArray bytes = FakeService::compressed(reply, encoding);
+        QVERIFY2(bytes.size() > 64 * 1024, qPrintable(QString::number(bytes.size())));
+        service.routeEncoded(DTB_PATH, {{"Pageindex", "0"}}, bytes, encoding == "gzip" ? "gzip" : "deflate");
+    } else {
+        service.route(DTB_PATH, {{"Pageindex", "0"}}, reply, 200, "application/javascript");
+    }
+    bool failed = true;
+    QCOMPARE(limitDownRows(&failed), plain);
+    QVERIFY(!failed);
+    QCOMPARE(shown, 0);
+}
+
+void TestRequest::wrongShapeIsLoggedWithTheStatusThatCame_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("how");
+    for (const int status : {302, 301, 200})
+        for (const char *how : {"worker", "alone", "together"})
+            QTest::addRow("%d, %s", status, how) << status << QString::fromLatin1(how);
+}
+
+void TestRequest::wrongShapeIsLoggedWithTheStatusThatCame()
+{
+    // A redirect is followed by no request; its page is no reply, and the log tells which status brought it.
+    QFETCH(int, status);
+    QFETCH(QString, how);
+    const QByteArray page = "<html><body>moved</body></html>";
+    service.route(DTB_PATH, {}, page, status, "text/html");
+    service.route(vrn::PATH, {}, page, status, "text/html");
+    testsupport::LogCapture log;
+    QNetworkAccessManager manager;
+    if (how == QLatin1String("worker")) {
+        bool failed = false;
+        QVERIFY(limitDownRows(&failed).isEmpty());
+        QVERIFY(failed);
+    } else if (how == QLatin1String("alone")) {
+        bool failed = false;
+        fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=1"), &failed);
+        QVERIFY(failed);
+    } else {
+        QList<bool> failed;
+        fetchJsonTogether(&manager, {vrn::get(Keys::VRN_LIVE_HOST, "a=1")}, 5000, &failed);
+        QCOMPARE(failed, QList<bool>{true});
+    }
+    QTRY_COMPARE(shown, 1);
+    const QStringList lines = log.lines().filter(QStringLiteral("request failed:"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).contains(QStringLiteral("reply not of the expected shape status %1").arg(status)),
+             qPrintable(lines.at(0)));
 }
 
 void TestRequest::burstOverTheCapFailsEveryTime_data()
