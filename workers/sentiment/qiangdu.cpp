@@ -226,8 +226,9 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
         ? vrn::get(Keys::VRN_LIVE_HOST, QStringLiteral("a=DiskReview&c=HomeDingPan&PhoneOSNew=1"))
         : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day),
         QStringLiteral("info"), QJsonValue::Object);
-    ofTheirType(qiangdu::holdsFigures({review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong"))}));
-    strong = qiangdu::scoreText(review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")));
+    const QJsonValue score = review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong"));
+    ofTheirType(qiangdu::holdsFigures({score}));
+    strong = qiangdu::scoreText(score);
     if (!jxNew) {
         const QJsonObject info = fetch(vrn::get(Keys::VRN_HISTORY_HOST,
                                           QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day),
