@@ -98,7 +98,7 @@ void ZXG::run(QStringList zxgList)
     quotes = entrychecks::Tally();
     for (const QString &code : qAsConst(codes))
         requestPanKou(code);
-    // When no quote named its stock as a name is written, the codes alone stand for nothing.
+    // Quotes came and none named its stock by a text: the codes alone stand for nothing.
     if (quotes.noneKept())
         data.clear();
     emit zxgFinished(data);
