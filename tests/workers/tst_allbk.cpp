@@ -27,6 +27,8 @@ private slots:
     void repliesOfTheWrongShapeFail_data();
     void repliesOfTheWrongShapeFail();
     void aServiceThatIsDownEndsTheLookupAfterThreeFailures();
+    void aPlateIsToldByItsName_data();
+    void aPlateIsToldByItsName();
 
 private:
     QList<QVariant> runWorker(const QStringList &codes);
@@ -147,6 +149,36 @@ void TestAllbk::aServiceThatIsDownEndsTheLookupAfterThreeFailures()
     QCOMPARE(result.value(1).toStringList(), (QStringList{"", "", u8"A:1.00、", "", "", "", "", ""}));
     QCOMPARE(service.requests().size(), 8);
     QCOMPARE(fake.notices, 1);
+}
+
+void TestAllbk::aPlateIsToldByItsName_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("names of another type") << QByteArray(R"({"List":[["801",1e300,"abc"],["802",7,1]]})") << false
+                                           << QString();
+    QTest::newRow("both lists of another type")
+        << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803",{},3]]})") << false << QString();
+    QTest::newRow("a plate among them") << QByteArray(R"({"List":[["801",1,2.5],["802","B",-1]]})") << true
+                                        << u8"B:-1.00、";
+    QTest::newRow("the other list's plates")
+        << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803","C",3]]})") << true << u8"C:3.00、";
+    // The code is not read: a number or another form keeps the plate.
+    QTest::newRow("code as a number") << QByteArray(R"({"List":[[801,"A",2.5]]})") << true << u8"A:2.50、";
+    QTest::newRow("code of letters") << QByteArray(R"({"ListJX":[["BK0001","A",1]]})") << true << u8"A:1.00、";
+    QTest::newRow("a change of another type") << QByteArray(R"({"List":[["801","A","abc"]]})") << true
+                                              << u8"A:0.00、";
+}
+
+void TestAllbk::aPlateIsToldByItsName()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, holds);
+    QFETCH(QString, text);
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    QCOMPARE(allbk::holdsPlates(object), holds);
+    QCOMPARE(allbk::plateText(object), text);
 }
 
 QTEST_MAIN(TestAllbk)

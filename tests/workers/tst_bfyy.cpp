@@ -17,6 +17,8 @@ private slots:
     void reasons();
     void failedOrMalformedReplyClearsTheReason();
     void clicksDuringAWaitRunInOrder();
+    void valuesOfAnotherType_data();
+    void valuesOfAnotherType();
 
 private:
     QList<QStringList> runBfyy(BFYY *worker, const QString &code, const QString &date, bool jxNew, int results = 1);
@@ -125,6 +127,43 @@ void TestBfyy::clicksDuringAWaitRunInOrder()
     QTest::qWait(100);
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.last().at(1).toString(), QStringLiteral("7"));
+}
+
+void TestBfyy::valuesOfAnotherType_data()
+{
+    QTest::addColumn<bool>("jxNew");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("live, reason past any figure") << true << QByteArray(R"({"BoomReason":1e300,"ZTNum":"abc"})")
+                                                  << QStringList{"", ""} << 1;
+    QTest::newRow("live, reason as a list") << true << QByteArray(R"({"BoomReason":["x"],"ZTNum":2})")
+                                            << QStringList{"", ""} << 1;
+    QTest::newRow("live, count that spells no number") << true << QByteArray(R"({"BoomReason":"x","ZTNum":"abc"})")
+                                                       << QStringList{"x", "0"} << 0;
+    QTest::newRow("history, no day of its type")
+        << false << QByteArray(R"({"List":[{"Date":1e300,"BoomReason":"x","ZTNum":1},{"Date":20240517,"ZTNum":2}]})")
+        << QStringList{"", ""} << 1;
+    QTest::newRow("history, the day's reason of another type")
+        << false << QByteArray(R"({"List":[{"Date":"2024-05-17","BoomReason":1e300},)"
+                               R"({"Date":"2024-05-16","BoomReason":"y","ZTNum":1}]})")
+        << QStringList{"", ""} << 0;
+    QTest::newRow("history, a day among others of another type")
+        << false << QByteArray(R"({"List":[{"Date":"abc","BoomReason":"x"},{"Date":"2024-05-17","BoomReason":"z","ZTNum":"4"}]})")
+        << QStringList{"z", "4"} << 0;
+}
+
+void TestBfyy::valuesOfAnotherType()
+{
+    QFETCH(bool, jxNew);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, result);
+    QFETCH(int, notices);
+    service.route(jxNew ? sectorhosts::QUOTE2 : sectorhosts::HISTORY, {}, reply);
+    testsupport::OnThread<BFYY> worker;
+    QCOMPARE(runBfyy(worker.get(), "801001", "2024-05-17", jxNew), QList<QStringList>{result});
+    worker.join();
+    QCOMPARE(failures, notices);
 }
 
 QTEST_MAIN(TestBfyy)

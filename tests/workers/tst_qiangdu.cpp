@@ -64,6 +64,8 @@ private slots:
     void historyDateThatIsNoDateIsNotSent();
     void scoreIsAnIntegerText_data();
     void scoreIsAnIntegerText();
+    void figuresOfAnotherTypeFailTheRun_data();
+    void figuresOfAnotherTypeFailTheRun();
 
 private:
     void routeLive();
@@ -367,6 +369,67 @@ void TestQiangDu::scoreIsAnIntegerText()
     const QList<Figures> got = runWorker({{"2024-03-15", false}});
     QCOMPARE(got.size(), 1);
     QCOMPARE(got.at(0).strong, shown);
+}
+
+void TestQiangDu::figuresOfAnotherTypeFailTheRun_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("keys"); // those of the good route it stands for, key and value in turn
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("failed");
+    const QString app = vrn::PATH;
+    QTest::newRow("strength past any figure") << false << app << QStringList{"a", "DiskReview", "c", "HisHomeDingPan"}
+                                              << QByteArray(R"({"info":{"strong":1e300}})") << true;
+    QTest::newRow("counts that spell no number")
+        << false << app << QStringList{"a", "HisZhangFuDetail"}
+        << QByteArray(R"({"info":{"SZJS":"abc","XDJS":"abc","SJZT":"abc","SJDT":"abc","qscln":"abc"}})") << true;
+    QTest::newRow("one count among figures")
+        << false << app << QStringList{"a", "HisZhangFuDetail"}
+        << QByteArray(R"({"info":{"SZJS":"--","XDJS":3900,"SJZT":55,"SJDT":12,"qscln":98765}})") << false;
+    QTest::newRow("broken boards of no name")
+        << false << POOL << QStringList{"pool_name", "limit_up_broken", "date", "2024-03-15"}
+        << QByteArray(R"({"data":[{"stock_chi_name":1e300},{"stock_chi_name":7}]})") << true;
+    QTest::newRow("forecast that is no text") << false << app << QStringList{"a", "MarketSCLN"}
+                                              << QByteArray(R"({"info":{"yclnstr":1e300}})") << true;
+    QTest::newRow("seal rows of no date") << false << app << QStringList{"a", "RiseFallAnalysis", "c", "HisHomeDingPan"}
+                                          << QByteArray(R"({"info":[[0,0,0,0,30,0,20240315]]})") << true;
+    QTest::newRow("live series that spell no number")
+        << true << STRONG << QStringList()
+        << QByteArray(R"({"qxlive":{"series":{"SZ":["abc"],"XD":["abc"],"ZT":["abc"],"DT":["abc"],"QX":["abc"]}}})")
+        << true;
+    QTest::newRow("a minute that is no text") << true << MINUTES << QStringList{"code", "sh000001"}
+                                              << QByteArray(R"({"data":{"sh000001":{"data":{"data":[1e300]}}}})") << true;
+    QTest::newRow("chart figures that spell no number")
+        << true << CHART << QStringList{"chart_key", "turnover_minute"}
+        << QByteArray(R"({"data":{"charts":{"header":[{"val":"abc"},{"val":"abc"},{"val":"abc"},{"val":"abc"}]}}})")
+        << true;
+    QTest::newRow("live seal rate that spells no number")
+        << true << app << QStringList{"a", "RiseFallAnalysis", "c", "HomeDingPan"}
+        << QByteArray(R"({"info":[[0,0,0,0,"abc"]]})") << true;
+}
+
+void TestQiangDu::figuresOfAnotherTypeFailTheRun()
+{
+    QFETCH(bool, live);
+    QFETCH(QString, path);
+    QFETCH(QStringList, keys);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, failed);
+    int notices = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&notices](const QString &, int) { ++notices; });
+    QMap<QString, QString> routeKeys;
+    for (int i = 0; i + 1 < keys.size(); i += 2)
+        routeKeys.insert(keys.at(i), keys.at(i + 1));
+    // Routes with equal keys: the first one answers.
+    service.route(path, routeKeys, reply);
+    live ? routeLive() : routeHistory();
+    const QList<Figures> got = runWorker({{"2024-03-15", live}});
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.at(0).failed, failed);
+    QTRY_COMPARE(notices, failed ? 1 : 0);
+    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestQiangDu)

@@ -22,6 +22,8 @@ private slots:
     void threeRequestsOneAfterTheOther();
     void unknownOrFailedStillShows();
     void onlyACodeIsAsked();
+    void namesOfAnotherType_data();
+    void namesOfAnotherType();
 
 private:
     QJsonObject search(const QString &code);
@@ -154,6 +156,63 @@ void TestSousuo::onlyACodeIsAsked()
     QTest::qWait(300);
     QCOMPARE(done.count(), 0);
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestSousuo::namesOfAnotherType_data()
+{
+    QTest::addColumn<QByteArray>("pankou");
+    QTest::addColumn<QByteArray>("plates");
+    QTest::addColumn<QJsonObject>("shown");
+    QTest::addColumn<int>("notices");
+    const QByteArray book = R"({"JJZTM":56789,"name":"贵州茅台","weituo":{"totalb":3200,"totals":1800}})";
+    const QByteArray twoPlates = R"({"List":[["1","白酒"],["2","消费"]]})";
+    const QJsonObject figures{{"zlje", u8"-1.23亿"}, {"sjhsl", "4.21"}};
+    QJsonObject whole = figures;
+    for (const auto &[key, value] : {std::pair<const char *, const char *>{"ztwme", u8"5.68万"}, {"names", u8"贵州茅台"},
+                                     {"zm", "3200"}, {"zm1", "1800"}})
+        whole.insert(QLatin1String(key), QString::fromUtf8(value));
+    QJsonObject noBook = figures;
+    for (const char *key : {"ztwme", "zm", "zm1"})
+        noBook.insert(QLatin1String(key), "0");
+    noBook.insert("names", "");
+    QJsonObject withPlates = whole;
+    withPlates.insert("ssbk", u8"白酒,消费");
+    QJsonObject noBookWithPlates = noBook;
+    noBookWithPlates.insert("ssbk", u8"白酒,消费");
+    // Figures that spell no number read as 0, as in every reader.
+    QJsonObject zeroBook = withPlates;
+    for (const char *key : {"ztwme", "zm", "zm1"})
+        zeroBook.insert(QLatin1String(key), "0");
+    QTest::newRow("as sent") << book << twoPlates << withPlates << 0;
+    QTest::newRow("a name of another type")
+        << QByteArray(R"({"JJZTM":56789,"name":1e300,"weituo":{"totalb":3200,"totals":1800}})") << twoPlates
+        << noBookWithPlates << 1;
+    QTest::newRow("plates whose names are of another type") << book << QByteArray(R"({"List":[["1",1e300],["2",7]]})")
+                                                            << whole << 1;
+    QTest::newRow("plates of their type among others")
+        << book << QByteArray(R"({"List":[["1",1e300],["2","白酒"],["3","消费"]]})") << withPlates << 0;
+    QTest::newRow("figures of another type")
+        << QByteArray(R"({"JJZTM":"abc","name":"贵州茅台","weituo":{"totalb":"abc","totals":"abc"}})") << twoPlates
+        << zeroBook << 0;
+}
+
+void TestSousuo::namesOfAnotherType()
+{
+    QFETCH(QByteArray, pankou);
+    QFETCH(QByteArray, plates);
+    QFETCH(QJsonObject, shown);
+    QFETCH(int, notices);
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    service.route(sectorhosts::QUOTE2, {{"a", "StockDPRealData"}}, R"({"ZLJE":-123456789,"Turnover_rate":"4.21"})");
+    service.route(sectorhosts::WINDOW, {{"a", "GetStockPanKou"}}, pankou);
+    service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}}, plates);
+    QCOMPARE(search("600519"), shown);
+    QTRY_COMPARE(told, notices);
+    QTest::qWait(50);
+    QCOMPARE(told, notices);
+    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestSousuo)

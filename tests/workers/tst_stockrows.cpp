@@ -1,6 +1,8 @@
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,6 +19,7 @@
 #include "support/spoiledreplies.h"
 #include "support/testsupport.h"
 #include "workers/auction/jingjia.h"
+#include "workers/dragontiger/allbk.h"
 #include "workers/auction/jjfd.h"
 #include "workers/auction/jjjesx.h"
 #include "workers/auction/jjqc.h"
@@ -32,7 +35,11 @@
 #include "workers/news/tcgg.h"
 #include "workers/news/ticai.h"
 #include "workers/news/ttxw.h"
+#include "workers/news/tzrl.h"
+#include "workers/screening/sousuo.h"
 #include "workers/screening/ssdd.h"
+#include "workers/screening/zxg.h"
+#include "workers/sectors/bfyy.h"
 #include "workers/sectors/bkdjbk.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
@@ -43,6 +50,7 @@
 #include "workers/sectors/xgbbkld.h"
 #include "workers/sectors/zbk.h"
 #include "workers/sentiment/brxg.h"
+#include "workers/sentiment/qiangdu.h"
 #include "workers/sentiment/brxgxz.h"
 #include "workers/sentiment/rqb.h"
 #include "workers/sentiment/scqx.h"
@@ -230,6 +238,38 @@ QVariantList joined(Signal finished, std::function<void(W *)> start)
     for (const QVariantList &emission : qAsConst(spy))
         rows += emission.value(0).value<QList<QStringList>>();
     return {QVariant::fromValue(rows)};
+}
+
+// Emissions of texts or objects as rows, for the readers that show one stock or one day's figures.
+QVariantList rowsOf(const QList<QStringList> &rows)
+{
+    return {QVariant::fromValue(rows)};
+}
+
+// The header's figures as one row; none when the run told they are an earlier run's.
+QVariantList strengthRows(bool live)
+{
+    testsupport::OnThread<QiangDu> worker;
+    QSignalSpy spy(worker.get(), &QiangDu::qdFinished);
+    QSignalSpy failed(worker.get(), &QiangDu::qdFailed);
+    QiangDu *w = worker.get();
+    QMetaObject::invokeMethod(w, [w, live] { w->run(DAY, live, YESTERDAY); }, Qt::QueuedConnection);
+    if (!testsupport::received(spy, 60000))
+        return {};
+    worker.join();
+    QStringList figures;
+    for (const QVariant &figure : spy.first())
+        figures << figure.toString();
+    return rowsOf(failed.isEmpty() ? QList<QStringList>{figures} : QList<QStringList>());
+}
+
+QVariantList burstReasonRows(bool live)
+{
+    const QVariantList a = emitted<BFYY>(&BFYY::bfyyFinished, [live](BFYY *w) { w->run(PLATE, DAY, live); });
+    if (a.isEmpty())
+        return a;
+    const QStringList reason{a.at(0).toString(), a.at(1).toString()};
+    return rowsOf(reason.join(QString()).isEmpty() ? QList<QStringList>() : QList<QStringList>{reason});
 }
 
 QList<WorkerCase> workerCases()
@@ -481,6 +521,64 @@ QList<WorkerCase> workerCases()
          }},
         // One list per hot list; each shows its code second.
         {"RQB", {{0, 1}}, [] { return emittedAll<RQB>(&RQB::RqbFinished, [](RQB *w) { w->run(); }, 0); }},
+        // One stock's quotes, one row a stock of the watch list.
+        {"ZXG", {{0, 0}},
+         [] {
+             return emitted<ZXG>(&ZXG::zxgFinished, [](ZXG *w) { w->run({"600038", "000002", "601012"}); });
+         }},
+        // Each stock's plates as one text: a plate a row.
+        {"ALLBK", {},
+         [] {
+             const QVariantList a =
+                 emitted<ALLBK>(&ALLBK::sybkFinished, [](ALLBK *w) { w->run({"600038", "002085", "300900"}); });
+             QList<QStringList> rows;
+             for (const QString &text : a.value(1).toStringList())
+                 for (const QString &plate : text.split(QStringLiteral("、"), Qt::SkipEmptyParts))
+                     rows << QStringList{plate};
+             return a.isEmpty() ? a : rowsOf(rows);
+         }},
+        // A plate's burst reason and its limit-up count.
+        {"BFYY", {}, [] { return burstReasonRows(false); }},
+        {"BFYY live", {}, [] { return burstReasonRows(true); }},
+        {"QiangDu", {}, [] { return strengthRows(false); }},
+        {"QiangDu live", {}, [] { return strengthRows(true); }},
+        // The search dialog: the stock's figures when its order book named it, then its plates.
+        {"SOUSUO", {},
+         [] {
+             const QVariantList a =
+                 emitted<SOUSUO>(&SOUSUO::sousuoFinished, [](SOUSUO *w) { w->run(QStringLiteral("600038")); });
+             if (a.isEmpty())
+                 return a;
+             const QJsonObject found = a.at(0).toJsonObject();
+             QList<QStringList> rows;
+             if (!found.value(QStringLiteral("names")).toString().isEmpty()) {
+                 QStringList figures;
+                 for (const char *key : {"names", "ztwme", "zm", "zm1", "zlje", "sjhsl"})
+                     figures << found.value(QLatin1String(key)).toString();
+                 rows << figures;
+             }
+             for (const QString &plate :
+                  found.value(QStringLiteral("ssbk")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                 rows << QStringList{plate};
+             return rowsOf(rows);
+         }},
+        // The calendar: an event a row, after its day; a day of no event alone.
+        {"TZRL", {},
+         [] {
+             Services::setValue(Keys::COMMUNITY_TIMELINE_COOKIE, COOKIE);
+             const QVariantList a = emitted<TZRL>(&TZRL::tzrlFinished, [](TZRL *w) { w->run(DAY); });
+             QList<QStringList> rows;
+             for (const QJsonValue &entry : a.value(0).toJsonArray()) {
+                 const QString day = entry.toObject().value(QStringLiteral("date")).toVariant().toString();
+                 const QJsonArray events = entry.toObject().value(QStringLiteral("list")).toArray();
+                 if (events.isEmpty())
+                     rows << QStringList{day};
+                 for (const QJsonValue &event : events)
+                     rows << QStringList{day, event.toObject().value(QStringLiteral("title")).toVariant().toString(),
+                                         event.toObject().value(QStringLiteral("content")).toVariant().toString()};
+             }
+             return a.isEmpty() ? a : rowsOf(rows);
+         }},
         {"BRXGXZ", {{0, 0}, {1, 0}},
          [] {
              const QVariantList a =

@@ -38,6 +38,8 @@ private slots:
     void aFailedMonthShowsTheOtherAlone();
     void invalidDateEmitsEmptyAtOnce();
     void twoRunsNeverMix();
+    void entriesOfAnotherType_data();
+    void entriesOfAnotherType();
 
 private:
     QList<QJsonArray> runWorker(const QStringList &dates);
@@ -192,6 +194,49 @@ void TestTzrl::twoRunsNeverMix()
     QCOMPARE(datesOf(results.at(1)),
              (QStringList{"2024-12-10", "2024-12-16", "2024-12-20", "2024-12-30", "2025-01-03"}));
     QCOMPARE(service.requests().size(), 4);
+}
+
+void TestTzrl::entriesOfAnotherType_data()
+{
+    QTest::addColumn<QByteArray>("december");
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QStringList>("titles"); // of every day shown, in order
+    QTest::addColumn<int>("notices");
+    QTest::newRow("dates, titles and contents as numbers")
+        << QByteArray(R"({"data":[{"date":1e300,"list":[{"title":1e300,"content":1e300}]},)"
+                      R"({"date":20241220,"list":[{"title":1,"content":2}]}]})")
+        << QStringList{"2024-12-30", "2025-01-03"} << QStringList{u8"新年首个交易日"} << 1;
+    QTest::newRow("a day among others of another type")
+        << QByteArray(R"({"data":[{"date":"abc","list":[]},{"date":"2024-12-20","list":[{"title":"A","content":"a"}]}]})")
+        << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"} << QStringList{"A", u8"新年首个交易日"} << 0;
+    QTest::newRow("events of another type among events")
+        << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":7,"content":"a"},{"title":"B"},"x"]}]})")
+        << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"} << QStringList{"B", u8"新年首个交易日"} << 0;
+    QTest::newRow("a day of no event of its type")
+        << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":7,"content":8}]}]})")
+        << QStringList{"2024-12-30", "2025-01-03"} << QStringList{u8"新年首个交易日"} << 1;
+    QTest::newRow("a day of no event") << QByteArray(R"({"data":[{"date":"2024-12-20","list":[]}]})")
+                                       << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"}
+                                       << QStringList{u8"新年首个交易日"} << 0;
+}
+
+void TestTzrl::entriesOfAnotherType()
+{
+    QFETCH(QByteArray, december);
+    QFETCH(QStringList, dates);
+    QFETCH(QStringList, titles);
+    QFETCH(int, notices);
+    service.route(tzrl::PATH, {{"$body", "\"2024-12\""}}, december);
+    service.routeFile(tzrl::PATH, {{"$body", "\"2025-01\""}}, "news/tzrl_2025-01.json");
+    const QList<QJsonArray> results = runWorker({"2024-12-16"});
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(datesOf(results.at(0)), dates);
+    QStringList shown;
+    for (const QJsonValue &day : results.at(0))
+        for (const QJsonValue &event : day.toObject().value(QStringLiteral("list")).toArray())
+            shown << event.toObject().value(QStringLiteral("title")).toString();
+    QCOMPARE(shown, titles);
+    QCOMPARE(failures, notices);
 }
 
 QTEST_MAIN(TestTzrl)

@@ -35,6 +35,8 @@ private slots:
     void failedAndEmptyReplies_data();
     void failedAndEmptyReplies();
     void emptyListEmitsAtOnce();
+    void quotesNamedByAnotherType_data();
+    void quotesNamedByAnotherType();
 
 private:
     Rows runWorker(const QStringList &codes, int *emissions = nullptr);
@@ -143,6 +145,43 @@ void TestZxg::emptyListEmitsAtOnce()
     QCOMPARE(emissions, 1);
     QVERIFY(rows.isEmpty());
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestZxg::quotesNamedByAnotherType_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QStringList>("names"); // of the rows shown
+    QTest::addColumn<int>("expectedNotices");
+    const QByteArray spoiled = R"({"name":1e300,"real":{"open_px":"abc","avg_px":"abc"},"YJJY":["abc"]})";
+    const QByteArray good = FakeService::fixture("watchlist/pankou_000001.json");
+    QTest::newRow("every name of another type") << spoiled << spoiled << QStringList() << 1;
+    QTest::newRow("one among good quotes") << spoiled << good << QStringList{"", u8"平安银行"} << 1;
+    // A quote without a name reads as an empty name, as the service sends for a code it half knows.
+    QTest::newRow("no name") << QByteArray(R"({"real":{"open_px":1}})") << good << QStringList{"", u8"平安银行"}
+                             << 0;
+    QTest::newRow("figures of another type")
+        << QByteArray(R"({"name":"甲股份","real":{"open_px":"abc","avg_px":"abc"},"YJJY":["abc"]})") << good
+        << QStringList{u8"甲股份", u8"平安银行"} << 0;
+}
+
+void TestZxg::quotesNamedByAnotherType()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QStringList, names);
+    QFETCH(int, expectedNotices);
+    service.clearRoutes();
+    service.route(sectorhosts::QUOTE2, {{"StockID", "600001"}}, first);
+    service.route(sectorhosts::QUOTE2, {{"StockID", "000001"}}, second);
+    int emissions = 0;
+    const Rows rows = runWorker({"600001", "000001"}, &emissions);
+    QCOMPARE(emissions, 1);
+    QStringList shown;
+    for (const QStringList &row : rows)
+        shown << row.at(1);
+    QCOMPARE(shown, names);
+    QCOMPARE(notices, expectedNotices);
 }
 
 QTEST_MAIN(TestZxg)

@@ -27,25 +27,42 @@ ApiRequest platesRequest(const QString &code)
     return r;
 }
 
+namespace {
+// A plate is told by its name, a text; its code is not read.
+bool isPlate(const QJsonValue &entry)
+{
+    return entry.isArray() && entry.toArray().at(1).isString();
+}
+}
+
 bool holdsPlates(const QJsonObject &reply)
 {
     bool any = false;
+    int entries = 0;
+    int plates = 0;
     for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
         const QJsonValue list = reply.value(key);
         if (list.isUndefined())
             continue;
-        if (!list.isArray() || (!list.toArray().isEmpty() && replyrows::entries(list, replyrows::Arrays).isEmpty()))
+        if (!list.isArray())
             return false;
         any = true;
+        for (const QJsonValue &entry : list.toArray()) {
+            ++entries;
+            plates += isPlate(entry) ? 1 : 0;
+        }
     }
-    return any;
+    // Entries of no plate among plates are skipped; lists of nothing else are no plate lists.
+    return any && (entries == 0 || plates > 0);
 }
 
 QString plateText(const QJsonObject &reply)
 {
     QString text;
     for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
-        for (const QJsonValue &value : replyrows::entries(reply.value(key), replyrows::Arrays)) {
+        for (const QJsonValue &value : reply.value(key).toArray()) {
+            if (!isPlate(value))
+                continue;
             const QJsonArray plate = value.toArray();
             text += plate.at(1).toString() + QLatin1Char(':')
                     + jsonvalues::fixedText(jsonvalues::numberOnly(plate.at(2)), 2) + QStringLiteral("、");

@@ -8,9 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "common/replyrows.h"
 #include "common/clock.h"
 #include "common/community.h"
+#include "common/entrychecks.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -38,6 +39,35 @@ QByteArray timelineBody(const QString &month)
 ApiRequest timelineRequest(const QString &month, const QString &cookie, qint64 timestampMs)
 {
     return community::post(PATH, timelineBody(month), cookie, timestampMs);
+}
+
+QJsonArray days(const QJsonArray &entries)
+{
+    const auto isEvent = [](const QJsonValue &value) {
+        const QJsonObject event = value.toObject();
+        return value.isObject() && entrychecks::isName(event.value(QStringLiteral("title")))
+               && entrychecks::isName(event.value(QStringLiteral("content")));
+    };
+    QJsonArray out;
+    for (const QJsonValue &value : entries) {
+        QJsonObject day = value.toObject();
+        if (!entrychecks::isDateText(day.value(QStringLiteral("date"))))
+            continue;
+        const QJsonValue list = day.value(QStringLiteral("list"));
+        if (list.isArray()) {
+            QJsonArray events;
+            for (const QJsonValue &event : list.toArray())
+                if (isEvent(event))
+                    events.append(event);
+            // A day whose every event is of another type tells of nothing.
+            if (events.isEmpty() && !list.toArray().isEmpty())
+                continue;
+            day.insert(QStringLiteral("list"), events);
+        }
+        out.append(day);
+    }
+    replyrows::holds(entries.isEmpty() || !out.isEmpty(), "calendar: no entry is a day's");
+    return out;
 }
 
 QJsonArray sortedByDate(const QJsonArray &entries)
@@ -106,7 +136,7 @@ void TZRL::_requestFinished()
         const QJsonValue entries = parseJsonReply(body).value(QStringLiteral("data"));
         if (!replyrows::isList(entries, replyrows::Objects))
             failCurrentRun("calendar: a month's reply holds no entries");
-        for (const QJsonValue &entry : replyrows::entries(entries, replyrows::Objects))
+        for (const QJsonValue &entry : tzrl::days(replyrows::entries(entries, replyrows::Objects)))
             data.append(entry);
     }
     if (++replyCount < expected)

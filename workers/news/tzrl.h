@@ -16,6 +16,9 @@ const QString PATH = QStringLiteral("/jystock-app/api/v1/timeline/list");
 QStringList months(const QString &dates);
 QByteArray timelineBody(const QString &month);
 ApiRequest timelineRequest(const QString &month, const QString &cookie, qint64 timestampMs);
+// The entries that are days: a date "yyyy-MM-dd" as text, and of their events those whose title and content are
+// texts; a day whose every event is of another type is none. Entries of which none is a day fail the run.
+QJsonArray days(const QJsonArray &entries);
 // Entries in day order; entries of one day keep the order they came in.
 QJsonArray sortedByDate(const QJsonArray &entries);
 }

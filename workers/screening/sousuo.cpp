@@ -3,9 +3,10 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
-#include "common/replyrows.h"
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
@@ -64,11 +65,15 @@ void parsePanKou(const QJsonObject &reply, QJsonObject *obj)
 
 void parsePlates(const QJsonObject &reply, QJsonObject *obj)
 {
-    const QJsonArray plates = reply.value(QStringLiteral("List")).toArray();
+    // A plate is told by its name, a text; a list of none is of the wrong shape.
+    const QJsonArray plates =
+        entrychecks::kept(reply.value(QStringLiteral("List")).toArray(),
+                          [](const QJsonValue &plate) { return plate.toArray().at(1).isString(); },
+                          "stock search: no entry is a plate's");
     if (plates.size() < 2)
         return;
-    const QString plateText = jsonvalues::shortText(plates.at(0).toArray().at(1)) + QLatin1Char(',')
-                              + jsonvalues::shortText(plates.at(1).toArray().at(1));
+    const QString plateText = plates.at(0).toArray().at(1).toString() + QLatin1Char(',')
+                              + plates.at(1).toArray().at(1).toString();
     obj->insert(QStringLiteral("ssbk"), plateText);
 }
 
@@ -99,7 +104,12 @@ void SOUSUO::requestRealData(const QString &code)
 
 void SOUSUO::requestPanKou(const QString &code)
 {
-    sousuo::parsePanKou(fetchJson(manager, sousuo::panKouRequest(code)), &obj);
+    QJsonObject reply = fetchJson(manager, sousuo::panKouRequest(code));
+    // A name of another type names no stock: the order book reads as one that failed.
+    if (!replyrows::holds(entrychecks::isName(reply.value(QStringLiteral("name"))),
+                          "stock search: the order book's name is of another type"))
+        reply = QJsonObject();
+    sousuo::parsePanKou(reply, &obj);
 }
 
 void SOUSUO::requestPlates(const QString &code)

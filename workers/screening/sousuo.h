@@ -16,7 +16,7 @@ ApiRequest realDataRequest(const QString &code);
 ApiRequest panKouRequest(const QString &code);
 ApiRequest platesRequest(const QString &code);
 // Pure: the figures of each reply into the result object ("zlje", "sjhsl"; "ztwme", "names", "zm", "zm1"; "ssbk"
-// only when the reply lists two plates or more).
+// only when the reply lists two plates or more; an entry whose name is no text is no plate).
 void parseRealData(const QJsonObject &reply, QJsonObject *obj);
 void parsePanKou(const QJsonObject &reply, QJsonObject *obj);
 void parsePlates(const QJsonObject &reply, QJsonObject *obj);

@@ -3,9 +3,10 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
-#include "common/replyrows.h"
 #include "common/amount.h"
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
+#include "common/replyrows.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
@@ -94,8 +95,12 @@ void ZXG::run(QStringList zxgList)
     QStringList codes = dedupeCodes(zxgList);
     if (codes.size() > zxg::MAX_CODES)
         codes = codes.mid(0, zxg::MAX_CODES);
+    quotes = entrychecks::Tally();
     for (const QString &code : qAsConst(codes))
         requestPanKou(code);
+    // Quotes came and none named its stock by a text: the codes alone stand for nothing.
+    if (quotes.noneKept())
+        data.clear();
     emit zxgFinished(data);
     runs.end();
 }
@@ -106,5 +111,11 @@ void ZXG::requestPanKou(const QString &code)
     const QJsonObject reply = fetchJson(manager, zxg::panKouRequest(code), &failed);
     // A reply without the quote is of the wrong shape: the stock keeps its row, with only its code.
     failed = failed || !replyrows::holds(reply.value(QStringLiteral("real")).isObject(), "watch list: a reply without its quote");
+    // A name of another type names no stock: its row keeps its place with only its code, as a failed one.
+    if (!failed) {
+        const bool named = entrychecks::isName(reply.value(QStringLiteral("name")));
+        quotes.count(1, named ? 1 : 0);
+        failed = !replyrows::holds(named, "watch list: a quote whose name is of another type");
+    }
     data.append(zxg::quoteRow(code, failed ? QJsonObject() : reply));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "common/entrychecks.h"
 #include "common/request.h"
 #include "common/serialruns.h"
 
@@ -36,7 +37,8 @@ public slots:
     void run(QStringList zxgList);
 
 signals:
-    // One row per distinct code, also for a failed reply (the code and zeros); an empty list emits at once.
+    // One row per distinct code, also for a failed reply or one whose name is of another type (the code and
+    // zeros); none when every quote that came was of another type; an empty list emits at once.
     void zxgFinished(QList<QStringList> data);
 
 private:
@@ -44,5 +46,6 @@ private:
 
     QNetworkAccessManager *manager = nullptr;
     QList<QStringList> data;
+    entrychecks::Tally quotes;
     SerialRuns runs;
 };

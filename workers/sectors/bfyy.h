@@ -9,9 +9,13 @@ class QJsonObject;
 class QNetworkAccessManager;
 
 namespace bfyy {
-// Pure: one reply in, the reason and the count text out.
+// A burst reason of its type: a text, a number within the figures' range, or none.
+bool isReason(const QJsonValue &value);
+// A day of the history: its date "yyyy-MM-dd" as text and a reason of its type.
+bool isDay(const QJsonValue &value);
+// Pure: one reply in, the reason and the count text out (a count that spells no number reads as "0").
 void liveReason(const QJsonObject &reply, QString *reason, QString *ztNum);
-// The first day of List that equals date; both empty when there is none.
+// The first day of List that equals date, of the days of their type; both empty when there is none.
 void historyReason(const QJsonObject &reply, const QString &date, QString *reason, QString *ztNum);
 }
 

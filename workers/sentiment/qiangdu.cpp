@@ -2,11 +2,14 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QNetworkAccessManager>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/settingkeys.h"
@@ -37,6 +40,32 @@ double sealRate(const QJsonArray &row)
 {
     return 100.0 - jsonvalues::numberOnly(row.at(4));
 }
+}
+
+bool isFigure(const QJsonValue &value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        return ok && jsonvalues::finite(d) == d;
+    }
+    return value.isDouble() && jsonvalues::finite(value.toDouble()) == value.toDouble();
+}
+
+bool holdsFigures(const QList<QJsonValue> &values)
+{
+    bool any = false;
+    for (const QJsonValue &value : values) {
+        if (isFigure(value))
+            return true;
+        any = any || !value.isUndefined();
+    }
+    return !any;
+}
+
+bool isBrokenBoard(const QJsonValue &entry)
+{
+    return entry.isObject() && entrychecks::isName(entry.toObject().value(QStringLiteral("stock_chi_name")));
 }
 
 QByteArray liveStrengthBody()
@@ -87,7 +116,8 @@ int brokenCount(const QJsonObject &reply)
 {
     int count = 0;
     for (const QJsonValue &value : reply.value(QStringLiteral("data")).toArray())
-        if (!value.toObject().value(QStringLiteral("stock_chi_name")).toString().contains(QLatin1String("ST")))
+        if (isBrokenBoard(value)
+            && !value.toObject().value(QStringLiteral("stock_chi_name")).toString().contains(QLatin1String("ST")))
             ++count;
     return count;
 }
@@ -181,6 +211,14 @@ QJsonObject QiangDu::fetch(const ApiRequest &request, const QString &key, QJsonV
     return requestFailed ? QJsonObject() : reply;
 }
 
+bool QiangDu::ofTheirType(bool holds)
+{
+    // Figures of another type are no figures of the day: the reply reads as one of the wrong shape.
+    const bool ok = replyrows::holds(holds, "market strength: figures of another type");
+    failed = failed || !ok;
+    return ok;
+}
+
 void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
 {
     const QString day = QStringLiteral("&Day=") + dates;
@@ -188,13 +226,19 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
         ? vrn::get(Keys::VRN_LIVE_HOST, QStringLiteral("a=DiskReview&c=HomeDingPan&PhoneOSNew=1"))
         : vrn::get(Keys::VRN_HISTORY_HOST, QStringLiteral("a=DiskReview&c=HisHomeDingPan&PhoneOSNew=1") + day),
         QStringLiteral("info"), QJsonValue::Object);
-    strong = qiangdu::scoreText(review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong")));
+    const QJsonValue score = review.value(QStringLiteral("info")).toObject().value(QStringLiteral("strong"));
+    ofTheirType(qiangdu::holdsFigures({score}));
+    strong = qiangdu::scoreText(score);
     if (!jxNew) {
         const QJsonObject info = fetch(vrn::get(Keys::VRN_HISTORY_HOST,
-                                                QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day),
-                                       QStringLiteral("info"), QJsonValue::Object)
-                                     .value(QStringLiteral("info"))
-                                     .toObject();
+                                          QStringLiteral("a=HisZhangFuDetail&c=HisHomeDingPan&PhoneOSNew=1") + day),
+                                 QStringLiteral("info"), QJsonValue::Object)
+                               .value(QStringLiteral("info"))
+                               .toObject();
+        QList<QJsonValue> counts;
+        for (const char *key : {"SZJS", "XDJS", "SJZT", "SJDT", "qscln"})
+            counts << info.value(QLatin1String(key));
+        ofTheirType(qiangdu::holdsFigures(counts));
         sz = qiangdu::whole(info.value(QStringLiteral("SZJS")));
         xd = qiangdu::whole(info.value(QStringLiteral("XDJS")));
         zt = qiangdu::whole(info.value(QStringLiteral("SJZT")));
@@ -211,7 +255,16 @@ void QiangDu::requestRiseFallCounts(const QString &dates, bool jxNew)
     live.extraHeaders = {{"Content-Type", "application/json"}};
     live.method = "POST";
     live.body = qiangdu::liveStrengthBody();
-    const qiangdu::LiveStrength s = qiangdu::liveStrength(fetch(live, QStringLiteral("qxlive"), QJsonValue::Object));
+    const QJsonObject strength = fetch(live, QStringLiteral("qxlive"), QJsonValue::Object);
+    const QJsonObject series =
+        strength.value(QStringLiteral("qxlive")).toObject().value(QStringLiteral("series")).toObject();
+    QList<QJsonValue> lasts;
+    for (const char *key : {"SZ", "XD", "ZT", "DT", "QX"}) {
+        const QJsonArray values = series.value(QLatin1String(key)).toArray();
+        lasts << values.at(values.size() - 1);
+    }
+    ofTheirType(qiangdu::holdsFigures(lasts));
+    const qiangdu::LiveStrength s = qiangdu::liveStrength(strength);
     sz = s.sz;
     xd = s.xd;
     zt = s.zt;
@@ -228,7 +281,12 @@ void QiangDu::requestIndexMinutes(const QString &code)
     request.path = QStringLiteral("/appstock/app/minute/query");
     request.query = QStringLiteral("_var=&code=%1&r=0.9291712259829141").arg(code);
     request.headers = Headers::None;
-    indexVolumes.append(qiangdu::indexVolume(fetch(request, QStringLiteral("data"), QJsonValue::Object), code));
+    const QJsonObject reply = fetch(request, QStringLiteral("data"), QJsonValue::Object);
+    // A minute is a text of fields.
+    const QJsonArray minutes = reply.value(QStringLiteral("data")).toObject().value(code).toObject()
+                                   .value(QStringLiteral("data")).toObject().value(QStringLiteral("data")).toArray();
+    ofTheirType(minutes.isEmpty() || minutes.last().isString());
+    indexVolumes.append(qiangdu::indexVolume(reply, code));
 }
 
 void QiangDu::sumIndexVolumes()
@@ -248,7 +306,8 @@ void QiangDu::requestBrokenPool(const QString &dates, bool jxNew)
     request.headers = Headers::AgentOnly;
     bool ok = false;
     const QJsonObject reply = fetch(request, QStringLiteral("data"), QJsonValue::Array, &ok);
-    if (ok)
+    const QJsonArray pool = reply.value(QStringLiteral("data")).toArray();
+    if (ok && ofTheirType(pool.isEmpty() || std::any_of(pool.begin(), pool.end(), qiangdu::isBrokenBoard)))
         zb = qiangdu::brokenCount(reply);
 }
 
@@ -259,7 +318,9 @@ void QiangDu::requestTurnover(const QString &dates, bool jxNew)
             Keys::VRN_HISTORY_HOST,
             QStringLiteral("a=MarketSCLN&c=HisHomeDingPan&PhoneOSNew=1&Date=") + dates + QStringLiteral("&Type=0&"),
             Headers::AgentOnly), QStringLiteral("info"), QJsonValue::Object);
-        ycln = reply.value(QStringLiteral("info")).toObject().value(QStringLiteral("yclnstr")).toString();
+        const QJsonValue text = reply.value(QStringLiteral("info")).toObject().value(QStringLiteral("yclnstr"));
+        ofTheirType(entrychecks::isName(text));
+        ycln = text.toString();
         return;
     }
     ApiRequest request;
@@ -267,7 +328,14 @@ void QiangDu::requestTurnover(const QString &dates, bool jxNew)
     request.path = QStringLiteral("/fuyao/market_analysis_api/chart/v1/get_chart_data");
     request.query = QStringLiteral("chart_key=turnover_minute&");
     request.headers = Headers::AgentOnly;
-    const QString text = qiangdu::forecastText(fetch(request, QStringLiteral("data"), QJsonValue::Object));
+    const QJsonObject chart = fetch(request, QStringLiteral("data"), QJsonValue::Object);
+    const QJsonArray header = chart.value(QStringLiteral("data")).toObject().value(QStringLiteral("charts")).toObject()
+                                  .value(QStringLiteral("header")).toArray();
+    if (header.size() >= 4
+        && !ofTheirType(qiangdu::holdsFigures({header.at(3).toObject().value(QStringLiteral("val")),
+                                               header.at(1).toObject().value(QStringLiteral("val"))})))
+        return;
+    const QString text = qiangdu::forecastText(chart);
     if (!text.isEmpty())
         ycln = text;
 }
@@ -275,17 +343,24 @@ void QiangDu::requestTurnover(const QString &dates, bool jxNew)
 void QiangDu::requestRiseFallAnalysis(const QString &dates, bool jxNew)
 {
     if (jxNew) {
-        qiangdu::liveSealRate(fetch(vrn::get(Keys::VRN_LIVE_HOST2,
-                                             QStringLiteral("a=RiseFallAnalysis&c=HomeDingPan&PhoneOSNew=1"),
-                                             Headers::AgentOnly),
-                                    QStringLiteral("info"), QJsonValue::Array),
-                              &fbl);
+        const QJsonObject reply = fetch(vrn::get(Keys::VRN_LIVE_HOST2,
+                                                 QStringLiteral("a=RiseFallAnalysis&c=HomeDingPan&PhoneOSNew=1"),
+                                                 Headers::AgentOnly),
+                                        QStringLiteral("info"), QJsonValue::Array);
+        const QJsonArray first = reply.value(QStringLiteral("info")).toArray().at(0).toArray();
+        if (first.size() < 5 || ofTheirType(qiangdu::holdsFigures({first.at(4)})))
+            qiangdu::liveSealRate(reply, &fbl);
         return;
     }
-    qiangdu::historySealRate(
+    const QJsonObject reply =
         fetch(vrn::get(Keys::VRN_HISTORY_HOST,
                        QStringLiteral("a=RiseFallAnalysis&st=10000&c=HisHomeDingPan&PhoneOSNew=1&Index=0&"),
                        Headers::AgentOnly),
-              QStringLiteral("info"), QJsonValue::Array),
-        dates, &fbl);
+              QStringLiteral("info"), QJsonValue::Array);
+    // A day's row is told by its date, a text.
+    const QJsonArray rows = replyrows::entries(reply.value(QStringLiteral("info")), replyrows::Arrays);
+    if (ofTheirType(rows.isEmpty() || std::any_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+            return entrychecks::isDateText(row.toArray().at(6));
+        })))
+        qiangdu::historySealRate(reply, dates, &fbl);
 }

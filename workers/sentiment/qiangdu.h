@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -13,6 +14,12 @@ class QNetworkAccessManager;
 
 namespace qiangdu {
 // Pure pieces of the run; tests call them directly.
+// A figure of the day: a number within the range of figures, or a text spelling one.
+bool isFigure(const QJsonValue &value);
+// Whether the figures a reply gives are of their type: one of those sent is a figure, or none was sent.
+bool holdsFigures(const QList<QJsonValue> &values);
+// An entry of the broken pool: an object whose name is a text or missing.
+bool isBrokenBoard(const QJsonValue &entry);
 QByteArray liveStrengthBody();
 // Turnover of one index in units of 10,000 yuan from its minute data.
 double indexVolume(const QJsonObject &reply, const QString &code);
@@ -29,7 +36,7 @@ LiveStrength liveStrength(const QJsonObject &reply);
 // The day's sentiment score as integer text, from a number or a numeric text (out of range or not finite: "0");
 // empty when the reply sends none.
 QString scoreText(const QJsonValue &value);
-// Broken limit-up boards, names with a capital "ST" left out.
+// Broken limit-up boards, names with a capital "ST" and entries of another type left out.
 int brokenCount(const QJsonObject &reply);
 // "11000亿(10.00%,增量1000亿)" from the turnover chart; an empty text when its header is too short.
 QString forecastText(const QJsonObject &reply);
@@ -66,6 +73,8 @@ private:
     void sumIndexVolumes();
     // The reply, which must hold key of the type; an empty object when it failed or is of another shape.
     QJsonObject fetch(const ApiRequest &request, const QString &key, QJsonValue::Type type, bool *ok = nullptr);
+    // Fails the run when the figures a reply gives are not of their type; false then.
+    bool ofTheirType(bool holds);
 
     QString strong;
     QString ycln;
