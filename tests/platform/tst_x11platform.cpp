@@ -533,17 +533,17 @@ void TestX11Platform::noBrowserBoxStaysAboveTheWindow()
         return first;
     };
     QTRY_COMPARE_WITH_TIMEOUT(front(), WindowId(box->winId()), WAIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.foregroundWindow(), WindowId(box->winId()), WAIT_MS);
 
-    // A click on the window, away from the box, brings the window forward; the box stays above it.
+    // A click on the window, away from the box, makes the window the active one; the box stays above it.
     const QRect boxArea = box->frameGeometry();
     QPoint spot = window.mapToGlobal(QPoint(8, window.height() - 8));
     QVERIFY2(!boxArea.contains(spot), "the click would land on the box");
     terminal.moveCursor(spot);
     terminal.sendLeftButton(false);
     terminal.sendLeftButton(true);
-    QTRY_VERIFY_WITH_TIMEOUT(terminal.foregroundWindow() == WindowId(window.winId())
-                                 || terminal.foregroundWindow() == WindowId(box->winId()), WAIT_MS);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.foregroundWindow(), WindowId(window.winId()), 3 * WAIT_MS);
+    QTest::qWait(300);
     QCOMPARE(front(), WindowId(box->winId()));
     QVERIFY(box->isVisible());
     box->close();
