@@ -21,6 +21,7 @@
 
 #include "common/failurenotifier.h"
 #include "common/request.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -384,13 +385,18 @@ void TestPagesScans::dialogClosesOnlyAtTheScansEnd()
     QFETCH(int, page);
     // The progress of the last stock can reach the window before its rows: at its maximum the dialog stays open
     // until the scan's end, which comes after the rows.
-    service.hang("*");
+    if (page == 33)
+        service.hang(RISK_PATH.arg("600001"));
+    else
+        service.hang(vrn::PATH, {{"a", page == 26 ? "GetStockIDPlate" : "GetGuDong"}});
     window->stockDataJson = QJsonObject{{u8"股票1", "600001"}};
     window->agRows.clear();
     window->tdxslbRows.clear();
     window->aggdrsRows.clear();
     bool openAtMaximum = false;
-    const ProgressSeen seen = scanWith(window->findChild<QRadioButton *>(radio), [&](QProgressDialog *dialog) {
+    // A day that is no trading day: the header asks nothing.
+    const ProgressSeen seen = chooseWatchingProgress(window->findChild<QRadioButton *>(radio), "2024-05-14",
+                                                     [&](QProgressDialog *dialog) {
         QTRY_VERIFY(!service.targets().filter("600001").isEmpty());
         if (page == 26)
             window->getjdFinished(dialog->maximum());
@@ -492,18 +498,27 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     window->agRows.clear();
     window->tdxslbRows.clear();
     window->aggdrsRows.clear();
+    // A day that is no trading day: the header asks nothing, so every notice is the scan's. The page shown before
+    // is left first (its slot refreshes the header of the day shown), then the test waits for quiet, so that no
+    // run of an earlier test tells its failure here.
+    chooseDay("2024-05-14");
+    {
+        const QSignalBlocker blocker(window->ui->radioButton_jx);
+        window->ui->radioButton_jx->setChecked(true);
+    }
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 30000));
     // The notices are counted as a shown window gets them.
     struct Shown
     {
         Shown() { FailureNotifier::windowShown(); }
         ~Shown() { FailureNotifier::holdUntilWindowShown(); }
     } windowShown;
-    QCoreApplication::processEvents();
+    // What an earlier run told as it ended comes now, before the count starts.
+    QTest::qWait(100);
     FailureNotifier::resetThrottle();
     failures = 0;
     closeTimedMessages();
     testsupport::ShownMessages shown;
-    // A day that is no trading day: the header asks nothing, so every notice is the scan's.
     const ProgressSeen seen = chooseWatchingProgress(window->findChild<QRadioButton *>(radio), "2024-05-14");
     QVERIFY(seen.opened);
     QVERIFY(!seen.stuck);
