@@ -38,7 +38,6 @@ bool FailureStreak::note(StockAnswer answer)
 {
     if (answer == StockAnswer::Failed) {
         ++count;
-        ++failures;
     } else {
         count = 0;
         ++read;

@@ -37,7 +37,6 @@ public:
 
     // The stocks read, with data or without.
     int scanned() const { return read; }
-    int failed() const { return failures; }
     // Stocks were read and every one answered 404: the service has no file at all, which is no empty market but
     // a failure.
     bool onlyNotFound() const { return read > 0 && !answered; }
@@ -45,7 +44,6 @@ public:
 private:
     int count = 0;
     int read = 0;
-    int failures = 0;
     bool answered = false;
 };
 

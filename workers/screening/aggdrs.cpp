@@ -49,7 +49,11 @@ QStringList parseShareholders(const QString &code, const QString &name, const QJ
 
 }
 
-AGGDRS::AGGDRS(QObject *parent) : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::holdsShareholders, aggdrs::parseShareholders, parent) {}
+AGGDRS::AGGDRS(QObject *parent)
+    : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::holdsShareholders, aggdrs::parseShareholders,
+                 parent)
+{
+}
 
 void AGGDRS::emitProgress(int num)
 {

@@ -30,9 +30,9 @@ int stocksAsked(const QJsonObject &stocks);
 // progress value marks the end). A 404 or an empty object is the stock's answer that the service has nothing for
 // it: scanned, no row. Every other failure, a reply of the wrong shape included, is a failed stock, not scanned;
 // three in a row (FailureStreak) end the run as a stop does, as a failure, and a run that read to its end with any
-// failed stock ends short of its stocks asked, failed. So does a run whose every stock answered 404. A stop drops
-// the replies still out and ends the run at once, so the progress dialog always closes; replies of an ended run
-// are never read in a later one.
+// failed stock ends failed, short of its stocks asked. A run whose every stock answered 404 fails too, though each
+// was scanned. A stop drops the replies still out and ends the run at once, so the progress dialog always closes;
+// replies of an ended run are never read in a later one.
 class StockQueue : public QObject
 {
     Q_OBJECT

@@ -64,7 +64,10 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
 
 }
 
-TDXSLB::TDXSLB(QObject *parent) : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, tdxslb::parseRisk, parent) {}
+TDXSLB::TDXSLB(QObject *parent)
+    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, tdxslb::parseRisk, parent)
+{
+}
 
 void TDXSLB::emitProgress(int num)
 {

@@ -35,7 +35,10 @@ QStringList plateRow(const QString &code, const QString &name, const QJsonObject
 
 }
 
-AG::AG(QObject *parent) : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::holdsPlates, ag::plateRow, parent) {}
+AG::AG(QObject *parent)
+    : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::holdsPlates, ag::plateRow, parent)
+{
+}
 
 bool AG::mayAsk()
 {
