@@ -78,7 +78,8 @@ void ALLBK::run(QStringList codeList)
             codes << code;
         }
     }
-    if (codes.size() > allbk::MAX_CODES) {
+    const bool cut = codes.size() > allbk::MAX_CODES;
+    if (cut) {
         codes = codes.mid(0, allbk::MAX_CODES);
         failCurrentRun("more stocks than the plate lookup asks for");
     }
@@ -102,7 +103,7 @@ void ALLBK::run(QStringList codeList)
     }
     if (streak.onlyNotFound())
         failCurrentRun("plate lookup: every stock answered 404");
-    const bool whole = read.size() == codes.size() && !streak.onlyNotFound();
+    const bool whole = !cut && read.size() == codes.size() && !streak.onlyNotFound();
     if (!runs.hasPending())
         emit sybkFinished(read, allBKList, whole);
     runs.end();

@@ -34,8 +34,8 @@ public slots:
 
 signals:
     // The codes read and their plate texts, pair by pair: the page writes each text to its stock by code. A stock
-    // without plates (a 404, an empty answer) has an empty text; a failed stock is left out. whole: every stock
-    // asked was read (not all of them with a 404).
+    // without plates (a 404, an empty answer) has an empty text; a failed stock is left out. whole: every stock of
+    // the list was read, and not every one answered 404.
     void sybkFinished(QStringList codes, QStringList allBKList, bool whole);
 
 private:
