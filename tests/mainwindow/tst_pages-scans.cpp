@@ -13,7 +13,6 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QDir>
 #include <QTextDocument>
 #include <QTimer>
