@@ -4,14 +4,54 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-bool FailureStreak::note(Outcome outcome)
+namespace {
+constexpr int NOT_FOUND = 404;
+}
+
+StockAnswer readStockReply(QNetworkReply *reply, QJsonObject *object)
 {
-    count = outcome != Outcome::Ok ? count + 1 : 0;
+    *object = QJsonObject();
+    if (replyOutcome(reply) == Outcome::HttpStatus
+        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == NOT_FOUND)
+        return StockAnswer::NotFound;
+    const QByteArray body = readReplyBody(reply);
+    if (replyOutcome(reply) != Outcome::Ok)
+        return StockAnswer::Failed;
+    bool ok = false;
+    *object = parseJsonReply(body, &ok);
+    if (!ok) {
+        failCurrentRun("a stock's reply that is no JSON object");
+        return StockAnswer::Failed;
+    }
+    return object->isEmpty() ? StockAnswer::NoData : StockAnswer::Data;
+}
+
+StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, const char *why)
+{
+    if (answer != StockAnswer::Data || shapeHolds)
+        return answer;
+    failCurrentRun(why);
+    return StockAnswer::Failed;
+}
+
+bool FailureStreak::note(StockAnswer answer)
+{
+    if (answer == StockAnswer::Failed) {
+        ++count;
+    } else {
+        count = 0;
+        ++read;
+        answered = answered || answer != StockAnswer::NotFound;
+    }
     return ended();
 }
 
-QJsonObject fetchJsonCounted(QNetworkAccessManager *manager, const ApiRequest &request, FailureStreak *streak,
-                             bool *failed)
+void FailureStreak::reset()
+{
+    *this = FailureStreak();
+}
+
+StockAnswer fetchStock(QNetworkAccessManager *manager, const ApiRequest &request, QJsonObject *object)
 {
     QNetworkReply *reply = sendRequest(manager, request);
     if (!reply->isFinished()) {
@@ -22,20 +62,7 @@ QJsonObject fetchJsonCounted(QNetworkAccessManager *manager, const ApiRequest &r
     }
     if (!reply->isFinished())
         reply->abort();
-    const QByteArray body = readReplyBody(reply);
-    Outcome outcome = replyOutcome(reply);
-    QJsonObject object;
-    if (outcome == Outcome::Ok) {
-        bool ok = false;
-        object = parseJsonReply(body, &ok);
-        if (!ok) {
-            outcome = Outcome::Shape;
-            failCurrentRun("a reply that is no JSON object");
-        }
-    }
-    streak->note(outcome);
+    const StockAnswer answer = readStockReply(reply, object);
     reply->deleteLater();
-    if (failed)
-        *failed = outcome != Outcome::Ok;
-    return object;
+    return answer;
 }

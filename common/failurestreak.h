@@ -7,24 +7,45 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// A loop over many stocks stops when the service no longer answers as it should: after LIMIT failed requests in a
-// row, whatever the failure (a deadline, a refused connection, an error status, an HTML page or any other body of
-// the wrong shape, a body over the cap). A good answer, an empty one included, breaks the streak.
+// What one stock's request told a loop over many stocks.
+enum class StockAnswer {
+    Data,     // a JSON object of the service's shape
+    NoData,   // an empty object: the service has nothing for the stock
+    NotFound, // a 404: the service keeps no file for the stock, also nothing
+    Failed,   // any other failure: a deadline, a refusal, another error status, a body of the wrong shape or over
+              // the cap; logged, and the run under way failed
+};
+
+// Reads one stock's finished reply: Data with *object set, or why there is none. A 404 is the stock's answer and
+// not logged; its body is not read.
+StockAnswer readStockReply(QNetworkReply *reply, QJsonObject *object);
+// A Data answer whose object is not of the service's shape is a failed stock (the run under way fails with why).
+StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, const char *why);
+
+// The tally of a loop over many stocks. A stock without data was read: it counts as scanned and breaks a streak of
+// failures, as a service that tells it has nothing still answers. A failed stock is not scanned; LIMIT failed
+// stocks in a row mean the service no longer answers as it should, and the loop stops.
 class FailureStreak
 {
 public:
     static constexpr int LIMIT = 3;
 
-    // Counts a finished request by its outcome (Shape where its body was not what the loop reads); true once the
-    // loop must stop.
-    bool note(Outcome outcome);
+    // Counts one stock's answer; true once the loop must stop.
+    bool note(StockAnswer answer);
     bool ended() const { return count >= LIMIT; }
-    void reset() { count = 0; }
+    void reset();
+
+    // The stocks read, with data or without.
+    int scanned() const { return read; }
+    // Stocks were read and every one answered 404: the service has no file at all, which is no empty market but
+    // a failure.
+    bool onlyNotFound() const { return read > 0 && !answered; }
 
 private:
     int count = 0;
+    int read = 0;
+    bool answered = false;
 };
 
-// As fetchJson, counting the request in the streak.
-QJsonObject fetchJsonCounted(QNetworkAccessManager *manager, const ApiRequest &request, FailureStreak *streak,
-                             bool *failed = nullptr);
+// As fetchJson for one stock of such a loop: its answer, with *object for Data.
+StockAnswer fetchStock(QNetworkAccessManager *manager, const ApiRequest &request, QJsonObject *object);

@@ -2303,7 +2303,7 @@ public slots:
     void getsslhbFinished(QList<QStringList> data);
     void showSSLHBContextMenu(QPoint pos);
     void handleOptionSSLHB();
-    void getallbkFinished(QStringList codes, QStringList data);
+    void getallbkFinished(QStringList codes, QStringList data, bool whole);
     void sortTableByColumnSSLHB(int column);
     void getyzdxFinished(QList<QStringList> data, QStringList IDList);
     void yzdxDetailClicked(int row, int column);

@@ -126,7 +126,7 @@ void Widget::handleOptionSSLHB()
     allbkThread->start();
 }
 
-void Widget::getallbkFinished(QStringList codes, QStringList data)
+void Widget::getallbkFinished(QStringList codes, QStringList data, bool whole)
 {
     sslhbPlatesLoading = false;
     // By code: a sort or a new ranking while the plates loaded leaves every text on its own stock.
@@ -141,7 +141,9 @@ void Widget::getallbkFinished(QStringList codes, QStringList data)
         if (code && plates.contains(code->text()))
             placeItem(sslhTable, r, SslhPlates, plates.value(code->text()));
     }
-    showTimedMessage(QStringLiteral("获取成功!"), 2000);
+    // Otherwise the failure notice alone tells it.
+    if (whole)
+        showTimedMessage(QStringLiteral("获取成功!"), 2000);
 }
 
 void Widget::sortTableByColumnSSLHB(int column)

@@ -356,7 +356,9 @@ void Widget::connectResults()
     connectResult(thslhbWorker, &THSLHB::thslhbFinished, &Widget::getthslhbFinished);
     connectResult(hxlhWorker, &HXLH::hxlhFinished, &Widget::gethxlhFinished);
     connectResult(sslhbWorker, &SSLHB::sslhFinished, &Widget::getsslhbFinished);
-    connectResult(allbkWorker, &ALLBK::sybkFinished, &Widget::getallbkFinished);
+    // Every lookup's answer is written: a failed stock leaves its cell as it was, and the plate action waits for
+    // the answer, also after a failed lookup of the codes an earlier one answered.
+    connect(allbkWorker, &ALLBK::sybkFinished, this, &Widget::getallbkFinished);
     connectResult(yzdxWorker, &YZDX::yzdxFinished, &Widget::getyzdxFinished);
     connectResult(yzdxxdWorker, &YZDXXD::yzdxxdFinished, &Widget::getyzdxxdFinished);
     connectResult(yzdx2Worker, &YZDX2::yzdx2Finished, &Widget::getyzdx2Finished);

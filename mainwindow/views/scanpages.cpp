@@ -90,6 +90,9 @@ void runScan(Widget &w, int page)
         dialog = new QProgressDialog(QString::fromUtf8(row->label), CANCEL, 0, row->maximum(w.stockDataJson), &w);
         w.*row->dialog = dialog;
         dialog->setFixedSize(DIALOG_WIDTH, DIALOG_HEIGHT);
+        // Only the scan's end closes it: at its maximum the rows are still on their way.
+        dialog->setAutoReset(false);
+        dialog->setAutoClose(false);
         dialog->setValue(0);
     }
     row->start(w);

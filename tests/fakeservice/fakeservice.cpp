@@ -594,6 +594,15 @@ void FakeService::routeFileLate(const QString &path, const QMap<QString, QString
     routes.append(route);
 }
 
+void FakeService::routeLate(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body,
+                            int delayMs, int status)
+{
+    QMutexLocker lock(&mutex);
+    Route route{path, keys, body, status, "application/json", false};
+    route.delayMs = delayMs;
+    routes.append(route);
+}
+
 void FakeService::hang(const QString &path, const QMap<QString, QString> &keys)
 {
     QMutexLocker lock(&mutex);

@@ -73,6 +73,9 @@ public:
     void routeFile(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int status = 200);
     // Same, answered only after delayMs: a reply that comes late, but whole.
     void routeFileLate(const QString &path, const QMap<QString, QString> &keys, const QString &fixture, int delayMs);
+    // The same with the body given, and any status.
+    void routeLate(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int delayMs,
+                   int status = 200);
     // Accepts such requests and never answers.
     void hang(const QString &path, const QMap<QString, QString> &keys = {});
     // Answers such requests with the given fault. A service that ignores the page number is a plain route whose

@@ -76,6 +76,7 @@ private slots:
     void rankingFillsInReceivedOrder();
     void emptyRankingSaysSo();
     void platesGoToTheirStocksByCode();
+    void aFailedStockKeepsItsPlates();
 
     void traderGroupsAndTheirDetails();
     void clicksThatOpenNoDetails();
@@ -258,6 +259,28 @@ void TestPagesHotMoney::platesGoToTheirStocksByCode()
     QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"C:3.00、", "", u8"A:2.50、B:-1.00、"}));
     QCOMPARE(window->sslhbRows.value(2).value(25), QString::fromUtf8(u8"A:2.50、B:-1.00、"));
     QCOMPARE(window->sslhbRows.value(1).value(25), QString());
+}
+
+void TestPagesHotMoney::aFailedStockKeepsItsPlates()
+{
+    service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, R"({"List":[["801","A",1]]})");
+    window->getsslhbFinished({sslhRow("600001", "1", u8"3万"), sslhRow("000002", "1", u8"2万")});
+    closeTimedMessages();
+    window->handleOptionSSLHB();
+    QTRY_COMPARE(timedMessages(), QStringList{u8"获取成功!"});
+    QVERIFY(!window->sslhbPlatesLoading);
+    closeTimedMessages();
+    // The same stocks again: one answers anew, the other fails and keeps what it shows; the lookup is not told as
+    // a success.
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "GetStockIDPlate"}, {"StockID", "600001"}}, R"({"List":[["802","B",2]]})");
+    service.route(vrn::PATH, {{"a", "GetStockIDPlate"}, {"StockID", "000002"}}, "<html>busy</html>");
+    window->handleOptionSSLHB();
+    QTRY_VERIFY(!window->sslhbPlatesLoading);
+    QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"B:2.00、", u8"A:1.00、"}));
+    QCOMPARE(window->sslhbRows.value(1).value(25), QString::fromUtf8(u8"A:1.00、"));
+    QTest::qWait(100);
+    QVERIFY(timedMessages().filter(u8"获取成功").isEmpty());
 }
 
 void TestPagesHotMoney::traderGroupsAndTheirDetails()

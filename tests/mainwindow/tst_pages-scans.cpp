@@ -13,7 +13,6 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -21,6 +20,7 @@
 
 #include "common/failurenotifier.h"
 #include "common/request.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -52,6 +52,10 @@ private slots:
     void cancelShowsTheRowsSoFar();
     void silentServiceStopsTheScanAndSaysSo_data();
     void silentServiceStopsTheScanAndSaysSo();
+    void dialogClosesOnlyAtTheScansEnd_data();
+    void dialogClosesOnlyAtTheScansEnd();
+    void stocksWithoutDataAndFailedStocks_data();
+    void stocksWithoutDataAndFailedStocks();
     void searchDialogShowsValuesAsText();
 
 private:
@@ -330,11 +334,8 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     const QStringList told = shown.texts().filter(u8"扫描未完成");
     QCOMPARE(told.size(), 1);
     service.setFaultDelayMs(0);
-    // The one that answered, and at least the three that failed in a row; never all nine.
-    const QRegularExpression reach(QString::fromUtf8(u8"^扫描未完成，已扫描 (\\d+)/9$"));
-    const QRegularExpressionMatch match = reach.match(told.at(0));
-    QVERIFY2(match.hasMatch(), qPrintable(told.at(0)));
-    QVERIFY2(match.captured(1).toInt() >= 4 && match.captured(1).toInt() < 9, qPrintable(told.at(0)));
+    // Only the one that answered was scanned: a failed stock is not.
+    QCOMPARE(told.at(0), QStringLiteral("扫描未完成，已扫描 1/9"));
 
     // The exports of the partial list say so in their names.
     QTemporaryDir folder;
@@ -364,6 +365,191 @@ void TestPagesScans::silentServiceStopsTheScanAndSaysSo()
     QVERIFY2(QFile::exists(folder.filePath(csv + ".csv")),
              qPrintable(QDir(folder.path()).entryList().join(',') + QLatin1Char(' ') + timedMessages().join(',')));
     QCOMPARE(timedMessages().filter(u8"导出"), QStringList{u8"导出成功!"});
+    closeTimedMessages();
+    window->exportFolder.clear();
+}
+
+void TestPagesScans::dialogClosesOnlyAtTheScansEnd_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("page");
+    QTest::newRow("26 concept plates") << "radioButton_A" << 26;
+    QTest::newRow("33 risk scan") << "radioButton_thsztjj" << 33;
+    QTest::newRow("35 shareholders") << "radioButton_aggdNum" << 35;
+}
+
+void TestPagesScans::dialogClosesOnlyAtTheScansEnd()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, page);
+    // The progress of the last stock can reach the window before its rows: at its maximum the dialog stays open
+    // until the scan's end, which comes after the rows.
+    if (page == 33)
+        service.hang(RISK_PATH.arg("600001"));
+    else
+        service.hang(vrn::PATH, {{"a", page == 26 ? "GetStockIDPlate" : "GetGuDong"}});
+    window->stockDataJson = QJsonObject{{u8"股票1", "600001"}};
+    window->agRows.clear();
+    window->tdxslbRows.clear();
+    window->aggdrsRows.clear();
+    bool openAtMaximum = false;
+    // A day that is no trading day: the header asks nothing.
+    const ProgressSeen seen = chooseWatchingProgress(window->findChild<QRadioButton *>(radio), "2024-05-14",
+                                                     [&](QProgressDialog *dialog) {
+        QTRY_VERIFY(!service.targets().filter("600001").isEmpty());
+        if (page == 26)
+            window->getjdFinished(dialog->maximum());
+        else if (page == 33)
+            window->getjdslbFinished(dialog->maximum());
+        else
+            window->getjdaggdrsFinished(dialog->maximum());
+        QCoreApplication::processEvents();
+        openAtMaximum = dialog->isVisible();
+        dialog->findChild<QPushButton *>()->click();
+    });
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    QCOMPARE(seen.maximum, 1);
+    QVERIFY(openAtMaximum);
+    QTRY_COMPARE(timedMessages().filter(u8"扫描未完成"), QStringList{u8"扫描未完成，已扫描 0/1"});
+    closeTimedMessages();
+}
+
+void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("codes");
+    // A step between the answers of the stocks in flight at once, so they arrive in queue order.
+    QTest::addColumn<int>("stepMs");
+    // One letter per stock, in queue order: G a good answer, N a 404, H an HTML page with a success code.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("reach"); // empty: a whole scan
+    QTest::addColumn<int>("notices");
+    struct Page
+    {
+        const char *name;
+        const char *radio;
+        QString path;
+        const char *action;
+        QByteArray answer;
+        const char *csv;
+        const char *codes;
+        int stepMs;
+    };
+    const QList<Page> pages{
+        {"26 concept plates", "radioButton_A", vrn::PATH, "GetStockIDPlate", R"({"ListJX":[["1","银行"]]})",
+         u8"A股概念板2024-05-14", u8"A股概念板2024-05-14", 100},
+        {"33 risk scan", "radioButton_thsztjj", RISK_PATH, "", R"({"num":0,"total":30})",
+         u8"A股通达信扫雷宝数据2024-05-14", u8"扫雷宝2024-05-14", 100},
+        {"35 shareholders", "radioButton_aggdNum", vrn::PATH, "GetGuDong", R"({"GuDong":{"GDRS":[{"GDRS":10}]}})",
+         u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0}};
+    for (const Page &p : pages) {
+        QTest::addRow("%s, five without data before good ones", p.name)
+            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "NNNNNGGGGGGG" << 7
+            << "" << 0;
+        QTest::addRow("%s, every second an HTML page", p.name)
+            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "GHGHGHGHGHGH" << 6
+            << u8"扫描未完成，已扫描 6/12" << 1;
+        QTest::addRow("%s, every answer a 404", p.name)
+            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "NNNNNNNNNNNN" << 0
+            << "" << 1;
+    }
+}
+
+void TestPagesScans::stocksWithoutDataAndFailedStocks()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, path);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, csv);
+    QFETCH(QString, codes);
+    QFETCH(int, stepMs);
+    QFETCH(QString, answers);
+    QFETCH(int, rows);
+    QFETCH(QString, reach);
+    QFETCH(int, notices);
+    // Names of this row's own, so that no row's scan asks what an earlier one asked (a failed scan of the same
+    // stocks would keep that one's rows).
+    static int scan = 0;
+    ++scan;
+    QJsonObject stocks;
+    for (int i = 0; i < answers.size(); ++i) {
+        const QString code = QStringLiteral("6000%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        stocks.insert(QStringLiteral("股票%1-%2").arg(scan).arg(i + 1, 2, 10, QLatin1Char('0')), code);
+        const QString to = action.isEmpty() ? path.arg(code) : path;
+        const QMap<QString, QString> keys =
+            action.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{"a", action}, {"StockID", code}};
+        const int delay = stepMs * (i + 1);
+        if (answers.at(i) == 'G')
+            service.routeLate(to, keys, answer, delay);
+        else if (answers.at(i) == 'H')
+            service.routeLate(to, keys, "<html><body>busy</body></html>", delay);
+        else
+            service.routeLate(to, keys, "{}", delay, 404);
+    }
+    window->stockDataJson = stocks;
+    window->agRows.clear();
+    window->tdxslbRows.clear();
+    window->aggdrsRows.clear();
+    // A day that is no trading day: the header asks nothing, so every notice is the scan's. The page shown before
+    // is left first (its slot refreshes the header of the day shown), then the test waits for quiet, so that no
+    // run of an earlier test tells its failure here.
+    chooseDay("2024-05-14");
+    {
+        const QSignalBlocker blocker(window->ui->radioButton_jx);
+        window->ui->radioButton_jx->setChecked(true);
+    }
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 30000));
+    // The notices are counted as a shown window gets them.
+    struct Shown
+    {
+        Shown() { FailureNotifier::windowShown(); }
+        ~Shown() { FailureNotifier::holdUntilWindowShown(); }
+    } windowShown;
+    // What an earlier run told as it ended comes now, before the count starts.
+    QTest::qWait(100);
+    FailureNotifier::resetThrottle();
+    failures = 0;
+    closeTimedMessages();
+    testsupport::ShownMessages shown;
+    const ProgressSeen seen = chooseWatchingProgress(window->findChild<QRadioButton *>(radio), "2024-05-14");
+    QVERIFY(seen.opened);
+    QVERIFY(!seen.stuck);
+    QCOMPARE(seen.maximum, answers.size());
+    const QList<QStringList> *kept = radio == "radioButton_A"          ? &window->agRows
+                                     : radio == "radioButton_thsztjj" ? &window->tdxslbRows
+                                                                      : &window->aggdrsRows;
+    QCOMPARE(kept->size(), rows);
+    // Each row is a good answer's.
+    for (const QStringList &row : *kept)
+        QCOMPARE(answers.at(row.at(0).left(6).right(2).toInt() - 1), QChar('G'));
+    QTest::qWait(200);
+    QCOMPARE(shown.texts().filter(u8"扫描未完成"), reach.isEmpty() ? QStringList() : QStringList{reach});
+    QCOMPARE(failures, notices);
+    if (rows == 0)
+        return;
+
+    // The exports of a partial list say so in their names; a whole one's take the ordinary names.
+    QTemporaryDir folder;
+    window->exportFolder = folder.path();
+    closeTimedMessages();
+    const QString suffix = reach.isEmpty() ? QString() : QStringLiteral("_不完整");
+    const QString told = reach.isEmpty() ? QStringLiteral("导出成功!") : QStringLiteral("部分数据获取失败,导出不完整:");
+    window->ui->pushButton_excel->click();
+    const QString csvName = csv + suffix + ".csv";
+    QVERIFY2(QFile::exists(folder.filePath(csvName)), qPrintable(QDir(folder.path()).entryList().join(',')));
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{reach.isEmpty() ? told : told + csvName});
+    closeTimedMessages();
+    window->ui->pushButton_name->click();
+    const QString codesName = codes + suffix + ".txt";
+    QVERIFY2(QFile::exists(folder.filePath(codesName)), qPrintable(QDir(folder.path()).entryList().join(',')));
+    QCOMPARE(timedMessages().filter(u8"导出"), QStringList{reach.isEmpty() ? told : told + codesName});
     closeTimedMessages();
     window->exportFolder.clear();
 }

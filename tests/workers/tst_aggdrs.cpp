@@ -22,6 +22,8 @@ private slots:
     void shareholderRows();
     void oneAtATimeInQueueOrder();
     void stopWhileOneIsOut();
+    void stocksWithoutDataAndFailedStocks_data();
+    void stocksWithoutDataAndFailedStocks();
 
 private:
     FakeService service;
@@ -95,9 +97,10 @@ void TestAggdrs::oneAtATimeInQueueOrder()
             [&events](int scanned, int asked) { events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
     AGGDRS *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
-    QTRY_VERIFY(events.contains("end 4/4"));
-    // Every stock asked moves the progress, the failed one and the one that is no JSON too.
-    QCOMPARE(events, (QStringList{"1", "2", "3", "4", "rows:1", "end 4/4"}));
+    QTRY_VERIFY(events.contains("end 2/4"));
+    // Every stock asked moves the progress, the failed one and the one that is no JSON too; those two are not
+    // scanned.
+    QCOMPARE(events, (QStringList{"1", "2", "3", "4", "rows:1", "end 2/4"}));
     QCOMPARE(rows, (Rows{{"600519", u8"贵州茅台", "150000", "-1.5", "4", "3.50", "1500.00", "2024-09-30"}}));
     QByteArrayList targets;
     for (const RecordedRequest &r : service.requests()) {
@@ -135,6 +138,55 @@ void TestAggdrs::stopWhileOneIsOut()
     QTRY_COMPARE(events, (QStringList{"1", "rows:1", "end 1/3"}));
     QTest::qWait(200);
     QCOMPARE(service.requests().size(), 2);
+}
+
+void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
+{
+    // One letter per stock, in queue order: G the figures, N a 404, H an HTML page with a success code.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("five without data before good ones") << "NNNNNGGGGGGG" << 7 << "end 12/12" << 0;
+    QTest::newRow("every second an HTML page") << "GHGHGHGHGHGH" << 6 << "end 6/12" << 1;
+    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 12/12" << 1;
+}
+
+void TestAggdrs::stocksWithoutDataAndFailedStocks()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    QFETCH(int, notices);
+    QJsonObject stocks;
+    for (int i = 0; i < answers.size(); ++i) {
+        const QString code = QStringLiteral("6000%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        stocks.insert(QStringLiteral("股票%1").arg(i + 1, 2, 10, QLatin1Char('0')), code);
+        const QMap<QString, QString> keys{{"a", "GetGuDong"}, {"StockID", code}};
+        if (answers.at(i) == 'G')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":[{"GDRS":10}]}})");
+        else if (answers.at(i) == 'H')
+            service.route(vrn::PATH, keys, "<html><body>busy</body></html>", 200, "text/html");
+    }
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    testsupport::OnThread<AGGDRS> worker;
+    QStringList events;
+    Rows got;
+    connect(worker.get(), &AGGDRS::aggdrsFinished, this, [&got](const Rows &r) { got = r; });
+    connect(worker.get(), &AGGDRS::scanEnded, this,
+            [&events](int scanned, int asked) { events << QStringLiteral("end %1/%2").arg(scanned).arg(asked); });
+    AGGDRS *w = worker.get();
+    QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 20000);
+    QCOMPARE(events, QStringList{end});
+    QCOMPARE(got.size(), rows);
+    for (const QStringList &row : got)
+        QCOMPARE(answers.at(row.at(0).right(2).toInt() - 1), QChar('G'));
+    QTest::qWait(100);
+    QCOMPARE(told, notices);
+    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestAggdrs)

@@ -29,6 +29,8 @@ private slots:
     void aServiceThatIsDownEndsTheLookupAfterThreeFailures();
     void aPlateIsToldByItsName_data();
     void aPlateIsToldByItsName();
+    void stocksWithoutDataAndFailedStocks_data();
+    void stocksWithoutDataAndFailedStocks();
 
 private:
     QList<QVariant> runWorker(const QStringList &codes);
@@ -74,9 +76,11 @@ void TestAllbk::platesOfEveryStockInTurn()
         QCOMPARE(r.header("user-agent"), MOBILE_USER_AGENT);
     }
     QCOMPARE(targets, (QStringList{target("600001"), target("000002"), target("300003")}));
-    QCOMPARE(result.value(0).toStringList(), (QStringList{"600001", "000002", "300003"}));
-    // Without plates, or failed: an empty text, still paired with its code; the failure is told once.
-    QCOMPARE(result.value(1).toStringList(), (QStringList{u8"A:2.50、B:-1.00、C:3.00、", "", ""}));
+    // Without plates: an empty text, still paired with its code. The failed stock is left out, so its cell keeps
+    // what it shows; the lookup is not whole, and the failure is told once.
+    QCOMPARE(result.value(0).toStringList(), (QStringList{"600001", "000002"}));
+    QCOMPARE(result.value(1).toStringList(), (QStringList{u8"A:2.50、B:-1.00、C:3.00、", ""}));
+    QCOMPARE(result.value(2).toBool(), false);
     QCOMPARE(fake.notices, 1);
 }
 
@@ -115,9 +119,12 @@ void TestAllbk::repliesOfTheWrongShapeFail()
     service.clearRoutes();
     service.route(vrn::PATH, {}, reply);
     const QList<QVariant> result = runWorker({"600001"});
-    QCOMPARE(result.value(0).toStringList(), QStringList{"600001"});
-    QCOMPARE(result.value(1).toStringList(), QStringList{notices ? QString() : allbk::plateText(
-                                                              QJsonDocument::fromJson(reply).object())});
+    // A reply of the wrong shape is a failed stock: left out.
+    const QStringList read = notices ? QStringList() : QStringList{"600001"};
+    QCOMPARE(result.value(0).toStringList(), read);
+    QCOMPARE(result.value(1).toStringList(),
+             notices ? QStringList() : QStringList{allbk::plateText(QJsonDocument::fromJson(reply).object())});
+    QCOMPARE(result.value(2).toBool(), notices == 0);
     QCOMPARE(fake.notices, notices);
 }
 
@@ -126,7 +133,7 @@ void TestAllbk::aServiceThatIsDownEndsTheLookupAfterThreeFailures()
     requestlimits::setWorkerDeadlineMs(300);
     service.clearRoutes();
     // Any failed answer adds to a streak (an error status, an HTML page with a success code, a deadline); a good
-    // answer, an empty one included, breaks it.
+    // answer, an empty one and a 404 included, breaks it.
     const QByteArray plates = R"({"List":[["801","A",1]]})";
     const QByteArray html = "<html><body>busy</body></html>";
     const QList<std::tuple<QString, int, QByteArray>> answers{
@@ -143,10 +150,10 @@ void TestAllbk::aServiceThatIsDownEndsTheLookupAfterThreeFailures()
     }
     const QList<QVariant> result = runWorker(codes);
     requestlimits::reset();
-    // Stopped after the third in a row, with the plates found so far, each text still with its code.
-    const QStringList asked = codes.mid(0, 8);
-    QCOMPARE(result.value(0).toStringList(), asked);
-    QCOMPARE(result.value(1).toStringList(), (QStringList{"", "", u8"A:1.00、", "", "", "", "", ""}));
+    // Stopped after the third in a row, with the plates of the stocks read so far, each text still with its code.
+    QCOMPARE(result.value(0).toStringList(), (QStringList{"600003", "600004", "600005"}));
+    QCOMPARE(result.value(1).toStringList(), (QStringList{u8"A:1.00、", "", ""}));
+    QCOMPARE(result.value(2).toBool(), false);
     QCOMPARE(service.requests().size(), 8);
     QCOMPARE(fake.notices, 1);
 }
@@ -179,6 +186,48 @@ void TestAllbk::aPlateIsToldByItsName()
     const QJsonObject object = QJsonDocument::fromJson(reply).object();
     QCOMPARE(allbk::holdsPlates(object), holds);
     QCOMPARE(allbk::plateText(object), text);
+}
+
+void TestAllbk::stocksWithoutDataAndFailedStocks_data()
+{
+    // One letter per stock, in turn: G plates, N a 404, H an HTML page with a success code.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("five without data before good ones") << "NNNNNGGGGGGG" << true << 0;
+    QTest::newRow("every second an HTML page") << "GHGHGHGHGHGH" << false << 1;
+    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << false << 1;
+}
+
+void TestAllbk::stocksWithoutDataAndFailedStocks()
+{
+    QFETCH(QString, answers);
+    QFETCH(bool, whole);
+    QFETCH(int, notices);
+    service.clearRoutes();
+    QStringList codes;
+    QStringList read;
+    QStringList texts;
+    for (int i = 0; i < answers.size(); ++i) {
+        const QString code = QStringLiteral("6000%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        codes << code;
+        const QString plate = QStringLiteral("P%1").arg(i + 1);
+        if (answers.at(i) == 'G')
+            service.route(vrn::PATH, {{"StockID", code}}, QStringLiteral(R"({"List":[["801","%1",1]]})").arg(plate).toUtf8());
+        else if (answers.at(i) == 'H')
+            service.route(vrn::PATH, {{"StockID", code}}, "<html><body>busy</body></html>", 200, "text/html");
+        if (answers.at(i) != 'H') {
+            read << code;
+            texts << (answers.at(i) == 'G' ? plate + u8":1.00、" : QString());
+        }
+    }
+    const QList<QVariant> result = runWorker(codes);
+    // Every stock is asked; those read go out with their texts, the failed ones are left out.
+    QCOMPARE(service.requests().size(), answers.size());
+    QCOMPARE(result.value(0).toStringList(), read);
+    QCOMPARE(result.value(1).toStringList(), texts);
+    QCOMPARE(result.value(2).toBool(), whole);
+    QCOMPARE(fake.notices, notices);
 }
 
 QTEST_MAIN(TestAllbk)

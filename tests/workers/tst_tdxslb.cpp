@@ -46,6 +46,9 @@ private slots:
     void stoppedRunNeverReachesTheNext();
     void emptyOrFailedRunsStillEnd();
     void aSilentServiceEndsTheScanAfterThreeFailures();
+    void stocksWithoutDataAndFailedStocks_data();
+    void stocksWithoutDataAndFailedStocks();
+    void stocksWithoutDataGiveTheSameRowsEveryRun();
 
 private:
     void watch(TDXSLB *worker, Events *events);
@@ -223,12 +226,12 @@ void TestTdxslb::emptyOrFailedRunsStillEnd()
     QMetaObject::invokeMethod(w, [=] { w->run(bad); }, Qt::QueuedConnection);
     QTRY_COMPARE(events.log, (QStringList{"rows:0", "end 0/0", "rows:0", "end 0/0"}));
     QVERIFY(service.requests().isEmpty());
-    // Every reply failing: the progress moves for each stock asked, an empty result, the end.
+    // Every reply failing: the progress moves for each stock asked, an empty result, the end with none scanned.
     service.route("*", {}, "oops", 500);
     events.log.clear();
     const QJsonObject three = stocks(3);
     QMetaObject::invokeMethod(w, [=] { w->run(three); }, Qt::QueuedConnection);
-    QTRY_COMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 3/3"}));
+    QTRY_COMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 0/3"}));
     QCOMPARE(service.requests().size(), 3);
 }
 
@@ -250,15 +253,97 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
     // The ten in flight reach their deadline together; the third of them ends the scan, with the progress moved for
     // each and the rows it has (none).
-    // The end says how far it got: three of the 5,000.
+    // The end says how far it got: none of the 5,000 scanned.
     QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20 * DEADLINE_MS);
-    QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 3/5000"}));
+    QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 0/5000"}));
     QTest::qWait(2 * DEADLINE_MS);
     QCOMPARE(events.log.size(), 5);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
     // Never more than the ten of the first round are asked (the fake may see one again on a new connection).
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
     QCOMPARE(notices, 1);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
+{
+    // One letter per stock, in queue order: G a risk document, N a 404 (the service keeps no file for the stock), E
+    // an empty object, H an HTML page with a success code, W a JSON object of another shape.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("five without data before good ones") << "NNNNNGGGGGGG" << 7 << "end 12/12" << 0;
+    QTest::newRow("empty answers between good ones") << "GEGEGEGEGEGE" << 6 << "end 12/12" << 0;
+    QTest::newRow("every second an HTML page") << "GHGHGHGHGHGH" << 6 << "end 6/12" << 1;
+    QTest::newRow("every second of another shape") << "GWGWGWGWGWGW" << 6 << "end 6/12" << 1;
+    QTest::newRow("failures broken by stocks without data") << "HNHNHHNHHGGG" << 3 << "end 6/12" << 1;
+    QTest::newRow("three failures in a row stop") << "GHHHGGGGGGGG" << 1 << "end 1/12" << 1;
+    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 12/12" << 1;
+}
+
+void TestTdxslb::stocksWithoutDataAndFailedStocks()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    QFETCH(int, notices);
+    const QMap<QChar, QPair<int, QByteArray>> replies{{'G', {200, R"({"num":1,"total":30})"}},
+                                                      {'N', {404, "{}"}},
+                                                      {'E', {200, "{}"}},
+                                                      {'H', {200, "<html><body>busy</body></html>"}},
+                                                      {'W', {200, R"({"code":-1,"msg":"busy"})"}}};
+    // Ten are in flight: each answer comes a step after the one before it, so they arrive in queue order.
+    for (int i = 0; i < answers.size(); ++i) {
+        const auto reply = replies.value(answers.at(i));
+        service.routeLate(RISK_PATH.arg(QStringLiteral("6000%1").arg(i + 1, 2, 10, QLatin1Char('0'))), {}, reply.second,
+                          100 * (i + 1), reply.first);
+    }
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    const QJsonObject all = stocks(answers.size());
+    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20000);
+    QCOMPARE(events.log.last(), end);
+    QCOMPARE(events.rows.size(), rows);
+    // The rows are those of the good answers that came before any stop.
+    for (const QStringList &row : events.rows)
+        QCOMPARE(answers.at(row.at(0).right(2).toInt() - 1), QChar('G'));
+    QTRY_COMPARE(told, notices);
+    QTest::qWait(100);
+    QCOMPARE(told, notices);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestTdxslb::stocksWithoutDataGiveTheSameRowsEveryRun()
+{
+    // Half the stocks have no file; all answer at once, in whatever order they come.
+    for (int i : {4, 5, 6, 10, 11, 12})
+        service.route(RISK_PATH.arg(QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0'))), {}, R"({"num":0,"total":5})");
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    const QJsonObject all = stocks(12);
+    QStringList counts;
+    for (int run = 1; run <= 6; ++run) {
+        QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(events.ends() == run, 20000);
+        counts << QStringLiteral("%1 %2").arg(events.rows.size()).arg(events.log.last());
+    }
+    QStringList expected;
+    for (int run = 1; run <= 6; ++run)
+        expected << QStringLiteral("6 end 12/12");
+    QCOMPARE(counts, expected);
+    QCOMPARE(told, 0);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }
 

@@ -95,26 +95,33 @@ void ALLBK::run(QStringList codeList)
             codes << code;
         }
     }
-    if (codes.size() > allbk::MAX_CODES) {
+    const bool cut = codes.size() > allbk::MAX_CODES;
+    if (cut) {
         codes = codes.mid(0, allbk::MAX_CODES);
         failCurrentRun("more stocks than the plate lookup asks for");
     }
-    // A service that is down ends the lookup with the plates found so far.
+    // A service that is down ends the lookup with the plates found so far. Only the stocks read go out with their
+    // texts: a failed one leaves its cell as it was.
     FailureStreak streak;
-    QStringList asked;
+    QStringList read;
     for (const QString &code : qAsConst(codes)) {
         if (streak.ended()) {
             failCurrentRun("plate lookup: the service is down");
             break;
         }
-        bool failed = false;
-        const QJsonObject reply = fetchJsonCounted(manager, allbk::platesRequest(code), &streak, &failed);
-        asked << code;
-        allBKList << (!failed && replyrows::holds(allbk::holdsPlates(reply), "plate lookup: the reply holds no list")
-                          ? allbk::plateText(reply)
-                          : QString());
+        QJsonObject reply;
+        StockAnswer answer = fetchStock(manager, allbk::platesRequest(code), &reply);
+        answer = judgedShape(answer, allbk::holdsPlates(reply), "plate lookup: the reply holds no list");
+        streak.note(answer);
+        if (answer == StockAnswer::Failed)
+            continue;
+        read << code;
+        allBKList << (answer == StockAnswer::Data ? allbk::plateText(reply) : QString());
     }
+    if (streak.onlyNotFound())
+        failCurrentRun("plate lookup: every stock answered 404");
+    const bool whole = !cut && read.size() == codes.size() && !streak.onlyNotFound();
     if (!runs.hasPending())
-        emit sybkFinished(asked, allBKList);
+        emit sybkFinished(read, allBKList, whole);
     runs.end();
 }

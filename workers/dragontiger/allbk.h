@@ -33,8 +33,10 @@ public slots:
     void run(QStringList codeList);
 
 signals:
-    // The codes asked for and their plate texts, pair by pair: the page writes each text to its stock by code.
-    void sybkFinished(QStringList codes, QStringList allBKList);
+    // The codes read and their plate texts, pair by pair: the page writes each text to its stock by code. A stock
+    // without plates (a 404, an empty answer) has an empty text; a failed stock is left out. whole: every stock of
+    // the list was read, and not every one answered 404.
+    void sybkFinished(QStringList codes, QStringList allBKList, bool whole);
 
 private:
     QStringList allBKList;

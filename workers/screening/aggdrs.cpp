@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 
-#include "common/replyrows.h"
 #include "common/jsonvalues.h"
 #include "common/settingkeys.h"
 #include "common/vrn.h"
@@ -22,10 +21,13 @@ ApiRequest shareholderRequest(const QString &code)
                     QStringLiteral("a=GetGuDong&Type=2&c=YiDianCangWei&PhoneOSNew=1&StockID=%1").arg(code));
 }
 
+bool holdsShareholders(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("GuDong")).isObject();
+}
+
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    if (!replyrows::holds(reply.value(QStringLiteral("GuDong")).isObject(), "shareholder scan: a stock's reply without its figures"))
-        return {};
     const QJsonObject guDong = reply.value(QStringLiteral("GuDong")).toObject();
     const QJsonArray counts = guDong.value(QStringLiteral("GDRS")).toArray();
     if (counts.isEmpty() || !counts.at(0).isObject())
@@ -47,7 +49,11 @@ QStringList parseShareholders(const QString &code, const QString &name, const QJ
 
 }
 
-AGGDRS::AGGDRS(QObject *parent) : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::parseShareholders, parent) {}
+AGGDRS::AGGDRS(QObject *parent)
+    : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::holdsShareholders, aggdrs::parseShareholders,
+                 parent)
+{
+}
 
 void AGGDRS::emitProgress(int num)
 {

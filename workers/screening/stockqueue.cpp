@@ -27,8 +27,9 @@ int stocksAsked(const QJsonObject &stocks)
 
 }
 
-StockQueue::StockQueue(int size, StockRequest request, StockRow row, QObject *parent)
-    : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size), requestOf(request), rowOf(row)
+StockQueue::StockQueue(int size, StockRequest request, StockShape shape, StockRow row, QObject *parent)
+    : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size), requestOf(request),
+      holds(shape), rowOf(row)
 {
     // A loop over many stocks keeps its own count of failures.
     runs.keepAskingDownHosts();
@@ -101,17 +102,11 @@ int StockQueue::progressAfter(int counted, int) const
 void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
 {
     --pending;
-    // A failed request gives no row; every stock asked moves the progress, answered or not.
-    const QByteArray body = readReplyBody(reply);
-    Outcome outcome = replyOutcome(reply);
-    if (outcome == Outcome::Ok) {
-        bool ok = false;
-        const QJsonObject object = parseJsonReply(body, &ok);
-        if (!ok) {
-            outcome = Outcome::Shape;
-            failCurrentRun("a stock's reply that is no JSON object");
-        }
-        const QStringList stock = ok ? rowOf(code, name, object) : QStringList();
+    QJsonObject object;
+    StockAnswer answer = readStockReply(reply, &object);
+    answer = judgedShape(answer, holds(object), "stock queue: a stock's reply of the wrong shape");
+    if (answer == StockAnswer::Data) {
+        const QStringList stock = rowOf(code, name, object);
         if (!stock.isEmpty()) {
             QMutexLocker lock(&mutex);
             data.append(stock);
@@ -120,7 +115,7 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
     ++counted;
     emitProgress(progressAfter(counted, place));
     // A service that no longer answers as it should ends the run with the rows so far.
-    if (streak.note(outcome)) {
+    if (streak.note(answer)) {
         failCurrentRun("stock queue: the service is down");
         stopWork();
         return;
@@ -148,12 +143,14 @@ void StockQueue::stopWork()
 
 void StockQueue::finish()
 {
+    if (!stopped && streak.onlyNotFound())
+        failCurrentRun("stock queue: every stock answered 404");
     QList<QStringList> rows;
     {
         QMutexLocker lock(&mutex);
         rows = data;
     }
     emitResult(rows);
-    emit scanEnded(counted, asked);
+    emit scanEnded(streak.scanned(), asked);
     runs.end();
 }

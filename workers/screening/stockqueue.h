@@ -27,19 +27,24 @@ int stocksAsked(const QJsonObject &stocks);
 // One small request per stock of the stock file, a fixed number in flight: each reply is read on arrival and
 // replaced by the next stock's request. Progress counts the stocks asked whose request ended, answered or not; the
 // rows go out once the last reply is in, followed by scanEnded (a stock file may hold any number of stocks, so no
-// progress value marks the end). Three failed requests in a row, whatever the failure (FailureStreak), end the run as
-// a stop does, as a failure. A stop drops the replies still out and ends the run at once, so the progress dialog
-// always closes; replies of an ended run are never read in a later one.
+// progress value marks the end). A 404 or an empty object is the stock's answer that the service has nothing for
+// it: scanned, no row. Every other failure, a reply of the wrong shape included, is a failed stock, not scanned;
+// three in a row (FailureStreak) end the run as a stop does, as a failure, and a run that read to its end with any
+// failed stock ends failed, short of its stocks asked. A run whose every stock answered 404 fails too, though each
+// was scanned. A stop drops the replies still out and ends the run at once, so the progress dialog always closes;
+// replies of an ended run are never read in a later one.
 class StockQueue : public QObject
 {
     Q_OBJECT
 public:
     using StockRequest = ApiRequest (*)(const QString &code);
-    // At most one row from one stock's reply; an empty row adds nothing. A reply of the wrong shape is told with
-    // replyrows::holds (it fails the run under way).
+    // Whether a stock's reply (a JSON object with members) is of the service's shape; one that is not is a failed
+    // stock.
+    using StockShape = bool (*)(const QJsonObject &reply);
+    // At most one row from one stock's reply of that shape; an empty row adds nothing.
     using StockRow = QStringList (*)(const QString &code, const QString &name, const QJsonObject &reply);
 
-    StockQueue(int batchSize, StockRequest request, StockRow row, QObject *parent);
+    StockQueue(int batchSize, StockRequest request, StockShape shape, StockRow row, QObject *parent);
     ~StockQueue() override;
 
 public slots:
@@ -47,7 +52,8 @@ public slots:
     void stopWork();
 
 signals:
-    // Just after the rows: how many of the stocks asked for were scanned; fewer when the run stopped early.
+    // Just after the rows: how many of the stocks asked for were scanned (read, with or without data); fewer when
+    // the run stopped early or a stock failed.
     void scanEnded(int scanned, int asked);
 
 protected:
@@ -73,10 +79,11 @@ private:
     QJsonArray queue;
     const int batchSize;
     const StockRequest requestOf;
+    const StockShape holds;
     const StockRow rowOf;
     int pending = 0;
     QMutex mutex;
-    // Stocks whose reply has been read in this run, and those it asks for.
+    // Stocks whose request ended in this run, and those it asks for.
     int counted = 0;
     int asked = 0;
     QSet<QNetworkReply *> inFlight;

@@ -28,10 +28,13 @@ ApiRequest riskRequest(const QString &code)
     return request;
 }
 
+bool holdsRisk(const QJsonObject &reply)
+{
+    return reply.contains(QStringLiteral("total"));
+}
+
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    if (!replyrows::holds(reply.contains(QStringLiteral("total")), "risk scan: a stock's reply without its counts"))
-        return {};
     const qint64 risks = jsonvalues::wholeNumber(reply.value(QStringLiteral("num")));
     const qint64 safe = jsonvalues::wholeNumber(reply.value(QStringLiteral("total"))) - risks;
     if (safe <= 0 || name.contains(QLatin1String("st"), Qt::CaseInsensitive))
@@ -61,7 +64,10 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
 
 }
 
-TDXSLB::TDXSLB(QObject *parent) : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::parseRisk, parent) {}
+TDXSLB::TDXSLB(QObject *parent)
+    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, tdxslb::parseRisk, parent)
+{
+}
 
 void TDXSLB::emitProgress(int num)
 {

@@ -7,6 +7,8 @@ constexpr int IN_FLIGHT = 10;
 // The separator after every triggered item's text.
 const QString ITEM_END = QStringLiteral("，");
 ApiRequest riskRequest(const QString &code);
+// Whether a stock's reply is a risk document: it holds the count of items.
+bool holdsRisk(const QJsonObject &reply);
 // Pure: code, name, score (1 to 100), risk items, safe items, the texts of the triggered items; or an empty row for
 // a stock without safe items or with "ST" in its name.
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply);

@@ -18,11 +18,13 @@ QString suffixedCode(const QString &code)
     return code + QStringLiteral(".BJ");
 }
 
+bool holdsPlates(const QJsonObject &reply)
+{
+    return replyrows::isList(reply.value(vrnapi::LIST_JX), replyrows::Arrays);
+}
+
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    if (!replyrows::holds(replyrows::isList(reply.value(vrnapi::LIST_JX), replyrows::Arrays),
-                          "concept scan: a stock's reply without its plates"))
-        return {};
     QStringList names;
     for (const QJsonValue &plate : replyrows::entries(reply.value(vrnapi::LIST_JX), replyrows::Arrays))
         names.append(vrnapi::valueText(plate.toArray().at(1)));
@@ -33,7 +35,10 @@ QStringList plateRow(const QString &code, const QString &name, const QJsonObject
 
 }
 
-AG::AG(QObject *parent) : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::plateRow, parent) {}
+AG::AG(QObject *parent)
+    : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::holdsPlates, ag::plateRow, parent)
+{
+}
 
 bool AG::mayAsk()
 {

@@ -13,6 +13,8 @@ const QString PLATE_SEPARATOR = QStringLiteral("，");
 
 // ".SH" for a code starting with "6", ".SZ" for "0" or "30", ".BJ" for any other (the empty code too).
 QString suffixedCode(const QString &code);
+// Whether a stock's reply lists its plates: "ListJX", a list of plates (empty or not).
+bool holdsPlates(const QJsonObject &reply);
 // Pure: the row of one stock, or an empty row when the reply lists no plate.
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply);
 }
