@@ -20,6 +20,8 @@ private slots:
     void cleanup();
     void shareholderRows_data();
     void shareholderRows();
+    void aStockWithoutFiguresIsNoFailure_data();
+    void aStockWithoutFiguresIsNoFailure();
     void oneAtATimeInQueueOrder();
     void stopWhileOneIsOut();
     void stocksWithoutDataAndFailedStocks_data();
@@ -73,6 +75,26 @@ void TestAggdrs::shareholderRows()
     QFETCH(QStringList, row);
     const QStringList expected = row.isEmpty() ? QStringList() : QStringList{"600519", u8"贵州茅台"} + row;
     QCOMPARE(aggdrs::parseShareholders("600519", u8"贵州茅台", QJsonDocument::fromJson(reply).object()), expected);
+}
+
+void TestAggdrs::aStockWithoutFiguresIsNoFailure_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("figures") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":9}]}})") << true;
+    QTest::newRow("no periods") << QByteArray(R"({"GuDong":{"GDRS":[]}})") << true;
+    // The service writes an empty map as an empty list: a stock it has nothing for, not a failing service.
+    QTest::newRow("an empty map written as a list") << QByteArray(R"({"errcode":"0","GuDong":[]})") << true;
+    QTest::newRow("an error object") << QByteArray(R"({"errcode":"1001","errmsg":"busy"})") << false;
+    QTest::newRow("figures of another type") << QByteArray(R"({"GuDong":"9"})") << false;
+    QTest::newRow("a list of figures") << QByteArray(R"({"GuDong":[{"GDRS":9}]})") << false;
+}
+
+void TestAggdrs::aStockWithoutFiguresIsNoFailure()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, holds);
+    QCOMPARE(aggdrs::holdsShareholders(QJsonDocument::fromJson(reply).object()), holds);
 }
 
 void TestAggdrs::oneAtATimeInQueueOrder()

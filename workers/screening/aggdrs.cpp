@@ -23,7 +23,9 @@ ApiRequest shareholderRequest(const QString &code)
 
 bool holdsShareholders(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("GuDong")).isObject();
+    // The service writes an empty map as an empty list: a stock it has no figures for.
+    const QJsonValue guDong = reply.value(QStringLiteral("GuDong"));
+    return guDong.isObject() || (guDong.isArray() && guDong.toArray().isEmpty());
 }
 
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)

@@ -5,7 +5,7 @@
 namespace aggdrs {
 constexpr int IN_FLIGHT = 1;
 ApiRequest shareholderRequest(const QString &code);
-// Whether a stock's reply holds its figures: "GuDong", an object.
+// Whether a stock's reply holds its figures: "GuDong", an object (an empty list where the stock has none).
 bool holdsShareholders(const QJsonObject &reply);
 // Pure: code, name, count, change over one and three periods (without "%"), chip concentration, price, date; or an
 // empty row when the reply holds no count above 0.
