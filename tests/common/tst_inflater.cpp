@@ -4,6 +4,7 @@
 
 #include "common/inflater.h"
 #include "fakeservice.h"
+#include "support/testsupport.h"
 
 // A compressed body is read to the end of its stream, however the network cuts it into pieces, and a "deflate"
 // body is read with or without its zlib header.
@@ -19,18 +20,6 @@ private slots:
 };
 
 namespace {
-// Letters that compress to about 60% of their size: 200,000 of them are over 100 KB compressed.
-QByteArray varied(int size, char seed)
-{
-    QByteArray text;
-    quint32 x = quint32(seed);
-    while (text.size() < size) {
-        x = x * 1103515245u + 12345u;
-        text += char('a' + (x >> 16) % 26);
-    }
-    return text;
-}
-
 // A zlib stream that needs a preset dictionary (FDICT set).
 QByteArray withDictionary(const QByteArray &body)
 {
@@ -57,8 +46,8 @@ void TestInflater::streamsReadWholeOrRefused_data()
     QTest::addColumn<int>("firstPiece"); // 0: all in one piece
     QTest::addColumn<int>("piece");      // the pieces after the first; 0: the rest in one
     QTest::addColumn<QByteArray>("whole"); // empty: refused, or never whole
-    const QByteArray small = "{\"data\":\"" + varied(40000, 'a') + "\"}";
-    const QByteArray large = "{\"data\":\"" + varied(200000, 'b') + "\"}";
+    const QByteArray small = "{\"data\":\"" + testsupport::variedText(40000, 'a') + "\"}";
+    const QByteArray large = "{\"data\":\"" + testsupport::variedText(200000, 'b') + "\"}";
     const QByteArray raw = FakeService::compressed(large, "raw deflate");
     const QByteArray zlib = FakeService::compressed(large, "deflate");
     const QByteArray gzip = FakeService::compressed(large, "gzip");

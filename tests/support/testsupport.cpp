@@ -291,6 +291,17 @@ QStringList LogCapture::connectWarnings() const
     return out;
 }
 
+QByteArray variedText(int size, char seed)
+{
+    QByteArray text;
+    quint32 x = quint32(seed);
+    while (text.size() < size) {
+        x = x * 1103515245u + 12345u;
+        text += char('a' + (x >> 16) % 26);
+    }
+    return text;
+}
+
 }
 
 #include "app/metatypes.h"

@@ -133,4 +133,8 @@ private:
     T *worker;
 };
 
+// Letters that compress to about 60% of their size, so that a compressed body is of some size and a part of its
+// stream is something; the same text for the same seed.
+QByteArray variedText(int size, char seed);
+
 }

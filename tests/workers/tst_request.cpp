@@ -448,19 +448,6 @@ void TestRequest::compressedBodiesAreReadUnderTheCap()
     QTRY_COMPARE(shown, 1);
 }
 
-namespace {
-// A body that compresses to a few kilobytes, not to a few bytes, so that half of the stream is something.
-QByteArray varied(int size, char seed)
-{
-    QByteArray text;
-    quint32 x = quint32(seed);
-    while (text.size() < size) {
-        x = x * 1103515245u + 12345u;
-        text += char('a' + (x >> 16) % 26);
-    }
-    return text;
-}
-}
 
 void TestRequest::compressedStreamsReadWholeOrRefused_data()
 {
@@ -468,15 +455,15 @@ void TestRequest::compressedStreamsReadWholeOrRefused_data()
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<int>("firstPiece");
     QTest::addColumn<QByteArray>("data"); // empty: the reply fails
-    const QByteArray a = varied(20000, 'a');
-    const QByteArray b = varied(20000, 'b');
+    const QByteArray a = testsupport::variedText(20000, 'a');
+    const QByteArray b = testsupport::variedText(20000, 'b');
     const QByteArray whole = "{\"data\":\"" + a + b + "\"}";
     const QByteArray gzip = FakeService::compressed(whole, "gzip");
     const QByteArray zlib = FakeService::compressed(whole, "deflate");
     const QByteArray raw = FakeService::compressed(whole, "raw deflate");
     QTest::newRow("raw deflate, its first piece one byte") << raw << QByteArray("deflate") << 1 << a + b;
     // Compressed to far more than 64 KB, and sent in one write.
-    const QByteArray large = varied(200000, 'c');
+    const QByteArray large = testsupport::variedText(200000, 'c');
     const QByteArray largeWhole = "{\"data\":\"" + large + "\"}";
     QTest::newRow("raw deflate of 100 KB in one piece")
         << FakeService::compressed(largeWhole, "raw deflate") << QByteArray("deflate") << 0 << large;
@@ -555,7 +542,7 @@ void TestRequest::realReplyReadsWholeInEveryEncoding()
     QByteArray reply = FakeService::fixture("dtb/pool_filters.jsonp");
     const int open = reply.indexOf('{');
     QVERIFY(open > 0);
-    reply.insert(open + 1, "\"note\":\"" + varied(200000, 'n') + "\",");
+    reply.insert(open + 1, "\"note\":\"" + testsupport::variedText(200000, 'n') + "\",");
     const QByteArray empty = FakeService::fixture("downpages/dtb_empty.jsonp");
     service.route(DTB_PATH, {}, empty, 200, "application/javascript");
     service.route(DTB_PATH, {{"Pageindex", "0"}}, reply, 200, "application/javascript");
