@@ -178,16 +178,31 @@ qint64 wholeNumber(const QJsonValue &value)
     return static_cast<qint64>(d);
 }
 
+namespace {
+// A number, or a text spelling one, as it stands; false for anything else.
+bool spelledNumber(const QJsonValue &value, double *number)
+{
+    if (value.isDouble()) {
+        *number = value.toDouble();
+        return true;
+    }
+    bool ok = false;
+    if (value.isString())
+        *number = value.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+}
+
 double toDouble(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return finite(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const double d = value.toString().trimmed().toDouble(&ok);
-        return ok ? finite(d) : 0.0;
-    }
-    return 0.0;
+    double d = 0.0;
+    return spelledNumber(value, &d) ? finite(d) : 0.0;
+}
+
+bool isNumber(const QJsonValue &value)
+{
+    double d = 0.0;
+    return spelledNumber(value, &d) && std::isfinite(d) && inRange(d);
 }
 
 double numberOnly(const QJsonValue &value)

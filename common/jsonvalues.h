@@ -16,6 +16,8 @@ int toInt(const QJsonValue &value);
 qint64 wholeNumber(const QJsonValue &value);
 // A finite number, or a text holding one; 0 for anything else.
 double toDouble(const QJsonValue &value);
+// Whether toDouble reads value as what it says: a number within the range, or a text holding one.
+bool isNumber(const QJsonValue &value);
 // A JSON number only (a text reads as 0); finite.
 double numberOnly(const QJsonValue &value);
 // A double as a whole number: rounded, 0 when out of range or not finite.

@@ -72,6 +72,11 @@ bool isPlateEntry(const QJsonValue &entry)
     return isPlateCode(text(plate.at(0))) && entrychecks::isName(plate.at(1));
 }
 
+bool isStockPlate(const QJsonValue &entry)
+{
+    return entry.toArray().at(1).isString();
+}
+
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,
                           const QString &end)
 {

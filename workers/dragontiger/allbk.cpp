@@ -27,14 +27,6 @@ ApiRequest platesRequest(const QString &code)
     return r;
 }
 
-namespace {
-// A plate is told by its name, a text; its code is not read.
-bool isPlate(const QJsonValue &entry)
-{
-    return entry.isArray() && entry.toArray().at(1).isString();
-}
-}
-
 bool holdsPlates(const QJsonObject &reply)
 {
     bool any = false;
@@ -49,7 +41,7 @@ bool holdsPlates(const QJsonObject &reply)
         any = true;
         for (const QJsonValue &entry : list.toArray()) {
             ++entries;
-            plates += isPlate(entry) ? 1 : 0;
+            plates += vrnapi::isStockPlate(entry) ? 1 : 0;
         }
     }
     // Entries of no plate among plates are skipped; lists of nothing else are no plate lists.
@@ -61,7 +53,7 @@ QString plateText(const QJsonObject &reply)
     QString text;
     for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
         for (const QJsonValue &value : reply.value(key).toArray()) {
-            if (!isPlate(value))
+            if (!vrnapi::isStockPlate(value))
                 continue;
             const QJsonArray plate = value.toArray();
             text += plate.at(1).toString() + QLatin1Char(':')

@@ -11,6 +11,7 @@
 #include "common/settingkeys.h"
 #include "common/validate.h"
 #include "common/vrn.h"
+#include "common/vrnapi.h"
 
 namespace sousuo {
 
@@ -66,10 +67,8 @@ void parsePanKou(const QJsonObject &reply, QJsonObject *obj)
 void parsePlates(const QJsonObject &reply, QJsonObject *obj)
 {
     // A plate is told by its name, a text; a list of none is of the wrong shape.
-    const QJsonArray plates =
-        entrychecks::kept(reply.value(QStringLiteral("List")).toArray(),
-                          [](const QJsonValue &plate) { return plate.toArray().at(1).isString(); },
-                          "stock search: no entry is a plate's");
+    const QJsonArray plates = entrychecks::kept(reply.value(QStringLiteral("List")).toArray(), vrnapi::isStockPlate,
+                                                "stock search: no entry is a plate's");
     if (plates.size() < 2)
         return;
     const QString plateText = plates.at(0).toArray().at(1).toString() + QLatin1Char(',')

@@ -15,8 +15,7 @@ namespace bfyy {
 bool isReason(const QJsonValue &value)
 {
     // A text, or a number shown as its digits; one past any figure is no reason.
-    return value.isString() || value.isUndefined()
-           || (value.isDouble() && jsonvalues::finite(value.toDouble()) == value.toDouble());
+    return value.isString() || value.isUndefined() || (value.isDouble() && jsonvalues::isNumber(value));
 }
 
 bool isDay(const QJsonValue &value)

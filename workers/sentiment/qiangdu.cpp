@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QNetworkAccessManager>
 
 #include <algorithm>
@@ -42,21 +41,11 @@ double sealRate(const QJsonArray &row)
 }
 }
 
-bool isFigure(const QJsonValue &value)
-{
-    if (value.isString()) {
-        bool ok = false;
-        const double d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-        return ok && jsonvalues::finite(d) == d;
-    }
-    return value.isDouble() && jsonvalues::finite(value.toDouble()) == value.toDouble();
-}
-
 bool holdsFigures(const QList<QJsonValue> &values)
 {
     bool any = false;
     for (const QJsonValue &value : values) {
-        if (isFigure(value))
+        if (jsonvalues::isNumber(value))
             return true;
         any = any || !value.isUndefined();
     }

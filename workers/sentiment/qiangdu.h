@@ -14,9 +14,8 @@ class QNetworkAccessManager;
 
 namespace qiangdu {
 // Pure pieces of the run; tests call them directly.
-// A figure of the day: a number within the range of figures, or a text spelling one.
-bool isFigure(const QJsonValue &value);
-// Whether the figures a reply gives are of their type: one of those sent is a figure, or none was sent.
+// Whether the figures a reply gives are of their type: one of those sent is a number or a text spelling one
+// (jsonvalues::isNumber), or none was sent.
 bool holdsFigures(const QList<QJsonValue> &values);
 // An entry of the broken pool: an object whose name is a text or missing.
 bool isBrokenBoard(const QJsonValue &entry);
