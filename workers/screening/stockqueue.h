@@ -40,9 +40,9 @@ class StockQueue : public QObject
     Q_OBJECT
 public:
     using StockRequest = ApiRequest (*)(const QString &code);
-    // Whether a stock's reply (a JSON object with members) is of the service's shape; one that is not is a failed
-    // stock.
-    // The worker's own empty form is a reply of that shape that holds nothing for the stock (a list of nothing).
+    // Whether a stock's reply (a JSON object with members) is of the service's shape, one that is not being a failed
+    // stock; and, for a reply of that shape, whether it is the worker's own empty form (a list of nothing), the
+    // stock's "no data" (null: the worker has none).
     using StockShape = bool (*)(const QJsonObject &reply);
     // At most one row from one stock's reply of that shape; an empty row adds nothing.
     using StockRow = QStringList (*)(const QString &code, const QString &name, const QJsonObject &reply);
@@ -57,7 +57,7 @@ public slots:
 
 signals:
     // Just after the rows: how many of the stocks asked for were scanned (read, with or without data); fewer when
-    // the run stopped early or a stock failed.
+    // the run stopped early or a stock failed, none when no stock had data.
     void scanEnded(int scanned, int asked);
 
 protected:
