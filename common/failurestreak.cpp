@@ -26,12 +26,15 @@ StockAnswer readStockReply(QNetworkReply *reply, QJsonObject *object)
     return object->isEmpty() ? StockAnswer::NoData : StockAnswer::Data;
 }
 
-StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, const char *why)
+StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, bool emptyForm, const char *why)
 {
-    if (answer != StockAnswer::Data || shapeHolds)
+    if (answer != StockAnswer::Data)
         return answer;
-    failCurrentRun(why);
-    return StockAnswer::Failed;
+    if (!shapeHolds) {
+        failCurrentRun(why);
+        return StockAnswer::Failed;
+    }
+    return emptyForm ? StockAnswer::NoData : StockAnswer::Data;
 }
 
 bool FailureStreak::note(StockAnswer answer)
@@ -41,7 +44,7 @@ bool FailureStreak::note(StockAnswer answer)
     } else {
         count = 0;
         ++read;
-        answered = answered || answer != StockAnswer::NotFound;
+        withData = withData || answer == StockAnswer::Data;
     }
     return ended();
 }

@@ -10,7 +10,7 @@ class QNetworkReply;
 // What one stock's request told a loop over many stocks.
 enum class StockAnswer {
     Data,     // a JSON object of the service's shape
-    NoData,   // an empty object: the service has nothing for the stock
+    NoData,   // an empty object, or the worker's own empty form: the service has nothing for the stock
     NotFound, // a 404: the service keeps no file for the stock, also nothing
     Failed,   // any other failure: a deadline, a refusal, another error status, a body of the wrong shape or over
               // the cap; logged, and the run under way failed
@@ -19,12 +19,14 @@ enum class StockAnswer {
 // Reads one stock's finished reply: Data with *object set, or why there is none. A 404 is the stock's answer and
 // not logged; its body is not read.
 StockAnswer readStockReply(QNetworkReply *reply, QJsonObject *object);
-// A Data answer whose object is not of the service's shape is a failed stock (the run under way fails with why).
-StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, const char *why);
+// A Data answer whose object is not of the service's shape is a failed stock (the run under way fails with why); one
+// of the worker's own empty form (a list of nothing) is the stock's NoData.
+StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, bool emptyForm, const char *why);
 
-// The tally of a loop over many stocks. A stock without data was read: it counts as scanned and breaks a streak of
-// failures, as a service that tells it has nothing still answers. A failed stock is not scanned; LIMIT failed
-// stocks in a row mean the service no longer answers as it should, and the loop stops.
+// The tally of a loop over many stocks, fed in the order the stocks were asked. A stock without data was read: it
+// breaks a streak of failures, as a service that tells it has nothing still answers. A failed stock is not
+// scanned; LIMIT failed stocks in a row mean the service no longer answers as it should, and the loop stops. No
+// stock of the market is without data: a loop in which stocks were read and none had any is a failure too.
 class FailureStreak
 {
 public:
@@ -35,16 +37,16 @@ public:
     bool ended() const { return count >= LIMIT; }
     void reset();
 
-    // The stocks read, with data or without.
-    int scanned() const { return read; }
-    // Stocks were read and every one answered 404: the service has no file at all, which is no empty market but
-    // a failure.
-    bool onlyNotFound() const { return read > 0 && !answered; }
+    // The stocks read, with data or without; none when no stock had data.
+    int scanned() const { return withData ? read : 0; }
+    // Stocks were read and none had data (every answer a 404, an empty one or the empty form): a service that no
+    // longer answers, no empty market.
+    bool noneHadData() const { return read > 0 && !withData; }
 
 private:
     int count = 0;
     int read = 0;
-    bool answered = false;
+    bool withData = false;
 };
 
 // As fetchJson for one stock of such a loop: its answer, with *object for Data.

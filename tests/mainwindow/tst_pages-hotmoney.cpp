@@ -77,6 +77,8 @@ private slots:
     void emptyRankingSaysSo();
     void platesGoToTheirStocksByCode();
     void aFailedStockKeepsItsPlates();
+    void aLookupWithoutPlatesKeepsThem_data();
+    void aLookupWithoutPlatesKeepsThem();
 
     void traderGroupsAndTheirDetails();
     void clicksThatOpenNoDetails();
@@ -279,6 +281,35 @@ void TestPagesHotMoney::aFailedStockKeepsItsPlates()
     QTRY_VERIFY(!window->sslhbPlatesLoading);
     QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"B:2.00、", u8"A:1.00、"}));
     QCOMPARE(window->sslhbRows.value(1).value(25), QString::fromUtf8(u8"A:1.00、"));
+    QTest::qWait(100);
+    QVERIFY(timedMessages().filter(u8"获取成功").isEmpty());
+}
+
+void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("status");
+    QTest::newRow("every stock empty") << QByteArray("{}") << 200;
+    QTest::newRow("every stock empty lists") << QByteArray(R"({"List":[],"ListJX":[]})") << 200;
+    QTest::newRow("every stock a 404") << QByteArray("{}") << 404;
+}
+
+void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, R"({"List":[["801","A",1]]})");
+    window->getsslhbFinished({sslhRow("600001", "1", u8"3万"), sslhRow("000002", "1", u8"2万")});
+    closeTimedMessages();
+    window->handleOptionSSLHB();
+    QTRY_COMPARE(timedMessages(), QStringList{u8"获取成功!"});
+    closeTimedMessages();
+    // No stock has plates now: a service that stopped answering, which empties no cell and is no success.
+    service.clearRoutes();
+    service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, reply, status);
+    window->handleOptionSSLHB();
+    QTRY_VERIFY(!window->sslhbPlatesLoading);
+    QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"A:1.00、", u8"A:1.00、"}));
     QTest::qWait(100);
     QVERIFY(timedMessages().filter(u8"获取成功").isEmpty());
 }

@@ -56,6 +56,8 @@ private slots:
     void dialogClosesOnlyAtTheScansEnd();
     void stocksWithoutDataAndFailedStocks_data();
     void stocksWithoutDataAndFailedStocks();
+    void aScanWithoutDataKeepsTheRowsOfTheLastGoodOne_data();
+    void aScanWithoutDataKeepsTheRowsOfTheLastGoodOne();
     void searchDialogShowsValuesAsText();
 
 private:
@@ -425,8 +427,10 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
     QTest::addColumn<QString>("codes");
     // A step between the answers of the stocks in flight at once, so they arrive in queue order.
     QTest::addColumn<int>("stepMs");
-    // One letter per stock, in queue order: G a good answer, N a 404, H an HTML page with a success code.
+    // One letter per stock, in queue order: G a good answer, N a 404, H an HTML page with a success code, E an empty
+    // object, Z the service's own empty form; F a 500 at once and L a good answer 500 ms late, whatever the step.
     QTest::addColumn<QString>("answers");
+    QTest::addColumn<QByteArray>("emptyForm");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("reach"); // empty: a whole scan
     QTest::addColumn<int>("notices");
@@ -440,24 +444,29 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
         const char *csv;
         const char *codes;
         int stepMs;
+        QByteArray emptyForm;
     };
     const QList<Page> pages{
         {"26 concept plates", "radioButton_A", vrn::PATH, "GetStockIDPlate", R"({"ListJX":[["1","银行"]]})",
-         u8"A股概念板2024-05-14", u8"A股概念板2024-05-14", 100},
+         u8"A股概念板2024-05-14", u8"A股概念板2024-05-14", 100, R"({"ListJX":[]})"},
         {"33 risk scan", "radioButton_thsztjj", RISK_PATH, "", R"({"num":0,"total":30})",
-         u8"A股通达信扫雷宝数据2024-05-14", u8"扫雷宝2024-05-14", 100},
+         u8"A股通达信扫雷宝数据2024-05-14", u8"扫雷宝2024-05-14", 100, "{}"},
         {"35 shareholders", "radioButton_aggdNum", vrn::PATH, "GetGuDong", R"({"GuDong":{"GDRS":[{"GDRS":10}]}})",
-         u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0}};
+         u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0, R"({"GuDong":[]})"}};
     for (const Page &p : pages) {
-        QTest::addRow("%s, five without data before good ones", p.name)
-            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "NNNNNGGGGGGG" << 7
-            << "" << 0;
-        QTest::addRow("%s, every second an HTML page", p.name)
-            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "GHGHGHGHGHGH" << 6
-            << u8"扫描未完成，已扫描 6/12" << 1;
-        QTest::addRow("%s, every answer a 404", p.name)
-            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "NNNNNNNNNNNN" << 0
-            << "" << 1;
+        const auto row = [&p](const char *what, const char *answers, int rows, const QString &reach, int notices) {
+            QTest::addRow("%s, %s", p.name, what) << p.radio << p.path << p.action << p.answer << p.csv << p.codes
+                                                   << p.stepMs << answers << p.emptyForm << rows << reach << notices;
+        };
+        row("five without data before good ones", "NNNNNGGGGGGG", 7, "", 0);
+        row("every second an HTML page", "GHGHGHGHGHGH", 6, u8"扫描未完成，已扫描 6/12", 1);
+        // No stock of the market is without data: a scan in which none had any is a failure, not an empty market.
+        row("every answer a 404", "NNNNNNNNNNNN", 0, u8"扫描未完成，已扫描 0/12", 1);
+        row("every answer empty", "EEEEEEEEEEEE", 0, u8"扫描未完成，已扫描 0/12", 1);
+        row("every answer the empty form", "ZZZZZZZZZZZZ", 0, u8"扫描未完成，已扫描 0/12", 1);
+        row("one stock with data among empty ones", "EZNEZGEZNEZE", 1, "", 0);
+        // Failures count in the order the stocks were asked, not the order their answers come in.
+        row("odd stocks failing at once, even ones late", "FLFLFLFLFLFL", 6, u8"扫描未完成，已扫描 6/12", 1);
     }
 }
 
@@ -471,6 +480,7 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     QFETCH(QString, codes);
     QFETCH(int, stepMs);
     QFETCH(QString, answers);
+    QFETCH(QByteArray, emptyForm);
     QFETCH(int, rows);
     QFETCH(QString, reach);
     QFETCH(int, notices);
@@ -486,10 +496,19 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
         const QMap<QString, QString> keys =
             action.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{"a", action}, {"StockID", code}};
         const int delay = stepMs * (i + 1);
-        if (answers.at(i) == 'G')
+        const QChar letter = answers.at(i);
+        if (letter == 'G')
             service.routeLate(to, keys, answer, delay);
-        else if (answers.at(i) == 'H')
+        else if (letter == 'L')
+            service.routeLate(to, keys, answer, 500);
+        else if (letter == 'F')
+            service.route(to, keys, "down", 500);
+        else if (letter == 'H')
             service.routeLate(to, keys, "<html><body>busy</body></html>", delay);
+        else if (letter == 'E')
+            service.routeLate(to, keys, "{}", delay);
+        else if (letter == 'Z')
+            service.routeLate(to, keys, emptyForm, delay);
         else
             service.routeLate(to, keys, "{}", delay, 404);
     }
@@ -528,7 +547,7 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     QCOMPARE(kept->size(), rows);
     // Each row is a good answer's.
     for (const QStringList &row : *kept)
-        QCOMPARE(answers.at(row.at(0).left(6).right(2).toInt() - 1), QChar('G'));
+        QVERIFY(QStringLiteral("GL").contains(answers.at(row.at(0).left(6).right(2).toInt() - 1)));
     QTest::qWait(200);
     QCOMPARE(shown.texts().filter(u8"扫描未完成"), reach.isEmpty() ? QStringList() : QStringList{reach});
     QCOMPARE(failures, notices);
@@ -552,6 +571,53 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     QCOMPARE(timedMessages().filter(u8"导出"), QStringList{reach.isEmpty() ? told : told + codesName});
     closeTimedMessages();
     window->exportFolder.clear();
+}
+
+void TestPagesScans::aScanWithoutDataKeepsTheRowsOfTheLastGoodOne_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("26 concept plates") << "radioButton_A" << vrn::PATH << "GetStockIDPlate"
+                                       << QByteArray(R"({"ListJX":[["1","银行"]]})");
+    QTest::newRow("33 risk scan") << "radioButton_thsztjj" << RISK_PATH << "" << QByteArray(R"({"num":0,"total":30})");
+    QTest::newRow("35 shareholders") << "radioButton_aggdNum" << vrn::PATH << "GetGuDong"
+                                     << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":10}]}})");
+}
+
+void TestPagesScans::aScanWithoutDataKeepsTheRowsOfTheLastGoodOne()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, path);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, answer);
+    const QMap<QString, QString> keys = action.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{"a", action}};
+    const QString to = action.isEmpty() ? QStringLiteral("*") : path;
+    QJsonObject stocks;
+    for (int i = 1; i <= 3; ++i)
+        stocks.insert(QStringLiteral("保留%1-%2").arg(radio).arg(i), QStringLiteral("60000%1").arg(i));
+    window->stockDataJson = stocks;
+    window->agRows.clear();
+    window->tdxslbRows.clear();
+    window->aggdrsRows.clear();
+    const QList<QStringList> *kept = radio == "radioButton_A"          ? &window->agRows
+                                     : radio == "radioButton_thsztjj" ? &window->tdxslbRows
+                                                                      : &window->aggdrsRows;
+    service.route(to, keys, answer);
+    QVERIFY(!scanWith(window->findChild<QRadioButton *>(radio)).stuck);
+    QTRY_COMPARE(kept->size(), 3);
+    const QList<QStringList> good = *kept;
+    // The same stocks again, the service answering nothing for any: a failure, which keeps the rows shown.
+    service.clearRoutes();
+    service.route(to, keys, "{}");
+    closeTimedMessages();
+    testsupport::ShownMessages shown;
+    QVERIFY(!scanWith(window->findChild<QRadioButton *>(radio)).stuck);
+    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 10000));
+    QTest::qWait(200);
+    QCOMPARE(*kept, good);
+    QVERIFY(shown.texts().filter(u8"扫描未完成").isEmpty());
 }
 
 // The live search's answer: three lines of the seven values, each shown as text, in one pass.

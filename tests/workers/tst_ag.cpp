@@ -31,6 +31,10 @@ private slots:
     void plateRowsAndRequests();
     void fiveInFlightAndStopEndsAtOnce();
     void emptyStockObjectEndsAtOnce();
+    void aPlateIsToldByItsName_data();
+    void aPlateIsToldByItsName();
+    void stocksWithoutDataAndFailedStocks_data();
+    void stocksWithoutDataAndFailedStocks();
 
 private:
     Run runAg(const QJsonObject &stocks, int waitMs = 20000);
@@ -164,6 +168,81 @@ void TestAg::emptyStockObjectEndsAtOnce()
     const Run run = runAg(QJsonObject());
     QCOMPARE(run.events, (QStringList{"rows:0", "end 0/0"}));
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestAg::aPlateIsToldByItsName_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("names of another type") << QByteArray(R"({"ListJX":[["801001",1e300,"abc"],["802",7]]})") << false
+                                           << QStringList{};
+    QTest::newRow("a plate among them") << QByteArray(R"({"ListJX":[["801",1],["802","B"],5]})") << true
+                                        << QStringList{"600001.SH", u8"甲", "B"};
+    QTest::newRow("the code is not read") << QByteArray(R"({"ListJX":[[801,"A"]]})") << true
+                                          << QStringList{"600001.SH", u8"甲", "A"};
+    QTest::newRow("no plate") << QByteArray(R"({"ListJX":[]})") << true << QStringList{};
+    QTest::newRow("a list that is no list") << QByteArray(R"({"ListJX":"x"})") << false << QStringList{};
+}
+
+void TestAg::aPlateIsToldByItsName()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, holds);
+    QFETCH(QStringList, row);
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    QCOMPARE(ag::holdsPlates(object), holds);
+    if (holds)
+        QCOMPARE(ag::plateRow("600001", u8"甲", object), row);
+}
+
+void TestAg::stocksWithoutDataAndFailedStocks_data()
+{
+    // One letter per stock, in queue order: G plates, N a 404, E an empty object, Z an empty plate list, T plates
+    // whose names are numbers.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("notices");
+    // No stock of the market is without plates: a scan in which none had data is a failure.
+    QTest::newRow("every answer empty") << "EEEEEEE" << 0 << "end 0/7" << 1;
+    QTest::newRow("every answer an empty plate list") << "ZZZZZZZ" << 0 << "end 0/7" << 1;
+    QTest::newRow("one stock with plates among empty ones") << "ZENGZEZ" << 1 << "end 7/7" << 0;
+    QTest::newRow("names of another type") << "TTTTTTT" << 0 << "end 0/7" << 1;
+    QTest::newRow("names of another type among plates") << "GTGTGTG" << 4 << "end 4/7" << 1;
+}
+
+void TestAg::stocksWithoutDataAndFailedStocks()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    QFETCH(int, notices);
+    const QMap<QChar, QByteArray> replies{{'G', R"({"ListJX":[["801","银行"]]})"},
+                                          {'E', "{}"},
+                                          {'Z', R"({"ListJX":[]})"},
+                                          {'T', R"({"ListJX":[["801001",1e300,"abc"]]})"}};
+    QJsonObject stocks;
+    for (int i = 0; i < answers.size(); ++i) {
+        const QString code = QStringLiteral("60000%1").arg(i + 1);
+        stocks.insert(QStringLiteral("股票%1").arg(i + 1), code);
+        if (replies.contains(answers.at(i)))
+            service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}, {"StockID", code}},
+                          replies.value(answers.at(i)));
+    }
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    const Run run = runAg(stocks);
+    QCOMPARE(run.events.last(), end);
+    QCOMPARE(run.rows.size(), rows);
+    for (const QStringList &row : run.rows) {
+        QCOMPARE(answers.at(row.at(0).mid(5, 1).toInt() - 1), QChar('G'));
+        QCOMPARE(row.at(2), QString::fromUtf8(u8"银行"));
+    }
+    QTest::qWait(100);
+    QCOMPARE(told, notices);
+    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestAg)

@@ -88,6 +88,9 @@ void TestAggdrs::aStockWithoutFiguresIsNoFailure_data()
     QTest::newRow("an error object") << QByteArray(R"({"errcode":"1001","errmsg":"busy"})") << false;
     QTest::newRow("figures of another type") << QByteArray(R"({"GuDong":"9"})") << false;
     QTest::newRow("a list of figures") << QByteArray(R"({"GuDong":[{"GDRS":9}]})") << false;
+    QTest::newRow("a count of letters") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":"abc","Day":"2024-05-10"}]}})")
+                                        << false;
+    QTest::newRow("a count as text") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":"9"}]}})") << true;
 }
 
 void TestAggdrs::aStockWithoutFiguresIsNoFailure()
@@ -164,14 +167,19 @@ void TestAggdrs::stopWhileOneIsOut()
 
 void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
 {
-    // One letter per stock, in queue order: G the figures, N a 404, H an HTML page with a success code.
+    // One letter per stock, in queue order: G the figures, N a 404, E an empty object, Z the service's empty form
+    // (an empty map written as a list), H an HTML page with a success code.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
     QTest::addColumn<int>("notices");
     QTest::newRow("five without data before good ones") << "NNNNNGGGGGGG" << 7 << "end 12/12" << 0;
     QTest::newRow("every second an HTML page") << "GHGHGHGHGHGH" << 6 << "end 6/12" << 1;
-    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 12/12" << 1;
+    // No stock of the market is without a shareholder count: a scan in which none had data is a failure.
+    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer empty") << "EEEEEEEEEEEE" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer the empty form") << "ZZZZZZZZZZZZ" << 0 << "end 0/12" << 1;
+    QTest::newRow("one stock with figures among empty forms") << "ZZZZZEZZGZZN" << 1 << "end 12/12" << 0;
 }
 
 void TestAggdrs::stocksWithoutDataAndFailedStocks()
@@ -189,6 +197,10 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks()
             service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":[{"GDRS":10}]}})");
         else if (answers.at(i) == 'H')
             service.route(vrn::PATH, keys, "<html><body>busy</body></html>", 200, "text/html");
+        else if (answers.at(i) == 'E')
+            service.route(vrn::PATH, keys, "{}");
+        else if (answers.at(i) == 'Z')
+            service.route(vrn::PATH, keys, R"({"errcode":"0","GuDong":[]})");
     }
     int told = 0;
     FailureNotifier::resetThrottle();

@@ -109,7 +109,8 @@ void TestAllbk::repliesOfTheWrongShapeFail_data()
     QTest::newRow("a list that is no list") << QByteArray(R"({"List":"x"})") << 1;
     QTest::newRow("no plate in the list") << QByteArray(R"({"List":[1,"a",{}]})") << 1;
     QTest::newRow("a plate among others") << QByteArray(R"({"List":[1,["801","A",2]]})") << 0;
-    QTest::newRow("empty lists") << QByteArray(R"({"List":[]})") << 0;
+    // The only stock, without plates: the lookup had no data at all, which is no success either.
+    QTest::newRow("empty lists") << QByteArray(R"({"List":[]})") << 1;
 }
 
 void TestAllbk::repliesOfTheWrongShapeFail()
@@ -190,13 +191,18 @@ void TestAllbk::aPlateIsToldByItsName()
 
 void TestAllbk::stocksWithoutDataAndFailedStocks_data()
 {
-    // One letter per stock, in turn: G plates, N a 404, H an HTML page with a success code.
+    // One letter per stock, in turn: G plates, N a 404, E an empty object, Z empty lists, H an HTML page with a
+    // success code.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<int>("notices");
     QTest::newRow("five without data before good ones") << "NNNNNGGGGGGG" << true << 0;
     QTest::newRow("every second an HTML page") << "GHGHGHGHGHGH" << false << 1;
+    // No stock is without plates: a lookup in which none had data is a failure, and no cell is emptied.
     QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << false << 1;
+    QTest::newRow("every answer empty") << "EEEEEEEEEEEE" << false << 1;
+    QTest::newRow("every answer empty lists") << "ZZZZZZZZZZZZ" << false << 1;
+    QTest::newRow("one stock with plates among empty ones") << "EZNEZGEZNEZE" << true << 0;
 }
 
 void TestAllbk::stocksWithoutDataAndFailedStocks()
@@ -216,10 +222,18 @@ void TestAllbk::stocksWithoutDataAndFailedStocks()
             service.route(vrn::PATH, {{"StockID", code}}, QStringLiteral(R"({"List":[["801","%1",1]]})").arg(plate).toUtf8());
         else if (answers.at(i) == 'H')
             service.route(vrn::PATH, {{"StockID", code}}, "<html><body>busy</body></html>", 200, "text/html");
+        else if (answers.at(i) == 'E')
+            service.route(vrn::PATH, {{"StockID", code}}, "{}");
+        else if (answers.at(i) == 'Z')
+            service.route(vrn::PATH, {{"StockID", code}}, R"({"List":[],"ListJX":[]})");
         if (answers.at(i) != 'H') {
             read << code;
             texts << (answers.at(i) == 'G' ? plate + u8":1.00、" : QString());
         }
+    }
+    if (!answers.contains('G')) {
+        read.clear();
+        texts.clear();
     }
     const QList<QVariant> result = runWorker(codes);
     // Every stock is asked; those read go out with their texts, the failed ones are left out.

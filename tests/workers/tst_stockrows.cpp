@@ -36,8 +36,11 @@
 #include "workers/news/ticai.h"
 #include "workers/news/ttxw.h"
 #include "workers/news/tzrl.h"
+#include "workers/screening/aggdrs.h"
 #include "workers/screening/sousuo.h"
 #include "workers/screening/ssdd.h"
+#include "workers/screening/tdxslb.h"
+#include "workers/sectors/ag.h"
 #include "workers/screening/zxg.h"
 #include "workers/sectors/bfyy.h"
 #include "workers/sectors/bkdjbk.h"
@@ -270,6 +273,11 @@ QVariantList burstReasonRows(bool live)
         return a;
     const QStringList reason{a.at(0).toString(), a.at(1).toString()};
     return rowsOf(reason.join(QString()).isEmpty() ? QList<QStringList>() : QList<QStringList>{reason});
+}
+
+QJsonObject scanStocks()
+{
+    return QJsonObject{{u8"甲", "600038"}, {u8"乙", "002085"}, {u8"丙", "300900"}};
 }
 
 QList<WorkerCase> workerCases()
@@ -537,6 +545,13 @@ QList<WorkerCase> workerCases()
                      rows << QStringList{plate};
              return a.isEmpty() ? a : rowsOf(rows);
          }},
+        // The per-stock scans, over three stocks of the demo.
+        {"AG", {{0, 0, SUFFIX}},
+         [] { return emitted<AG>(&AG::agFinished, [](AG *w) { w->run(scanStocks()); }); }},
+        {"TDXSLB", {{0, 0}},
+         [] { return emitted<TDXSLB>(&TDXSLB::tdxslbFinished, [](TDXSLB *w) { w->run(scanStocks()); }); }},
+        {"AGGDRS", {{0, 0}},
+         [] { return emitted<AGGDRS>(&AGGDRS::aggdrsFinished, [](AGGDRS *w) { w->run(scanStocks()); }); }},
         // A plate's burst reason and its limit-up count.
         {"BFYY", {}, [] { return burstReasonRows(false); }},
         {"BFYY live", {}, [] { return burstReasonRows(true); }},
@@ -612,6 +627,7 @@ const QList<CodeForm> &codeForms()
         {"JCYDJX", "JCYDJX", "(sh|sz|bj)[0-9]{6}"},
         {"YZYDJX", "YZYDJX", "(sh|sz|bj)[0-9]{6}"},
         {"THSWCXG", "THSWCXG", "[0-9]{6}\\.(SH|SZ|BJ)"},
+        {"AG", "AG", "[0-9]{6}\\.(SH|SZ|BJ)"},
         {"HXLH", "HXLH", "[0-9]{6}[^0-9].*"},
         // Cailian writes market letters and/or a dot.
         {"CLSZT, dotted", "CLSZT", SIX_DIGITS, "secu_code",

@@ -41,6 +41,8 @@ private slots:
     void cleanup();
     void riskRows_data();
     void riskRows();
+    void countsThatAreNoNumbersAreNoRiskDocument_data();
+    void countsThatAreNoNumbersAreNoRiskDocument();
     void requestsAndProgressCountStocks();
     void tenInFlightAndStopEndsAtOnce();
     void stoppedRunNeverReachesTheNext();
@@ -49,6 +51,8 @@ private slots:
     void stocksWithoutDataAndFailedStocks_data();
     void stocksWithoutDataAndFailedStocks();
     void stocksWithoutDataGiveTheSameRowsEveryRun();
+    void failuresCountInTheOrderAsked_data();
+    void failuresCountInTheOrderAsked();
 
 private:
     void watch(TDXSLB *worker, Events *events);
@@ -101,7 +105,10 @@ void TestTdxslb::riskRows_data()
         << u8"平安银行" << QByteArray(R"({"num":2,"total":5,"data":[{"rows":[{"trig":1,"lx":"a","fs":60},{"trig":1,"lx":"b","fs":70}]}]})")
         << QStringList{"1", "2", "3", u8"a，b，"};
     QTest::newRow("no safe item: no row") << u8"平安银行" << QByteArray(R"({"num":5,"total":5})") << QStringList{};
-    QTest::newRow("counts as text read as 0: no row") << u8"平安银行" << QByteArray(R"({"num":"1","total":"9"})") << QStringList{};
+    QTest::newRow("counts as numeric texts") << u8"平安银行" << QByteArray(R"({"num":"3","total":"36"})")
+                                             << QStringList{"100", "3", "33", ""};
+    QTest::newRow("a count as text and one as a number") << u8"平安银行" << QByteArray(R"({"num":"1","total":9})")
+                                                         << QStringList{"100", "1", "8", ""};
     QTest::newRow("empty reply: no row") << u8"平安银行" << QByteArray("{}") << QStringList{};
     QTest::newRow("*ST: no row") << u8"*ST康美" << QByteArray(R"({"num":0,"total":9})") << QStringList{};
     QTest::newRow("lower-case st: no row") << u8"st中天" << QByteArray(R"({"num":0,"total":9})") << QStringList{};
@@ -115,6 +122,27 @@ void TestTdxslb::riskRows()
     QFETCH(QStringList, row);
     const QStringList expected = row.isEmpty() ? QStringList() : QStringList{"000001", name} + row;
     QCOMPARE(tdxslb::parseRisk("000001", name, QJsonDocument::fromJson(reply).object()), expected);
+}
+
+void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("numbers") << QByteArray(R"({"num":1,"total":30})") << true;
+    QTest::newRow("numeric texts") << QByteArray(R"({"num":"3","total":"36"})") << true;
+    QTest::newRow("no risk count") << QByteArray(R"({"total":5})") << true;
+    QTest::newRow("counts of letters") << QByteArray(R"({"num":"abc","total":"abc","data":[]})") << false;
+    QTest::newRow("a total of letters") << QByteArray(R"({"num":1,"total":"abc"})") << false;
+    QTest::newRow("a risk count of letters") << QByteArray(R"({"num":"abc","total":3})") << false;
+    QTest::newRow("a risk count that is an object") << QByteArray(R"({"num":{},"total":3})") << false;
+    QTest::newRow("no total") << QByteArray(R"({"num":1})") << false;
+}
+
+void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, holds);
+    QCOMPARE(tdxslb::holdsRisk(QJsonDocument::fromJson(reply).object()), holds);
 }
 
 void TestTdxslb::watch(TDXSLB *worker, Events *events)
@@ -267,8 +295,9 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
 
 void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
 {
-    // One letter per stock, in queue order: G a risk document, N a 404 (the service keeps no file for the stock), E
-    // an empty object, H an HTML page with a success code, W a JSON object of another shape.
+    // One letter per stock, in queue order: G a risk document, X one whose counts are numeric texts, N a 404 (the
+    // service keeps no file for the stock), E an empty object, H an HTML page with a success code, W a JSON object
+    // of another shape, T counts that are no numbers.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -279,7 +308,13 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("every second of another shape") << "GWGWGWGWGWGW" << 6 << "end 6/12" << 1;
     QTest::newRow("failures broken by stocks without data") << "HNHNHHNHHGGG" << 3 << "end 6/12" << 1;
     QTest::newRow("three failures in a row stop") << "GHHHGGGGGGGG" << 1 << "end 1/12" << 1;
-    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 12/12" << 1;
+    // No stock of the market is without a risk file: a scan in which none had data is a failure, none scanned.
+    QTest::newRow("every answer a 404") << "NNNNNNNNNNNN" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer empty") << "EEEEEEEEEEEE" << 0 << "end 0/12" << 1;
+    QTest::newRow("404s and empty answers") << "NENENENENENE" << 0 << "end 0/12" << 1;
+    QTest::newRow("one stock with data among empty ones") << "EEEEEEGEEEEE" << 1 << "end 12/12" << 0;
+    QTest::newRow("counts as numeric texts") << "XXXXXXXXXXXX" << 12 << "end 12/12" << 0;
+    QTest::newRow("counts that are no numbers") << "TTTTTTTTTTTT" << 0 << "end 0/12" << 1;
 }
 
 void TestTdxslb::stocksWithoutDataAndFailedStocks()
@@ -289,6 +324,8 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     QFETCH(QString, end);
     QFETCH(int, notices);
     const QMap<QChar, QPair<int, QByteArray>> replies{{'G', {200, R"({"num":1,"total":30})"}},
+                                                      {'X', {200, R"({"num":"1","total":"30"})"}},
+                                                      {'T', {200, R"({"num":"abc","total":"abc","data":[]})"}},
                                                       {'N', {404, "{}"}},
                                                       {'E', {200, "{}"}},
                                                       {'H', {200, "<html><body>busy</body></html>"}},
@@ -313,7 +350,7 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     QCOMPARE(events.rows.size(), rows);
     // The rows are those of the good answers that came before any stop.
     for (const QStringList &row : events.rows)
-        QCOMPARE(answers.at(row.at(0).right(2).toInt() - 1), QChar('G'));
+        QVERIFY(QStringLiteral("GX").contains(answers.at(row.at(0).right(2).toInt() - 1)));
     QTRY_COMPARE(told, notices);
     QTest::qWait(100);
     QCOMPARE(told, notices);
@@ -344,6 +381,58 @@ void TestTdxslb::stocksWithoutDataGiveTheSameRowsEveryRun()
         expected << QStringLiteral("6 end 12/12");
     QCOMPARE(counts, expected);
     QCOMPARE(told, 0);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestTdxslb::failuresCountInTheOrderAsked_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("failStatus");
+    QTest::addColumn<QByteArray>("failBody");
+    QTest::addColumn<bool>("evenGood"); // else every stock fails at once
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    const QByteArray html = "<html><body>busy</body></html>";
+    QTest::newRow("odd a 500 at once, even late") << 12 << 500 << QByteArray("down") << true << 6 << "end 6/12";
+    QTest::newRow("odd a 429 at once, even late") << 12 << 429 << QByteArray("slow down") << true << 6 << "end 6/12";
+    QTest::newRow("odd an HTML page at once, even late") << 12 << 200 << html << true << 6 << "end 6/12";
+    QTest::newRow("a dead service") << 60 << 500 << QByteArray("down") << false << 0 << "end 0/60";
+}
+
+void TestTdxslb::failuresCountInTheOrderAsked()
+{
+    QFETCH(int, count);
+    QFETCH(int, failStatus);
+    QFETCH(QByteArray, failBody);
+    QFETCH(bool, evenGood);
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    // Ten in flight: the short error answers come back long before the good ones asked beside them.
+    for (int i = 1; i <= count; ++i) {
+        const QString path = RISK_PATH.arg(QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0')));
+        if (evenGood && i % 2 == 0)
+            service.routeLate(path, {}, R"({"num":1,"total":30})", 500);
+        else
+            service.route(path, {}, failBody, failStatus);
+    }
+    int told = 0;
+    FailureNotifier::resetThrottle();
+    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+    watch(worker.get(), &events);
+    TDXSLB *w = worker.get();
+    const QJsonObject all = stocks(count);
+    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20000);
+    QCOMPARE(events.log.last(), end);
+    QCOMPARE(events.rows.size(), rows);
+    for (const QStringList &row : events.rows)
+        QCOMPARE(row.at(0).right(2).toInt() % 2, 0);
+    // A dead service is not asked through the market: the first three asked end the scan.
+    QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
+    QTest::qWait(100);
+    QCOMPARE(told, 1);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }
 

@@ -48,6 +48,12 @@ bool holdsPlates(const QJsonObject &reply)
     return any && (entries == 0 || plates > 0);
 }
 
+bool withoutPlates(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("List")).toArray().isEmpty()
+           && reply.value(QStringLiteral("ListJX")).toArray().isEmpty();
+}
+
 QString plateText(const QJsonObject &reply)
 {
     QString text;
@@ -103,16 +109,22 @@ void ALLBK::run(QStringList codeList)
         }
         QJsonObject reply;
         StockAnswer answer = fetchStock(manager, allbk::platesRequest(code), &reply);
-        answer = judgedShape(answer, allbk::holdsPlates(reply), "plate lookup: the reply holds no list");
+        const bool holds = allbk::holdsPlates(reply);
+        answer = judgedShape(answer, holds, holds && allbk::withoutPlates(reply),
+                             "plate lookup: the reply holds no list");
         streak.note(answer);
         if (answer == StockAnswer::Failed)
             continue;
         read << code;
         allBKList << (answer == StockAnswer::Data ? allbk::plateText(reply) : QString());
     }
-    if (streak.onlyNotFound())
-        failCurrentRun("plate lookup: every stock answered 404");
-    const bool whole = !cut && read.size() == codes.size() && !streak.onlyNotFound();
+    // No stock is without plates: a lookup in which none had data empties no cell.
+    if (streak.noneHadData()) {
+        failCurrentRun("plate lookup: no stock had data");
+        read.clear();
+        allBKList.clear();
+    }
+    const bool whole = !cut && read.size() == codes.size() && !streak.noneHadData();
     if (!runs.hasPending())
         emit sybkFinished(read, allBKList, whole);
     runs.end();

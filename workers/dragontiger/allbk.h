@@ -17,6 +17,8 @@ constexpr int MAX_CODES = 9000;
 ApiRequest platesRequest(const QString &code);
 // Whether a reply holds the plate lists: "List" or "ListJX" (or both), each a list of plates.
 bool holdsPlates(const QJsonObject &reply);
+// Whether a reply of that shape lists no plate: the stock's "no data".
+bool withoutPlates(const QJsonObject &reply);
 // "name:2.50、" for every plate of "List", then of "ListJX"; empty when there is none.
 QString plateText(const QJsonObject &reply);
 }
@@ -34,8 +36,8 @@ public slots:
 
 signals:
     // The codes read and their plate texts, pair by pair: the page writes each text to its stock by code. A stock
-    // without plates (a 404, an empty answer) has an empty text; a failed stock is left out. whole: every stock of
-    // the list was read, and not every one answered 404.
+    // without plates (a 404, an empty answer or empty lists) has an empty text; a failed stock is left out, and
+    // when no stock had plates none goes out. whole: every stock of the list was read, and some had plates.
     void sybkFinished(QStringList codes, QStringList allBKList, bool whole);
 
 private:

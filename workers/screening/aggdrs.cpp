@@ -25,7 +25,19 @@ bool holdsShareholders(const QJsonObject &reply)
 {
     // The service writes an empty map as an empty list: a stock it has no figures for.
     const QJsonValue guDong = reply.value(QStringLiteral("GuDong"));
-    return guDong.isObject() || (guDong.isArray() && guDong.toArray().isEmpty());
+    if (guDong.isArray())
+        return guDong.toArray().isEmpty();
+    if (!guDong.isObject())
+        return false;
+    // The latest count, where there is one, is a number (or a numeric text).
+    const QJsonObject latest = guDong.toObject().value(QStringLiteral("GDRS")).toArray().at(0).toObject();
+    return !latest.contains(QStringLiteral("GDRS")) || jsonvalues::isNumber(latest.value(QStringLiteral("GDRS")));
+}
+
+bool withoutFigures(const QJsonObject &reply)
+{
+    const QJsonValue guDong = reply.value(QStringLiteral("GuDong"));
+    return guDong.isArray() || guDong.toObject().isEmpty();
 }
 
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)
@@ -52,8 +64,8 @@ QStringList parseShareholders(const QString &code, const QString &name, const QJ
 }
 
 AGGDRS::AGGDRS(QObject *parent)
-    : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::holdsShareholders, aggdrs::parseShareholders,
-                 parent)
+    : StockQueue(aggdrs::IN_FLIGHT, aggdrs::shareholderRequest, aggdrs::holdsShareholders, aggdrs::withoutFigures,
+                 aggdrs::parseShareholders, parent)
 {
 }
 

@@ -27,9 +27,10 @@ int stocksAsked(const QJsonObject &stocks)
 
 }
 
-StockQueue::StockQueue(int size, StockRequest request, StockShape shape, StockRow row, QObject *parent)
+StockQueue::StockQueue(int size, StockRequest request, StockShape shape, StockShape emptyForm, StockRow row,
+                       QObject *parent)
     : QObject(parent), requestManager(new QNetworkAccessManager(this)), batchSize(size), requestOf(request),
-      holds(shape), rowOf(row)
+      holds(shape), empty(emptyForm), rowOf(row)
 {
     // A loop over many stocks keeps its own count of failures.
     runs.keepAskingDownHosts();
@@ -52,6 +53,10 @@ void StockQueue::startQueue(const QJsonObject &stocks)
     stopped = false;
     nextIndex = 0;
     counted = 0;
+    turns = 0;
+    judged = 0;
+    answers.clear();
+    streakIn = false;
     streak.reset();
     queue = stockqueue::queueOf(stocks);
     asked = stockqueue::stocksAsked(stocks);
@@ -80,6 +85,7 @@ void StockQueue::requestStock(int index)
             continue;
         const QString name = entry.value(QStringLiteral("f14")).toString();
         const int place = nextIndex++;
+        const int turn = turns++;
         QNetworkReply *reply = sendRequest(requestManager, requestOf(code));
         ++pending;
         inFlight.insert(reply);
@@ -88,7 +94,7 @@ void StockQueue::requestStock(int index)
             reply->deleteLater();
             if (run != runNumber || !inFlight.remove(reply))
                 return;
-            readStock(reply, code, name, place);
+            readStock(reply, code, name, place, turn);
         });
         return;
     }
@@ -99,31 +105,67 @@ int StockQueue::progressAfter(int counted, int) const
     return counted;
 }
 
-void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place)
+void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QString &name, int place, int turn)
 {
     --pending;
     QJsonObject object;
     StockAnswer answer = readStockReply(reply, &object);
-    answer = judgedShape(answer, holds(object), "stock queue: a stock's reply of the wrong shape");
-    if (answer == StockAnswer::Data) {
-        const QStringList stock = rowOf(code, name, object);
-        if (!stock.isEmpty()) {
-            QMutexLocker lock(&mutex);
-            data.append(stock);
-        }
-    }
+    const bool shapeHolds = holds(object);
+    answer = judgedShape(answer, shapeHolds, shapeHolds && empty && empty(object),
+                         "stock queue: a stock's reply of the wrong shape");
+    answers.insert(turn, {answer, answer == StockAnswer::Data ? rowOf(code, name, object) : QStringList()});
     ++counted;
     emitProgress(progressAfter(counted, place));
-    // A service that no longer answers as it should ends the run with the rows so far.
-    if (streak.note(answer)) {
+    // A service that no longer answers as it should ends the run with the rows so far; the stocks asked after the
+    // streak are not scanned.
+    if (judgeInOrder()) {
         failCurrentRun("stock queue: the service is down");
+        answers.clear();
         stopWork();
         return;
     }
-    if (!stopped && nextIndex < queue.size())
+    // A short error answer comes back before the good ones asked beside it: it is judged only after them, and a
+    // streak already in stops the asking.
+    streakIn = streakIn || (answer == StockAnswer::Failed && streakAhead(turn));
+    if (!stopped && !streakIn && nextIndex < queue.size())
         requestStock(nextIndex);
     if (pending == 0)
         finish();
+}
+
+void StockQueue::take(const Answer &answer)
+{
+    if (answer.row.isEmpty())
+        return;
+    QMutexLocker lock(&mutex);
+    data.append(answer.row);
+}
+
+bool StockQueue::judgeInOrder()
+{
+    while (answers.contains(judged)) {
+        const Answer answer = answers.take(judged++);
+        take(answer);
+        if (streak.note(answer.answer))
+            return true;
+    }
+    return false;
+}
+
+bool StockQueue::streakAhead(int turn) const
+{
+    const auto failed = [this](int t) {
+        const auto it = answers.constFind(t);
+        return it != answers.constEnd() && it->answer == StockAnswer::Failed;
+    };
+    for (int first = turn - FailureStreak::LIMIT + 1; first <= turn; ++first) {
+        bool all = true;
+        for (int t = first; t < first + FailureStreak::LIMIT && all; ++t)
+            all = failed(t);
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 void StockQueue::stopWork()
@@ -131,20 +173,26 @@ void StockQueue::stopWork()
     if (!runs.running() || stopped)
         return;
     stopped = true;
-    // The replies still out are dropped unread; the rows so far are the result.
+    // The replies still out are dropped unread, not scanned; the answers in count in the order asked, and the rows
+    // so far are the result.
     const QSet<QNetworkReply *> outstanding = inFlight;
     inFlight.clear();
     ++runNumber;
     for (QNetworkReply *reply : outstanding)
         reply->abort();
     pending = 0;
+    for (const Answer &answer : qAsConst(answers)) {
+        take(answer);
+        streak.note(answer.answer);
+    }
+    answers.clear();
     finish();
 }
 
 void StockQueue::finish()
 {
-    if (!stopped && streak.onlyNotFound())
-        failCurrentRun("stock queue: every stock answered 404");
+    if (!stopped && streak.noneHadData())
+        failCurrentRun("stock queue: no stock had data");
     QList<QStringList> rows;
     {
         QMutexLocker lock(&mutex);

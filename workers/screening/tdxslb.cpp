@@ -10,6 +10,19 @@ namespace tdxslb {
 
 namespace {
 const QString TRIG = QStringLiteral("trig");
+const QString RISKS = QStringLiteral("num");
+const QString TOTAL = QStringLiteral("total");
+
+// A count, sent as a number or as a numeric text ("3", "36").
+bool isCount(const QJsonValue &value)
+{
+    return jsonvalues::isNumber(value);
+}
+
+qint64 count(const QJsonValue &value)
+{
+    return jsonvalues::roundedInt64(jsonvalues::toDouble(value));
+}
 
 // Only the whole number 1 marks a triggered item; a text "1" does not.
 bool triggered(const QJsonObject &item)
@@ -30,13 +43,14 @@ ApiRequest riskRequest(const QString &code)
 
 bool holdsRisk(const QJsonObject &reply)
 {
-    return reply.contains(QStringLiteral("total"));
+    // A count that is no number is no risk document; a missing risk count is none.
+    return isCount(reply.value(TOTAL)) && (!reply.contains(RISKS) || isCount(reply.value(RISKS)));
 }
 
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    const qint64 risks = jsonvalues::wholeNumber(reply.value(QStringLiteral("num")));
-    const qint64 safe = jsonvalues::wholeNumber(reply.value(QStringLiteral("total"))) - risks;
+    const qint64 risks = count(reply.value(RISKS));
+    const qint64 safe = count(reply.value(TOTAL)) - risks;
     if (safe <= 0 || name.contains(QLatin1String("st"), Qt::CaseInsensitive))
         return {};
     qint64 deducted = 0;
@@ -65,7 +79,7 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
 }
 
 TDXSLB::TDXSLB(QObject *parent)
-    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, tdxslb::parseRisk, parent)
+    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, nullptr, tdxslb::parseRisk, parent)
 {
 }
 

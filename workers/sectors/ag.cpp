@@ -1,8 +1,9 @@
 #include "ag.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 
-#include "common/replyrows.h"
 #include "common/request.h"
 #include "common/services.h"
 #include "common/vrnapi.h"
@@ -20,14 +21,25 @@ QString suffixedCode(const QString &code)
 
 bool holdsPlates(const QJsonObject &reply)
 {
-    return replyrows::isList(reply.value(vrnapi::LIST_JX), replyrows::Arrays);
+    const QJsonValue list = reply.value(vrnapi::LIST_JX);
+    if (!list.isArray())
+        return false;
+    // Entries of no plate among plates are skipped; a list of nothing else is no plate list.
+    const QJsonArray entries = list.toArray();
+    return entries.isEmpty() || std::any_of(entries.begin(), entries.end(), vrnapi::isStockPlate);
+}
+
+bool withoutPlates(const QJsonObject &reply)
+{
+    return reply.value(vrnapi::LIST_JX).toArray().isEmpty();
 }
 
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
 {
     QStringList names;
-    for (const QJsonValue &plate : replyrows::entries(reply.value(vrnapi::LIST_JX), replyrows::Arrays))
-        names.append(vrnapi::valueText(plate.toArray().at(1)));
+    for (const QJsonValue &plate : reply.value(vrnapi::LIST_JX).toArray())
+        if (vrnapi::isStockPlate(plate))
+            names.append(plate.toArray().at(1).toString());
     if (names.isEmpty())
         return {};
     return {suffixedCode(code), name, names.join(PLATE_SEPARATOR)};
@@ -36,7 +48,7 @@ QStringList plateRow(const QString &code, const QString &name, const QJsonObject
 }
 
 AG::AG(QObject *parent)
-    : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::holdsPlates, ag::plateRow, parent)
+    : StockQueue(ag::IN_FLIGHT, vrnapi::stockPlatesRequest, ag::holdsPlates, ag::withoutPlates, ag::plateRow, parent)
 {
 }
 

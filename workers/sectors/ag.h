@@ -13,8 +13,11 @@ const QString PLATE_SEPARATOR = QStringLiteral("，");
 
 // ".SH" for a code starting with "6", ".SZ" for "0" or "30", ".BJ" for any other (the empty code too).
 QString suffixedCode(const QString &code);
-// Whether a stock's reply lists its plates: "ListJX", a list of plates (empty or not).
+// Whether a stock's reply lists its plates: "ListJX", a list of plates (empty or not); a plate's name is a text
+// (vrnapi::isStockPlate), and a list of nothing else is none.
 bool holdsPlates(const QJsonObject &reply);
+// Whether a reply of that shape lists no plate: the stock's "no data".
+bool withoutPlates(const QJsonObject &reply);
 // Pure: the row of one stock, or an empty row when the reply lists no plate.
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply);
 }
