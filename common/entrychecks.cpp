@@ -8,9 +8,14 @@
 
 namespace entrychecks {
 
+bool isText(const QJsonValue &value)
+{
+    return value.isString() || value.isNull();
+}
+
 bool isName(const QJsonValue &value)
 {
-    return value.isString() || value.isUndefined();
+    return isText(value) || value.isUndefined();
 }
 
 bool isDigitCode(const QJsonValue &value)

@@ -12,7 +12,9 @@
 // date is not of its type stands for nothing and is not shown, and a list of which no entry is sane makes a reply of
 // the wrong shape (the run under way fails, one notice at its end). An empty list is a successful empty answer.
 namespace entrychecks {
-// A name or title of its type: a text, or none at all (which reads as the empty text).
+// A text where one belongs: a text, or null, as some services write the empty text (read as the empty text).
+bool isText(const QJsonValue &value);
+// A name or title of its type: a text, null or none at all (both read as the empty text).
 bool isName(const QJsonValue &value);
 // A code or id of digits, as the services write it: a text of ASCII digits or a whole number from 0 below the
 // number limit.

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
@@ -160,6 +161,19 @@ void logFailure(const QString &url, Outcome outcome, int status, QString error)
 {
     qWarning().noquote() << "request failed:" << redactUrl(url) << outcomeText(outcome) << "status" << status
                          << error.replace(QRegularExpression(QStringLiteral("https?://\\S+")), QStringLiteral("<address>"));
+}
+
+// The failure of a refused certificate tells only that the handshake failed: why is told once, with the host.
+// Nothing accepts a certificate error; the reply fails as the stack fails it.
+void logCertificateErrors(QNetworkReply *reply, const QList<QSslError> &errors)
+{
+    QStringList why;
+    for (const QSslError &error : errors)
+        why << error.errorString();
+    const QUrl host = reply->url().adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                            | QUrl::RemoveFragment);
+    qWarning().noquote() << "certificate refused:" << redactUrl(host.toString(QUrl::FullyEncoded))
+                         << why.join(QStringLiteral("; "));
 }
 
 // The host did not answer in time or refused the connection: asking it again in the same run only waits again.
@@ -455,6 +469,8 @@ void limitReply(QNetworkReply *reply, int deadlineMs, qint64 cap)
     // The stack's thread has its limit from the start (startWithReadLimit); set here, the reply hands back what it
     // read, so the stack reads on, and the limit becomes the reply's own.
     reply->setReadBufferSize(readBufferFor(cap));
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [reply](const QList<QSslError> &errors) { logCertificateErrors(reply, errors); });
     auto *body = new ReplyBody(reply);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, cap] {
         bool announced = false;

@@ -74,7 +74,7 @@ bool isPlateEntry(const QJsonValue &entry)
 
 bool isStockPlate(const QJsonValue &entry)
 {
-    return entry.toArray().at(1).isString();
+    return entrychecks::isText(entry.toArray().at(1));
 }
 
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

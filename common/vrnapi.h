@@ -53,7 +53,8 @@ bool windowTime(const QString &typed, QString *hhmm);
 bool isPlateCode(const QString &code);
 // A plate of the app's lists (ranking, sub-plates, interval plates): its code of digits at 0 and its name at 1.
 bool isPlateEntry(const QJsonValue &entry);
-// A plate of a stock's plate list (GetStockIDPlate): told by its name at 1, a text; its code is not read.
+// A plate of a stock's plate list (GetStockIDPlate): told by its name at 1, a text (or null, the empty one); its
+// code is not read.
 bool isStockPlate(const QJsonValue &entry);
 
 // The ranking of selected plates (type 7), one page. start and end are cleaned window times.

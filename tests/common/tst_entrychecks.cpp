@@ -28,7 +28,15 @@ void TestEntryChecks::fieldsOfTheirType_data()
     QTest::newRow("name, empty text") << "name" << QJsonValue("") << true;
     QTest::newRow("name, missing") << "name" << QJsonValue(QJsonValue::Undefined) << true;
     QTest::newRow("name, a number") << "name" << QJsonValue(1e300) << false;
-    QTest::newRow("name, null") << "name" << QJsonValue(QJsonValue::Null) << false;
+    // The research community writes an empty text as null.
+    QTest::newRow("name, null") << "name" << QJsonValue(QJsonValue::Null) << true;
+    QTest::newRow("name, a list") << "name" << QJsonValue(QJsonArray{"x"}) << false;
+    QTest::newRow("name, an object") << "name" << QJsonValue(QJsonObject{{"x", "y"}}) << false;
+    QTest::newRow("name, true") << "name" << QJsonValue(true) << false;
+    QTest::newRow("text") << "text" << QJsonValue("事件") << true;
+    QTest::newRow("text, null") << "text" << QJsonValue(QJsonValue::Null) << true;
+    QTest::newRow("text, missing") << "text" << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("text, a number") << "text" << QJsonValue(7) << false;
     QTest::newRow("code, a number") << "code" << QJsonValue(885910) << true;
     QTest::newRow("code, digits") << "code" << QJsonValue("801902") << true;
     QTest::newRow("code, a word") << "code" << QJsonValue("abc") << false;
@@ -44,6 +52,13 @@ void TestEntryChecks::fieldsOfTheirType_data()
     QTest::newRow("plate, code a number") << "plate" << QJsonValue(QJsonArray{801902, "算力"}) << true;
     QTest::newRow("plate, spoiled") << "plate" << QJsonValue(QJsonArray{"abc", 1e300}) << false;
     QTest::newRow("plate, name a number") << "plate" << QJsonValue(QJsonArray{"801902", 1e300}) << false;
+    QTest::newRow("plate, name null") << "plate" << QJsonValue(QJsonArray{"801902", QJsonValue()}) << true;
+    QTest::newRow("stock's plate") << "stock's plate" << QJsonValue(QJsonArray{"801902", "算力"}) << true;
+    QTest::newRow("stock's plate, name null") << "stock's plate" << QJsonValue(QJsonArray{"801902", QJsonValue()})
+                                               << true;
+    QTest::newRow("stock's plate, no name") << "stock's plate" << QJsonValue(QJsonArray{"801902"}) << false;
+    QTest::newRow("stock's plate, name a number") << "stock's plate" << QJsonValue(QJsonArray{"801902", 1e300})
+                                                   << false;
 }
 
 void TestEntryChecks::fieldsOfTheirType()
@@ -53,9 +68,11 @@ void TestEntryChecks::fieldsOfTheirType()
     QFETCH(bool, holds);
     const QMap<QString, std::function<bool(const QJsonValue &)>> checks{
         {"name", entrychecks::isName},
+        {"text", entrychecks::isText},
         {"code", entrychecks::isDigitCode},
         {"date", entrychecks::isDateText},
-        {"plate", vrnapi::isPlateEntry}};
+        {"plate", vrnapi::isPlateEntry},
+        {"stock's plate", vrnapi::isStockPlate}};
     QCOMPARE(checks.value(check)(value), holds);
 }
 

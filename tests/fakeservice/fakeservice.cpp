@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -139,6 +142,32 @@ QByteArray RecordedRequest::queryValue(const QByteArray &key) const
             return pair.second;
     return QByteArray();
 }
+
+// Takes every connection as a TLS server with its certificate; the requests then read as over plain HTTP.
+class TlsServer : public QTcpServer
+{
+public:
+    TlsServer(const QSslCertificate &certificate, const QSslKey &key) : certificate(certificate), key(key) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate certificate;
+    QSslKey key;
+};
 
 // Lives on the service's thread: accepts connections, parses requests, answers.
 class FakeServiceWorker : public QObject
@@ -387,9 +416,23 @@ FakeService::~FakeService()
 
 bool FakeService::start(quint16 port)
 {
+    return listenWith(new QTcpServer, port);
+}
+
+bool FakeService::startTls(const QByteArray &certificatePem, const QByteArray &keyPem, quint16 port)
+{
+    const QSslCertificate certificate(certificatePem, QSsl::Pem);
+    const QSslKey key(keyPem, QSsl::Rsa, QSsl::Pem);
+    if (certificate.isNull() || key.isNull() || !QSslSocket::supportsSsl())
+        return false;
+    tls = true;
+    return listenWith(new TlsServer(certificate, key), port);
+}
+
+bool FakeService::listenWith(QTcpServer *srv, quint16 port)
+{
     bool ok = false;
     thread.start();
-    auto *srv = new QTcpServer;
     srv->moveToThread(&thread);
     QMetaObject::invokeMethod(srv, [this, srv, port, &ok] {
         ok = srv->listen(QHostAddress::LocalHost, port);
@@ -420,7 +463,7 @@ quint16 FakeService::port() const
 
 QString FakeService::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(boundPort);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tls ? QStringLiteral("https") : QStringLiteral("http")).arg(boundPort);
 }
 
 void FakeService::route(const QString &path, const QMap<QString, QString> &keys, const QByteArray &body, int status,

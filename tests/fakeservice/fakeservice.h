@@ -55,9 +55,11 @@ public:
     ~FakeService();
 
     bool start(quint16 port = 0);
+    // The same over TLS, with the given certificate and its RSA private key (PEM): an HTTPS service.
+    bool startTls(const QByteArray &certificatePem, const QByteArray &keyPem, quint16 port = 0);
     void stop();
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>", "https://..." over TLS
 
     // Answers requests to path (any path: "*") whose query (or form body) holds every given key=value pair; the key "$body" matches
     // a body that contains its value. A body's "{{service}}" is answered as the service's own address (baseUrl()).
@@ -136,6 +138,7 @@ private:
     friend class FakeServiceWorker;
     void routeFileIn(const QString &folder, const QString &path, const QMap<QString, QString> &keys,
                      const QString &fixtureName, int status);
+    bool listenWith(QTcpServer *srv, quint16 port);
     bool answer(const RecordedRequest &request, Route *route) const;
     void record(const RecordedRequest &request);
     int dripInterval() const;
@@ -155,6 +158,7 @@ private:
     QThread thread;
     QTcpServer *server = nullptr;
     quint16 boundPort = 0;
+    bool tls = false;
     int idleMs = 120000;
     int dripMs = 1000;
     int faultDelayMs = 0;

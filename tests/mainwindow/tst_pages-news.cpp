@@ -17,6 +17,8 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/services.h"
+#include "common/settingkeys.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -52,6 +54,7 @@ private slots:
     void newsScrollPositionKept();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
+    void calendarShowsAnEventWhoseContentIsNull();
     void radarPageRequestsAndColours();
     void deviationSortColoursAndKeptOrder();
     void industryMarksAndClick();
@@ -195,6 +198,20 @@ void TestPagesNews::calendarFromTheNewestTradingDay()
     QVERIFY(text.indexOf("【1】C") < text.indexOf("【2】B"));
     QVERIFY(text.indexOf("【2】B") < text.indexOf("【3】A"));
     QVERIFY(window->tzrlBrowser->toHtml().contains("font-weight:600") || window->tzrlBrowser->toHtml().contains("font-weight:700"));
+}
+
+void TestPagesNews::calendarShowsAnEventWhoseContentIsNull()
+{
+    // The community writes an empty text as null: the event is shown, and the run is no failure.
+    Services::setValue(Keys::COMMUNITY_TIMELINE_COOKIE, QStringLiteral("HMACCOUNT=9C3E51B0F47A82D6; SESSION=c2Vzc2lvbg=="));
+    service.route(tzrl::PATH, {{"$body", "\"2024-12\""}},
+                  R"({"errCode":"0","data":[{"date":"2024-12-20","list":[{"title":"议息会议","content":null}]}]})");
+    service.route(tzrl::PATH, {{"$body", "\"2025-01\""}}, R"({"errCode":"0","data":[]})");
+    testsupport::LogCapture log;
+    choose(window->ui->radioButton_tzrl, "2024-12-16");
+    QTRY_VERIFY_WITH_TIMEOUT(window->tzrlBrowser->toPlainText().contains(QStringLiteral("【1】议息会议")), 10000);
+    QCOMPARE(service.requestsTo(tzrl::PATH).size(), 2);
+    QVERIFY2(!log.contains("calendar") && !log.contains(tzrl::PATH), qPrintable(log.lines().join('\n')));
 }
 
 void TestPagesNews::radarPageRequestsAndColours()

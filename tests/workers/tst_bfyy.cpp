@@ -139,6 +139,12 @@ void TestBfyy::valuesOfAnotherType_data()
                                                   << QStringList{"", ""} << 1;
     QTest::newRow("live, reason as a list") << true << QByteArray(R"({"BoomReason":["x"],"ZTNum":2})")
                                             << QStringList{"", ""} << 1;
+    // A null is the empty text, as the services write it.
+    QTest::newRow("live, reason null") << true << QByteArray(R"({"BoomReason":null,"ZTNum":3})")
+                                       << QStringList{"", "3"} << 0;
+    QTest::newRow("history, the day's reason null")
+        << false << QByteArray(R"({"List":[{"Date":"2024-05-17","BoomReason":null,"ZTNum":2}]})")
+        << QStringList{"", "2"} << 0;
     QTest::newRow("live, count that spells no number") << true << QByteArray(R"({"BoomReason":"x","ZTNum":"abc"})")
                                                        << QStringList{"x", "0"} << 0;
     QTest::newRow("history, no day of its type")

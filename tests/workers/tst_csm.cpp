@@ -25,6 +25,8 @@ private slots:
     void emptyAndFailedLists_data();
     void emptyAndFailedLists();
     void asksTheTextOfOneTopic();
+    void aTopicTextOfNullIsEmpty_data();
+    void aTopicTextOfNullIsEmpty();
     void idsNotOfTheirFormAreNotSent_data();
     void idsNotOfTheirFormAreNotSent();
     void theLastClickComesLast();
@@ -116,6 +118,29 @@ void TestCsm::asksTheTextOfOneTopic()
              QByteArray("/w1/api/index.php?a=InfoGet&c=Topic&PhoneOSNew=1&UserID=1000002&Token=")
                  + testsupport::testToken(2).toUtf8() + "&ID=701");
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("<p>机器人产业链<b>再迎催化</b></p>"));
+}
+
+void TestCsm::aTopicTextOfNullIsEmpty_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("null: the empty text") << QByteArray(R"({"Content":null})") << 0;
+    QTest::newRow("a number") << QByteArray(R"({"Content":7})") << 1;
+    QTest::newRow("a list") << QByteArray(R"({"Content":["x"]})") << 1;
+}
+
+void TestCsm::aTopicTextOfNullIsEmpty()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, notices);
+    service.route(PATH, {{"a", "InfoGet"}, {"ID", "701"}}, reply);
+    testsupport::OnThread<CSMXD> worker;
+    QSignalSpy spy(worker.get(), &CSMXD::csmxdFinished);
+    QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, "701"));
+    QVERIFY(testsupport::received(spy, 20000));
+    QCOMPARE(spy.at(0).at(0).toString(), QString());
+    worker.join();
+    QTRY_COMPARE(failures, notices);
 }
 
 void TestCsm::idsNotOfTheirFormAreNotSent_data()

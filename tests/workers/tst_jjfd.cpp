@@ -37,6 +37,8 @@ private slots:
     void failedRepliesGiveHeadOnlyBoards();
     void boardsOfAnotherType_data();
     void boardsOfAnotherType();
+    void boardsOfNullAreEmpty_data();
+    void boardsOfNullAreEmpty();
     void aStartDuringARunWaitsAndKeepsItsOwnRows();
 
 private:
@@ -200,6 +202,37 @@ void TestJjfd::boardsOfAnotherType()
 }
 
 // A start while the seal orders wait on a reply runs after that run: each run's boards are its own, in start order.
+void TestJjfd::boardsOfNullAreEmpty_data()
+{
+    // The HTML of a board written as null reads as the empty text, with no failure.
+    QTest::addColumn<QByteArray>("live");
+    QTest::addColumn<QByteArray>("seal");
+    QTest::newRow("the live board") << QByteArray(R"({"table":null,"th":null})")
+                                    << QByteArray(R"({"2024-05-16":{"table":"","th":"一字:1个<"}})");
+    QTest::newRow("a day's board") << QByteArray(R"({"table":"","th":"一字:1个<"})")
+                                   << QByteArray(R"({"2024-05-16":{"table":null,"th":null}})");
+}
+
+void TestJjfd::boardsOfNullAreEmpty()
+{
+    QFETCH(QByteArray, live);
+    QFETCH(QByteArray, seal);
+    QList<Sections> read;
+    for (const QByteArray &empty : {QByteArray("null"), QByteArray("\"\"")}) {
+        service.clearRoutes();
+        service.route(LIVE, {}, QByteArray(live).replace("null", empty));
+        service.route(SEAL, {}, QByteArray(seal).replace("null", empty));
+        Sections sections;
+        Rows codes;
+        QVERIFY(runWorker(FIVE_DAYS.mid(0, 2), &sections, &codes));
+        read << sections;
+    }
+    QCOMPARE(read.at(0), read.at(1));
+    QCOMPARE(read.at(0).size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(notified, 0);
+}
+
 void TestJjfd::aStartDuringARunWaitsAndKeepsItsOwnRows()
 {
     requestlimits::setWorkerDeadlineMs(1500);

@@ -1,4 +1,6 @@
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -63,6 +65,8 @@ private slots:
     void refusedSettingSkipsItsRequests();
     void redactionWorksOnTheParsedQuery();
     void requestCutOffByItsClientLeavesNothingBehind();
+    void refusedCertificateIsLoggedWithItsHost_data();
+    void refusedCertificateIsLoggedWithItsHost();
 
 private:
     FakeService service;
@@ -889,6 +893,88 @@ void TestRequest::requestCutOffByItsClientLeavesNothingBehind()
             reply += next.readAll();
         QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.constData());
     }
+}
+
+namespace {
+// A self-signed certificate for the name (and 127.0.0.1 when it is that), made for the run: no key is kept.
+bool makeCertificate(const QString &name, QByteArray *certificate, QByteArray *key)
+{
+    QTemporaryDir folder;
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder.path());
+    const QString altName = name == QLatin1String("127.0.0.1") ? QStringLiteral("IP:") + name : QStringLiteral("DNS:") + name;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem", "-days",
+                   "2", "-subj", "/CN=" + name, "-addext", "subjectAltName=" + altName});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return false;
+    QFile certificateFile(folder.filePath("cert.pem"));
+    QFile keyFile(folder.filePath("key.pem"));
+    if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    *certificate = certificateFile.readAll();
+    *key = keyFile.readAll();
+    return true;
+}
+
+QStringList linesWith(const testsupport::LogCapture &log, const QString &text)
+{
+    QStringList out;
+    for (const QString &line : log.lines())
+        if (line.contains(text))
+            out << line;
+    return out;
+}
+}
+
+void TestRequest::refusedCertificateIsLoggedWithItsHost_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("self-signed") << "127.0.0.1" << "The certificate is self-signed, and untrusted";
+    QTest::newRow("self-signed, another name")
+        << "service.example" << "The host name did not match any of the valid hosts for this certificate";
+}
+
+void TestRequest::refusedCertificateIsLoggedWithItsHost()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QByteArray certificate, key;
+    QVERIFY(makeCertificate(name, &certificate, &key));
+    FakeService tls;
+    QVERIFY(tls.startTls(certificate, key));
+    tls.route(QStringLiteral("/p"), {}, "{\"a\":1}");
+    Services::setValue(Keys::OWN_SERVICE_HOST, tls.baseUrl());
+    const auto restore = qScopeGuard([this] { Services::setValue(Keys::OWN_SERVICE_HOST, service.baseUrl()); });
+    const QString host = QStringLiteral("https://127.0.0.1:%1").arg(tls.port());
+    const QString token = testsupport::testToken(3);
+    testsupport::LogCapture log;
+    QNetworkAccessManager manager;
+    ApiRequest request;
+    request.hostKey = Keys::OWN_SERVICE_HOST;
+    request.path = QStringLiteral("/p");
+    request.query = QStringLiteral("Token=") + token;
+    bool failed = false;
+    QVERIFY(fetchJson(&manager, request, &failed).isEmpty());
+    // Refused: nothing reached the service, and the run was told once.
+    QVERIFY(failed);
+    QTRY_COMPARE(shown, 1);
+    QVERIFY(tls.requests().isEmpty());
+    QStringList told = linesWith(log, error);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(host), qPrintable(told.first()));
+    QVERIFY(!log.contains(token));
+
+    // A picture download is refused and told the same way.
+    QNetworkReply *picture = getLimited(&manager, QUrl(tls.baseUrl() + QStringLiteral("/picture.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(picture->isFinished(), 10000);
+    QCOMPARE(picture->error(), QNetworkReply::SslHandshakeFailedError);
+    delete picture;
+    told = linesWith(log, error);
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told.last().contains(host));
+    QVERIFY(tls.requests().isEmpty());
 }
 
 QTEST_MAIN(TestRequest)

@@ -215,6 +215,17 @@ void TestTzrl::entriesOfAnotherType_data()
     QTest::newRow("a day of no event of its type")
         << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":7,"content":8}]}]})")
         << QStringList{"2024-12-30", "2025-01-03"} << QStringList{u8"新年首个交易日"} << 1;
+    // The community writes an empty text as null.
+    QTest::newRow("a content of null")
+        << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":"A","content":null}]}]})")
+        << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"} << QStringList{"A", u8"新年首个交易日"} << 0;
+    QTest::newRow("a title of null")
+        << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":null,"content":"a"}]}]})")
+        << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"} << QStringList{"", u8"新年首个交易日"} << 0;
+    QTest::newRow("titles as a number, a list and an object")
+        << QByteArray(R"({"data":[{"date":"2024-12-20","list":[{"title":7,"content":null},)"
+                      R"({"title":["A"],"content":"a"},{"title":{"t":"A"},"content":"a"}]}]})")
+        << QStringList{"2024-12-30", "2025-01-03"} << QStringList{u8"新年首个交易日"} << 1;
     QTest::newRow("a day of no event") << QByteArray(R"({"data":[{"date":"2024-12-20","list":[]}]})")
                                        << QStringList{"2024-12-20", "2024-12-30", "2025-01-03"}
                                        << QStringList{u8"新年首个交易日"} << 0;

@@ -40,6 +40,7 @@ private slots:
     void emptyOrFailedDay();
     void groupSummaryThenTradeLog();
     void failedRepliesGiveTheEmptySummary();
+    void aGroupNameOfNullIsEmpty();
     void groupIdsOfAnotherFormSendNothing();
     void secondClickDuringASlowReplyShowsOnlyItsGroup();
 
@@ -158,6 +159,16 @@ void TestYzdx::failedRepliesGiveTheEmptySummary()
     QCOMPARE(emitted.first().at(0).toString(), QString::fromUtf8(u8"(共0只营业部)\n简介:"));
     QVERIFY(emitted.first().at(1).value<Rows>().isEmpty());
     QCOMPARE(fake.notices, 1);
+}
+
+void TestYzdx::aGroupNameOfNullIsEmpty()
+{
+    service.route(vrn::PATH, {{"a", "GroupInfo"}}, R"({"ShortName":null,"Total":3,"Info":"浙江游资"})");
+    service.route(vrn::PATH, {{"a", "GroupLog"}}, R"({"list":[]})");
+    const QList<QList<QVariant>> emitted = runDetails({"91"});
+    QCOMPARE(emitted.size(), 1);
+    QCOMPARE(emitted.first().at(0).toString(), QString::fromUtf8(u8"(共3只营业部)\n简介:浙江游资"));
+    QCOMPARE(fake.notices, 0);
 }
 
 void TestYzdx::groupIdsOfAnotherFormSendNothing()

@@ -145,6 +145,8 @@ private slots:
     void stockInThreePlatesGivesOneRow();
     void emptyFirstPageGivesAnEmptyResult_data();
     void emptyFirstPageGivesAnEmptyResult();
+    void lookupsStillOutDeliverOnceWithTheRows_data();
+    void lookupsStillOutDeliverOnceWithTheRows();
     void rowCells();
     void aStartDuringARunWaitsAndKeepsItsOwnRows();
     void poolIgnoringThePageStopsAtTheRepeat();
@@ -187,7 +189,7 @@ void TestZtgjj::cleanup()
     requestlimits::reset();
 }
 
-// Every delivery of one run, the last holding all its rows.
+// Every delivery of one run.
 QList<Rows> TestZtgjj::runWorker(const QString &date, bool jxNew)
 {
     testsupport::OnThread<ZTGJJ> worker;
@@ -302,6 +304,31 @@ void TestZtgjj::emptyFirstPageGivesAnEmptyResult()
     QVERIFY(deliveries.at(0).isEmpty());
     QCOMPARE(service.requests().size(), 1);
     QVERIFY(log.contains(QStringLiteral("第一页返回空，任务完成。")));
+}
+
+void TestZtgjj::lookupsStillOutDeliverOnceWithTheRows_data()
+{
+    // How late each stock's plate lookup answers; page 2 answers empty at once.
+    QTest::addColumn<int>("firstLate");
+    QTest::addColumn<int>("secondLate");
+    QTest::newRow("page 2 empty before any lookup") << 600 << 600;
+    QTest::newRow("one list in before the other lookup") << 0 << 800;
+}
+
+void TestZtgjj::lookupsStillOutDeliverOnceWithTheRows()
+{
+    QFETCH(int, firstLate);
+    QFETCH(int, secondLate);
+    service.route(POOL, {{"page", "1"}}, poolPage({"600001", "300002"}));
+    service.routeLate(sectorhosts::QUOTE, {{"StockID", "600001"}}, lookup({"801001"}), firstLate);
+    service.routeLate(sectorhosts::QUOTE, {{"StockID", "300002"}}, lookup({"801002"}), secondLate);
+    service.route(sectorhosts::WINDOW, {{"PlateID", "801001"}}, plateList({line("600001")}));
+    service.route(sectorhosts::WINDOW, {{"PlateID", "801002"}}, plateList({line("300002")}));
+    const QList<Rows> deliveries = runWorker(TODAY, true);
+    QCOMPARE(service.targetsTo(POOL), (QStringList{poolTarget(1), poolTarget(2)}));
+    QCOMPARE(deliveries.size(), 1);
+    QCOMPARE(sorted(testsupport::codesOf(deliveries.at(0))), (QStringList{"300002", "600001"}));
+    QCOMPARE(notified, 0);
 }
 
 void TestZtgjj::rowCells()

@@ -121,7 +121,7 @@ void JJFD::requestAuctionLive(const QString &date)
     liveRows.clear();
     bool failed = false;
     const QJsonObject reply = fetchJson(manager, jjfd::liveRequest(), &failed);
-    const bool shaped = reply.value(QStringLiteral("table")).isString() && jjfd::isBoard(reply);
+    const bool shaped = entrychecks::isText(reply.value(QStringLiteral("table"))) && jjfd::isBoard(reply);
     if (!failed && !replyrows::holds(shaped, "auction board: the reply holds no table")) {
         // No board came: its section stays empty, in its place, so the days after it keep their tables.
         allData.append(QList<QStringList>());

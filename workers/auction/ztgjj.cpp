@@ -182,7 +182,6 @@ void ZTGJJ::run(QString dates, bool jxNew)
     completed = 0;
     seenStocks.clear();
     inFlight = 0;
-    sentRows = -1;
     capReached = false;
     pages = PageGuard(ztgjj::MAX_POOL_PAGES);
     // The day goes into every list's query, today's too.
@@ -204,9 +203,7 @@ void ZTGJJ::replied()
 {
     if (--inFlight > 0)
         return;
-    // Every reply is in: rows that came after the last delivery still reach the page.
-    if (sentRows != allData.size())
-        emitRows();
+    checkAllDone();
     if (capReached)
         failCurrentRun("limit-up auction fan-out cut at its cap");
     runs.end();
@@ -214,10 +211,8 @@ void ZTGJJ::replied()
 
 void ZTGJJ::requestPoolPage(QNetworkAccessManager *through, const QString &dates, bool jxNew, int page)
 {
-    if (!pages.next()) {
-        checkAllDone();
+    if (!pages.next())
         return;
-    }
     const int number = runNumber;
     QNetworkReply *reply =
         send(through, jxNew ? ztgjj::poolRequest(page, dates) : ztgjj::historyRequest(page, dates));
@@ -240,9 +235,7 @@ void ZTGJJ::parsePoolPage(QNetworkReply *reply, int number, const QString &dates
     if (!failed && !info.isArray())
         runs.fail();
     const QJsonArray stocks = failed ? QJsonArray() : info.toArray();
-    if (!pages.take(stocks)) {
-        checkAllDone();
-    } else {
+    if (pages.take(stocks)) {
         const QJsonArray pool =
             replyrows::stocks(stocks, replyrows::codeAt(QStringLiteral("code")), "limit-up pool: no entry is a stock's");
         for (const QJsonValue &entry : pool) {
@@ -255,6 +248,8 @@ void ZTGJJ::parsePoolPage(QNetworkReply *reply, int number, const QString &dates
         }
         // The next page goes out at once, not once the lookups are answered.
         requestPoolPage(poolManager, dates, true, page + 1);
+    } else if (page == 1) {
+        qDebug().noquote() << QStringLiteral("第一页返回空，任务完成。");
     }
     replied();
 }
@@ -270,9 +265,7 @@ void ZTGJJ::parseHistoryPage(QNetworkReply *reply, int number, const QString &da
     if (!failed && !list.isArray())
         runs.fail();
     const QJsonArray items = failed ? QJsonArray() : list.toArray();
-    if (!pages.take(items)) {
-        checkAllDone();
-    } else {
+    if (pages.take(items)) {
         for (const QJsonValue &value : replyrows::stocks(items, replyrows::codeAt(0), "limit-up pool: no entry is a stock's")) {
             const QJsonArray item = value.toArray();
             const QString code = item.at(0).toString();
@@ -281,6 +274,8 @@ void ZTGJJ::parseHistoryPage(QNetworkReply *reply, int number, const QString &da
                 sendPlateStocks(false, plate, code, dates);
         }
         requestPoolPage(poolManager, dates, false, page + 1);
+    } else if (page == 1) {
+        qDebug().noquote() << QStringLiteral("第一页返回空，任务完成。");
     }
     replied();
 }
@@ -327,26 +322,22 @@ void ZTGJJ::parsePlateStocks(QNetworkReply *reply, int number, const QString &co
         }
     }
     ++completed;
-    checkAllDone();
     replied();
 }
 
 void ZTGJJ::checkAllDone()
 {
-    if (expected > 0 && expected == completed) {
+    // Only now, with no reply out: the lists counted so far may all be in while lookups still bring more, and an
+    // empty page that comes back before the lookups is no empty day.
+    if (expected > 0)
         qDebug().noquote() << QStringLiteral("所有请求完成，预期总数: %1 实际完成数: %2 结果数: %3")
                                   .arg(expected)
                                   .arg(completed)
                                   .arg(allData.size());
-        emitRows();
-    } else if (expected == 0 && completed == 0 && seenStocks.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("第一页返回空，任务完成。");
-        emitRows();
-    }
+    emitRows();
 }
 
 void ZTGJJ::emitRows()
 {
-    sentRows = allData.size();
     emit ztgjjFinished(allData);
 }

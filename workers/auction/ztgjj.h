@@ -41,8 +41,8 @@ QStringList row(const QJsonArray &line);
 }
 
 // The auction figures of a day's limit-up stocks, read from their plates' stock lists. Replies drive the chain:
-// limit-up pages, the plates of each stock (today only), each plate's stock list; the result is sent each time
-// the plate lists asked for so far are all in, and once more when the run ends with rows not yet sent.
+// limit-up pages, the plates of each stock (today only), each plate's stock list; the result is sent once, when
+// every reply of the run is in (an empty first page ends the run at once).
 class ZTGJJ final : public QObject
 {
     Q_OBJECT
@@ -70,6 +70,7 @@ private:
     void sendPlateStocks(bool jxNew, const QString &plate, const QString &code, const QString &dates);
     // A reply of this run handled: the run ends with its last one.
     void replied();
+    // The fan-in, at the run's end: the one delivery.
     void checkAllDone();
     void emitRows();
 
@@ -84,7 +85,6 @@ private:
     // Each request carries the number of its run: a reply of an earlier run is neither counted nor matched.
     int runNumber = 0;
     int inFlight = 0;
-    int sentRows = -1;
     bool capReached = false;
     PageGuard pages{ztgjj::MAX_POOL_PAGES};
     SerialRuns runs;

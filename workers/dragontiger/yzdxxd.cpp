@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/jsonvalues.h"
 #include "common/replyrows.h"
 #include "common/services.h"
@@ -98,7 +99,7 @@ void YZDXXD::run(QString id)
     if (yzdxxd::isGroupId(id)) {
         bool failed = false;
         const QJsonObject info = fetchJson(manager, yzdxxd::groupInfoRequest(id), &failed);
-        const bool shape = failed || replyrows::holds(info.value(QStringLiteral("ShortName")).isString(),
+        const bool shape = failed || replyrows::holds(entrychecks::isText(info.value(QStringLiteral("ShortName"))),
                                                       "hot-money group: the reply holds no group");
         // A failed or wrong reply gives the summary without a group.
         msg = yzdxxd::summary(!failed && shape ? info : QJsonObject());

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
+#include "common/entrychecks.h"
 #include "common/replyrows.h"
 #include "common/request.h"
 #include "csm.h"
@@ -18,7 +19,9 @@ void CSMXD::run(QString id)
     if (csm::isTopicId(id)) {
         bool failed = false;
         const QJsonObject reply = fetchJson(manager, csm::textRequest(id), &failed);
-        if (!failed && replyrows::holds(reply.value(QStringLiteral("Content")).isString(), "topic text: the reply holds no text"))
+        if (!failed
+            && replyrows::holds(entrychecks::isText(reply.value(QStringLiteral("Content"))),
+                                "topic text: the reply holds no text"))
             content = csm::parseContent(reply);
     }
     emit csmxdAnswered(id);

@@ -14,8 +14,8 @@ namespace bfyy {
 
 bool isReason(const QJsonValue &value)
 {
-    // A text, or a number shown as its digits; one past any figure is no reason.
-    return value.isString() || value.isUndefined() || (value.isDouble() && jsonvalues::isNumber(value));
+    // A text (null or none: the empty one), or a number shown as its digits; one past any figure is no reason.
+    return entrychecks::isName(value) || (value.isDouble() && jsonvalues::isNumber(value));
 }
 
 bool isDay(const QJsonValue &value)
