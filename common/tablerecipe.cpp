@@ -4,20 +4,117 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QVector>
 
 #include "common/textcap.h"
 
 namespace {
+const QString NO_TEXT;
+
+const QString &textAt(const QStringList &row, int column)
+{
+    return column >= 0 && column < row.size() ? row.at(column) : NO_TEXT;
+}
+
 bool isChiNext(const QString &code)
 {
     return code.startsWith(QLatin1String("30"));
 }
 
-QColor bySign(const QString &text)
+// How one column of a table is coloured; the same for every row, so a fill decides it once per column.
+enum class Rule {
+    Custom,  // the description's own rule
+    Default, // the table's default colour
+    Name,    // orange for ChiNext codes
+    Sign,
+};
+
+Rule columnRule(int column, const TableDesc &desc)
 {
-    if (text.contains(QLatin1Char('-')) || text == QLatin1String("0"))
-        return tablecolours::FALL;
-    return tablecolours::RISE;
+    if (desc.colourRule)
+        return Rule::Custom;
+    if (column == desc.nameColumn)
+        return desc.codeColumn >= 0 ? Rule::Name : Rule::Default;
+    if (column == desc.codeColumn)
+        return Rule::Default;
+    if (column < desc.columns.size() && desc.columns.at(column).colour == ColumnColour::Plain)
+        return Rule::Default;
+    return Rule::Sign;
+}
+
+QColor colourBy(Rule rule, const QStringList &row, int column, const TableDesc &desc)
+{
+    switch (rule) {
+    case Rule::Custom:
+        return desc.colourRule(row, column);
+    case Rule::Default:
+        break;
+    case Rule::Name:
+        if (isChiNext(textAt(row, desc.codeColumn)))
+            return tablecolours::CHINEXT;
+        break;
+    case Rule::Sign:
+        return tablecolours::bySign(textAt(row, column));
+    }
+    return QColor();
+}
+
+// The item kind placeItem makes: it knows which of the roles that a reuse clears hold a value, so a reuse asks
+// only those (a data() probe of each role on each of 95,000 cells costs a tenth of a refill).
+class RecipeItem : public QTableWidgetItem
+{
+public:
+    enum Mark { Foreground = 1, Background = 2, User = 4 };
+
+    // A copy (clone) is a plain item again, which is asked role by role.
+    static constexpr int KIND = QTableWidgetItem::UserType + 1;
+
+    explicit RecipeItem(const QString &text) : QTableWidgetItem(text, KIND) {}
+
+    static const RecipeItem *of(const QTableWidgetItem *item)
+    {
+        return item->type() == KIND ? static_cast<const RecipeItem *>(item) : nullptr;
+    }
+
+    int marks() const { return held; }
+
+    void setData(int role, const QVariant &value) override
+    {
+        QTableWidgetItem::setData(role, value);
+        const int mark = markOf(role);
+        if (mark)
+            held = value.isValid() ? held | mark : held & ~mark;
+    }
+
+private:
+    static int markOf(int role)
+    {
+        switch (role) {
+        case Qt::ForegroundRole:
+            return Foreground;
+        case Qt::BackgroundRole:
+            return Background;
+        case Qt::UserRole:
+            return User;
+        default:
+            return 0;
+        }
+    }
+
+    int held = 0;
+};
+
+// Clears a reused item's marks of the row that stood there before; an item made elsewhere is asked role by role.
+void clearMarks(QTableWidgetItem *item, bool keepForeground)
+{
+    const RecipeItem *own = RecipeItem::of(item);
+    const int marks = own ? own->marks() : RecipeItem::Foreground | RecipeItem::Background | RecipeItem::User;
+    if (!keepForeground && (marks & RecipeItem::Foreground) && item->data(Qt::ForegroundRole).isValid())
+        item->setData(Qt::ForegroundRole, QVariant());
+    if ((marks & RecipeItem::Background) && item->data(Qt::BackgroundRole).isValid())
+        item->setData(Qt::BackgroundRole, QVariant());
+    if ((marks & RecipeItem::User) && item->data(Qt::UserRole).isValid())
+        item->setData(Qt::UserRole, QVariant());
 }
 }
 
@@ -62,27 +159,17 @@ void setupTable(QTableWidget *table, const TableDesc &desc)
 
 QColor cellColour(const QStringList &row, int column, const TableDesc &desc)
 {
-    if (desc.colourRule)
-        return desc.colourRule(row, column);
-    const QString text = row.value(column);
-    if (column == desc.nameColumn) {
-        if (desc.codeColumn >= 0 && isChiNext(row.value(desc.codeColumn)))
-            return tablecolours::CHINEXT;
-        return QColor();
-    }
-    if (column == desc.codeColumn)
-        return QColor();
-    if (column < desc.columns.size() && desc.columns.at(column).colour == ColumnColour::Plain)
-        return QColor();
-    return bySign(text);
+    return colourBy(columnRule(column, desc), row, column, desc);
 }
 
 QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QString &text, const QColor &colour)
 {
-    const QString shown = textcap::capped(text, textcap::CELL);
+    // Only an oversized text is copied.
+    if (text.size() > textcap::CELL)
+        return placeItem(table, row, column, textcap::capped(text, textcap::CELL), colour);
     QTableWidgetItem *item = table->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem(shown);
+        item = new RecipeItem(text);
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (colour.isValid())
@@ -91,15 +178,10 @@ QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QStr
         return item;
     }
     // Unchanged values cost no update: the item compares before it stores.
-    item->setText(shown);
+    item->setText(text);
     if (colour.isValid())
         item->setForeground(colour);
-    else if (item->data(Qt::ForegroundRole).isValid())
-        item->setData(Qt::ForegroundRole, QVariant());
-    if (item->data(Qt::BackgroundRole).isValid())
-        item->setData(Qt::BackgroundRole, QVariant());
-    if (item->data(Qt::UserRole).isValid())
-        item->setData(Qt::UserRole, QVariant());
+    clearMarks(item, colour.isValid());
     return item;
 }
 
@@ -117,12 +199,20 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
     // Only new rows get new items and only surplus rows are removed.
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
+    QVector<Rule> rules(columns);
+    for (int c = 0; c < columns; ++c)
+        rules[c] = columnRule(c, desc);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const int n = qMin(columns, row.size());
-        for (int c = 0; c < n; ++c)
-            placeItem(table, r, c, c == desc.nameColumn ? textcap::capped(row.at(c), textcap::NAME) : row.at(c),
-                      cellColour(row, c, desc));
+        for (int c = 0; c < n; ++c) {
+            const QString &text = row.at(c);
+            const QColor colour = colourBy(rules.at(c), row, c, desc);
+            if (c == desc.nameColumn && text.size() > textcap::NAME)
+                placeItem(table, r, c, textcap::capped(text, textcap::NAME), colour);
+            else
+                placeItem(table, r, c, text, colour);
+        }
         // A shorter row leaves no cells of the row that stood there before.
         trimRow(table, r, n);
     }

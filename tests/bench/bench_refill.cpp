@@ -21,6 +21,7 @@
 #include "common/failurenotifier.h"
 #include "common/tablerecipe.h"
 #include "fakeservice.h"
+#include "mainwindow/limitup/downpages.h"
 #include "mainwindow/limitup/poolpages.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -57,6 +58,40 @@ QList<QStringList> poolRows(quint32 seed)
                      QString::number(random.bounded(5)), QStringLiteral("%1天%2板").arg(random.bounded(9) + 1).arg(1),
                      name + QStringLiteral("：业绩预增，订单饱满")});
     }
+    return rows;
+}
+
+// Rows of the previous day's limit-up table (page 2): 19 columns, four of them coloured by their sign.
+QList<QStringList> zrztRows(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QString syllables = QStringLiteral("中国平安银行贵州茅台宁德时代比亚迪招商证券东方财富海天味业隆基绿能");
+    const auto change = [&random] { return QString::number(random.bounded(2000) / 100.0 - 10.0, 'f', 2); };
+    const auto amount = [&random] { return formatAmount(random.bounded(2000000000)); };
+    const auto net = [&random] { return formatAmount(random.bounded(2000000000) - 1000000000); };
+    const auto number = [&random] { return QString::number(random.bounded(3000) / 100.0, 'f', 2); };
+    QList<QStringList> rows;
+    for (int r = 0; r < ROWS; ++r) {
+        QString name;
+        for (int i = 0; i < 4; ++i)
+            name += syllables.at(random.bounded(syllables.size()));
+        rows.append({QStringLiteral("%1").arg((r % 2 ? 600000 : 300000) + r, 6, 10, QLatin1Char('0')), name,
+                     QStringLiteral("%1天%2板").arg(random.bounded(9) + 1).arg(1), number(), change(), number(),
+                     amount(), change(), number(), amount(), amount(), net(), name.left(2), net(), number(),
+                     amount(), amount(), amount(), name.left(2) + QStringLiteral("概念")});
+    }
+    return rows;
+}
+
+const QList<QStringList> &zrztA()
+{
+    static const QList<QStringList> rows = zrztRows(20240517);
+    return rows;
+}
+
+const QList<QStringList> &zrztB()
+{
+    static const QList<QStringList> rows = zrztRows(20240516);
     return rows;
 }
 
@@ -137,6 +172,53 @@ void BM_TableRecipe(benchmark::State &state)
     int round = 0;
     for (auto _ : state)
         fillTable(table.get(), nextRows(round), poolpages::ZTB_TABLE);
+}
+
+std::unique_ptr<QTableWidget> shownZrztTable()
+{
+    std::unique_ptr<QTableWidget> table(new QTableWidget);
+    setupTable(table.get(), ZRZT_TABLE);
+    table->resize(1600, 900);
+    table->show();
+    return table;
+}
+
+// Page 2's refill through the recipe: texts, the sign colours of four columns and the ChiNext names.
+void BM_Page2Refill(benchmark::State &state)
+{
+    auto table = shownZrztTable();
+    fillTable(table.get(), zrztB(), ZRZT_TABLE);
+    int round = 0;
+    for (auto _ : state)
+        fillTable(table.get(), (round++ % 2) ? zrztB() : zrztA(), ZRZT_TABLE);
+}
+
+// Its floor: the same texts and colours set into the items already there, the coloured columns known in advance.
+void BM_Page2Floor(benchmark::State &state)
+{
+    auto table = shownZrztTable();
+    fillTable(table.get(), zrztB(), ZRZT_TABLE);
+    QVector<bool> signs;
+    for (const ColumnDesc &column : ZRZT_TABLE.columns)
+        signs.append(column.colour == ColumnColour::Auto);
+    signs[ZRZT_TABLE.codeColumn] = signs[ZRZT_TABLE.nameColumn] = false;
+    int round = 0;
+    for (auto _ : state) {
+        const QList<QStringList> &rows = (round++ % 2) ? zrztB() : zrztA();
+        table->setUpdatesEnabled(false);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &row = rows.at(r);
+            for (int c = 0; c < row.size(); ++c) {
+                QTableWidgetItem *item = table->item(r, c);
+                item->setText(row.at(c));
+                if (signs.at(c))
+                    item->setForeground(tablecolours::bySign(row.at(c)));
+                else if (c == ZRZT_TABLE.nameColumn && row.at(0).startsWith(QLatin1String("30")))
+                    item->setForeground(tablecolours::CHINEXT);
+            }
+        }
+        table->setUpdatesEnabled(true);
+    }
 }
 
 struct Window
@@ -250,6 +332,7 @@ public:
         std::printf("\nRatios (same run):\n");
         ratio("5,000-row refill, table recipe / item-reuse floor", "BM_TableRecipe", "BM_ReuseFloor");
         ratio("5,000-row refill, table recipe / naive fill", "BM_TableRecipe", "BM_NaiveFill");
+        ratio("5,000-row refill of page 2, table recipe / its item-reuse floor", "BM_Page2Refill", "BM_Page2Floor");
         ratio("5,000-row limit-up pool display slot / its item-reuse floor", "BM_PoolDisplaySlot", "BM_PoolFloor");
         ratio("5,000-row limit-up pool display slot / naive fill", "BM_PoolDisplaySlot", "BM_NaiveFill");
         ratio("header click, time column / text column", "BM_SortByTimeColumn", "BM_SortByTextColumn");
@@ -277,6 +360,8 @@ private:
 BENCHMARK(BM_NaiveFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReuseFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableRecipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Page2Refill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Page2Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolDisplaySlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTextColumn)->Unit(benchmark::kMillisecond);
@@ -295,6 +380,8 @@ int main(int argc, char **argv)
     // Made before any timing starts.
     rowsA();
     rowsB();
+    zrztA();
+    zrztB();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

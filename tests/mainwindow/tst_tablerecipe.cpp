@@ -40,6 +40,8 @@ private slots:
     void cellColours();
     void fillWritesEveryCellReadOnly();
     void refillReplacesRows();
+    void reuseClearsMarksOfTheRowBefore_data();
+    void reuseClearsMarksOfTheRowBefore();
     void rowCountInRed();
     void tableConnectionsWithoutTheirSlots();
     void bigRefillStaysFast();
@@ -156,6 +158,43 @@ void TestTableRecipe::refillReplacesRows()
     QCOMPARE(table.columnCount(), 5);
     fillTable(&table, {}, STOCKS);
     QCOMPARE(table.rowCount(), 0);
+}
+
+void TestTableRecipe::reuseClearsMarksOfTheRowBefore_data()
+{
+    // How a mark reaches the item of a plain cell: by the item, through the model, or on an item made elsewhere.
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("way");
+    for (const int role : {int(Qt::ForegroundRole), int(Qt::BackgroundRole), int(Qt::UserRole)})
+        for (const char *way : {"item", "model", "itemData", "foreign item"})
+            QTest::newRow(qPrintable(QStringLiteral("role %1 by %2").arg(role).arg(QLatin1String(way))))
+                << role << QString::fromLatin1(way);
+}
+
+void TestTableRecipe::reuseClearsMarksOfTheRowBefore()
+{
+    QFETCH(int, role);
+    QFETCH(QString, way);
+    const QVariant mark = role == Qt::UserRole ? QVariant(QStringLiteral("id")) : QVariant(QBrush(Qt::yellow));
+    QTableWidget table;
+    setupTable(&table, STOCKS);
+    fillTable(&table, {{"600000", "浦发银行", "1", "2", "银行"}}, STOCKS);
+    if (way == QLatin1String("foreign item"))
+        table.setItem(0, 4, new QTableWidgetItem(QStringLiteral("银行")));
+    if (way == QLatin1String("model"))
+        table.model()->setData(table.model()->index(0, 4), mark, role);
+    else if (way == QLatin1String("itemData"))
+        table.model()->setItemData(table.model()->index(0, 4), {{role, mark}});
+    else
+        table.item(0, 4)->setData(role, mark);
+    QCOMPARE(table.item(0, 4)->data(role), mark);
+    fillTable(&table, {{"600000", "浦发银行", "1", "2", "证券"}}, STOCKS);
+    QCOMPARE(table.item(0, 4)->text(), QStringLiteral("证券"));
+    QVERIFY(!table.item(0, 4)->data(role).isValid());
+    // Marked again after the clearing, cleared again by the next refill.
+    table.item(0, 4)->setData(role, mark);
+    fillTable(&table, {{"600000", "浦发银行", "1", "2", "银行"}}, STOCKS);
+    QVERIFY(!table.item(0, 4)->data(role).isValid());
 }
 
 void TestTableRecipe::rowCountInRed()
