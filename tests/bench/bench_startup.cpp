@@ -39,6 +39,12 @@
 
 extern char **environ;
 
+// The style sheets are compiled into the core library, whose resource object the linker keeps only when referenced.
+static void initStyleSheets()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 // What the bare window holds, as the program's window does.
@@ -129,8 +135,9 @@ QSize formSize()
     return {qMin(FORM_WIDTH, area.width()), qMin(FORM_HEIGHT, area.height())};
 }
 
-// The reference: a window of the same size with 58 pages of a radio each, 135 tables of 15 columns and 86 threads.
-[[noreturn]] void showBareWindow()
+// The reference: a window of the same size with 58 pages of a radio each, 135 tables of 15 columns and 86 threads;
+// `styled`: with the program's window style sheet, set before the show, to tell what the sheet costs such a window.
+[[noreturn]] void showBareWindow(bool styled)
 {
     QWidget window;
     window.resize(formSize());
@@ -159,6 +166,12 @@ QSize formSize()
     }
     for (int t = 0; t < THREADS; ++t)
         (new QThread(&window))->start();
+    if (styled) {
+        initStyleSheets();
+        QFile sheet(QStringLiteral(":/silvery.css"));
+        if (sheet.open(QIODevice::ReadOnly))
+            window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
     showAndExit(&window);
 }
 
@@ -168,8 +181,10 @@ QSize formSize()
     showAndExit(&window);
 }
 
+enum class Child { Program, Bare, StyledBare };
+
 // One start-up as the program makes it.
-[[noreturn]] void runChild(int argc, char **argv, bool program)
+[[noreturn]] void runChild(int argc, char **argv, Child child)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
@@ -179,10 +194,9 @@ QSize formSize()
     appfont::useNarrowCjkFont();
     refuseServices();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    if (program)
+    if (child == Child::Program)
         showProgramWindow();
-    else
-        showBareWindow();
+    showBareWindow(child == Child::StyledBare);
 }
 
 struct ChildFigures
@@ -258,6 +272,11 @@ void BM_BareWindow(benchmark::State &state)
     startUp(state, "bare");
 }
 
+void BM_StyledBareWindow(benchmark::State &state)
+{
+    startUp(state, "styledbare");
+}
+
 void BM_ProgramWindow(benchmark::State &state)
 {
     startUp(state, "window");
@@ -284,18 +303,21 @@ public:
     void printRatios() const
     {
         std::printf("\nRatios (same run, medians), start-up to the window shown, services refused:\n");
-        ratio("GUI thread CPU, program / bare window", gui);
-        ratio("process CPU, program / bare window", process);
+        ratio("GUI thread CPU, program / bare window", gui, "BM_BareWindow");
+        ratio("process CPU, program / bare window", process, "BM_BareWindow");
+        ratio("GUI thread CPU, program / styled bare window", gui, "BM_StyledBareWindow");
+        ratio("GUI thread CPU, styled bare / bare window", gui, "BM_BareWindow", "BM_StyledBareWindow");
     }
 
 private:
-    static void ratio(const char *what, const std::map<std::string, double> &figures)
+    static void ratio(const char *what, const std::map<std::string, double> &figures, const char *reference,
+                      const char *measured = "BM_ProgramWindow")
     {
-        const auto m = figures.find("BM_ProgramWindow");
-        const auto r = figures.find("BM_BareWindow");
+        const auto m = figures.find(measured);
+        const auto r = figures.find(reference);
         if (m == figures.end() || r == figures.end() || r->second <= 0)
             return;
-        std::printf("  %-40s %6.2f\n", what, m->second / r->second);
+        std::printf("  %-48s %6.2f\n", what, m->second / r->second);
     }
 
     std::map<std::string, double> gui;
@@ -305,6 +327,7 @@ private:
 } // namespace
 
 BENCHMARK(BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StyledBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ProgramWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 int main(int argc, char **argv)
@@ -313,8 +336,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--child=window" || arg == "--child=bare")
-            runChild(argc, argv, arg == "--child=window");
+        if (arg == "--child=window")
+            runChild(argc, argv, Child::Program);
+        if (arg == "--child=bare")
+            runChild(argc, argv, Child::Bare);
+        if (arg == "--child=styledbare")
+            runChild(argc, argv, Child::StyledBare);
     }
     int style = 0;
     QString prepare;
