@@ -513,6 +513,11 @@ void Widget::assemblePages()
     setLayout(mainLayout);
     for (QWidget *page : qAsConst(pageContainers))
         pageStack->addWidget(page);
+    // The stack lowers each hidden page it takes to the front of the window's children. Raised back in page order,
+    // the form's widgets come first again: a radio button checked unchecks the first checked one of the window's
+    // radio buttons in that order, which must be the form's, not one inside a page.
+    for (QWidget *page : qAsConst(pageContainers))
+        page->raise();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         fitToScreen(screen->availableGeometry(), windowFrame());
