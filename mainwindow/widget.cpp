@@ -61,9 +61,6 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     buildPages();
     assemblePages();
     connectTimeWindowButtons();
-    // Once the pages stand and before the window is first shown: each widget is polished once, with the sheet,
-    // when the window shows (a sheet set after the show polished every widget twice).
-    applyStyleSheet();
 }
 
 Widget::~Widget()
