@@ -39,9 +39,8 @@ QStringList Widget::getDatesFromTodayToTenYearsAgo()
 {
     const QDate today = Clock::today();
     QStringList days;
-    // The ISO form is "yyyy-MM-dd", made without parsing a format for each of the 1,800 days.
     for (QDate day = today.addYears(-5); day < today; day = day.addDays(1))
-        days.append(day.toString(Qt::ISODate));
+        days.append(day.toString(DATE_FORMAT));
     return days;
 }
 
