@@ -200,6 +200,4 @@ void Widget::buildTradingDays()
 {
     historyDates = tradingdays::mergeHistory(allhistoryData1, allhistoryData2);
     recentDates = tradingdays::recentDays(historyDates, toDayDate);
-    // A style sheet set before the pages are built slows building them down; it lands once the window is built.
-    QTimer::singleShot(0, this, &Widget::applyStyleSheet);
 }

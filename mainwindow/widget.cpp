@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "common/cuttexttips.h"
 #include "common/failurenotifier.h"
@@ -61,6 +62,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     buildPages();
     assemblePages();
     connectTimeWindowButtons();
+    // The style sheet lands at the first event-loop pass, once the window is built (set earlier, the pages' widths
+    // would follow the plain style and their size hints the sheet). Queued after what the building queued, which
+    // then runs before the sheet rather than under it.
+    QTimer::singleShot(0, this, &Widget::applyStyleSheet);
 }
 
 Widget::~Widget()

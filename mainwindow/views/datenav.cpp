@@ -48,7 +48,9 @@ QSet<QDate> Widget::getRemainingQDates(QStringList remainingDates)
 {
     QSet<QDate> dates;
     for (const QString &text : remainingDates) {
-        const QDate date = QDate::fromString(text, DATE_FORMAT);
+        // "yyyy-MM-dd" read as an ISO date: reading by a format string cost more than the rest of the calendars.
+        const bool shaped = text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+        const QDate date = shaped ? QDate::fromString(text, Qt::ISODate) : QDate();
         if (date.isValid())
             dates.insert(date);
     }

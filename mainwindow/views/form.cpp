@@ -492,9 +492,6 @@ void Widget::applyExportPlaceholders()
 
 void Widget::assemblePages()
 {
-    for (QWidget *page : qAsConst(pageContainers))
-        pageStack->addWidget(page);
-
     // The widths below follow the window's width: on a screen narrower than the form they follow the screen, so
     // every control of the header and bottom bars stays on it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -511,7 +508,16 @@ void Widget::assemblePages()
     mainLayout->addLayout(pageButtons);
     mainLayout->addLayout(pageStack);
     mainLayout->addLayout(bottomBar);
+    // The stack is the window's before it takes its pages: the page it makes current is shown inside the window,
+    // not as a window of its own.
     setLayout(mainLayout);
+    for (QWidget *page : qAsConst(pageContainers))
+        pageStack->addWidget(page);
+    // The stack lowers each hidden page it takes to the front of the window's children. Raised back in page order,
+    // the form's widgets come first again: a radio button checked unchecks the first checked one of the window's
+    // radio buttons in that order, which must be the form's, not one inside a page.
+    for (QWidget *page : qAsConst(pageContainers))
+        page->raise();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         fitToScreen(screen->availableGeometry(), windowFrame());
