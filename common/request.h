@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include "common/jsonreply.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -110,13 +111,6 @@ QNetworkReply *getLimited(QNetworkAccessManager *manager, const QUrl &url);
 QByteArray takeReplyBody(QNetworkReply *reply);
 // Why a finished reply failed.
 Outcome replyOutcome(QNetworkReply *reply);
-
-// A body in JSON, or a JSONP wrapper "name(...)" with or without its final ";": the top-level object, or an empty
-// object with *ok false when the body is neither. A body in which an object repeats a key with an object or array
-// among its values is refused too (the JSON parser leaks the value it drops).
-QJsonObject parseJsonReply(const QByteArray &body, bool *ok = nullptr);
-// The same for a reply whose top level is an array: the document, or a null one with *ok false.
-QJsonDocument parseJsonDocument(const QByteArray &body, bool *ok = nullptr);
 
 // The whole body as JSON: the top-level object, or an empty object (also for a failed reply). Logs and notifies a failed reply once.
 // Does not delete the reply.

@@ -19,6 +19,9 @@ void TestLayers::includesStayBelow_data()
     QTest::newRow("common") << "common" << QStringList{"app/", "platform/", "workers/", "mainwindow/"};
     QTest::newRow("platform") << "platform" << QStringList{"app/", "workers/", "mainwindow/"};
     QTest::newRow("workers") << "workers" << QStringList{"app/", "mainwindow/"};
+    // The JSON reader sits below the request layer.
+    for (const char *file : {"common/jsonreply.h", "common/jsonreply.cpp"})
+        QTest::newRow(file) << file << QStringList{"request.h", "common/request.h"};
     // The ladder page adds its own sort groups with its fill.
     QTest::newRow("sort rows") << "mainwindow/sorting/sorttable.cpp"
                                << QStringList{"mainwindow/limitup/ladderpages.h"};
