@@ -11,6 +11,13 @@
 #include "common/pinyin.h"
 #include "common/services.h"
 #include "common/timedmessage.h"
+#include "mainwindow/auction/auctionsort.h"
+#include "mainwindow/dragontiger/dragontigersort.h"
+#include "mainwindow/limitup/limitupsort.h"
+#include "mainwindow/news/newssort.h"
+#include "mainwindow/screening/screeningsort.h"
+#include "mainwindow/sectors/sectorssort.h"
+#include "mainwindow/sentiment/sentimentsort.h"
 #include "platform/urlopener.h"
 
 namespace {
@@ -38,6 +45,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     if (!refused.isEmpty())
         FailureNotifier::tellOnceShown(refused, REFUSED_SETTINGS_MS);
     // Each phase may rely on what the earlier ones built.
+    addSortRows();
     setupHideKey();
     qApp->installEventFilter(this);
     setupForm();
@@ -61,6 +69,17 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     buildPages();
     assemblePages();
     connectTimeWindowButtons();
+}
+
+void Widget::addSortRows()
+{
+    limitupsort::addSortRows();
+    sentimentsort::addSortRows();
+    newssort::addSortRows();
+    dragontigersort::addSortRows();
+    sectorssort::addSortRows();
+    auctionsort::addSortRows();
+    screeningsort::addSortRows();
 }
 
 Widget::~Widget()

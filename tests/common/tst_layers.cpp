@@ -19,9 +19,11 @@ void TestLayers::includesStayBelow_data()
     QTest::newRow("common") << "common" << QStringList{"app/", "platform/", "workers/", "mainwindow/"};
     QTest::newRow("platform") << "platform" << QStringList{"app/", "workers/", "mainwindow/"};
     QTest::newRow("workers") << "workers" << QStringList{"app/", "mainwindow/"};
-    // The ladder page adds its own sort groups with its fill.
-    QTest::newRow("sort rows") << "mainwindow/sorting/sorttable.cpp"
-                               << QStringList{"mainwindow/limitup/ladderpages.h"};
+    // Each page family adds its own sort rows; the sort mechanism names no page.
+    QTest::newRow("sorting") << "mainwindow/sorting"
+                             << QStringList{"mainwindow/auction/", "mainwindow/dragontiger/", "mainwindow/limitup/",
+                                            "mainwindow/news/", "mainwindow/screening/", "mainwindow/sectors/",
+                                            "mainwindow/sentiment/"};
 }
 
 void TestLayers::includesStayBelow()
