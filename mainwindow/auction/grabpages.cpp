@@ -38,7 +38,7 @@ void Widget::buildZtgjjPage(QWidget *page)
 void Widget::getztgjjFinished(QList<QStringList> data)
 {
     // One run may deliver several times: each delivery replaces the whole table.
-    const QList<QStringList> rows = sortReceived(auctiontables::ZTGJJ_TABLE, data);
+    const QList<QStringList> rows = sortReceived(ZTGJJ_TABLE, data);
     fillTable(ztgjjTable, rows, ZTGJJ_TABLE);
     ztgjjRows = rows;
     showRowCount(rows.size());
@@ -46,7 +46,7 @@ void Widget::getztgjjFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnZTGJJ(int column)
 {
-    sortAndRefill(auctiontables::ZTGJJ_TABLE, column);
+    sortAndRefill(ZTGJJ_TABLE, column);
 }
 
 // ---- page 32 ----
@@ -91,11 +91,11 @@ void Widget::getjjqcFinished(QList<QStringList> bkjjData, QList<QStringList> ggj
                              QList<QStringList> wpqcData)
 {
     // Each table keeps the order its header shows; the stored rows are those of this result, in that order.
-    bkjjydRows = sortReceived(auctiontables::BKJJYD_TABLE, bkjjData);
+    bkjjydRows = sortReceived(BKJJYD_TABLE, bkjjData);
     fillTable(bkjjydTable, bkjjydRows, BKJJYD_TABLE);
-    wpqcRows = sortReceived(auctiontables::WPQC_TABLE, wpqcData);
+    wpqcRows = sortReceived(WPQC_TABLE, wpqcData);
     fillGrab(wpqcTable, wpqcRows, wpqcColours(*this));
-    ggjjydRows = sortReceived(auctiontables::GGJJYD_TABLE, ggjjData);
+    ggjjydRows = sortReceived(GGJJYD_TABLE, ggjjData);
     fillGrab(ggjjydTable, ggjjydRows, ggjjydColours(*this));
 }
 
@@ -133,20 +133,20 @@ void Widget::getjjjesxFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnBKJJYD(int column)
 {
-    sortAndRefill(auctiontables::BKJJYD_TABLE, column);
+    sortAndRefill(BKJJYD_TABLE, column);
 }
 
 void Widget::sortTableByColumnGGJJYD(int column)
 {
-    sortAndRefill(auctiontables::GGJJYD_TABLE, column);
+    sortAndRefill(GGJJYD_TABLE, column);
 }
 
 void Widget::sortTableByColumnJJJESX(int column)
 {
-    sortAndRefill(auctiontables::JJJESX_TABLE, column);
+    sortAndRefill(JJJESX_TABLE, column);
 }
 
 void Widget::sortTableByColumnWPQC(int column)
 {
-    sortAndRefill(auctiontables::WPQC_TABLE, column);
+    sortAndRefill(WPQC_TABLE, column);
 }

@@ -145,10 +145,10 @@ void Widget::getyzdx2xxFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnyzdx2(int column)
 {
-    sortAndRefill(hotmoneytables::YZDX2_TABLE, column);
+    sortAndRefill(YZDX2_TABLE, column);
 }
 
 void Widget::sortTableByColumnyzdx2xx(int column)
 {
-    sortAndRefill(hotmoneytables::YZDX2XX_TABLE, column);
+    sortAndRefill(YZDX2XX_TABLE, column);
 }

@@ -151,20 +151,20 @@ void Widget::getpzldFinished(QList<QStringList> data, QString)
 
 void Widget::getyzydFinished(QList<QStringList> yzydData, QList<QStringList> dcydData)
 {
-    yzydRows = sortReceived(newstables::YZYDT_TABLE, yzydData);
-    dcydRows = sortReceived(newstables::DCYDGGT_TABLE, dcydData);
+    yzydRows = sortReceived(YZYDT_TABLE, yzydData);
+    dcydRows = sortReceived(DCYDGGT_TABLE, dcydData);
     fillYzydt(yzydtTable, yzydRows);
     fillDcydggt(dcydggtTable, dcydRows);
 }
 
 void Widget::sortTableByColumnYZYD(int column)
 {
-    sortAndRefill(newstables::YZYDT_TABLE, column);
+    sortAndRefill(YZYDT_TABLE, column);
 }
 
 void Widget::sortTableByColumnDCYD(int column)
 {
-    sortAndRefill(newstables::DCYDGGT_TABLE, column);
+    sortAndRefill(DCYDGGT_TABLE, column);
 }
 
 void Widget::gettzrlFinished(QJsonArray data)
@@ -199,7 +199,7 @@ void Widget::jycykClicked(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnJYCYK(int column)
 {
-    sortAndRefill(newstables::JYCYK_TABLE, column);
+    sortAndRefill(JYCYK_TABLE, column);
 }
 
 void Widget::getttxwFinished(QList<QStringList> data1, QString status)

@@ -155,12 +155,12 @@ void Widget::gettcggZFFinished(QJsonObject allzfObj)
 
 void Widget::sortTableByColumnTCK(int column)
 {
-    sortAndRefill(themetables::TCK_TABLE, column);
+    sortAndRefill(TCK_TABLE, column);
 }
 
 void Widget::sortTableByColumnTCKXF(int column)
 {
-    sortAndRefill(themetables::TCKML_TABLE, column);
+    sortAndRefill(TCKML_TABLE, column);
 }
 
 void Widget::exportThemeLibrary()

@@ -54,7 +54,8 @@ struct SortGroupRow
 // with its description replaces the one kept, so a second window keeps the order.
 void addSortTableRows(const QList<SortTableRow> &rows);
 const QList<SortTableRow> &sortTableRows();
-// The pages that have sort groups add them as they build their tables, each with its own fill (the ladder page).
+// The pages that have sort groups add them as they build their tables, each with its own fill (the ladder page);
+// a group added again with its description replaces the one kept.
 void addSortGroupRow(const SortGroupRow &row);
 const QList<SortGroupRow> &sortGroupRows();
 const SortTableRow *findSortTableRow(const TableDesc &table);
