@@ -12,6 +12,13 @@
 #include "common/pinyin.h"
 #include "common/services.h"
 #include "common/timedmessage.h"
+#include "mainwindow/auction/auctionsort.h"
+#include "mainwindow/dragontiger/dragontigersort.h"
+#include "mainwindow/limitup/limitupsort.h"
+#include "mainwindow/news/newssort.h"
+#include "mainwindow/screening/screeningsort.h"
+#include "mainwindow/sectors/sectorssort.h"
+#include "mainwindow/sentiment/sentimentsort.h"
 #include "platform/urlopener.h"
 
 namespace {
@@ -39,6 +46,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     if (!refused.isEmpty())
         FailureNotifier::tellOnceShown(refused, REFUSED_SETTINGS_MS);
     // Each phase may rely on what the earlier ones built.
+    addSortRows();
     setupHideKey();
     qApp->installEventFilter(this);
     setupForm();
@@ -66,6 +74,17 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     // would follow the plain style and their size hints the sheet). Queued after what the building queued, which
     // then runs before the sheet rather than under it.
     QTimer::singleShot(0, this, &Widget::applyStyleSheet);
+}
+
+void Widget::addSortRows()
+{
+    limitupsort::addSortRows();
+    sentimentsort::addSortRows();
+    newssort::addSortRows();
+    dragontigersort::addSortRows();
+    sectorssort::addSortRows();
+    auctionsort::addSortRows();
+    screeningsort::addSortRows();
 }
 
 Widget::~Widget()

@@ -611,14 +611,17 @@ public:
 
     // ==== Sorting, find in page and highlighting (sorting/) ====
 public:
-    // The body of every sortTableByColumn<X> slot: the table's row in the sort table (sorting/sorttable.cpp) says
-    // which rows, remembered column and column kinds it uses.
-    void sortAndRefill(const QString &table, int column);
+    // Every family's sort rows, added in one fixed order as the window is built (widget.cpp); adding them again
+    // changes nothing.
+    static void addSortRows();
+    // The body of every sortTableByColumn<X> slot: the table's sort row, found by its description (the family's
+    // <family>sort.cpp), says which rows, remembered column and column kinds it uses.
+    void sortAndRefill(const TableDesc &table, int column);
     // The body of a ladder group's header slot; the clicked table is the parent of the sending header.
-    void sortGroupAndRefill(const QString &group, int column);
+    void sortGroupAndRefill(const TableDesc &group, int column);
     // Fresh rows of a sortable table in the order of its remembered column and its header.
-    QList<QStringList> sortReceived(const QString &table, const QList<QStringList> &rows) const;
-    QVector<QList<QStringList>> sortGroupReceived(const QString &group,
+    QList<QStringList> sortReceived(const TableDesc &table, const QList<QStringList> &rows) const;
+    QVector<QList<QStringList>> sortGroupReceived(const TableDesc &group,
                                                   const QVector<QList<QStringList>> &groups) const;
     QTableWidget *tableNamed(const QString &name) const;
 

@@ -228,7 +228,7 @@ void Widget::showJingjia(const QList<QStringList> &data, const QMap<QString, int
     shownJingjiaCounts = frequencyMap;
     jingjiaShownWithoutList = hisLimitUpLoading;
     jjxgTable->clearContents();
-    QList<QStringList> rows = sortReceived(QStringLiteral("jjxgTable"), withYesterdayBid(data, hisLimitUpJson));
+    QList<QStringList> rows = sortReceived(JJXG_TABLE, withYesterdayBid(data, hisLimitUpJson));
 
     gjValue = gjSpinBox->text();
     jjzf1Value = jjzf1SpinBox->text();
@@ -281,7 +281,7 @@ void Widget::jjxgbkztShow(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnJINGJIA(int column)
 {
-    sortAndRefill(QStringLiteral("jjxgTable"), column);
+    sortAndRefill(JJXG_TABLE, column);
 }
 
 // ---- page 55 ----

@@ -38,7 +38,7 @@ void Widget::buildZtgjjPage(QWidget *page)
 void Widget::getztgjjFinished(QList<QStringList> data)
 {
     // One run may deliver several times: each delivery replaces the whole table.
-    const QList<QStringList> rows = sortReceived(QStringLiteral("ztgjjTable"), data);
+    const QList<QStringList> rows = sortReceived(ZTGJJ_TABLE, data);
     fillTable(ztgjjTable, rows, ZTGJJ_TABLE);
     ztgjjRows = rows;
     showRowCount(rows.size());
@@ -46,7 +46,7 @@ void Widget::getztgjjFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnZTGJJ(int column)
 {
-    sortAndRefill(QStringLiteral("ztgjjTable"), column);
+    sortAndRefill(ZTGJJ_TABLE, column);
 }
 
 // ---- page 32 ----
@@ -91,11 +91,11 @@ void Widget::getjjqcFinished(QList<QStringList> bkjjData, QList<QStringList> ggj
                              QList<QStringList> wpqcData)
 {
     // Each table keeps the order its header shows; the stored rows are those of this result, in that order.
-    bkjjydRows = sortReceived(QStringLiteral("bkjjydTable"), bkjjData);
+    bkjjydRows = sortReceived(BKJJYD_TABLE, bkjjData);
     fillTable(bkjjydTable, bkjjydRows, BKJJYD_TABLE);
-    wpqcRows = sortReceived(QStringLiteral("wpqcTable"), wpqcData);
+    wpqcRows = sortReceived(WPQC_TABLE, wpqcData);
     fillGrab(wpqcTable, wpqcRows, wpqcColours(*this));
-    ggjjydRows = sortReceived(QStringLiteral("ggjjydTable"), ggjjData);
+    ggjjydRows = sortReceived(GGJJYD_TABLE, ggjjData);
     fillGrab(ggjjydTable, ggjjydRows, ggjjydColours(*this));
 }
 
@@ -133,20 +133,20 @@ void Widget::getjjjesxFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnBKJJYD(int column)
 {
-    sortAndRefill(QStringLiteral("bkjjydTable"), column);
+    sortAndRefill(BKJJYD_TABLE, column);
 }
 
 void Widget::sortTableByColumnGGJJYD(int column)
 {
-    sortAndRefill(QStringLiteral("ggjjydTable"), column);
+    sortAndRefill(GGJJYD_TABLE, column);
 }
 
 void Widget::sortTableByColumnJJJESX(int column)
 {
-    sortAndRefill(QStringLiteral("jjjesxTable"), column);
+    sortAndRefill(JJJESX_TABLE, column);
 }
 
 void Widget::sortTableByColumnWPQC(int column)
 {
-    sortAndRefill(QStringLiteral("wpqcTable"), column);
+    sortAndRefill(WPQC_TABLE, column);
 }

@@ -95,7 +95,7 @@ void Widget::getlhxwFinished(QList<QStringList> data)
     // Fresh lists come by net buy, greatest first; the indicator says so.
     lhxwSortColumn = LhxwNetBuy;
     lhxwtTable->horizontalHeader()->setSortIndicator(LhxwNetBuy, Qt::DescendingOrder);
-    lhxwRows = sortReceived(QStringLiteral("lhxwtTable"), data);
+    lhxwRows = sortReceived(LHXW_TABLE, data);
     fillTable(lhxwtTable, lhxwRows, LHXW_TABLE);
 }
 
@@ -103,7 +103,7 @@ void Widget::getYzlhFinished(QList<QStringList> YzlhData)
 {
     yzlhSortColumn = 2;
     yzlhTable->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
-    yzlhRows = sortReceived(QStringLiteral("yzlhTable"), YzlhData);
+    yzlhRows = sortReceived(YZLH_TABLE, YzlhData);
     fillTable(yzlhTable, yzlhRows, YZLH_TABLE);
     QHeaderView *header = yzlhTable->horizontalHeader();
     header->setSectionResizeMode(yzlhTable->columnCount() - 1, QHeaderView::Stretch);
@@ -113,7 +113,7 @@ void Widget::getYzlhFinished(QList<QStringList> YzlhData)
 
 void Widget::getthslhbFinished(QList<QStringList> allData)
 {
-    thslhbRows = sortReceived(QStringLiteral("thslhbTable"), allData);
+    thslhbRows = sortReceived(THSLHB_TABLE, allData);
     fillTable(thslhbTable, thslhbRows, THSLHB_TABLE);
     showRowCount(thslhbRows.size());
 }
@@ -131,15 +131,15 @@ void Widget::gethxlhFinished(QList<QStringList> data, QList<QStringList> DataLHB
 
 void Widget::sortTableByColumnLHXW(int column)
 {
-    sortAndRefill(QStringLiteral("lhxwtTable"), column);
+    sortAndRefill(LHXW_TABLE, column);
 }
 
 void Widget::sortTableByColumnYZLH(int column)
 {
-    sortAndRefill(QStringLiteral("yzlhTable"), column);
+    sortAndRefill(YZLH_TABLE, column);
 }
 
 void Widget::sortTableByColumnTHSLHB(int column)
 {
-    sortAndRefill(QStringLiteral("thslhbTable"), column);
+    sortAndRefill(THSLHB_TABLE, column);
 }

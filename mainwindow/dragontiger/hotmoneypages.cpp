@@ -145,10 +145,10 @@ void Widget::getyzdx2xxFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnyzdx2(int column)
 {
-    sortAndRefill(QStringLiteral("yzdx2Table"), column);
+    sortAndRefill(YZDX2_TABLE, column);
 }
 
 void Widget::sortTableByColumnyzdx2xx(int column)
 {
-    sortAndRefill(QStringLiteral("yzdx2xxTable"), column);
+    sortAndRefill(YZDX2XX_TABLE, column);
 }

@@ -148,5 +148,5 @@ void Widget::getallbkFinished(QStringList codes, QStringList data, bool whole)
 
 void Widget::sortTableByColumnSSLHB(int column)
 {
-    sortAndRefill(QStringLiteral("sslhTable"), column);
+    sortAndRefill(SSLH_TABLE, column);
 }

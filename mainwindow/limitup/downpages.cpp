@@ -134,7 +134,7 @@ void Widget::buildYzydjxPage(QWidget *page)
 
 void Widget::getZrztFinished(QList<QStringList> ZrztData)
 {
-    zrztRows = sortReceived(QStringLiteral("zrztTable"), ZrztData);
+    zrztRows = sortReceived(ZRZT_TABLE, ZrztData);
     fillTable(zrztTable, zrztRows, ZRZT_TABLE);
     stretchLastColumn(zrztTable);
     showRowCount(zrztRows.size());
@@ -142,7 +142,7 @@ void Widget::getZrztFinished(QList<QStringList> ZrztData)
 
 void Widget::getdtbFinished(QList<QStringList> data)
 {
-    dtbRows = sortReceived(QStringLiteral("dtbTable"), data);
+    dtbRows = sortReceived(DTB_TABLE, data);
     fillTable(dtbTable, dtbRows, DTB_TABLE);
     dtbTable->horizontalHeader()->setSectionResizeMode(dtbTable->columnCount() - 1, QHeaderView::Stretch);
     showRowCount(dtbRows.size());
@@ -168,10 +168,10 @@ void Widget::getyzydjxFinished(QList<QStringList> data)
 
 void Widget::sortTableByColumnZRZT(int column)
 {
-    sortAndRefill(QStringLiteral("zrztTable"), column);
+    sortAndRefill(ZRZT_TABLE, column);
 }
 
 void Widget::sortTableByColumnDTB(int column)
 {
-    sortAndRefill(QStringLiteral("dtbTable"), column);
+    sortAndRefill(DTB_TABLE, column);
 }

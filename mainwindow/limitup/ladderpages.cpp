@@ -388,8 +388,8 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
 void Widget::getltjjFinished(QVector<QList<QStringList>> data1, QVector<QList<QStringList>> data2)
 {
     ltjjFailed = false;
-    const QVector<QList<QStringList>> sorted1 = sortGroupReceived(QStringLiteral("ltjj"), data1);
-    const QVector<QList<QStringList>> sorted2 = sortGroupReceived(QStringLiteral("ltjj2"), data2);
+    const QVector<QList<QStringList>> sorted1 = sortGroupReceived(LTJJ_TABLE, data1);
+    const QVector<QList<QStringList>> sorted2 = sortGroupReceived(LTJJ2_TABLE, data2);
     // Always the five heights; a vector that came short shows empty tables there.
     for (int i = 0; i < 5; ++i) {
         fillLtjjTable(0, i, ltjjTables1.value(i), sorted1.value(i));
@@ -406,10 +406,10 @@ void Widget::getltjjFailed()
 
 void Widget::sortTableByColumnLTJJ(int column)
 {
-    sortGroupAndRefill(QStringLiteral("ltjj"), column);
+    sortGroupAndRefill(LTJJ_TABLE, column);
 }
 
 void Widget::sortTableByColumnLTJJ2(int column)
 {
-    sortGroupAndRefill(QStringLiteral("ltjj2"), column);
+    sortGroupAndRefill(LTJJ2_TABLE, column);
 }

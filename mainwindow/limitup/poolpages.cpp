@@ -283,7 +283,7 @@ void Widget::titleXgbztBoxes(const QString &date)
 void Widget::getZtbFinished(QList<QStringList> data, QJsonObject ltgData)
 {
     ztbLtgData = ltgData;
-    const QList<QStringList> rows = sortReceived(ZTB_TABLE.name, data);
+    const QList<QStringList> rows = sortReceived(ZTB_TABLE, data);
     ztbTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     fillPool(ztbTable, rows, ZTB_CELLS, true);
     ztbRows = rows;
@@ -293,7 +293,7 @@ void Widget::getZtbFinished(QList<QStringList> data, QJsonObject ltgData)
 
 void Widget::getzhabanFinished(QList<QStringList> data)
 {
-    const QList<QStringList> rows = sortReceived(ZHABAN_TABLE.name, data);
+    const QList<QStringList> rows = sortReceived(ZHABAN_TABLE, data);
     fillPool(zhabanTable, rows, ZHABAN_CELLS, true);
     zhabanRows = rows;
     zhabanTable->horizontalHeader()->setSectionResizeMode(zhabanTable->columnCount() - 1, QHeaderView::Stretch);
@@ -302,7 +302,7 @@ void Widget::getzhabanFinished(QList<QStringList> data)
 
 void Widget::getthsztjjFinished(QList<QStringList> data)
 {
-    const QList<QStringList> rows = sortReceived(THSZT_TABLE.name, data);
+    const QList<QStringList> rows = sortReceived(THSZT_TABLE, data);
     fillPool(thsztTable, rows, THSZT_CELLS, true);
     thsztjjRows = rows;
     showRowCount(rows.size());
@@ -311,7 +311,7 @@ void Widget::getthsztjjFinished(QList<QStringList> data)
 
 void Widget::getxgbztFinished(QList<QStringList> data, QList<QStringList> bkdata)
 {
-    const QList<QStringList> rows = sortReceived(XGBZT_TABLE.name, data);
+    const QList<QStringList> rows = sortReceived(XGBZT_TABLE, data);
     fillPool(xgbztTable, rows, XGBZT_CELLS, true);
     fillPlates(xgbztPlateTable, bkdata);
     xgbztRows = rows;
@@ -333,7 +333,7 @@ void Widget::xgbbkztShow(QTableWidgetItem *item)
     showRowCount(matching.size());
 }
 
-void Widget::sortTableByColumnZtb(int column) { sortAndRefill(ZTB_TABLE.name, column); }
-void Widget::sortTableByColumnZHABAN(int column) { sortAndRefill(ZHABAN_TABLE.name, column); }
-void Widget::sortTableByColumnTHSZTJJ(int column) { sortAndRefill(THSZT_TABLE.name, column); }
-void Widget::sortTableByColumnXGBZT(int column) { sortAndRefill(XGBZT_TABLE.name, column); }
+void Widget::sortTableByColumnZtb(int column) { sortAndRefill(ZTB_TABLE, column); }
+void Widget::sortTableByColumnZHABAN(int column) { sortAndRefill(ZHABAN_TABLE, column); }
+void Widget::sortTableByColumnTHSZTJJ(int column) { sortAndRefill(THSZT_TABLE, column); }
+void Widget::sortTableByColumnXGBZT(int column) { sortAndRefill(XGBZT_TABLE, column); }

@@ -157,7 +157,7 @@ void Widget::buildClsztPage(QWidget *page)
 
 void Widget::getvrnztFinished(QList<QStringList> data, QList<QStringList> bkdata)
 {
-    vrnztRows = sortReceived(QStringLiteral("vrnztTable"), data);
+    vrnztRows = sortReceived(VRNZT_TABLE, data);
     fillVrnzt(*this, vrnztTable, vrnztRows);
     fillTable(vrnztPlateTable, bkdata, VRN_PLATES);
     showRowCount(vrnztRows.size());
@@ -178,14 +178,14 @@ void Widget::vrnbkztShow(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnVRNZT(int column)
 {
-    sortAndRefill(QStringLiteral("vrnztTable"), column);
+    sortAndRefill(VRNZT_TABLE, column);
 }
 
 void Widget::getclsztFinished(QList<QStringList> bkdata, QList<QStringList> data,
                               QMap<QString, QStringList> clsBkData)
 {
     this->clsBkData = clsBkData;
-    clsztRows = sortReceived(QStringLiteral("clsztTable"), data);
+    clsztRows = sortReceived(CLSZT_TABLE, data);
     fillClszt(*this, clsztTable, clsztRows);
     fillTable(clsztPlateTable, bkdata, CLS_PLATES);
     for (int r = 0; r < clsztPlateTable->rowCount(); ++r)
@@ -222,7 +222,7 @@ void Widget::clsbkztShow(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnCLSZT(int column)
 {
-    sortAndRefill(QStringLiteral("clsztTable"), column);
+    sortAndRefill(CLSZT_TABLE, column);
 }
 
 void Widget::setVrnztTitles(const QString &day)

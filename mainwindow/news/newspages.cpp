@@ -151,20 +151,20 @@ void Widget::getpzldFinished(QList<QStringList> data, QString)
 
 void Widget::getyzydFinished(QList<QStringList> yzydData, QList<QStringList> dcydData)
 {
-    yzydRows = sortReceived(QStringLiteral("yzydtTable"), yzydData);
-    dcydRows = sortReceived(QStringLiteral("dcydggtTable"), dcydData);
+    yzydRows = sortReceived(YZYDT_TABLE, yzydData);
+    dcydRows = sortReceived(DCYDGGT_TABLE, dcydData);
     fillYzydt(yzydtTable, yzydRows);
     fillDcydggt(dcydggtTable, dcydRows);
 }
 
 void Widget::sortTableByColumnYZYD(int column)
 {
-    sortAndRefill(QStringLiteral("yzydtTable"), column);
+    sortAndRefill(YZYDT_TABLE, column);
 }
 
 void Widget::sortTableByColumnDCYD(int column)
 {
-    sortAndRefill(QStringLiteral("dcydggtTable"), column);
+    sortAndRefill(DCYDGGT_TABLE, column);
 }
 
 void Widget::gettzrlFinished(QJsonArray data)
@@ -199,7 +199,7 @@ void Widget::jycykClicked(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnJYCYK(int column)
 {
-    sortAndRefill(QStringLiteral("jycykTable"), column);
+    sortAndRefill(JYCYK_TABLE, column);
 }
 
 void Widget::getttxwFinished(QList<QStringList> data1, QString status)

@@ -155,12 +155,12 @@ void Widget::gettcggZFFinished(QJsonObject allzfObj)
 
 void Widget::sortTableByColumnTCK(int column)
 {
-    sortAndRefill(QStringLiteral("tckTable"), column);
+    sortAndRefill(TCK_TABLE, column);
 }
 
 void Widget::sortTableByColumnTCKXF(int column)
 {
-    sortAndRefill(QStringLiteral("tckmlTable"), column);
+    sortAndRefill(TCKML_TABLE, column);
 }
 
 void Widget::exportThemeLibrary()

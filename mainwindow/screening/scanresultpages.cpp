@@ -43,7 +43,7 @@ void Widget::gettdxslbFinished(QList<QStringList> data)
 {
     tdxslbSortColumn = RESULT_SORT_COLUMN;
     tdxslbTable->horizontalHeader()->setSortIndicator(RESULT_SORT_COLUMN, Qt::DescendingOrder);
-    tdxslbRows = sortReceived(TDXSLB_TABLE.name, data);
+    tdxslbRows = sortReceived(TDXSLB_TABLE, data);
     fillTable(tdxslbTable, tdxslbRows, TDXSLB_TABLE);
     showRowCount(tdxslbRows.size());
 }
@@ -52,17 +52,17 @@ void Widget::getaggdrsFinished(QList<QStringList> data)
 {
     aggdrsSortColumn = RESULT_SORT_COLUMN;
     aggdrsTable->horizontalHeader()->setSortIndicator(RESULT_SORT_COLUMN, Qt::DescendingOrder);
-    aggdrsRows = sortReceived(AGGDRS_TABLE.name, data);
+    aggdrsRows = sortReceived(AGGDRS_TABLE, data);
     fillTable(aggdrsTable, aggdrsRows, AGGDRS_TABLE);
     showRowCount(aggdrsRows.size());
 }
 
 void Widget::sortTableByColumntdxslb(int column)
 {
-    sortAndRefill(TDXSLB_TABLE.name, column);
+    sortAndRefill(TDXSLB_TABLE, column);
 }
 
 void Widget::sortTableByColumnaggdrs(int column)
 {
-    sortAndRefill(AGGDRS_TABLE.name, column);
+    sortAndRefill(AGGDRS_TABLE, column);
 }

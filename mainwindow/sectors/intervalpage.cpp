@@ -240,23 +240,23 @@ void Widget::onSelectionChangedQjtj()
 
 void Widget::getqjtjFinished(QList<QStringList> data)
 {
-    qjtjRows = sortReceived(QStringLiteral("qjtjbkTable"), data);
+    qjtjRows = sortReceived(QJTJBK_TABLE, data);
     fillTable(qjtjbkTable, qjtjRows, QJTJBK_TABLE);
 }
 
 void Widget::getqjtjggFinished(QList<QStringList> data)
 {
-    qjtjggRows = sortReceived(QStringLiteral("qjtjzbTable"), data);
+    qjtjggRows = sortReceived(QJTJZB_TABLE, data);
     fillTable(qjtjzbTable, qjtjggRows, QJTJZB_TABLE);
     showRowCount(qjtjggRows.size());
 }
 
 void Widget::sortTableByColumnQJTJBK(int column)
 {
-    sortAndRefill(QStringLiteral("qjtjbkTable"), column);
+    sortAndRefill(QJTJBK_TABLE, column);
 }
 
 void Widget::sortTableByColumnQJTJGG(int column)
 {
-    sortAndRefill(QStringLiteral("qjtjzbTable"), column);
+    sortAndRefill(QJTJZB_TABLE, column);
 }

@@ -378,7 +378,7 @@ void Widget::getJXdata(QList<QStringList> data, QStringList codeDataList, QJsonO
     table->verticalHeader()->hide();
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     const QList<QStringList> rows =
-        sortable(data, jxSortColumn) ? sortReceived(QStringLiteral("tableWidget1"), data) : data;
+        sortable(data, jxSortColumn) ? sortReceived(JX_TABLE, data) : data;
     fillJx(*this, table, rows);
     ui->spinBox1->setRange(1, qMax(1, rows.size()));
     jxRows = rows;
@@ -453,7 +453,7 @@ void Widget::getGGdata(QList<QStringList> GGData)
 {
     QTableWidget *table = ui->tableWidget3;
     const QList<QStringList> rows =
-        sortable(GGData, ggSortColumn) ? sortReceived(QStringLiteral("tableWidget3"), GGData) : GGData;
+        sortable(GGData, ggSortColumn) ? sortReceived(GG_TABLE, GGData) : GGData;
     fillGg(*this, table, rows);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     showRowCount(rows.size());
@@ -462,17 +462,17 @@ void Widget::getGGdata(QList<QStringList> GGData)
 
 void Widget::sortTableByColumnJX(int column)
 {
-    sortAndRefill(QStringLiteral("tableWidget1"), column);
+    sortAndRefill(JX_TABLE, column);
 }
 
 void Widget::sortTableByColumnZBK(int column)
 {
-    sortAndRefill(QStringLiteral("tableWidget2"), column);
+    sortAndRefill(ZBK_TABLE, column);
 }
 
 void Widget::sortTableByColumnGG(int column)
 {
-    sortAndRefill(QStringLiteral("tableWidget3"), column);
+    sortAndRefill(GG_TABLE, column);
 }
 
 // ---- starters ----

@@ -37,14 +37,14 @@ void Widget::buildAgPage(QWidget *page)
 
 void Widget::getTodayLongyi(QList<QStringList> data)
 {
-    todayLongyiRows = sortReceived(QStringLiteral("jrlyTable"), data);
+    todayLongyiRows = sortReceived(JRLY_TABLE, data);
     fillTable(jrlyTable, todayLongyiRows, JRLY_TABLE);
     showRowCount(todayLongyiRows.size());
 }
 
 void Widget::sortTableByColumnJRLY(int column)
 {
-    sortAndRefill(QStringLiteral("jrlyTable"), column);
+    sortAndRefill(JRLY_TABLE, column);
 }
 
 void Widget::getagFinished(QList<QStringList> data)

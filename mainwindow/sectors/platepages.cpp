@@ -56,7 +56,7 @@ void Widget::titleXgbrdjdBoxes(const QString &date)
 
 void Widget::getxgbrdjdFinished(QList<QStringList> data, QList<QStringList> bkztData)
 {
-    xgbrdjdRows = sortReceived(XGBRDJD_TABLE.name, data);
+    xgbrdjdRows = sortReceived(XGBRDJD_TABLE, data);
     fillXgbrdjd(*this, xgbrdjdTable, xgbrdjdRows);
     fillTable(xgbrdjdPlateTable, bkztData, XGBRDJD_PLATE_TABLE);
     showRowCount(xgbrdjdRows.size());
@@ -77,7 +77,7 @@ void Widget::rdjdBKShow(QTableWidgetItem *item)
 
 void Widget::sortTableByColumnXGBRDJD(int column)
 {
-    sortAndRefill(XGBRDJD_TABLE.name, column);
+    sortAndRefill(XGBRDJD_TABLE, column);
 }
 
 void Widget::buildSsdpPage(QWidget *page)
@@ -114,9 +114,9 @@ void Widget::buildSsdpPage(QWidget *page)
 
 void Widget::getssdpFinished(QList<QStringList> ssdpbkData, QList<QStringList>, QList<QStringList> ssdpjjypData)
 {
-    ssdpBkRows = sortReceived(SSDPBK_TABLE.name, ssdpbkData);
+    ssdpBkRows = sortReceived(SSDPBK_TABLE, ssdpbkData);
     fillTable(ssdpbkTable, ssdpBkRows, SSDPBK_TABLE);
-    jjypRows = sortReceived(JJYP_TABLE.name, ssdpjjypData);
+    jjypRows = sortReceived(JJYP_TABLE, ssdpjjypData);
     fillTable(ssdpjjypTable, jjypRows, JJYP_TABLE);
 }
 
@@ -142,23 +142,23 @@ void Widget::getssdpggFinished(QList<QStringList> data)
     // The stocks of an earlier click never replace those of the plate clicked last.
     if (ssdpggAnsweredCode != ssdpggRequested)
         return;
-    ssdpGgRows = sortReceived(SSDPGG_TABLE.name, data);
+    ssdpGgRows = sortReceived(SSDPGG_TABLE, data);
     fillTable(ssdpggTable, ssdpGgRows, SSDPGG_TABLE);
 }
 
 void Widget::sortTableByColumnssdpBK(int column)
 {
-    sortAndRefill(SSDPBK_TABLE.name, column);
+    sortAndRefill(SSDPBK_TABLE, column);
 }
 
 void Widget::sortTableByColumnssdpGG(int column)
 {
-    sortAndRefill(SSDPGG_TABLE.name, column);
+    sortAndRefill(SSDPGG_TABLE, column);
 }
 
 void Widget::sortTableByColumnjjyp(int column)
 {
-    sortAndRefill(JJYP_TABLE.name, column);
+    sortAndRefill(JJYP_TABLE, column);
 }
 
 void Widget::buildBkdjPage(QWidget *page)
@@ -256,12 +256,12 @@ void Widget::bkdjData()
 void Widget::getbkdjFinished(QList<QStringList> allData)
 {
     bkdjHasData = !allData.isEmpty();
-    bkdjRows = sortReceived(BKDJ_TABLE.name, allData);
+    bkdjRows = sortReceived(BKDJ_TABLE, allData);
     fillTable(bkdjTable, bkdjRows, BKDJ_TABLE);
     showRowCount(bkdjRows.size());
 }
 
 void Widget::sortTableByColumnBKDJ(int column)
 {
-    sortAndRefill(BKDJ_TABLE.name, column);
+    sortAndRefill(BKDJ_TABLE, column);
 }

@@ -81,7 +81,7 @@ void Widget::buildSsddPage(QWidget *page)
 void Widget::getzlzjtsFinished(QList<QStringList> allData)
 {
     // Every listed stock: the board filters play no part here.
-    zlzjtsRows = sortReceived(ZLZJTS_TABLE.name, allData);
+    zlzjtsRows = sortReceived(ZLZJTS_TABLE, allData);
     fillTable(zlzjtsTable, zlzjtsRows, ZLZJTS_TABLE);
     showRowCount(zlzjtsRows.size());
 }
@@ -93,7 +93,7 @@ void Widget::getzlzjtsFinished(QJsonObject allData)
 
 void Widget::sortTableByColumnZLZJTS(int column)
 {
-    sortAndRefill(ZLZJTS_TABLE.name, column);
+    sortAndRefill(ZLZJTS_TABLE, column);
 }
 
 void Widget::getssddFinished(QList<QStringList> allData)

@@ -83,7 +83,7 @@ void Widget::getRqbFinished(QList<QStringList> rabData, QString signal)
 
 void Widget::getFengKouFinished(QList<QStringList> FengKouData)
 {
-    fengKouRows = sortReceived(QStringLiteral("zqfktTable"), FengKouData);
+    fengKouRows = sortReceived(ZQFK_TABLE, FengKouData);
     fillZqfk(*this, zqfktTable, fengKouRows);
     QHeaderView *header = zqfktTable->horizontalHeader();
     header->setSectionResizeMode(zqfktTable->columnCount() - 1, QHeaderView::Stretch);
@@ -93,5 +93,5 @@ void Widget::getFengKouFinished(QList<QStringList> FengKouData)
 
 void Widget::sortTableByColumnZQFK(int column)
 {
-    sortAndRefill(QStringLiteral("zqfktTable"), column);
+    sortAndRefill(ZQFK_TABLE, column);
 }

@@ -52,14 +52,14 @@ void Widget::buildPmslPage(QWidget *page)
 
 void Widget::getfxbFinished(QList<QStringList> allData)
 {
-    fxbRows = sortReceived(QStringLiteral("fxbTable"), allData);
+    fxbRows = sortReceived(FXB_TABLE, allData);
     fillTable(fxbTable, fxbRows, FXB_TABLE);
     showRowCount(fxbRows.size());
 }
 
 void Widget::sortTableByColumnFXB(int column)
 {
-    sortAndRefill(QStringLiteral("fxbTable"), column);
+    sortAndRefill(FXB_TABLE, column);
 }
 
 void Widget::getpmslFinished(QList<QStringList> pmlddata, QList<QStringList> kqxydata)

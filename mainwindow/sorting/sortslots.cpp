@@ -16,8 +16,8 @@ SortTarget targetOf(Widget &window, const SortTableRow &row)
     target.rows = &(window.*row.rows);
     target.sortColumn = &(window.*row.sortColumn);
     target.desc = row.desc;
-    target.writeBack = row.writeBack;
-    target.keepRowCount = row.keepRowCount;
+    target.writeBack = row.keptRows == KeptRows::Clicked;
+    target.keepRowCount = row.shownRows == ShownRows::Count;
     target.displayKinds = row.displayKinds;
     if (row.refill) {
         const auto refill = row.refill;
@@ -52,22 +52,22 @@ QTableWidget *Widget::tableNamed(const QString &name) const
     return findChild<QTableWidget *>(name);
 }
 
-void Widget::sortAndRefill(const QString &table, int column)
+void Widget::sortAndRefill(const TableDesc &table, int column)
 {
     const SortTableRow *row = findSortTableRow(table);
     if (!row) {
-        qWarning() << "No sort entry for table" << table;
+        qWarning() << "No sort entry for table" << table.name;
         return;
     }
     SortTarget target = targetOf(*this, *row);
     sortOnHeaderClick(target, column, collator);
 }
 
-void Widget::sortGroupAndRefill(const QString &group, int column)
+void Widget::sortGroupAndRefill(const TableDesc &group, int column)
 {
     const SortGroupRow *row = findSortGroupRow(group);
     if (!row) {
-        qWarning() << "No sort entry for table group" << group;
+        qWarning() << "No sort entry for table group" << group.name;
         return;
     }
     SortGroupTarget target = groupTargetOf(*this, *row);
@@ -76,11 +76,11 @@ void Widget::sortGroupAndRefill(const QString &group, int column)
     sortGroupOnHeaderClick(target, clicked, column, collator);
 }
 
-QList<QStringList> Widget::sortReceived(const QString &table, const QList<QStringList> &rows) const
+QList<QStringList> Widget::sortReceived(const TableDesc &table, const QList<QStringList> &rows) const
 {
     const SortTableRow *row = findSortTableRow(table);
     if (!row) {
-        qWarning() << "No sort entry for table" << table;
+        qWarning() << "No sort entry for table" << table.name;
         return rows;
     }
     // The target only reads here; the cast lets one target type serve both directions.
@@ -88,12 +88,12 @@ QList<QStringList> Widget::sortReceived(const QString &table, const QList<QStrin
     return sortByRemembered(target, rows, collator);
 }
 
-QVector<QList<QStringList>> Widget::sortGroupReceived(const QString &group,
+QVector<QList<QStringList>> Widget::sortGroupReceived(const TableDesc &group,
                                                       const QVector<QList<QStringList>> &groups) const
 {
     const SortGroupRow *row = findSortGroupRow(group);
     if (!row) {
-        qWarning() << "No sort entry for table group" << group;
+        qWarning() << "No sort entry for table group" << group.name;
         return groups;
     }
     const SortGroupTarget target = groupTargetOf(const_cast<Widget &>(*this), *row);

@@ -281,11 +281,11 @@ void headerClicks(benchmark::State &state, int column)
     window.show();
     window.getZtbFinished(rowsA(), {});
     QHeaderView *header = window.ztbTable->horizontalHeader();
-    window.sortAndRefill(QStringLiteral("ztbTable"), column);
+    window.sortAndRefill(poolpages::ZTB_TABLE, column);
     for (auto _ : state) {
         header->setSortIndicator(column, header->sortIndicatorOrder() == Qt::DescendingOrder ? Qt::AscendingOrder
                                                                                             : Qt::DescendingOrder);
-        window.sortAndRefill(QStringLiteral("ztbTable"), column);
+        window.sortAndRefill(poolpages::ZTB_TABLE, column);
     }
 }
 

@@ -22,9 +22,11 @@ void TestLayers::includesStayBelow_data()
     // The JSON reader sits below the request layer.
     for (const char *file : {"common/jsonreply.h", "common/jsonreply.cpp"})
         QTest::newRow(file) << file << QStringList{"request.h", "common/request.h"};
-    // The ladder page adds its own sort groups with its fill.
-    QTest::newRow("sort rows") << "mainwindow/sorting/sorttable.cpp"
-                               << QStringList{"mainwindow/limitup/ladderpages.h"};
+    // Each page family adds its own sort rows; the sort mechanism names no page.
+    QTest::newRow("sorting") << "mainwindow/sorting"
+                             << QStringList{"mainwindow/auction/", "mainwindow/dragontiger/", "mainwindow/limitup/",
+                                            "mainwindow/news/", "mainwindow/screening/", "mainwindow/sectors/",
+                                            "mainwindow/sentiment/"};
 }
 
 void TestLayers::includesStayBelow()

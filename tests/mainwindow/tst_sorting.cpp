@@ -86,6 +86,16 @@ QStringList codesOf(const QList<QStringList> &rows)
     return codes;
 }
 
+// The window finds a row by its table's description; the marks below name the tables.
+const SortTableRow *sortRowNamed(const QString &table)
+{
+    for (const SortTableRow &row : sortTableRows()) {
+        if (table == QLatin1String(row.table))
+            return &row;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TestSorting::initTestCase()
@@ -322,7 +332,8 @@ void TestSorting::everySortTableRowNamesARealTable()
         QVERIFY2(row.rows && row.sortColumn && row.desc, row.table);
         QVERIFY2(row.desc->columns.size() == shown->columnCount(), row.table);
         QVERIFY2(shown->horizontalHeader()->sortIndicatorSection() == window.*row.sortColumn, row.table);
-        QVERIFY2(findSortTableRow(QLatin1String(row.table)) == &row, row.table);
+        QVERIFY2(sortRowNamed(QLatin1String(row.table)) == &row, row.table);
+        QVERIFY2(findSortTableRow(*row.desc) == &row, row.table);
     }
     for (const SortGroupRow &row : sortGroupRows()) {
         QVERIFY2(row.groups && row.sortColumn && row.desc, row.group);
@@ -364,7 +375,8 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks_data()
         QTest::newRow(m.table) << QString::fromLatin1(m.table) << m.replaced << m.rowCountKept << true;
         listed << QLatin1String(m.table);
     }
-    // A table added to the sort list gets its marks here.
+    // A table added to the sort list gets its marks here; the families add their rows as a window is built.
+    Widget::addSortRows();
     for (const SortTableRow &row : sortTableRows())
         if (!listed.contains(QLatin1String(row.table)))
             QTest::newRow(row.table) << QString::fromLatin1(row.table) << false << false << false;
@@ -377,7 +389,7 @@ void TestSorting::keptRowsAndRowCountFollowTheTableMarks()
     QFETCH(bool, rowCountKept);
     QFETCH(bool, listed);
     QVERIFY2(listed, qPrintable(name + ": give its kept-rows and row-count marks in the list of this test"));
-    const SortTableRow *row = findSortTableRow(name);
+    const SortTableRow *row = sortRowNamed(name);
     QVERIFY(row);
     FakeService service;
     QVERIFY(service.start());
