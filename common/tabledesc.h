@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -46,6 +48,23 @@ struct ColumnDesc
     ColumnColour colour = ColumnColour::Auto;
 };
 
+// The column builder of the pages' descriptions: most columns keep the table's colour, and a column whose header
+// click does nothing needs no sort.
+inline ColumnDesc col(const QString &label, int width, SortKind sort = SortKind::None,
+                      ColumnColour colour = ColumnColour::Plain)
+{
+    return {label, width, sort, colour};
+}
+
+// Columns without labels, for tables whose rows bring their own titles.
+inline QList<ColumnDesc> blankColumns(int count, int width)
+{
+    QList<ColumnDesc> columns;
+    for (int i = 0; i < count; ++i)
+        columns.append(col(QString(), width));
+    return columns;
+}
+
 // A result table described as data; one recipe sets every table up from this.
 struct TableDesc
 {
@@ -60,4 +79,55 @@ struct TableDesc
     int fontPointSize = 0;        // 0: the window's font
     // Set: decides the colour of every cell (an invalid colour: the default) in place of the column rules.
     QColor (*colourRule)(const QStringList &row, int column) = nullptr;
+    bool fixedSections = false;   // sections neither move nor drag: the columns stay in the worker's order
+
+    // A description that names only what differs from the defaults:
+    // TableDesc::of("jjxgTable", {...}).sortedBy(4).withCodeAndName(0, 1).
+    static TableDesc of(const QString &name, QList<ColumnDesc> columns)
+    {
+        TableDesc desc;
+        desc.name = name;
+        desc.columns = std::move(columns);
+        return desc;
+    }
+    // The column the sort indicator starts on.
+    TableDesc &sortedBy(int indicator)
+    {
+        indicatorColumn = indicator;
+        return *this;
+    }
+    TableDesc &unsorted()
+    {
+        sortable = false;
+        return *this;
+    }
+    // Not sortable, sections fixed: tables that keep the worker's order of rows and columns.
+    TableDesc &fixed()
+    {
+        sortable = false;
+        fixedSections = true;
+        return *this;
+    }
+    TableDesc &withLinks(Links value)
+    {
+        links = value;
+        return *this;
+    }
+    // -1 for none.
+    TableDesc &withCodeAndName(int code, int name)
+    {
+        codeColumn = code;
+        nameColumn = name;
+        return *this;
+    }
+    TableDesc &withColours(QColor (*rule)(const QStringList &row, int column))
+    {
+        colourRule = rule;
+        return *this;
+    }
+    TableDesc &withFixedSections()
+    {
+        fixedSections = true;
+        return *this;
+    }
 };

@@ -150,11 +150,19 @@ void setupTable(QTableWidget *table, const TableDesc &desc)
         header->setSortIndicatorShown(true);
         header->setSortIndicator(desc.indicatorColumn, desc.indicatorOrder);
     }
-    header->setSectionsMovable(true);
-    header->setDragEnabled(true);
-    header->setDragDropMode(QAbstractItemView::InternalMove);
+    const bool movable = !desc.fixedSections;
+    header->setSectionsMovable(movable);
+    header->setDragEnabled(movable);
+    header->setDragDropMode(movable ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+QTableWidget *newTable(const TableDesc &desc)
+{
+    auto *table = new QTableWidget;
+    setupTable(table, desc);
+    return table;
 }
 
 QColor cellColour(const QStringList &row, int column, const TableDesc &desc)

@@ -28,9 +28,13 @@ inline QColor bySign(const QString &change)
 }
 }
 
-// Columns, widths, labels, left-aligned header, sort indicator, movable sections, selection, no editing.
+// Columns, widths, labels, left-aligned header, sort indicator, movable sections (fixed where the description
+// says so), selection, no editing.
 // The page makes its click, header and menu connections through the window.
 void setupTable(QTableWidget *table, const TableDesc &desc);
+
+// A new table set up from the description.
+QTableWidget *newTable(const TableDesc &desc);
 
 // The columns' widths as the description gives them, also those narrower than the header's minimum section size.
 void setColumnWidths(QTableWidget *table, const TableDesc &desc);

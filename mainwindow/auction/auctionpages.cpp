@@ -33,13 +33,6 @@ constexpr int HISTORY_MAX_PAGES = 100;
 // The device the history limit-up list presents.
 constexpr int HISTORY_DEVICE = 3;
 
-QTableWidget *makeTable(const TableDesc &desc)
-{
-    auto *table = new QTableWidget;
-    setupTable(table, desc);
-    return table;
-}
-
 ApiRequest historyLimitUpRequest(int index, const QString &day)
 {
     Query q;
@@ -72,13 +65,12 @@ ApiRequest historyLimitUpRequest(int index, const QString &day)
 void Widget::buildJjxgPage(QWidget *page)
 {
     // The table's own extended selection: "添加到自选股" adds every selected row.
-    jjxgTable = makeTable(JJXG_TABLE);
+    jjxgTable = newTable(JJXG_TABLE);
     connectTable(jjxgTable, JJXG_TABLE, SLOT(sortTableByColumnJINGJIA(int)), QStringLiteral("jjxg"));
-    jjxgPlateTable = makeTable(JJXG_PLATE_TABLE);
+    jjxgPlateTable = newTable(JJXG_PLATE_TABLE);
     // The indicator is on but placed on no column: the counts do not sort on a click.
     jjxgPlateTable->horizontalHeader()->setSortIndicatorShown(true);
     jjxgPlateTable->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
-    jjxgPlateTable->horizontalHeader()->setSectionsMovable(false);
     wire(jjxgPlateTable, "itemClicked(QTableWidgetItem*)", "jjxgbkztShow(QTableWidgetItem*)");
 
     auto *column = new QVBoxLayout(page);
@@ -291,10 +283,8 @@ void Widget::buildJjfdPage(QWidget *page)
     auto *layout = new QHBoxLayout(page);
     const char *const words[] = {"jjfd", "jjfd2", "jjfd3", "jjfd4", "jjfd5"};
     for (const char *word : words) {
-        QTableWidget *table = makeTable(JJFD_TABLE);
+        QTableWidget *table = newTable(JJFD_TABLE);
         table->setObjectName(QLatin1String(word) + QStringLiteral("Table"));
-        table->horizontalHeader()->setSectionsMovable(false);
-        table->horizontalHeader()->setSortIndicatorShown(false);
         if (keyPressFilter)
             table->installEventFilter(keyPressFilter);
         // The marking first, then the terminals.

@@ -14,33 +14,23 @@ namespace auctiontables {
 
 namespace {
 using K = SortKind;
-constexpr ColumnColour PLAIN = ColumnColour::Plain;
+constexpr ColumnColour SIGN = ColumnColour::Auto;
 constexpr int YESTERDAY_AT = 5;
 const QColor SNAPSHOT_915(220, 123, 24);
 
-TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sortable, int indicator,
-               Links links, int codeColumn, int nameColumn)
-{
-    TableDesc d;
-    d.name = name;
-    d.columns = columns;
-    d.links = links;
-    d.sortable = sortable;
-    d.indicatorColumn = indicator;
-    d.codeColumn = codeColumn;
-    d.nameColumn = nameColumn;
-    return d;
-}
+enum ZtgjjCol { ZtgjjCode = 0, ZtgjjName = 1, ZtgjjAuctionChange = 4, ZtgjjMainNet = 7 };
+// The board snapshots of page 55: the columns come with each answer's title row.
+enum JjfdCol { JjfdCode = 0, JjfdName = 1, JjfdChange = 4 };
 
 // Page 25: a fall, or a text starting with "0", is green.
 QColor ztgjjColour(const QStringList &row, int column)
 {
-    if (column == 4 || column == 7) {
+    if (column == ZtgjjAuctionChange || column == ZtgjjMainNet) {
         const QString text = row.value(column);
         const bool fall = text.contains(QLatin1Char('-')) || text.startsWith(QLatin1Char('0'));
         return fall ? tablecolours::FALL : tablecolours::RISE;
     }
-    if (column == 1 && row.value(0).startsWith(QLatin1String("30")))
+    if (column == ZtgjjName && row.value(ZtgjjCode).startsWith(QLatin1String("30")))
         return tablecolours::CHINEXT;
     return QColor();
 }
@@ -66,119 +56,79 @@ double amountOf(const QStringList &row, int column)
 }
 }
 
-const TableDesc JJXG_TABLE = desc(QStringLiteral("jjxgTable"),
-                                  {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
-                                   {QStringLiteral("名称"), 87, K::Collated, PLAIN},
-                                   {QStringLiteral("竞价涨幅"), 67, K::Number},
-                                   {QStringLiteral("实时涨幅"), 67, K::Number},
-                                   {QStringLiteral("涨停委买额"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("昨日涨停委买额"), 108, K::Amount, PLAIN},
-                                   {QStringLiteral("20分后涨停委买"), 108, K::Amount, PLAIN},
-                                   {QStringLiteral("所属板块"), 162, K::Collated, PLAIN},
-                                   {QStringLiteral("竞价净额"), 81, K::Amount},
-                                   {QStringLiteral("竞价成交额"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("竞价换手率"), 81, K::Number, PLAIN},
-                                   {QStringLiteral("实际流通"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("净流比"), 54, K::Number, PLAIN},
-                                   {QStringLiteral("连板"), 67, K::BoardCount, PLAIN},
-                                   {QStringLiteral("价格"), 54, K::Number, PLAIN},
-                                   {QStringLiteral("主力净额"), 74, K::Amount},
-                                   {QStringLiteral("主力买"), 74, K::Amount},
-                                   {QStringLiteral("主力卖"), 74, K::Amount},
-                                   {QStringLiteral("20分后委流比"), 87, K::Number, PLAIN}},
-                                  true, 4, Links::All, 0, 1);
+const TableDesc JJXG_TABLE = TableDesc::of(QStringLiteral("jjxgTable"),
+                                  {col("代码", 74, K::Collated), col("名称", 87, K::Collated),
+                                   col("竞价涨幅", 67, K::Number, SIGN), col("实时涨幅", 67, K::Number, SIGN),
+                                   col("涨停委买额", 81, K::Amount), col("昨日涨停委买额", 108, K::Amount),
+                                   col("20分后涨停委买", 108, K::Amount), col("所属板块", 162, K::Collated),
+                                   col("竞价净额", 81, K::Amount, SIGN),
+                                   col("竞价成交额", 81, K::Amount), col("竞价换手率", 81, K::Number),
+                                   col("实际流通", 81, K::Amount), col("净流比", 54, K::Number),
+                                   col("连板", 67, K::BoardCount), col("价格", 54, K::Number),
+                                   col("主力净额", 74, K::Amount, SIGN), col("主力买", 74, K::Amount, SIGN),
+                                   col("主力卖", 74, K::Amount, SIGN), col("20分后委流比", 87, K::Number)})
+                                  .sortedBy(4);
 
-const TableDesc JJXG_PLATE_TABLE = desc(QStringLiteral("jjxgPlateTable"),
-                                        {{QStringLiteral("板块名称"), 74, K::None, PLAIN},
-                                         {QStringLiteral("数量"), 47, K::None, PLAIN}},
-                                        false, -1, Links::None, -1, -1);
+const TableDesc JJXG_PLATE_TABLE = TableDesc::of(QStringLiteral("jjxgPlateTable"),
+                                        {col("板块名称", 74), col("数量", 47)})
+                                        .fixed()
+                                        .withLinks(Links::None)
+                                        .withCodeAndName(-1, -1);
 
-const TableDesc JJFD_TABLE = desc(QString(),
-                                  {{QString(), 81, K::None, PLAIN},
-                                   {QString(), 56, K::None, PLAIN},
-                                   {QString(), 56, K::None, PLAIN},
-                                   {QString(), 56, K::None, PLAIN},
-                                   {QString(), 54, K::None, PLAIN}},
-                                  false, -1, Links::All, -1, -1);
+const TableDesc JJFD_TABLE = TableDesc::of(QString(),
+                                  {col(QString(), 81), col(QString(), 56), col(QString(), 56), col(QString(), 56),
+                                   col(QString(), 54)})
+                                  .fixed()
+                                  .withCodeAndName(-1, -1);
 
 // Header clicks on the code, name and plate columns do nothing.
-const TableDesc ZTGJJ_TABLE = [] {
-    TableDesc d = desc(QStringLiteral("ztgjjTable"),
-                       {{QStringLiteral("代码"), 81, K::None, PLAIN},
-                        {QStringLiteral("名称"), 81, K::None, PLAIN},
-                        {QStringLiteral("竞价量比"), 60, K::Number},
-                        {QStringLiteral("竞额"), 81, K::Amount},
-                        {QStringLiteral("竞价涨幅"), 67, K::Number},
-                        {QStringLiteral("最大封单"), 81, K::Amount},
-                        {QStringLiteral("收盘封单"), 81, K::Amount},
-                        {QStringLiteral("主力净额"), 81, K::Amount},
-                        {QStringLiteral("300万大单净额"), 87, K::Amount},
-                        {QStringLiteral("成交额"), 81, K::Amount},
-                        {QStringLiteral("实际换手"), 67, K::Number},
-                        {QStringLiteral("主力买"), 81, K::Amount},
-                        {QStringLiteral("主力卖"), 87, K::Amount},
-                        {QStringLiteral("卖成占比"), 74, K::Number},
-                        {QStringLiteral("净成占比"), 74, K::Number},
-                        {QStringLiteral("买成占比"), 74, K::Number},
-                        {QStringLiteral("所属板块"), 175, K::None, PLAIN}},
-                       true, 7, Links::All, 0, 1);
-    d.colourRule = ztgjjColour;
-    return d;
-}();
+const TableDesc ZTGJJ_TABLE = TableDesc::of(QStringLiteral("ztgjjTable"),
+                       {col("代码", 81), col("名称", 81), col("竞价量比", 60, K::Number, SIGN),
+                        col("竞额", 81, K::Amount, SIGN), col("竞价涨幅", 67, K::Number, SIGN),
+                        col("最大封单", 81, K::Amount, SIGN), col("收盘封单", 81, K::Amount, SIGN),
+                        col("主力净额", 81, K::Amount, SIGN), col("300万大单净额", 87, K::Amount, SIGN),
+                        col("成交额", 81, K::Amount, SIGN), col("实际换手", 67, K::Number, SIGN),
+                        col("主力买", 81, K::Amount, SIGN), col("主力卖", 87, K::Amount, SIGN),
+                        col("卖成占比", 74, K::Number, SIGN), col("净成占比", 74, K::Number, SIGN),
+                        col("买成占比", 74, K::Number, SIGN), col("所属板块", 175)})
+                       .sortedBy(7)
+                       .withColours(ztgjjColour);
 
 // The plate anomalies: no links, no name colour, the main-force net by sign.
-const TableDesc BKJJYD_TABLE = desc(QStringLiteral("bkjjydTable"),
-                                    {{QStringLiteral("板块代码"), 74, K::Collated, PLAIN},
-                                     {QStringLiteral("板块名称"), 74, K::Collated, PLAIN},
-                                     {QStringLiteral("异动值"), 60, K::Number, PLAIN},
-                                     {QStringLiteral("异动金额"), 74, K::Amount, PLAIN},
-                                     {QStringLiteral("主力净额"), 74, K::Amount},
-                                     {QStringLiteral("类型"), 81, K::Collated, PLAIN}},
-                                    true, 2, Links::None, -1, -1);
+const TableDesc BKJJYD_TABLE = TableDesc::of(QStringLiteral("bkjjydTable"),
+                                    {col("板块代码", 74, K::Collated), col("板块名称", 74, K::Collated),
+                                     col("异动值", 60, K::Number), col("异动金额", 74, K::Amount),
+                                     col("主力净额", 74, K::Amount, SIGN), col("类型", 81, K::Collated)})
+                                    .sortedBy(2)
+                                    .withLinks(Links::None)
+                                    .withCodeAndName(-1, -1);
 
 // Sized to its contents on every fill.
-const TableDesc GGJJYD_TABLE = desc(QStringLiteral("ggjjydTable"),
-                                    {{QStringLiteral("代码"), 80, K::Collated, PLAIN},
-                                     {QStringLiteral("名称"), 80, K::Collated, PLAIN},
-                                     {QStringLiteral("抢筹金额"), 80, K::Amount, PLAIN},
-                                     {QStringLiteral("竞价涨幅"), 80, K::Number},
-                                     {QStringLiteral("竞价成交额"), 80, K::Amount, PLAIN},
-                                     {QStringLiteral("实时涨幅"), 80, K::Number},
-                                     {QStringLiteral("所属板块"), 80, K::Collated, PLAIN}},
-                                    true, 4, Links::All, 0, 1);
+const TableDesc GGJJYD_TABLE = TableDesc::of(QStringLiteral("ggjjydTable"),
+                                    {col("代码", 80, K::Collated), col("名称", 80, K::Collated),
+                                     col("抢筹金额", 80, K::Amount), col("竞价涨幅", 80, K::Number, SIGN),
+                                     col("竞价成交额", 80, K::Amount), col("实时涨幅", 80, K::Number, SIGN),
+                                     col("所属板块", 80, K::Collated)})
+                                    .sortedBy(4);
 
 // The ratio and board columns sort with the collator, the plates as numbers, as the service's own app does.
-const TableDesc JJJESX_TABLE = desc(QStringLiteral("jjjesxTable"),
-                                    {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
-                                     {QStringLiteral("名称"), 74, K::Collated, PLAIN},
-                                     {QStringLiteral("价格"), 74, K::Number, PLAIN},
-                                     {QStringLiteral("竞价量比"), 74, K::Number, PLAIN},
-                                     {QStringLiteral("竞价金额"), 101, K::Amount, PLAIN},
-                                     {QStringLiteral("竞价净额"), 101, K::Amount},
-                                     {QStringLiteral("竞价换手"), 67, K::Number, PLAIN},
-                                     {QStringLiteral("竞价涨幅"), 74, K::Number},
-                                     {QStringLiteral("实时涨幅"), 74, K::Number},
-                                     {QStringLiteral("流通市值"), 101, K::Amount, PLAIN},
-                                     {QStringLiteral("净流比"), 54, K::Collated, PLAIN},
-                                     {QStringLiteral("是否连板"), 87, K::Collated, PLAIN},
-                                     {QStringLiteral("所属板块"), 135, K::Number, PLAIN}},
-                                    true, 4, Links::All, 0, 1);
+const TableDesc JJJESX_TABLE = TableDesc::of(QStringLiteral("jjjesxTable"),
+                                    {col("代码", 74, K::Collated), col("名称", 74, K::Collated), col("价格", 74, K::Number),
+                                     col("竞价量比", 74, K::Number), col("竞价金额", 101, K::Amount),
+                                     col("竞价净额", 101, K::Amount, SIGN), col("竞价换手", 67, K::Number),
+                                     col("竞价涨幅", 74, K::Number, SIGN), col("实时涨幅", 74, K::Number, SIGN),
+                                     col("流通市值", 101, K::Amount), col("净流比", 54, K::Collated),
+                                     col("是否连板", 87, K::Collated), col("所属板块", 135, K::Number)})
+                                    .sortedBy(4);
 
-const TableDesc WPQC_TABLE = desc(QStringLiteral("wpqcTable"),
-                                  {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
-                                   {QStringLiteral("名称"), 74, K::Collated, PLAIN},
-                                   {QStringLiteral("抢筹金额"), 87, K::Amount, PLAIN},
-                                   {QStringLiteral("撮合成交"), 87, K::Amount, PLAIN},
-                                   {QStringLiteral("抢筹幅度"), 67, K::Number, PLAIN},
-                                   {QStringLiteral("抢筹占比"), 74, K::Number, PLAIN},
-                                   {QStringLiteral("涨跌幅"), 74, K::Number},
-                                   {QStringLiteral("板块"), 121, K::Collated, PLAIN},
-                                   {QStringLiteral("主力净额"), 81, K::Amount},
-                                   {QStringLiteral("主力买"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("主力卖"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("成交额"), 81, K::Amount, PLAIN},
-                                   {QStringLiteral("实际流通"), 81, K::Amount, PLAIN}},
-                                  true, 2, Links::All, 0, 1);
+const TableDesc WPQC_TABLE = TableDesc::of(QStringLiteral("wpqcTable"),
+                                  {col("代码", 74, K::Collated), col("名称", 74, K::Collated), col("抢筹金额", 87, K::Amount),
+                                   col("撮合成交", 87, K::Amount), col("抢筹幅度", 67, K::Number), col("抢筹占比", 74, K::Number),
+                                   col("涨跌幅", 74, K::Number, SIGN), col("板块", 121, K::Collated),
+                                   col("主力净额", 81, K::Amount, SIGN),
+                                   col("主力买", 81, K::Amount), col("主力卖", 81, K::Amount), col("成交额", 81, K::Amount),
+                                   col("实际流通", 81, K::Amount)})
+                                  .sortedBy(2);
 
 QList<QStringList> withYesterdayBid(const QList<QStringList> &rows, const QJsonObject &yesterday)
 {
@@ -363,14 +313,14 @@ void fillJjfd(QTableWidget *table, const QList<QStringList> &section, const QStr
         const QStringList &row = section.at(r + 1);
         for (int c = 0; c < columns && c < row.size(); ++c) {
             QTableWidgetItem *item = makeItem(row.at(c));
-            if (c == 1)
+            if (c == JjfdName)
                 item->setForeground(SNAPSHOT_915);
-            if (c == 4) {
+            if (c == JjfdChange) {
                 const QString &text = row.at(c);
                 const bool fall = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('0'));
                 item->setForeground(fall ? tablecolours::FALL : tablecolours::RISE);
             }
-            if (c == 0 && r < codes.size())
+            if (c == JjfdCode && r < codes.size())
                 item->setData(Qt::UserRole, codes.at(r));
             table->setItem(r, c, item);
         }

@@ -16,20 +16,11 @@
 
 using namespace auctiontables;
 
-namespace {
-QTableWidget *makeTable(const TableDesc &desc)
-{
-    auto *table = new QTableWidget;
-    setupTable(table, desc);
-    return table;
-}
-}
-
 // ---- page 25 ----
 
 void Widget::buildZtgjjPage(QWidget *page)
 {
-    ztgjjTable = makeTable(ZTGJJ_TABLE);
+    ztgjjTable = newTable(ZTGJJ_TABLE);
     connectTable(ztgjjTable, ZTGJJ_TABLE, SLOT(sortTableByColumnZTGJJ(int)), QStringLiteral("ztgjj"));
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(ztgjjTable);
@@ -53,16 +44,16 @@ void Widget::sortTableByColumnZTGJJ(int column)
 
 void Widget::buildJjqcPage(QWidget *page)
 {
-    bkjjydTable = makeTable(BKJJYD_TABLE);
+    bkjjydTable = newTable(BKJJYD_TABLE);
     connectTable(bkjjydTable, BKJJYD_TABLE, SLOT(sortTableByColumnBKJJYD(int)), QString(), false);
     // A plate click lists the plate's stocks; it links no terminal.
     wire(bkjjydTable, "clicked(QModelIndex)", "bkjjydClickedChange()");
-    ggjjydTable = makeTable(GGJJYD_TABLE);
+    ggjjydTable = newTable(GGJJYD_TABLE);
     ggjjydTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connectTable(ggjjydTable, GGJJYD_TABLE, SLOT(sortTableByColumnGGJJYD(int)), QStringLiteral("ggjjyd"));
-    jjjesxTable = makeTable(JJJESX_TABLE);
+    jjjesxTable = newTable(JJJESX_TABLE);
     connectTable(jjjesxTable, JJJESX_TABLE, SLOT(sortTableByColumnJJJESX(int)), QStringLiteral("jjjesx"));
-    wpqcTable = makeTable(WPQC_TABLE);
+    wpqcTable = newTable(WPQC_TABLE);
     connectTable(wpqcTable, WPQC_TABLE, SLOT(sortTableByColumnWPQC(int)), QStringLiteral("wpqc"));
 
     bkjjydGroupBox = titledBox(QStringLiteral("板块竞价异动"), bkjjydTable);

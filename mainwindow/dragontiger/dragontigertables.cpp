@@ -8,33 +8,8 @@ namespace dragontigertables {
 
 namespace {
 using K = SortKind;
-constexpr ColumnColour PLAIN = ColumnColour::Plain;
 constexpr ColumnColour SIGN = ColumnColour::Auto;
 constexpr int LADDER_STOCKS = 3;
-
-TableDesc sortable(const char *name, int indicator, QList<ColumnDesc> columns)
-{
-    TableDesc desc;
-    desc.name = QLatin1String(name);
-    desc.columns = std::move(columns);
-    desc.links = Links::All;
-    desc.indicatorColumn = indicator;
-    return desc;
-}
-
-TableDesc review(const char *name, int columns, QColor (*rule)(const QStringList &, int))
-{
-    TableDesc desc;
-    desc.name = QLatin1String(name);
-    for (int i = 0; i < columns; ++i)
-        desc.columns.append({QString(), 100, K::None, PLAIN});
-    desc.links = Links::All;
-    desc.sortable = false;
-    desc.codeColumn = -1;
-    desc.nameColumn = -1;
-    desc.colourRule = rule;
-    return desc;
-}
 
 // Green only for a negative text: "0" and a text that does not read as a number above 0 with "-" in it.
 QColor byMinusAndValue(const QString &text)
@@ -77,61 +52,33 @@ QColor dealColour(const QStringList &row, int column)
 }
 }
 
-const TableDesc YZLH_TABLE = sortable("yzlhTable", 2, {
-    {QStringLiteral("代码"), 74, K::Collated, PLAIN},
-    {QStringLiteral("名称"), 87, K::Collated, PLAIN},
-    {QStringLiteral("涨幅"), 67, K::Number, SIGN},
-    {QStringLiteral("净买入"), 87, K::Amount, SIGN},
-    {QStringLiteral("关联数"), 54, K::Number, PLAIN},
-    {QStringLiteral("成交额"), 87, K::Amount, PLAIN},
-    {QStringLiteral("总市值"), 101, K::Amount, PLAIN},
-    {QStringLiteral("流通市值"), 101, K::Amount, PLAIN},
-    {QStringLiteral("振幅"), 74, K::Number, PLAIN},
-    {QStringLiteral("换手率"), 60, K::Number, PLAIN},
-    {QStringLiteral("风口概念"), 1351, K::Collated, PLAIN},
-});
+const TableDesc YZLH_TABLE = TableDesc::of(QStringLiteral("yzlhTable"), {
+    col("代码", 74, K::Collated), col("名称", 87, K::Collated), col("涨幅", 67, K::Number, SIGN),
+    col("净买入", 87, K::Amount, SIGN), col("关联数", 54, K::Number), col("成交额", 87, K::Amount), col("总市值", 101, K::Amount),
+    col("流通市值", 101, K::Amount), col("振幅", 74, K::Number), col("换手率", 60, K::Number), col("风口概念", 1351, K::Collated),
+}).sortedBy(2);
 
-const TableDesc LHXW_TABLE = [] {
-    TableDesc desc = sortable("lhxwtTable", 9, {
-        {QStringLiteral("代码"), 81, K::None, PLAIN},
-        {QStringLiteral("名称"), 81, K::None, PLAIN},
-        {QStringLiteral("涨幅"), 81, K::Number, PLAIN},
-        {QStringLiteral("几板"), 81, K::None, PLAIN},
+const TableDesc LHXW_TABLE = TableDesc::of(QStringLiteral("lhxwtTable"), {
+        col("代码", 81), col("名称", 81), col("涨幅", 81, K::Number), col("几板", 81),
         // Wide enough for three seat names: the seats are what the list is read for.
-        {QStringLiteral("买入席位"), 300, K::None, PLAIN},
-        {QStringLiteral("卖出席位"), 300, K::None, PLAIN},
-        {QStringLiteral("席位T"), 81, K::None, PLAIN},
-        {QStringLiteral("涨停原因"), 81, K::None, PLAIN},
-        {QStringLiteral("所属板块"), 81, K::None, PLAIN},
-        {QStringLiteral("净买入"), 94, K::Amount, PLAIN},
-        {QStringLiteral("成交额"), 94, K::Amount, PLAIN},
-        {QStringLiteral("总市值"), 94, K::Amount, PLAIN},
-        {QStringLiteral("流通市值"), 94, K::Amount, PLAIN},
-        {QStringLiteral("振幅"), 81, K::Number, PLAIN},
-        {QStringLiteral("换手率"), 81, K::Number, PLAIN},
-    });
-    desc.colourRule = lhxwColour;
-    return desc;
-}();
+        col("买入席位", 300), col("卖出席位", 300), col("席位T", 81), col("涨停原因", 81), col("所属板块", 81),
+        col("净买入", 94, K::Amount), col("成交额", 94, K::Amount), col("总市值", 94, K::Amount), col("流通市值", 94, K::Amount),
+        col("振幅", 81, K::Number), col("换手率", 81, K::Number),
+    }).sortedBy(9).withColours(lhxwColour);
 
-const TableDesc THSLHB_TABLE = sortable("thslhbTable", 3, {
-    {QStringLiteral("代码"), 67, K::Collated, PLAIN},
-    {QStringLiteral("名称"), 67, K::Collated, PLAIN},
-    {QStringLiteral("席位"), 243, K::Collated, PLAIN},
-    {QStringLiteral("涨幅"), 54, K::Number, SIGN},
-    {QStringLiteral("机构净买入"), 81, K::Amount, SIGN},
-    {QStringLiteral("游资净买入"), 81, K::Amount, SIGN},
-    {QStringLiteral("所属概念"), 243, K::Collated, PLAIN},
-    {QStringLiteral("同花顺人气"), 74, K::Number, PLAIN},
-    {QStringLiteral("买方金额"), 67, K::Amount, PLAIN},
-    {QStringLiteral("卖方金额"), 67, K::Amount, PLAIN},
-    {QStringLiteral("净买金额"), 67, K::Amount, SIGN},
-    {QStringLiteral("涨跌原因"), 243, K::Collated, PLAIN},
-});
+const TableDesc THSLHB_TABLE = TableDesc::of(QStringLiteral("thslhbTable"), {
+    col("代码", 67, K::Collated), col("名称", 67, K::Collated), col("席位", 243, K::Collated),
+    col("涨幅", 54, K::Number, SIGN), col("机构净买入", 81, K::Amount, SIGN), col("游资净买入", 81, K::Amount, SIGN),
+    col("所属概念", 243, K::Collated), col("同花顺人气", 74, K::Number), col("买方金额", 67, K::Amount),
+    col("卖方金额", 67, K::Amount), col("净买金额", 67, K::Amount, SIGN), col("涨跌原因", 243, K::Collated),
+}).sortedBy(3);
 
-const TableDesc HXLH_PLATE_TABLE = review("hxlhbkTable", 5, plateColour);
-const TableDesc HXLH_LADDER_TABLE = review("hxlhscdxTable", 4, noColour);
-const TableDesc HXLH_DEALS_TABLE = review("hxlhTable", 5, dealColour);
+const TableDesc HXLH_PLATE_TABLE =
+    TableDesc::of(QStringLiteral("hxlhbkTable"), blankColumns(5, 100)).unsorted().withCodeAndName(-1, -1).withColours(plateColour);
+const TableDesc HXLH_LADDER_TABLE =
+    TableDesc::of(QStringLiteral("hxlhscdxTable"), blankColumns(4, 100)).unsorted().withCodeAndName(-1, -1).withColours(noColour);
+const TableDesc HXLH_DEALS_TABLE =
+    TableDesc::of(QStringLiteral("hxlhTable"), blankColumns(5, 100)).unsorted().withCodeAndName(-1, -1).withColours(dealColour);
 
 QList<QStringList> ladderRows(const QJsonObject &ladder, const QJsonObject &ladderNames)
 {

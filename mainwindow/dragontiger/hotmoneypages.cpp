@@ -17,20 +17,10 @@
 
 using namespace hotmoneytables;
 
-namespace {
-// The trader tables keep their columns where they are.
-void fixedSections(QTableWidget *table)
-{
-    table->horizontalHeader()->setSectionsMovable(false);
-    table->horizontalHeader()->setDragEnabled(false);
-}
-}
-
 void Widget::buildYzdxPage(QWidget *page)
 {
     yzdxtTable = new QTableWidget;
     setupTable(yzdxtTable, YZDXT_TABLE);
-    fixedSections(yzdxtTable);
     yzdxtTable->verticalHeader()->hide();
     wire(yzdxtTable, "cellClicked(int,int)", "yzdxDetailClicked(int,int)");
     for (const QByteArray &slot : wiring::linkSlots(QStringLiteral("yzdxt"), Links::All))
@@ -39,7 +29,6 @@ void Widget::buildYzdxPage(QWidget *page)
 
     yzdxDetailtTable = new QTableWidget;
     setupTable(yzdxDetailtTable, YZDX_DETAIL_TABLE);
-    fixedSections(yzdxDetailtTable);
     connectTable(yzdxDetailtTable, YZDX_DETAIL_TABLE, nullptr, QStringLiteral("yzdxDetailt"));
     wire(yzdxDetailtTable, "itemClicked(QTableWidgetItem*)", "yzdxdetaillightSameText(QTableWidgetItem*)");
 
@@ -57,7 +46,6 @@ void Widget::buildYzdx2Page(QWidget *page)
 {
     yzdx2Table = new QTableWidget;
     setupTable(yzdx2Table, YZDX2_TABLE);
-    fixedSections(yzdx2Table);
     if (keyPressFilter)
         yzdx2Table->installEventFilter(keyPressFilter);
     connect(yzdx2Table->horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(sortTableByColumnyzdx2(int)));
@@ -65,7 +53,6 @@ void Widget::buildYzdx2Page(QWidget *page)
 
     yzdx2xxTable = new QTableWidget;
     setupTable(yzdx2xxTable, YZDX2XX_TABLE);
-    fixedSections(yzdx2xxTable);
     connectTable(yzdx2xxTable, YZDX2XX_TABLE, SLOT(sortTableByColumnyzdx2xx(int)), QStringLiteral("yzdx2"));
 
     // The trader list shows all its columns; the stocks of the trader take the rest of the width.

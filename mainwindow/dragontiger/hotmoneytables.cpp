@@ -9,7 +9,6 @@ namespace hotmoneytables {
 
 namespace {
 using K = SortKind;
-constexpr ColumnColour PLAIN = ColumnColour::Plain;
 
 
 QColor byMinus(const QString &text)
@@ -24,13 +23,16 @@ QColor sslhColour(const QStringList &row, int column)
     return QColor();
 }
 
+enum YzdxtCol { YzdxtTrader, YzdxtCode, YzdxtName, YzdxtChange, YzdxtNet, YzdxtBuy, YzdxtSell };
+enum YzdxDetailCol { DetailCode, DetailName, DetailDate, DetailChange, DetailSide, DetailAmount };
+
 QColor yzdxtColour(const QStringList &row, int column)
 {
     switch (column) {
-    case 3:
-    case 4: return byMinus(row.value(column));
-    case 5: return tablecolours::RISE;
-    case 6: return tablecolours::FALL;
+    case YzdxtChange:
+    case YzdxtNet: return byMinus(row.value(column));
+    case YzdxtBuy: return tablecolours::RISE;
+    case YzdxtSell: return tablecolours::FALL;
     default: return QColor();
     }
 }
@@ -38,25 +40,13 @@ QColor yzdxtColour(const QStringList &row, int column)
 // A sell (类别 "卖出") and its amount green, a buy red.
 QColor detailColour(const QStringList &row, int column)
 {
-    if (column == 3)
+    if (column == DetailChange)
         return byMinus(row.value(column));
-    if (column == 4 || column == 5)
-        return row.value(4).contains(QStringLiteral("出")) ? tablecolours::FALL : tablecolours::RISE;
+    if (column == DetailSide || column == DetailAmount)
+        return row.value(DetailSide).contains(QStringLiteral("出")) ? tablecolours::FALL : tablecolours::RISE;
     return QColor();
 }
 
-TableDesc table(const char *name, QList<ColumnDesc> columns, Links links, bool sortable, int indicator,
-                QColor (*rule)(const QStringList &, int))
-{
-    TableDesc desc;
-    desc.name = QLatin1String(name);
-    desc.columns = std::move(columns);
-    desc.links = links;
-    desc.sortable = sortable;
-    desc.indicatorColumn = indicator;
-    desc.colourRule = rule;
-    return desc;
-}
 
 QString amountOf(const QString &yuan)
 {
@@ -118,85 +108,36 @@ void yzdx2xxCell(const QStringList &row, int column, QString *text, QColor *colo
 }
 }
 
-const TableDesc SSLH_TABLE = table("sslhTable", {
-    {QStringLiteral("代码"), 67, K::Collated, PLAIN},
-    {QStringLiteral("名称"), 81, K::Collated, PLAIN},
-    {QStringLiteral("连板"), 60, K::BoardCount, PLAIN},
-    {QStringLiteral("价格"), 60, K::Number, PLAIN},
-    {QStringLiteral("涨幅"), 67, K::Number, PLAIN},
-    {QStringLiteral("涨速"), 67, K::Number, PLAIN},
-    {QStringLiteral("买流占比"), 63, K::Number, PLAIN},
-    {QStringLiteral("净流占比"), 63, K::Number, PLAIN},
-    {QStringLiteral("净成占比"), 67, K::Number, PLAIN},
-    {QStringLiteral("买成占比"), 67, K::Number, PLAIN},
-    {QStringLiteral("实际换手"), 67, K::Number, PLAIN},
-    {QStringLiteral("换手率"), 60, K::Number, PLAIN},
-    {QStringLiteral("量比"), 60, K::Number, PLAIN},
-    {QStringLiteral("实际流通"), 81, K::Amount, PLAIN},
-    {QStringLiteral("主力净额"), 67, K::Amount, PLAIN},
-    {QStringLiteral("卖流占比"), 67, K::Number, PLAIN},
-    {QStringLiteral("卖成占比"), 67, K::Amount, PLAIN},
-    {QStringLiteral("主力买"), 74, K::Amount, PLAIN},
-    {QStringLiteral("主力卖"), 87, K::Amount, PLAIN},
-    {QStringLiteral("成交额"), 74, K::Amount, PLAIN},
-    {QStringLiteral("总市值"), 81, K::Amount, PLAIN},
-    {QStringLiteral("流通市值"), 81, K::Amount, PLAIN},
-    {QStringLiteral("人气值排名"), 67, K::Number, PLAIN},
-    {QStringLiteral("排名变化"), 60, K::Number, PLAIN},
-    {QStringLiteral("涨停原因"), 67, K::Collated, PLAIN},
-    {QStringLiteral("所属板块"), 135, K::Collated, PLAIN},
-}, Links::All, true, SslhMainNet, sslhColour);
+const TableDesc SSLH_TABLE = TableDesc::of(QStringLiteral("sslhTable"), {
+    col("代码", 67, K::Collated), col("名称", 81, K::Collated), col("连板", 60, K::BoardCount), col("价格", 60, K::Number),
+    col("涨幅", 67, K::Number), col("涨速", 67, K::Number), col("买流占比", 63, K::Number), col("净流占比", 63, K::Number),
+    col("净成占比", 67, K::Number), col("买成占比", 67, K::Number), col("实际换手", 67, K::Number), col("换手率", 60, K::Number),
+    col("量比", 60, K::Number), col("实际流通", 81, K::Amount), col("主力净额", 67, K::Amount), col("卖流占比", 67, K::Number),
+    col("卖成占比", 67, K::Amount), col("主力买", 74, K::Amount), col("主力卖", 87, K::Amount), col("成交额", 74, K::Amount),
+    col("总市值", 81, K::Amount), col("流通市值", 81, K::Amount), col("人气值排名", 67, K::Number), col("排名变化", 60, K::Number),
+    col("涨停原因", 67, K::Collated), col("所属板块", 135, K::Collated),
+}).sortedBy(SslhMainNet).withColours(sslhColour);
 
-const TableDesc YZDXT_TABLE = [] {
-    TableDesc desc = table("yzdxtTable", {
-        {QStringLiteral("游资名"), 67, K::None, PLAIN},
-        {QStringLiteral("个股代码"), 81, K::None, PLAIN},
-        {QStringLiteral("个股名称"), 87, K::None, PLAIN},
-        {QStringLiteral("涨幅"), 67, K::None, PLAIN},
-        {QStringLiteral("净买(万)"), 81, K::None, PLAIN},
-        {QStringLiteral("买入(万)"), 81, K::None, PLAIN},
-        {QStringLiteral("卖出(万)"), 81, K::None, PLAIN},
-    }, Links::All, false, -1, yzdxtColour);
-    desc.codeColumn = 1;
-    desc.nameColumn = 2;
-    return desc;
-}();
+const TableDesc YZDXT_TABLE = TableDesc::of(QStringLiteral("yzdxtTable"), {
+        col("游资名", 67), col("个股代码", 81), col("个股名称", 87), col("涨幅", 67), col("净买(万)", 81), col("买入(万)", 81),
+        col("卖出(万)", 81),
+    }).fixed().withCodeAndName(1, 2).withColours(yzdxtColour);
 
-const TableDesc YZDX_DETAIL_TABLE = table("yzdxDetailtTable", {
-    {QStringLiteral("代码"), 67, K::None, PLAIN},
-    {QStringLiteral("名称"), 81, K::None, PLAIN},
-    {QStringLiteral("日期"), 94, K::None, PLAIN},
-    {QStringLiteral("涨幅"), 67, K::None, PLAIN},
-    {QStringLiteral("类别"), 54, K::None, PLAIN},
-    {QStringLiteral("金额(万)"), 108, K::None, PLAIN},
-}, Links::All, false, -1, detailColour);
+const TableDesc YZDX_DETAIL_TABLE = TableDesc::of(QStringLiteral("yzdxDetailtTable"), {
+    col("代码", 67), col("名称", 81), col("日期", 94), col("涨幅", 67), col("类别", 54), col("金额(万)", 108),
+}).fixed().withColours(detailColour);
 
 // The widths the header gives every column when none are set.
-const TableDesc YZDX2_TABLE = [] {
-    TableDesc desc = table("yzdx2Table", {
-        {QStringLiteral("游资名称"), 100, K::Number, PLAIN},
-        {QStringLiteral("买入金额"), 100, K::Number, PLAIN},
-        {QStringLiteral("卖出金额"), 100, K::Number, PLAIN},
-        {QStringLiteral("买卖净额"), 100, K::Number, PLAIN},
-        {QStringLiteral("买入家数"), 100, K::Number, PLAIN},
-        {QStringLiteral("卖出家数"), 100, K::Number, PLAIN},
-        {QStringLiteral("买卖家数"), 100, K::Number, PLAIN},
-    }, Links::None, true, Yzdx2Net, nullptr);
-    desc.codeColumn = -1;
-    desc.nameColumn = -1;
-    return desc;
-}();
+const TableDesc YZDX2_TABLE = TableDesc::of(QStringLiteral("yzdx2Table"), {
+        col("游资名称", 100, K::Number), col("买入金额", 100, K::Number), col("卖出金额", 100, K::Number),
+        col("买卖净额", 100, K::Number), col("买入家数", 100, K::Number), col("卖出家数", 100, K::Number),
+        col("买卖家数", 100, K::Number),
+    }).sortedBy(Yzdx2Net).withLinks(Links::None).withCodeAndName(-1, -1).withFixedSections();
 
-const TableDesc YZDX2XX_TABLE = table("yzdx2xxTable", {
-    {QStringLiteral("代码"), 74, K::Collated, PLAIN},
-    {QStringLiteral("名称"), 81, K::Collated, PLAIN},
-    {QStringLiteral("风口概念"), 351, K::Collated, PLAIN},
-    {QStringLiteral("买卖标志"), 60, K::Number, PLAIN},
-    {QStringLiteral("买入"), 74, K::Number, PLAIN},
-    {QStringLiteral("卖出"), 74, K::Number, PLAIN},
-    {QStringLiteral("净买入"), 74, K::Number, PLAIN},
-    {QStringLiteral("席位"), 337, K::Number, PLAIN},
-}, Links::All, true, Yzdx2xxNet, nullptr);
+const TableDesc YZDX2XX_TABLE = TableDesc::of(QStringLiteral("yzdx2xxTable"), {
+    col("代码", 74, K::Collated), col("名称", 81, K::Collated), col("风口概念", 351, K::Collated), col("买卖标志", 60, K::Number),
+    col("买入", 74, K::Number), col("卖出", 74, K::Number), col("净买入", 74, K::Number), col("席位", 337, K::Number),
+}).sortedBy(Yzdx2xxNet).withFixedSections();
 
 void fillYzdx2(QTableWidget *table, const QList<QStringList> &rows)
 {

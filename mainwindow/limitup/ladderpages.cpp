@@ -21,52 +21,32 @@
 
 namespace ladderpages {
 
-namespace {
-QList<ColumnDesc> unlabelled(int count)
-{
-    QList<ColumnDesc> columns;
-    for (int i = 0; i < count; ++i)
-        columns.append({QString(), 80, SortKind::None, ColumnColour::Plain});
-    return columns;
-}
+// The ladders and the level tables keep their sections in place.
+const TableDesc LBTT1_TABLE = TableDesc::of(QStringLiteral("lbtt1Table"), blankColumns(8, 80)).fixed();
+const TableDesc LBTT2_TABLE = TableDesc::of(QStringLiteral("lbtt2Table"), blankColumns(8, 80)).fixed();
 
-TableDesc ladderTable(const QString &name)
-{
-    TableDesc desc;
-    desc.name = name;
-    desc.columns = unlabelled(8);
-    desc.sortable = false;
-    return desc;
-}
-}
+const TableDesc LTJJ_TABLE = TableDesc::of(QString(), {col("代码", 54, SortKind::Collated),
+    col("名称", 60, SortKind::Collated, ColumnColour::Auto), col("涨停时间", 67, SortKind::Number, ColumnColour::Auto),
+    col("实际流通", 67, SortKind::Amount, ColumnColour::Auto), col("涨停原因", 81, SortKind::ParenCount, ColumnColour::Auto)})
+    .sortedBy(2)
+    .withFixedSections();
 
-const TableDesc LBTT1_TABLE = ladderTable(QStringLiteral("lbtt1Table"));
-const TableDesc LBTT2_TABLE = ladderTable(QStringLiteral("lbtt2Table"));
-
-const TableDesc LTJJ_TABLE {
-    QString(),
-    {{QStringLiteral("代码"), 54, SortKind::Collated, ColumnColour::Plain},
-     {QStringLiteral("名称"), 60, SortKind::Collated},
-     {QStringLiteral("涨停时间"), 67, SortKind::Number},
-     {QStringLiteral("实际流通"), 67, SortKind::Amount},
-     {QStringLiteral("涨停原因"), 81, SortKind::ParenCount}},
-    Links::All, true, 2};
-
-const TableDesc LTJJ2_TABLE {
-    QString(),
-    {{QStringLiteral("代码"), 54, SortKind::Collated, ColumnColour::Plain},
-     {QStringLiteral("名称"), 60, SortKind::Collated},
-     {QStringLiteral("现价"), 54, SortKind::Number, ColumnColour::Plain},
-     {QStringLiteral("涨幅"), 54, SortKind::Number},
-     {QStringLiteral("实际流通"), 67, SortKind::Amount},
-     {QStringLiteral("主题"), 81, SortKind::Collated}},
-    Links::All, true, 3};
+const TableDesc LTJJ2_TABLE = TableDesc::of(QString(), {col("代码", 54, SortKind::Collated),
+    col("名称", 60, SortKind::Collated, ColumnColour::Auto), col("现价", 54, SortKind::Number),
+    col("涨幅", 54, SortKind::Number, ColumnColour::Auto), col("实际流通", 67, SortKind::Amount, ColumnColour::Auto),
+    col("主题", 81, SortKind::Collated, ColumnColour::Auto)})
+    .sortedBy(3)
+    .withFixedSections();
 
 }
 
 using namespace ladderpages;
 
 namespace {
+
+// The level tables and the failed ones below them (LTJJ_TABLE, LTJJ2_TABLE).
+enum LtjjCol { LtjjCode, LtjjName, LtjjTime, LtjjFloat, LtjjReason };
+enum FailedCol { FailedCode, FailedName, FailedPrice, FailedChange, FailedFloat, FailedTheme };
 
 const QColor SECTION_BACKGROUND(251, 100, 75);
 const QColor LIMIT_TIME(227, 76, 29);
@@ -163,14 +143,6 @@ void stretchLastColumn(QTableWidget *table)
     header->setStretchLastSection(true);
 }
 
-void fixColumns(QTableWidget *table)
-{
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
-    header->setDragDropMode(QAbstractItemView::NoDragDrop);
-}
-
 QString countedTitle(const QString &title, int count)
 {
     const int colon = title.indexOf(QLatin1Char(':'));
@@ -189,7 +161,6 @@ void Widget::buildLbttPage(QWidget *page)
     // Highlighting runs before the terminal links on this page.
     for (QTableWidget *table : {lbtt1Table, lbtt2Table}) {
         connect(table, &QTableWidget::itemClicked, this, &Widget::lbttlightSameText);
-        fixColumns(table);
         table->horizontalHeader()->hide();
     }
     connectTable(lbtt1Table, LBTT1_TABLE, nullptr, QStringLiteral("lbtt1"));
@@ -219,7 +190,6 @@ void Widget::buildLtjjPage(QWidget *page)
         desc.indicatorColumn = sortColumn;
         auto *table = new QTableWidget;
         setupTable(table, desc);
-        fixColumns(table);
         table->verticalHeader()->hide();
         // Links first, then the highlighting of equal reasons.
         connectTable(table, desc, sortSlot, QString::fromLatin1(link));
@@ -361,11 +331,11 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
         for (int c = 0; c < table->columnCount(); ++c) {
             QString text = row.value(c);
             QColor colour;
-            if (level && c == 2) {
+            if (level && c == LtjjTime) {
                 // Kept as seconds so the column sorts by time; shown as the local clock time.
                 text = clockTimeOfSeconds(text);
                 colour = LIMIT_TIME;
-            } else if (c == (level ? 4 : 5)) {
+            } else if (c == (level ? int(LtjjReason) : int(FailedTheme))) {
                 colour = REASON;
             } else {
                 colour = cellColour(row, c, desc);

@@ -25,20 +25,8 @@ enum class Cell {
 
 using Styles = QList<Cell>;
 
-ColumnDesc col(const char *label, int width, SortKind kind)
-{
-    return {QString::fromUtf8(label), width, kind, ColumnColour::Plain};
-}
-
-TableDesc table(const char *name, int indicator, QList<ColumnDesc> columns)
-{
-    TableDesc desc;
-    desc.name = QLatin1String(name);
-    desc.columns = std::move(columns);
-    desc.links = Links::All;
-    desc.indicatorColumn = indicator;
-    return desc;
-}
+// The plates of page 29: a gain on yesterday ("+") red, else green.
+enum PlateCol { PlateName, PlateCount, PlateCompared };
 
 Styles styles(int columns, std::initializer_list<std::pair<int, Cell>> special)
 {
@@ -121,7 +109,7 @@ void fillPlates(QTableWidget *table, const QList<QStringList> &rows)
         const QStringList &row = rows.at(r);
         for (int c = 0; c < table->columnCount(); ++c) {
             QTableWidgetItem *item = makeItem(row.value(c));
-            if (c == 2)
+            if (c == PlateCompared)
                 item->setForeground(row.value(c).contains(QLatin1Char('+')) ? tablecolours::RISE
                                                                            : tablecolours::FALL);
             table->setItem(r, c, item);
@@ -140,47 +128,41 @@ QHBoxLayout *singleTableLayout(QTableWidget *table)
 
 namespace poolpages {
 
-const TableDesc ZTB_TABLE = table("ztbTable", 6, {
+const TableDesc ZTB_TABLE = TableDesc::of(QStringLiteral("ztbTable"), {
     col("代码", 81, SortKind::Collated), col("名称", 81, SortKind::Collated),
     col("涨停原因", 135, SortKind::Collated), col("涨停价", 54, SortKind::Number), col("涨幅", 54, SortKind::Number),
     col("换手率", 54, SortKind::Number), col("封单额", 67, SortKind::Amount), col("流通市值", 81, SortKind::Amount),
     col("首封", 94, SortKind::Number), col("封住", 94, SortKind::Number), col("开板", 47, SortKind::Number),
-    col("几天几板", 67, SortKind::BoardCount), col("涨停分析", 810, SortKind::Collated)});
+    col("几天几板", 67, SortKind::BoardCount), col("涨停分析", 810, SortKind::Collated)}).sortedBy(6);
 
-const TableDesc ZHABAN_TABLE = table("zhabanTable", 3, {
+const TableDesc ZHABAN_TABLE = TableDesc::of(QStringLiteral("zhabanTable"), {
     col("代码", 74, SortKind::Collated), col("名称", 74, SortKind::Collated), col("最新价", 67, SortKind::Number),
     col("涨幅", 67, SortKind::Number), col("换手率", 67, SortKind::Number), col("流通市值", 81, SortKind::Amount),
     col("总市值", 81, SortKind::Amount), col("首次封板", 87, SortKind::Number), col("最后封板", 87, SortKind::Number),
     col("最后炸板", 87, SortKind::Number), col("开板", 54, SortKind::Number), col("连板", 54, SortKind::Number),
-    col("涨停原因", 94, SortKind::Collated), col("理由分析", 270, SortKind::Number)});
+    col("涨停原因", 94, SortKind::Collated), col("理由分析", 270, SortKind::Number)}).sortedBy(3);
 
-const TableDesc THSZT_TABLE = table("thsztTable", 2, {
+const TableDesc THSZT_TABLE = TableDesc::of(QStringLiteral("thsztTable"), {
     col("代码", 74, SortKind::Collated), col("名称", 74, SortKind::Collated), col("涨幅", 74, SortKind::Number),
     col("最新价", 74, SortKind::Number), col("涨停原因", 337, SortKind::Collated),
     col("开始涨停", 74, SortKind::Number), col("最后涨停", 74, SortKind::Number),
     col("涨停形态", 74, SortKind::Collated), col("开板次数", 74, SortKind::Number),
     col("几天几板", 87, SortKind::BoardCount), col("封单量", 87, SortKind::Amount),
     col("封单额", 87, SortKind::Amount), col("换手率", 74, SortKind::Number), col("流通市值", 87, SortKind::Amount),
-    col("近一年涨停封板率", 121, SortKind::Number)});
+    col("近一年涨停封板率", 121, SortKind::Number)}).sortedBy(2);
 
-const TableDesc XGBZT_TABLE = table("xgbztTable", 2, {
+const TableDesc XGBZT_TABLE = TableDesc::of(QStringLiteral("xgbztTable"), {
     col("代码", 74, SortKind::Collated), col("名称", 81, SortKind::Collated), col("连板", 47, SortKind::Number),
     col("涨停原因", 81, SortKind::Collated), col("涨停价", 67, SortKind::Number), col("涨幅", 67, SortKind::Number),
     col("封单比", 67, SortKind::Number), col("换手率", 67, SortKind::Number), col("流通市值", 94, SortKind::Amount),
     col("总市值", 94, SortKind::Amount), col("首封", 94, SortKind::Number), col("封住", 94, SortKind::Number),
-    col("开板", 47, SortKind::Number), col("涨停分析", 472, SortKind::Collated)});
+    col("开板", 47, SortKind::Number), col("涨停分析", 472, SortKind::Collated)}).sortedBy(2);
 
-const TableDesc XGBZT_PLATE_TABLE = [] {
-    TableDesc desc;
-    desc.name = QStringLiteral("xgbztPlateTable");
-    desc.columns = {col("板块", 80, SortKind::None), col("数量", 80, SortKind::None),
-                    col("与昨对比", 80, SortKind::None)};
-    desc.links = Links::None;
-    desc.sortable = false;
-    desc.codeColumn = -1;
-    desc.nameColumn = -1;
-    return desc;
-}();
+const TableDesc XGBZT_PLATE_TABLE =
+    TableDesc::of(QStringLiteral("xgbztPlateTable"), {col("板块", 80), col("数量", 80), col("与昨对比", 80)})
+        .unsorted()
+        .withLinks(Links::None)
+        .withCodeAndName(-1, -1);
 
 QString localTimeOfSeconds(const QString &seconds)
 {

@@ -21,54 +21,24 @@ const QColor TITLE_TEXT(255, 255, 255);
 const QColor TITLE_BACK(251, 100, 75);
 const QString PLATE_MARK = QStringLiteral("家涨停");
 
-const TableDesc JCYD_TABLE{QStringLiteral("jcydTable"),
-                           {{{}, 108, SortKind::None, ColumnColour::Plain},
-                            {{}, 108, SortKind::None, ColumnColour::Plain},
-                            {{}, 60, SortKind::None, ColumnColour::Plain},
-                            {{}, 60, SortKind::None, ColumnColour::Plain},
-                            {{}, 67, SortKind::None, ColumnColour::Plain},
-                            {{}, 60, SortKind::None, ColumnColour::Plain},
-                            {{}, 337, SortKind::None, ColumnColour::Plain},
-                            {{}, 2702, SortKind::None, ColumnColour::Plain}},
-                           Links::All,
-                           false,
-                           -1,
-                           Qt::DescendingOrder,
-                           -1,
-                           -1};
+// Each theme brings its own title row; the sections stay in place.
+const TableDesc JCYD_TABLE =
+    TableDesc::of(QStringLiteral("jcydTable"), {col(QString(), 108), col(QString(), 108), col(QString(), 60),
+                                                col(QString(), 60), col(QString(), 67), col(QString(), 60),
+                                                col(QString(), 337), col(QString(), 2702)})
+        .fixed()
+        .withCodeAndName(-1, -1);
 
-const TableDesc AGZTYY_TABLE{QStringLiteral("agztyyTable"),
-                             {{QStringLiteral("代码"), 108, SortKind::None, ColumnColour::Plain},
-                              {QStringLiteral("名称"), 108, SortKind::None, ColumnColour::Plain},
-                              {QStringLiteral("涨停原因"), 270, SortKind::None, ColumnColour::Plain},
-                              {QStringLiteral("涨停分析"), 2702, SortKind::None, ColumnColour::Plain}},
-                             Links::All,
-                             false,
-                             -1,
-                             Qt::DescendingOrder,
-                             0,
-                             -1};
+const TableDesc AGZTYY_TABLE = TableDesc::of(QStringLiteral("agztyyTable"), {col("代码", 108), col("名称", 108),
+                                                                             col("涨停原因", 270), col("涨停分析", 2702)})
+                                   .fixed()
+                                   .withCodeAndName(0, -1);
 
 enum FplCol { FplCode = 0, FplName = 1, FplTime = 2, FplAnalysis = 10 };
 
-const TableDesc FPLZTYY_TABLE{QStringLiteral("fplztyyTable"),
-                              {{QStringLiteral("代码"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("名称"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("涨停时间"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("几板"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("主力净额"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("成交额"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("实际换手率"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("实际流通"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("涨停原因"), 67, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("所属板块"), 94, SortKind::None, ColumnColour::Plain},
-                               {QStringLiteral("涨停分析"), 1080, SortKind::None, ColumnColour::Plain}},
-                              Links::All,
-                              false,
-                              -1,
-                              Qt::DescendingOrder,
-                              FplCode,
-                              FplName};
+const TableDesc FPLZTYY_TABLE = TableDesc::of(QStringLiteral("fplztyyTable"), {col("代码", 67), col("名称", 67),
+    col("涨停时间", 67), col("几板", 67), col("主力净额", 67), col("成交额", 67), col("实际换手率", 67), col("实际流通", 67),
+    col("涨停原因", 67), col("所属板块", 94), col("涨停分析", 1080)}).unsorted().withCodeAndName(FplCode, FplName);
 
 QTableWidgetItem *plainItem(const QString &text)
 {
@@ -112,8 +82,6 @@ void Widget::buildJcydPage(QWidget *page)
     // Each theme brings its own title row; the widths come with the first result.
     jcydTable->horizontalHeader()->hide();
     QHeaderView *header = jcydTable->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
     for (int c = 0; c < jcydTable->columnCount(); ++c)
         jcydTable->setColumnWidth(c, header->defaultSectionSize());
 }
@@ -121,8 +89,6 @@ void Widget::buildJcydPage(QWidget *page)
 void Widget::buildAgztyyPage(QWidget *page)
 {
     agztyyTable = buildReasonTable(this, page, AGZTYY_TABLE, QStringLiteral("agztyy"));
-    agztyyTable->horizontalHeader()->setSectionsMovable(false);
-    agztyyTable->horizontalHeader()->setDragEnabled(false);
     // This table has no menu of its own.
     disconnect(agztyyTable, SIGNAL(customContextMenuRequested(QPoint)), this, nullptr);
     agztyyTable->setContextMenuPolicy(Qt::DefaultContextMenu);

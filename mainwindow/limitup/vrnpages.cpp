@@ -16,73 +16,29 @@
 namespace vrnpages {
 
 namespace {
-ColumnDesc plain(const QString &label, int width, SortKind sort)
-{
-    return {label, width, sort, ColumnColour::Plain};
+const TableDesc VRN_PLATES = TableDesc::of(QString(), {col("板块", 80), col("数量", 80)})
+                                 .unsorted()
+                                 .withLinks(Links::None)
+                                 .withCodeAndName(-1, -1);
+const TableDesc CLS_PLATES = TableDesc::of(QString(), {col("板块", 80), col("数量", 80), col("与昨对比", 80)})
+                                 .unsorted()
+                                 .withLinks(Links::None)
+                                 .withCodeAndName(-1, -1);
 }
 
-TableDesc makeVrnzt()
-{
-    TableDesc d;
-    d.name = QStringLiteral("vrnztTable");
-    d.columns = {
-        plain(QStringLiteral("代码"), 74, SortKind::Collated),
-        plain(QStringLiteral("名称"), 81, SortKind::Collated),
-        plain(QStringLiteral("涨停原因"), 101, SortKind::ParenCount),
-        plain(QStringLiteral("涨停时间"), 67, SortKind::Number),
-        plain(QStringLiteral("最后涨停"), 67, SortKind::Number),
-        plain(QStringLiteral("连板"), 54, SortKind::BoardCount),
-        {QStringLiteral("主力净额"), 67, SortKind::Amount, ColumnColour::Auto},
-        plain(QStringLiteral("成交额"), 67, SortKind::Amount),
-        plain(QStringLiteral("实际换手"), 74, SortKind::Number),
-        plain(QStringLiteral("实际流通"), 74, SortKind::Amount),
-        plain(QStringLiteral("封单"), 74, SortKind::Amount),
-        plain(QStringLiteral("最大封单"), 74, SortKind::Amount),
-        plain(QStringLiteral("涨停分析"), 607, SortKind::Collated),
-    };
-    d.indicatorColumn = 5;
-    return d;
-}
+const TableDesc VRNZT_TABLE = TableDesc::of(QStringLiteral("vrnztTable"), {
+    col("代码", 74, SortKind::Collated), col("名称", 81, SortKind::Collated), col("涨停原因", 101, SortKind::ParenCount),
+    col("涨停时间", 67, SortKind::Number), col("最后涨停", 67, SortKind::Number), col("连板", 54, SortKind::BoardCount),
+    col("主力净额", 67, SortKind::Amount, ColumnColour::Auto), col("成交额", 67, SortKind::Amount),
+    col("实际换手", 74, SortKind::Number), col("实际流通", 74, SortKind::Amount), col("封单", 74, SortKind::Amount),
+    col("最大封单", 74, SortKind::Amount), col("涨停分析", 607, SortKind::Collated)}).sortedBy(5);
 
-TableDesc makeClszt()
-{
-    TableDesc d;
-    d.name = QStringLiteral("clsztTable");
-    d.columns = {
-        plain(QStringLiteral("代码"), 74, SortKind::Collated),
-        plain(QStringLiteral("名称"), 74, SortKind::Collated),
-        plain(QStringLiteral("现价"), 74, SortKind::Number),
-        plain(QStringLiteral("涨幅"), 74, SortKind::Number),
-        plain(QStringLiteral("涨停时间"), 81, SortKind::Time),
-        plain(QStringLiteral("流通市值"), 87, SortKind::Amount),
-        // Board counts sort as numbers, so 10 boards come before 9.
-        plain(QStringLiteral("连板"), 74, SortKind::BoardCount),
-        plain(QStringLiteral("涨停原因"), 121, SortKind::Collated),
-        plain(QStringLiteral("原因分析"), 945, SortKind::Collated),
-    };
-    d.indicatorColumn = 3;
-    return d;
-}
-
-// Plate lists: plain texts, no code or name column.
-TableDesc plateDesc(const QStringList &labels)
-{
-    TableDesc d;
-    for (const QString &label : labels)
-        d.columns.append(plain(label, 80, SortKind::None));
-    d.links = Links::None;
-    d.sortable = false;
-    d.codeColumn = -1;
-    d.nameColumn = -1;
-    return d;
-}
-
-const TableDesc VRN_PLATES = plateDesc({QStringLiteral("板块"), QStringLiteral("数量")});
-const TableDesc CLS_PLATES = plateDesc({QStringLiteral("板块"), QStringLiteral("数量"), QStringLiteral("与昨对比")});
-}
-
-const TableDesc VRNZT_TABLE = makeVrnzt();
-const TableDesc CLSZT_TABLE = makeClszt();
+const TableDesc CLSZT_TABLE = TableDesc::of(QStringLiteral("clsztTable"), {
+    col("代码", 74, SortKind::Collated), col("名称", 74, SortKind::Collated), col("现价", 74, SortKind::Number),
+    col("涨幅", 74, SortKind::Number), col("涨停时间", 81, SortKind::Time), col("流通市值", 87, SortKind::Amount),
+    // Board counts sort as numbers, so 10 boards come before 9.
+    col("连板", 74, SortKind::BoardCount), col("涨停原因", 121, SortKind::Collated),
+    col("原因分析", 945, SortKind::Collated)}).sortedBy(3);
 
 QString limitUpTime(const QString &text)
 {

@@ -14,7 +14,6 @@ namespace newstables {
 
 namespace {
 using K = SortKind;
-constexpr ColumnColour PLAIN = ColumnColour::Plain;
 
 const QColor BROWN(194, 129, 83);
 const QColor NEXT_DAY(133, 185, 230);
@@ -25,19 +24,9 @@ const QColor LINK_BLUE(68, 138, 255);
 const QColor COMMENT_BROWN(192, 132, 58);
 const QString PICTURE_LINK = QStringLiteral("点击查看详情");
 
-TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, bool sortable, int indicator,
-               Links links = Links::All, int nameColumn = 1)
-{
-    TableDesc d;
-    d.name = name;
-    d.columns = columns;
-    d.links = links;
-    d.sortable = sortable;
-    d.indicatorColumn = indicator;
-    d.nameColumn = nameColumn;
-    return d;
-}
-
+enum YzydtCol { YzydtChange = 2, YzydtDay = 3, YzydtDeviation = 5, YzydtDetail = 8, YzydtTrigger = 9 };
+// A board's stocks fill the columns before its time; its comment spans the rest.
+enum DpzbCol { DpzbChange = 2, DpzbTime = 3, DpzbComment = 4 };
 
 void paint(QTableWidget *table, int row, int column, const QColor &colour)
 {
@@ -73,68 +62,45 @@ const QString PICTURE_PAGE_HEAD = QStringLiteral(
     "<html><head><style>body, html {  margin: 0;  padding: 0;  width: 100%;}img {  width: 100%;}</style></head><body>");
 }
 
-const TableDesc CSM_TABLE = [] {
-    TableDesc d = desc(QStringLiteral("csmTable"),
-                       {{QStringLiteral("标题"), 472, K::None, PLAIN},
-                        {QStringLiteral("时间"), 108, K::None, PLAIN},
-                        {QStringLiteral("热度"), 81, K::None, PLAIN}},
-                       false, -1, Links::None, -1);
-    d.codeColumn = -1;
-    return d;
-}();
+const TableDesc CSM_TABLE = TableDesc::of(QStringLiteral("csmTable"),
+                       {col("标题", 472), col("时间", 108), col("热度", 81)})
+                       .unsorted()
+                       .withLinks(Links::None)
+                       .withCodeAndName(-1, -1);
 
-const TableDesc PZLDT_TABLE = desc(QStringLiteral("pzldtTable"),
-                                   {{QStringLiteral("代码"), 74, K::None, PLAIN},
-                                    {QStringLiteral("名称"), 81, K::None, PLAIN},
-                                    {QStringLiteral("时间"), 87, K::None, PLAIN},
-                                    {QStringLiteral("状态"), 94, K::None, PLAIN},
-                                    {QStringLiteral("连板"), 60, K::None, PLAIN},
-                                    {QStringLiteral("内容"), 405, K::None, PLAIN}},
-                                   false, -1);
+const TableDesc PZLDT_TABLE = TableDesc::of(QStringLiteral("pzldtTable"),
+                                   {col("代码", 74), col("名称", 81), col("时间", 87), col("状态", 94), col("连板", 60),
+                                    col("内容", 405)})
+                                   .unsorted();
 
-const TableDesc YZYDT_TABLE = desc(QStringLiteral("yzydtTable"),
-                                   {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
-                                    {QStringLiteral("名称"), 81, K::Collated, PLAIN},
-                                    {QStringLiteral("涨幅"), 60, K::Number, PLAIN},
-                                    {QStringLiteral("何日"), 54, K::Collated, PLAIN},
-                                    {QStringLiteral("几日"), 54, K::Number, PLAIN},
-                                    {QStringLiteral("偏离值"), 67, K::Number, PLAIN},
-                                    {QStringLiteral("异动价格"), 67, K::Number, PLAIN},
-                                    {QStringLiteral("异动涨幅"), 67, K::Number, PLAIN},
-                                    {QStringLiteral("详情"), 229, K::Collated, PLAIN},
-                                    {QStringLiteral("触发"), 54, K::Collated, PLAIN}},
-                                   true, 2);
+const TableDesc YZYDT_TABLE = TableDesc::of(QStringLiteral("yzydtTable"),
+                                   {col("代码", 74, K::Collated), col("名称", 81, K::Collated), col("涨幅", 60, K::Number),
+                                    col("何日", 54, K::Collated), col("几日", 54, K::Number), col("偏离值", 67, K::Number),
+                                    col("异动价格", 67, K::Number), col("异动涨幅", 67, K::Number),
+                                    col("详情", 229, K::Collated), col("触发", 54, K::Collated)})
+                                   .sortedBy(2);
 
-const TableDesc DCYDGGT_TABLE = desc(QStringLiteral("dcydggtTable"),
-                                     {{QStringLiteral("代码"), 74, K::Collated, PLAIN},
-                                      {QStringLiteral("名称"), 81, K::Collated, PLAIN},
-                                      {QStringLiteral("时间"), 74, K::DayOrdinal, PLAIN},
-                                      {QStringLiteral("3日内\n偏离值%"), 74, K::Number, PLAIN},
-                                      {QStringLiteral("预计3次异动价格"), 140, K::BarField, PLAIN},
-                                      {QStringLiteral("当前价格"), 140, K::BarField, PLAIN},
-                                      {QStringLiteral("状态"), 162, K::Collated, PLAIN}},
-                                     true, 3);
+const TableDesc DCYDGGT_TABLE = TableDesc::of(QStringLiteral("dcydggtTable"),
+                                     {col("代码", 74, K::Collated), col("名称", 81, K::Collated),
+                                      col("时间", 74, K::DayOrdinal), col("3日内\n偏离值%", 74, K::Number),
+                                      col("预计3次异动价格", 140, K::BarField), col("当前价格", 140, K::BarField),
+                                      col("状态", 162, K::Collated)})
+                                     .sortedBy(3);
 
 // Only the creation time sorts; a click elsewhere draws the same rows again.
-const TableDesc JYCYK_TABLE = desc(QStringLiteral("jycykTable"),
-                                   {{QStringLiteral("产业名称"), 270, K::None, PLAIN},
-                                    {QStringLiteral("生成时间"), 162, K::DateTime, PLAIN},
-                                    {QStringLiteral("催化原因"), 1148, K::None, PLAIN},
-                                    {QStringLiteral("图片详情"), 94, K::None, PLAIN}},
-                                   true, 0, Links::None, -1);
+const TableDesc JYCYK_TABLE = TableDesc::of(QStringLiteral("jycykTable"),
+                                   {col("产业名称", 270), col("生成时间", 162, K::DateTime), col("催化原因", 1148),
+                                    col("图片详情", 94)})
+                                   .sortedBy(0)
+                                   .withLinks(Links::None)
+                                   .withCodeAndName(0, -1);
 
-const TableDesc DPZB_TABLE = desc(QStringLiteral("dpzbTable"),
-                                  {{QStringLiteral("代码"), 74, K::None, PLAIN},
-                                   {QStringLiteral("名称"), 94, K::None, PLAIN},
-                                   {QStringLiteral("涨幅"), 74, K::None, PLAIN},
-                                   {QStringLiteral("时间"), 74, K::None, PLAIN},
-                                   {QStringLiteral("内容"), 121, K::None, PLAIN},
-                                   {QString(), 121, K::None, PLAIN},
-                                   {QString(), 121, K::None, PLAIN},
-                                   {QString(), 121, K::None, PLAIN},
-                                   {QString(), 121, K::None, PLAIN},
-                                   {QString(), 121, K::None, PLAIN}},
-                                  false, -1, Links::All, -1);
+const TableDesc DPZB_TABLE = TableDesc::of(QStringLiteral("dpzbTable"),
+                                  {col("代码", 74), col("名称", 94), col("涨幅", 74), col("时间", 74), col("内容", 121),
+                                   col(QString(), 121), col(QString(), 121), col(QString(), 121), col(QString(), 121),
+                                   col(QString(), 121)})
+                                  .unsorted()
+                                  .withCodeAndName(0, -1);
 
 void fillPzldt(QTableWidget *table, const QList<QStringList> &rows)
 {
@@ -173,13 +139,14 @@ void fillYzydt(QTableWidget *table, const QList<QStringList> &rows)
     fillTable(table, rows, YZYDT_TABLE);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
-        paint(table, r, 2, tablecolours::bySign(row.value(2)));
-        paint(table, r, 3, row.value(3).contains(QStringLiteral("次")) ? NEXT_DAY : SAME_DAY);
-        for (int c = 5; c <= 8; ++c)
+        paint(table, r, YzydtChange, tablecolours::bySign(row.value(YzydtChange)));
+        paint(table, r, YzydtDay, row.value(YzydtDay).contains(QStringLiteral("次")) ? NEXT_DAY : SAME_DAY);
+        for (int c = YzydtDeviation; c <= YzydtDetail; ++c)
             paint(table, r, c, BROWN);
-        paint(table, r, 9, row.value(9).contains(QStringLiteral("是")) ? tablecolours::RISE : BROWN);
+        paint(table, r, YzydtTrigger,
+              row.value(YzydtTrigger).contains(QStringLiteral("是")) ? tablecolours::RISE : BROWN);
         // The rule's text is longer than its column.
-        if (QTableWidgetItem *detail = table->item(r, 8))
+        if (QTableWidgetItem *detail = table->item(r, YzydtDetail))
             detail->setToolTip(detail->text());
     }
 }
@@ -242,12 +209,12 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
         total += qMax(1, stocks.size());
     table->setRowCount(total);
     table->setWordWrap(true);
-    const int commentColumns = table->columnCount() - 4;
+    const int commentColumns = table->columnCount() - DpzbComment;
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     QFont commentFont(QStringLiteral("Microsoft YaHei"), 12);
     const QFontMetrics metrics(commentFont);
     int commentWidth = 0;
-    for (int c = 4; c < table->columnCount(); ++c)
+    for (int c = DpzbComment; c < table->columnCount(); ++c)
         commentWidth += table->columnWidth(c);
     auto makeItem = [](const QString &text, Qt::Alignment align) {
         auto *item = new QTableWidgetItem(textcap::capped(text, textcap::CELL));
@@ -261,19 +228,19 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
         const QList<QStringList> &stocks = data.at(i);
         const int n = qMax(1, stocks.size());
         if (n > 1)
-            table->setSpan(r, 3, n, 1);
-        table->setItem(r, 3, makeItem(timeList.value(i), centred));
+            table->setSpan(r, DpzbTime, n, 1);
+        table->setItem(r, DpzbTime, makeItem(timeList.value(i), centred));
         if (commentColumns > 1 || n > 1)
-            table->setSpan(r, 4, n, commentColumns);
+            table->setSpan(r, DpzbComment, n, commentColumns);
         QTableWidgetItem *comment = makeItem(commentList.value(i), Qt::AlignLeft | Qt::AlignTop);
         comment->setFont(commentFont);
         comment->setForeground(COMMENT_BROWN);
-        table->setItem(r, 4, comment);
+        table->setItem(r, DpzbComment, comment);
         for (int j = 0; j < stocks.size(); ++j) {
             const QStringList &stock = stocks.at(j);
-            for (int c = 0; c < qMin(3, stock.size()); ++c) {
+            for (int c = 0; c < qMin(int(DpzbTime), stock.size()); ++c) {
                 QTableWidgetItem *item = makeItem(stock.at(c), centred);
-                if (c == 2)
+                if (c == DpzbChange)
                     item->setForeground(tablecolours::bySign(stock.at(c)));
                 table->setItem(r + j, c, item);
             }

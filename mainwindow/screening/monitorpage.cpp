@@ -12,25 +12,11 @@
 
 using namespace screeningtables;
 
-namespace {
-// The monitoring tables keep the service's order and their sections in place.
-QTableWidget *fixedTable(const TableDesc &desc)
-{
-    auto *table = new QTableWidget;
-    setupTable(table, desc);
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
-    header->setDragDropMode(QAbstractItemView::NoDragDrop);
-    return table;
-}
-}
-
 void Widget::buildZdjkPage(QWidget *page)
 {
-    zdjkssTable = fixedTable(ZDJKSS_TABLE);
-    zdjkhisTable = fixedTable(ZDJKHIS_TABLE);
-    wxhjTable = fixedTable(WXHJ_TABLE);
+    zdjkssTable = newTable(ZDJKSS_TABLE);
+    zdjkhisTable = newTable(ZDJKHIS_TABLE);
+    wxhjTable = newTable(WXHJ_TABLE);
     connectTable(zdjkssTable, ZDJKSS_TABLE, nullptr, QStringLiteral("zdjkss"));
     connectTable(zdjkhisTable, ZDJKHIS_TABLE, nullptr, QStringLiteral("zdjkhis"));
     // The terminals first, then the letter's document.

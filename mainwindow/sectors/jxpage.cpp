@@ -36,63 +36,8 @@ const QString NOT_OPEN = QStringLiteral("时间不在开盘日期内!");
 const QString BAD_WINDOW = QStringLiteral("时间错误!,必须为5的倍数:格式:09:25");
 const QColor LEADER(254, 0, 254);
 
-ColumnDesc col(const char *label, int width, SortKind kind)
-{
-    return {QString::fromUtf8(label), width, kind, ColumnColour::Plain};
-}
-
-TableDesc makeJx()
-{
-    TableDesc d;
-    d.name = QStringLiteral("tableWidget1");
-    d.columns = {col("名称", 81, SortKind::Collated),      col("强度", 54, SortKind::Number),
-                 col("涨幅", 49, SortKind::Number),        col("总涨\n停数", 47, SortKind::Number),
-                 col("涨速", 47, SortKind::Number),        col("3百万\n净额", 67, SortKind::Amount),
-                 col("成交额", 67, SortKind::Amount),      col("主力净额", 67, SortKind::Amount),
-                 col("主力买", 70, SortKind::Amount),      col("主力卖", 71, SortKind::Amount),
-                 col("量比", 40, SortKind::Number),        col("流通市值", 81, SortKind::Amount),
-                 col("代码", 67, SortKind::Number)};
-    d.links = Links::None;
-    d.indicatorColumn = 1;
-    d.codeColumn = int(JxCol::Code);
-    d.nameColumn = -1;
-    return d;
-}
-
-TableDesc makeZbk()
-{
-    TableDesc d;
-    d.name = QStringLiteral("tableWidget2");
-    d.columns = {col("名称", 83, SortKind::None), col("强度", 40, SortKind::Number)};
-    d.links = Links::None;
-    d.indicatorColumn = 1;
-    d.codeColumn = -1;
-    d.nameColumn = -1;
-    return d;
-}
-
-TableDesc makeGg()
-{
-    TableDesc d;
-    d.name = QStringLiteral("tableWidget3");
-    d.columns = {col("代码", 67, SortKind::Collated),         col("名称", 67, SortKind::Collated),
-                 col("涨幅", 47, SortKind::Number),           col("连板", 47, SortKind::BoardCount),
-                 col("涨速", 58, SortKind::Number),           col("领涨", 49, SortKind::RankLabel),
-                 col("主力", 47, SortKind::Collated),         col("领涨\n次数", 40, SortKind::Number),
-                 col("价格", 62, SortKind::Number),           col("竞价\n量比", 47, SortKind::Number),
-                 col("竞价\n金额", 70, SortKind::Amount),     col("竞价\n涨幅", 54, SortKind::Number),
-                 col("主力\n净额", 72, SortKind::Amount),     col("主力买", 67, SortKind::Amount),
-                 col("主力卖", 67, SortKind::Amount),         col("成交额", 67, SortKind::Amount),
-                 col("区间\n涨幅", 58, SortKind::Number),     col(">3百万\n大单净额", 67, SortKind::Amount),
-                 col("实际\n流通", 74, SortKind::Amount),     col("实际\n换手", 59, SortKind::Number),
-                 col("净流\n占比", 54, SortKind::Number),     col("量比", 47, SortKind::Number),
-                 col("收盘\n封单", 67, SortKind::Amount),     col("最大\n封单", 67, SortKind::Amount),
-                 col("板块", 135, SortKind::Number),          col("人气值", 67, SortKind::Number),
-                 col("排名\n变化", 45, SortKind::Number)};
-    d.links = Links::All;
-    d.indicatorColumn = 5;
-    return d;
-}
+// A sub-plate's code rides behind its two shown columns.
+enum ZbkCol { ZbkName, ZbkStrength, ZbkCode };
 
 QColor riseFall(const QString &text)
 {
@@ -187,9 +132,34 @@ QPushButton *fixedButton(const QString &text, const QString &name, int width)
 
 namespace jxpage {
 
-const TableDesc JX_TABLE = makeJx();
-const TableDesc ZBK_TABLE = makeZbk();
-const TableDesc GG_TABLE = makeGg();
+const TableDesc JX_TABLE = TableDesc::of(QStringLiteral("tableWidget1"), {col("名称", 81, SortKind::Collated),
+    col("强度", 54, SortKind::Number), col("涨幅", 49, SortKind::Number), col("总涨\n停数", 47, SortKind::Number),
+    col("涨速", 47, SortKind::Number), col("3百万\n净额", 67, SortKind::Amount), col("成交额", 67, SortKind::Amount),
+    col("主力净额", 67, SortKind::Amount), col("主力买", 70, SortKind::Amount), col("主力卖", 71, SortKind::Amount),
+    col("量比", 40, SortKind::Number), col("流通市值", 81, SortKind::Amount), col("代码", 67, SortKind::Number)})
+    .sortedBy(1)
+    .withLinks(Links::None)
+    .withCodeAndName(int(JxCol::Code), -1);
+
+// The sub-plate sections stay in place.
+const TableDesc ZBK_TABLE = TableDesc::of(QStringLiteral("tableWidget2"), {col("名称", 83),
+                                                                           col("强度", 40, SortKind::Number)})
+    .sortedBy(1)
+    .withLinks(Links::None)
+    .withCodeAndName(-1, -1)
+    .withFixedSections();
+
+const TableDesc GG_TABLE = TableDesc::of(QStringLiteral("tableWidget3"), {col("代码", 67, SortKind::Collated),
+    col("名称", 67, SortKind::Collated), col("涨幅", 47, SortKind::Number), col("连板", 47, SortKind::BoardCount),
+    col("涨速", 58, SortKind::Number), col("领涨", 49, SortKind::RankLabel), col("主力", 47, SortKind::Collated),
+    col("领涨\n次数", 40, SortKind::Number), col("价格", 62, SortKind::Number), col("竞价\n量比", 47, SortKind::Number),
+    col("竞价\n金额", 70, SortKind::Amount), col("竞价\n涨幅", 54, SortKind::Number), col("主力\n净额", 72, SortKind::Amount),
+    col("主力买", 67, SortKind::Amount), col("主力卖", 67, SortKind::Amount), col("成交额", 67, SortKind::Amount),
+    col("区间\n涨幅", 58, SortKind::Number), col(">3百万\n大单净额", 67, SortKind::Amount),
+    col("实际\n流通", 74, SortKind::Amount), col("实际\n换手", 59, SortKind::Number), col("净流\n占比", 54, SortKind::Number),
+    col("量比", 47, SortKind::Number), col("收盘\n封单", 67, SortKind::Amount), col("最大\n封单", 67, SortKind::Amount),
+    col("板块", 135, SortKind::Number), col("人气值", 67, SortKind::Number), col("排名\n变化", 45, SortKind::Number)})
+    .sortedBy(5);
 
 QColor watchListColour(const QString &packed)
 {
@@ -216,8 +186,8 @@ void fillZbk(Widget &, QTableWidget *table, const QList<QStringList> &rows)
 {
     fillCells(table, rows, [](const QStringList &row, int c) {
         Cell cell;
-        if (c == 0)
-            cell.userData = row.value(2);
+        if (c == ZbkName)
+            cell.userData = row.value(ZbkCode);
         return cell;
     });
 }
@@ -273,11 +243,8 @@ void Widget::buildJxPage(QWidget *page)
     setupTable(plates, JX_TABLE);
     setupTable(subPlates, ZBK_TABLE);
     setupTable(stocks, GG_TABLE);
-    // The plate ranking's labels keep the framework's centring; the sub-plate sections stay in place.
+    // The plate ranking's labels keep the framework's centring.
     plates->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    subPlates->horizontalHeader()->setSectionsMovable(false);
-    subPlates->horizontalHeader()->setDragEnabled(false);
-    subPlates->horizontalHeader()->setDragDropMode(QAbstractItemView::NoDragDrop);
     subPlates->verticalHeader()->hide();
     stocks->verticalHeader()->hide();
     plates->horizontalHeader()->setSortIndicator(jxSortColumn, Qt::DescendingOrder);

@@ -23,10 +23,6 @@ void Widget::buildAgPage(QWidget *page)
 {
     agTable = new QTableWidget;
     setupTable(agTable, AG_TABLE);
-    QHeaderView *header = agTable->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
-    header->setDragDropMode(QAbstractItemView::NoDragDrop);
     connectTable(agTable, AG_TABLE, nullptr, QStringLiteral("ag"));
     // The long plate lists scroll sideways; the table has no menu of its own.
     disconnect(agTable, SIGNAL(customContextMenuRequested(QPoint)), this, nullptr);

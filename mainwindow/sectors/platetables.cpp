@@ -7,27 +7,25 @@ namespace platetables {
 
 namespace {
 using K = SortKind;
+constexpr ColumnColour SIGN = ColumnColour::Auto;
 
-ColumnDesc col(const char *label, int width, K kind, ColumnColour colour = ColumnColour::Plain)
-{
-    return {QString::fromUtf8(label), width, kind, colour};
-}
-
-ColumnDesc signed_(const char *label, int width, K kind)
-{
-    return col(label, width, kind, ColumnColour::Auto);
-}
+enum XgbrdjdCol { XgbrdjdCode, XgbrdjdName, XgbrdjdPrice = 5, XgbrdjdChange = 6 };
+enum JjypCol { JjypCode, JjypName, JjypAuctionTurnover, JjypAuctionChange, JjypChange };
+enum BkdjCol {
+    BkdjCode, BkdjName, BkdjChange = 3, BkdjMainNet = 6, BkdjMainBuy = 7, BkdjMainSell = 8, BkdjNetDealRatio = 18
+};
 
 QColor chinextName(const QStringList &row)
 {
+    // Every table here has the code first.
     return row.value(0).startsWith(QLatin1String("30")) ? tablecolours::CHINEXT : QColor();
 }
 
 QColor xgbrdjdColour(const QStringList &row, int column)
 {
-    if (column == 1)
+    if (column == XgbrdjdName)
         return chinextName(row);
-    if (column == 5 || column == 6)
+    if (column == XgbrdjdPrice || column == XgbrdjdChange)
         return tablecolours::RISE;
     return QColor();
 }
@@ -35,9 +33,9 @@ QColor xgbrdjdColour(const QStringList &row, int column)
 // A change is red only with its plus sign: a change without one, "0" and an empty text included, is green.
 QColor jjypColour(const QStringList &row, int column)
 {
-    if (column == 1)
+    if (column == JjypName)
         return chinextName(row);
-    if (column == 3 || column == 4)
+    if (column == JjypAuctionChange || column == JjypChange)
         return row.value(column).contains(QLatin1Char('+')) ? tablecolours::RISE : tablecolours::FALL;
     return QColor();
 }
@@ -45,118 +43,68 @@ QColor jjypColour(const QStringList &row, int column)
 QColor bkdjColour(const QStringList &row, int column)
 {
     switch (column) {
-    case 1:
+    case BkdjName:
         return chinextName(row);
-    case 7:
+    case BkdjMainBuy:
         return tablecolours::RISE;
-    case 8:
+    case BkdjMainSell:
         return tablecolours::FALL;
-    case 3:
-    case 6:
-    case 18:
+    case BkdjChange:
+    case BkdjMainNet:
+    case BkdjNetDealRatio:
         return tablecolours::bySign(row.value(column));
     default:
         return QColor();
     }
 }
 
-TableDesc makeXgbrdjd()
-{
-    TableDesc d;
-    d.name = QStringLiteral("xgbrdjdTable");
-    d.columns = {col("代码", 74, K::Collated),      col("名称", 74, K::Collated),   col("主题", 74, K::Collated),
-                 col("理由", 337, K::Collated),     col("几天几板", 81, K::BoardCount), col("最新价", 67, K::Number),
-                 col("涨跌幅", 67, K::Number),      col("涨停时间", 81, K::Number), col("换手率", 74, K::Number),
-                 col("流通市值", 94, K::Amount),    col("解读", 540, K::Collated)};
-    d.indicatorColumn = 4;
-    d.colourRule = xgbrdjdColour;
-    return d;
 }
 
-TableDesc plateList(const char *name, const QStringList &labels)
-{
-    TableDesc d;
-    d.name = QLatin1String(name);
-    for (const QString &label : labels)
-        d.columns.append({label, 80, K::None, ColumnColour::Plain});
-    d.links = Links::None;
-    d.sortable = false;
-    d.codeColumn = -1;
-    d.nameColumn = -1;
-    return d;
-}
+const TableDesc XGBRDJD_TABLE = TableDesc::of(QStringLiteral("xgbrdjdTable"), {col("代码", 74, K::Collated),
+    col("名称", 74, K::Collated), col("主题", 74, K::Collated), col("理由", 337, K::Collated),
+    col("几天几板", 81, K::BoardCount), col("最新价", 67, K::Number), col("涨跌幅", 67, K::Number),
+    col("涨停时间", 81, K::Number), col("换手率", 74, K::Number), col("流通市值", 94, K::Amount), col("解读", 540, K::Collated)})
+    .sortedBy(4)
+    .withColours(xgbrdjdColour);
 
-TableDesc makeSsdpbk()
-{
-    TableDesc d;
-    d.name = QStringLiteral("ssdpbkTable");
-    d.columns = {col("题材代码", 67, K::Collated),     col("题材板块", 67, K::Collated),
-                 col("强度", 54, K::Number),           signed_("涨幅", 54, K::Number),
-                 col("涨停\n数", 40, K::Number),       signed_("涨速", 40, K::Number),
-                 col("成交额", 67, K::Amount),         signed_("主力净额", 67, K::Amount),
-                 signed_("主力买", 67, K::Amount),     signed_("主力卖", 67, K::Amount),
-                 col("3百万净额", 67, K::Amount),      col("量比", 67, K::Number)};
-    // The plate code is no stock code: the plate table reaches no terminal.
-    d.links = Links::None;
-    d.codeColumn = -1;
-    d.nameColumn = -1;
-    d.indicatorColumn = 2;
-    return d;
-}
+const TableDesc XGBRDJD_PLATE_TABLE = TableDesc::of(QStringLiteral("xgbrdjdPlateTable"), {col("板块", 80), col("数量", 80)})
+                                          .unsorted()
+                                          .withLinks(Links::None)
+                                          .withCodeAndName(-1, -1);
 
-TableDesc makeSsdpgg()
-{
-    TableDesc d;
-    d.name = QStringLiteral("ssdpggTable");
-    d.columns = {col("代码", 74, K::Collated),         col("名称", 74, K::Collated),
-                 signed_("涨幅", 60, K::Number),       col("板位", 54, K::Collated),
-                 signed_("净买率", 54, K::Number),     signed_("主力净额", 74, K::Amount),
-                 col("流通市值", 81, K::Amount),       col("实际流通", 81, K::Amount),
-                 col("行业板块", 162, K::Collated)};
-    d.indicatorColumn = 5;
-    return d;
-}
+// The plate code is no stock code: the plate table reaches no terminal.
+const TableDesc SSDPBK_TABLE = TableDesc::of(QStringLiteral("ssdpbkTable"), {col("题材代码", 67, K::Collated),
+    col("题材板块", 67, K::Collated), col("强度", 54, K::Number), col("涨幅", 54, K::Number, SIGN),
+    col("涨停\n数", 40, K::Number), col("涨速", 40, K::Number, SIGN), col("成交额", 67, K::Amount),
+    col("主力净额", 67, K::Amount, SIGN), col("主力买", 67, K::Amount, SIGN), col("主力卖", 67, K::Amount, SIGN),
+    col("3百万净额", 67, K::Amount), col("量比", 67, K::Number)})
+    .sortedBy(2)
+    .withLinks(Links::None)
+    .withCodeAndName(-1, -1);
 
-TableDesc makeJjyp()
-{
-    // The forecast table keeps the header's default widths.
-    const int w = 100;
-    TableDesc d;
-    d.name = QStringLiteral("ssdpjjypTable");
-    d.columns = {col("代码", w, K::Collated),     col("名称", w, K::Collated),      col("竞价成交", w, K::Amount),
-                 col("竞价涨幅", w, K::Number),   col("实时涨幅", w, K::Number),    col("最大额", w, K::Amount),
-                 col("最终额", w, K::Amount),     col("隔夜单/首开额", w, K::Amount), col("首加额", w, K::Amount),
-                 col("结束", w, K::Time),         col("板块", w, K::Collated),      col("现价", w, K::Number),
-                 col("流通市值", w, K::Amount)};
-    d.indicatorColumn = 4;
-    d.colourRule = jjypColour;
-    return d;
-}
+const TableDesc SSDPGG_TABLE = TableDesc::of(QStringLiteral("ssdpggTable"), {col("代码", 74, K::Collated),
+    col("名称", 74, K::Collated), col("涨幅", 60, K::Number, SIGN), col("板位", 54, K::Collated),
+    col("净买率", 54, K::Number, SIGN), col("主力净额", 74, K::Amount, SIGN), col("流通市值", 81, K::Amount),
+    col("实际流通", 81, K::Amount), col("行业板块", 162, K::Collated)}).sortedBy(5);
 
-TableDesc makeBkdj()
-{
-    TableDesc d;
-    d.name = QStringLiteral("bkdjTable");
-    d.columns = {col("代码", 67, K::Collated),       col("名称", 67, K::Collated),      col("价格", 54, K::Number),
-                 col("涨幅", 54, K::Number),         col("涨速", 40, K::Number),        col("主力", 40, K::Collated),
-                 col("主力净额", 67, K::Amount),     col("主力买", 67, K::Amount),      col("主力卖", 67, K::Amount),
-                 col("成交额", 67, K::Amount),       col("实际换手率", 67, K::Number),  col("换手率", 67, K::Number),
-                 col("量比", 54, K::Number),         col("总市值", 67, K::Amount),      col("流通市值", 67, K::Amount),
-                 col("实际流通", 67, K::Amount),     col("买成占比", 67, K::Number),    col("卖成占比", 67, K::Number),
-                 col("净成占比", 67, K::Number),     col("买流占比", 67, K::Number),    col("卖流占比", 67, K::Number),
-                 col("净流占比", 67, K::Number),     col("区间涨幅", 67, K::Number),    col("板块名称", 135, K::Collated)};
-    d.indicatorColumn = 3;
-    d.colourRule = bkdjColour;
-    return d;
-}
-}
+// The forecast table keeps the header's default widths.
+const TableDesc JJYP_TABLE = TableDesc::of(QStringLiteral("ssdpjjypTable"), {col("代码", 100, K::Collated),
+    col("名称", 100, K::Collated), col("竞价成交", 100, K::Amount), col("竞价涨幅", 100, K::Number),
+    col("实时涨幅", 100, K::Number), col("最大额", 100, K::Amount), col("最终额", 100, K::Amount),
+    col("隔夜单/首开额", 100, K::Amount), col("首加额", 100, K::Amount), col("结束", 100, K::Time),
+    col("板块", 100, K::Collated), col("现价", 100, K::Number), col("流通市值", 100, K::Amount)})
+    .sortedBy(4)
+    .withColours(jjypColour);
 
-const TableDesc XGBRDJD_TABLE = makeXgbrdjd();
-const TableDesc XGBRDJD_PLATE_TABLE = plateList("xgbrdjdPlateTable", {QStringLiteral("板块"), QStringLiteral("数量")});
-const TableDesc SSDPBK_TABLE = makeSsdpbk();
-const TableDesc SSDPGG_TABLE = makeSsdpgg();
-const TableDesc JJYP_TABLE = makeJjyp();
-const TableDesc BKDJ_TABLE = makeBkdj();
+const TableDesc BKDJ_TABLE = TableDesc::of(QStringLiteral("bkdjTable"), {col("代码", 67, K::Collated),
+    col("名称", 67, K::Collated), col("价格", 54, K::Number), col("涨幅", 54, K::Number), col("涨速", 40, K::Number),
+    col("主力", 40, K::Collated), col("主力净额", 67, K::Amount), col("主力买", 67, K::Amount), col("主力卖", 67, K::Amount),
+    col("成交额", 67, K::Amount), col("实际换手率", 67, K::Number), col("换手率", 67, K::Number), col("量比", 54, K::Number),
+    col("总市值", 67, K::Amount), col("流通市值", 67, K::Amount), col("实际流通", 67, K::Amount), col("买成占比", 67, K::Number),
+    col("卖成占比", 67, K::Number), col("净成占比", 67, K::Number), col("买流占比", 67, K::Number), col("卖流占比", 67, K::Number),
+    col("净流占比", 67, K::Number), col("区间涨幅", 67, K::Number), col("板块名称", 135, K::Collated)})
+    .sortedBy(3)
+    .withColours(bkdjColour);
 
 QString hotSpotTime(const QString &seconds)
 {

@@ -45,7 +45,6 @@ void Widget::buildSsddPage(QWidget *page)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(ssddSortColumn, Qt::DescendingOrder);
     header->setSectionsClickable(false);
-    header->setSectionsMovable(false);
 
     ssddCodeLabel = new QLabel(QStringLiteral("查询个股实时大单->填入代码:"));
     ssddCodeEdit = new QLineEdit;

@@ -18,19 +18,6 @@ QColor bySide(const QStringList &row, int)
     return row.value(Kind).contains(QStringLiteral("卖")) ? tablecolours::FALL : tablecolours::RISE;
 }
 
-TableDesc ssddTable()
-{
-    TableDesc desc;
-    desc.name = QStringLiteral("ssddTable");
-    for (const char *label : {"时间", "金额", "成交量", "均价", "买卖"})
-        desc.columns.append({QString::fromUtf8(label), 94, K::None, PLAIN});
-    desc.links = Links::None;
-    desc.sortable = false;
-    desc.codeColumn = -1;
-    desc.nameColumn = -1;
-    desc.colourRule = bySide;
-    return desc;
-}
 }
 
 const TableDesc ZLZJTS_TABLE {
@@ -49,7 +36,13 @@ const TableDesc ZLZJTS_TABLE {
     3,
 };
 
-const TableDesc SSDD_TABLE = ssddTable();
+// The rows keep the service's order and the sections stay in place.
+const TableDesc SSDD_TABLE = TableDesc::of(QStringLiteral("ssddTable"), {col("时间", 94), col("金额", 94),
+    col("成交量", 94), col("均价", 94), col("买卖", 94)})
+    .fixed()
+    .withLinks(Links::None)
+    .withCodeAndName(-1, -1)
+    .withColours(bySide);
 
 void fillSsdd(QTableWidget *table, const QList<QStringList> &rows)
 {

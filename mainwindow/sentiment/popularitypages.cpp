@@ -9,19 +9,6 @@
 
 using namespace sentimenttables;
 
-namespace {
-// The popularity tables neither sort nor move their sections.
-void setupPopularityTable(QTableWidget *table, const TableDesc &desc)
-{
-    setupTable(table, desc);
-    QHeaderView *header = table->horizontalHeader();
-    header->setSortIndicatorShown(false);
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
-    header->setDragDropMode(QAbstractItemView::NoDragDrop);
-}
-}
-
 void Widget::buildZqfkPage(QWidget *page)
 {
     zqfktTable = new QTableWidget;
@@ -41,7 +28,7 @@ void Widget::buildRqbPage(QWidget *page)
     };
     for (const auto &entry : tables) {
         *entry.first = new QTableWidget;
-        setupPopularityTable(*entry.first, *entry.second);
+        setupTable(*entry.first, *entry.second);
     }
     // The highlight runs before the terminals are told the stock.
     for (const auto &entry : tables)

@@ -12,19 +12,6 @@
 
 using namespace reviewtables;
 
-namespace {
-// The review tables keep the worker's order: no sorting, no moving sections.
-void setupFixedTable(QTableWidget *table, const TableDesc &desc)
-{
-    setupTable(table, desc);
-    QHeaderView *header = table->horizontalHeader();
-    header->setSortIndicatorShown(false);
-    header->setSectionsMovable(false);
-    header->setDragEnabled(false);
-    header->setDragDropMode(QAbstractItemView::NoDragDrop);
-}
-}
-
 void Widget::buildFxbPage(QWidget *page)
 {
     fxbTable = new QTableWidget;
@@ -39,8 +26,8 @@ void Widget::buildPmslPage(QWidget *page)
 {
     pmldTable = new QTableWidget;
     kqxyTable = new QTableWidget;
-    setupFixedTable(pmldTable, PMLD_TABLE);
-    setupFixedTable(kqxyTable, KQXY_TABLE);
+    setupTable(pmldTable, PMLD_TABLE);
+    setupTable(kqxyTable, KQXY_TABLE);
     connectTable(pmldTable, PMLD_TABLE, nullptr, QStringLiteral("pmld"));
     connectTable(kqxyTable, KQXY_TABLE, nullptr, QStringLiteral("kqxy"));
     pmldGroupBox = titledBox(QStringLiteral("盘面亮点"), pmldTable);

@@ -14,22 +14,7 @@ namespace {
 using K = SortKind;
 constexpr ColumnColour PLAIN = ColumnColour::Plain;
 
-TableDesc popularity(const char *name, QList<ColumnDesc> columns)
-{
-    TableDesc desc;
-    desc.name = QLatin1String(name);
-    desc.columns = std::move(columns);
-    desc.links = Links::All;
-    desc.sortable = false;
-    desc.codeColumn = 1;
-    desc.nameColumn = 2;
-    return desc;
-}
-
-ColumnDesc plain(const char *label, int width)
-{
-    return {QString::fromUtf8(label), width, K::None, PLAIN};
-}
+enum ZqfkCol { ZqfkCode, ZqfkName, ZqfkStrength, ZqfkChange, ZqfkTime = 7 };
 
 // A text that is no number counts as 0.
 bool above0(const QString &text)
@@ -64,20 +49,16 @@ QString marketTime(const QString &seconds)
 }
 
 // The rank and price columns are wide enough for "淘股吧" and four-digit prices.
-const TableDesc RQB_TGB_TABLE = popularity("rqbtgbtTable", {plain("淘股吧\n排名", 47), plain("代码", 60),
-                                                            plain("名称", 60), plain("几天几板", 67),
-                                                            plain("原因", 162)});
-const TableDesc RQB_TDX_TABLE = popularity("rqbtdxtTable", {plain("通达信\n排名", 47), plain("代码", 74),
-                                                            plain("名称", 74),
-                                                            {QStringLiteral("涨幅"), 54, K::None, ColumnColour::Auto},
-                                                            plain("几天几板", 67)});
-const TableDesc RQB_VRN_TABLE = popularity("rqbvrntTable", {plain("VRN\n排名", 47), plain("代码", 74),
-                                                            plain("名称", 74), plain("排名\n变化", 54),
-                                                            plain("涨幅", 67)});
-const TableDesc RQB_THS_TABLE = popularity("rqbthstTable", {plain("同花顺\n排名", 47), plain("代码", 74),
-                                                            plain("名称", 74), plain("原因", 162)});
-const TableDesc RQB_DC_TABLE = popularity("rqbwctTable", {plain("东财\n排名", 47), plain("代码", 74),
-                                                          plain("名称", 74), plain("价格", 67), plain("涨幅", 67)});
+const TableDesc RQB_TGB_TABLE = TableDesc::of(QStringLiteral("rqbtgbtTable"), {col("淘股吧\n排名", 47), col("代码", 60),
+    col("名称", 60), col("几天几板", 67), col("原因", 162)}).fixed().withCodeAndName(1, 2);
+const TableDesc RQB_TDX_TABLE = TableDesc::of(QStringLiteral("rqbtdxtTable"), {col("通达信\n排名", 47), col("代码", 74),
+    col("名称", 74), col("涨幅", 54, K::None, ColumnColour::Auto), col("几天几板", 67)}).fixed().withCodeAndName(1, 2);
+const TableDesc RQB_VRN_TABLE = TableDesc::of(QStringLiteral("rqbvrntTable"), {col("VRN\n排名", 47), col("代码", 74),
+    col("名称", 74), col("排名\n变化", 54), col("涨幅", 67)}).fixed().withCodeAndName(1, 2);
+const TableDesc RQB_THS_TABLE = TableDesc::of(QStringLiteral("rqbthstTable"), {col("同花顺\n排名", 47), col("代码", 74),
+    col("名称", 74), col("原因", 162)}).fixed().withCodeAndName(1, 2);
+const TableDesc RQB_DC_TABLE = TableDesc::of(QStringLiteral("rqbwctTable"), {col("东财\n排名", 47), col("代码", 74),
+    col("名称", 74), col("价格", 67), col("涨幅", 67)}).fixed().withCodeAndName(1, 2);
 
 const TableDesc ZQFK_TABLE {
     QStringLiteral("zqfktTable"),
@@ -100,7 +81,7 @@ const TableDesc ZQFK_TABLE {
 
 const TableDesc BRXG_TABLE {
     QString(),
-    {plain("板块", 74), plain("总", 36), plain("增", 33)},
+    {col("板块", 74), col("总", 36), col("增", 33)},
     Links::None,
     false,
     -1,
@@ -111,7 +92,7 @@ const TableDesc BRXG_TABLE {
 
 const TableDesc BRXGXZ_TABLE {
     QString(),
-    {plain("代码", 67), plain("名称", 74), {QStringLiteral("涨幅"), 67, K::None, ColumnColour::Auto}},
+    {col("代码", 67), col("名称", 74), col("涨幅", 67, K::None, ColumnColour::Auto)},
     Links::TdxThs,
     false,
     -1,
@@ -146,11 +127,11 @@ void fillZqfk(Widget &, QTableWidget *table, const QList<QStringList> &rows)
 {
     QList<QStringList> shown = rows;
     for (QStringList &row : shown)
-        if (row.size() > 7)
-            row[7] = marketTime(row.at(7));
+        if (row.size() > ZqfkTime)
+            row[ZqfkTime] = marketTime(row.at(ZqfkTime));
     fillTable(table, shown, ZQFK_TABLE);
     for (int r = 0; r < rows.size(); ++r)
-        colour(table, r, 3, riseAbove0(rows.at(r).value(3)));
+        colour(table, r, ZqfkChange, riseAbove0(rows.at(r).value(ZqfkChange)));
 }
 
 void fillGroups(QTableWidget *table, const QList<QStringList> &rows)
