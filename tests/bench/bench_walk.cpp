@@ -1,0 +1,214 @@
+// The GUI thread's longest pass per page while the window walks the demo's pages through their radio buttons, then
+// 20 s on the headlines page with auto refresh every 3 s. A pass is the work between two visits of the event loop to
+// the dispatcher, measured by the thread's own CPU time, which load changes far less than wall time. The reference
+// of the same run: a bare window of the same size filling a 300-row table of 15 columns. Prints figures only.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "common/clock.h"
+#include "common/request.h"
+#include "common/failurenotifier.h"
+#include "common/serialruns.h"
+#include "common/services.h"
+#include "fakeservice.h"
+#include "mainwindow/ui_widget.h"
+#include "mainwindow/views/pagetable.h"
+#include "mainwindow/widget.h"
+#include "platform/fake/fakeurlopener.h"
+#include "support/testsupport.h"
+#include "support/windowfixture.h"
+
+namespace {
+constexpr double LIMIT_MS = 50;
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Every time the loop comes back to the dispatcher closes a pass; the longest since reset() is kept.
+class PassMeter : public QObject
+{
+public:
+    PassMeter()
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { boundary(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { boundary(); });
+        last = threadCpuMs();
+    }
+    void reset()
+    {
+        last = threadCpuMs();
+        longest = 0;
+    }
+    double take()
+    {
+        boundary();
+        const double out = longest;
+        longest = 0;
+        return out;
+    }
+
+private:
+    void boundary()
+    {
+        const double now = threadCpuMs();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    double last = 0;
+    double longest = 0;
+};
+
+// What a plain table of a few hundred rows costs here: one pass that fills it, then its paint.
+double referenceFill(PassMeter &meter)
+{
+    QWidget bare;
+    bare.resize(1600, 900);
+    auto *layout = new QHBoxLayout(&bare);
+    auto *table = new QTableWidget(0, 15);
+    layout->addWidget(table);
+    bare.show();
+    QTest::qWaitForWindowExposed(&bare);
+    QTest::qWait(200);
+    double longest = 0;
+    for (int round = 0; round < 3; ++round) {
+        QTimer::singleShot(0, table, [table, round] {
+            table->setRowCount(300);
+            for (int r = 0; r < 300; ++r)
+                for (int c = 0; c < 15; ++c)
+                    table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r * 15 + c).arg(round)));
+        });
+        meter.reset();
+        QTest::qWait(300);
+        longest = std::max(longest, meter.take());
+    }
+    return longest;
+}
+
+struct Figure
+{
+    QString what;
+    double longest;
+};
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    startRequestLayer();
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
+    FakeService service;
+    if (!testsupport::copyDemoFiles()
+        || !QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini"))
+        || !service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")) || !service.start()) {
+        std::fprintf(stderr, "no demo to walk: %s\n", qPrintable(FakeService::demoDir()));
+        return 1;
+    }
+    testsupport::useDemoHosts(service);
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    // As this machine: no browser, so page 42's outside page is told as an address to visit by hand.
+    FakeUrlOpener opener;
+    opener.starts = false;
+    setUrlOpener(&opener);
+    Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
+
+    PassMeter meter;
+    const double reference = referenceFill(meter);
+
+    QVector<Figure> figures;
+    {
+        Widget window;
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        // The first paint and the start-up requests are not the walk's.
+        testsupport::settleRuns(service, 120000);
+        QTest::qWait(500);
+        for (const PageRow &row : pageRows()) {
+            if (row.page == EMPTY_PAGE)
+                continue;
+            meter.reset();
+            const bool settled = testsupport::visitPage(&window, service, row.radio, 120000);
+            QTest::qWait(200);
+            figures.append({QStringLiteral("%1 %2%3").arg(row.page, 2).arg(QLatin1String(row.radio),
+                                                                             settled ? QString() : QStringLiteral(" (unsettled)")),
+                            meter.take()});
+        }
+        // Back to the headlines, then their auto refresh every 3 s for 20 s.
+        meter.reset();
+        testsupport::visitPage(&window, service, "radioButton_ttxw", 120000);
+        QTest::qWait(200);
+        figures.append({QStringLiteral("52 radioButton_ttxw, back"), meter.take()});
+        window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
+        window.ui->checkBox_sx->setChecked(false);
+        window.ui->checkBox_sx->setChecked(true);
+        QTimer *timer = window.findChild<QTimer *>(QStringLiteral("ttxwRefreshTimer"));
+        QVector<double> refreshes;
+        meter.reset();
+        QElapsedTimer spent;
+        spent.start();
+        int ticks = 0;
+        if (timer)
+            QObject::connect(timer, &QTimer::timeout, &meter, [&] { ++ticks; });
+        int seen = 0;
+        while (spent.elapsed() < 20000) {
+            QTest::qWait(50);
+            // A refresh's passes: from its tick until the next.
+            if (ticks != seen) {
+                if (seen > 0)
+                    refreshes.append(meter.take());
+                else
+                    meter.take();
+                seen = ticks;
+            }
+        }
+        refreshes.append(meter.take());
+        window.ui->checkBox_sx->setChecked(false);
+        std::printf("reference: a bare window's 300-row fill, longest pass %.1f ms\n\n", reference);
+        std::printf("%-40s %10s %8s\n", "page", "longest ms", "x ref");
+        double worst = 0;
+        QStringList over;
+        for (const Figure &f : qAsConst(figures)) {
+            std::printf("%-40s %10.1f %8.2f\n", qPrintable(f.what), f.longest, f.longest / reference);
+            worst = std::max(worst, f.longest);
+            if (f.longest > LIMIT_MS)
+                over << f.what;
+        }
+        std::printf("\npage 52 auto refresh every 3 s (%d ticks), longest pass per refresh:", ticks);
+        for (double r : qAsConst(refreshes)) {
+            std::printf(" %.1f", r);
+            worst = std::max(worst, r);
+            if (r > LIMIT_MS)
+                over << QStringLiteral("52 refresh");
+        }
+        std::printf(" ms\n\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
+                    over.isEmpty() ? "no pass over 50 ms"
+                                   : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
+    }
+    setUrlOpener(nullptr);
+    Clock::reset();
+    return 0;
+}
