@@ -9,16 +9,15 @@
 #include <QTextLayout>
 #include <QVector>
 
-#include <memory>
+#include <QHash>
+
+#include "common/textcap.h"
 
 namespace newsdocument {
 
 namespace {
-// What the view was last given and the document's revision right after: a page given again is not written again.
-const char WRITTEN_PAGE[] = "writtenPage";
-const char WRITTEN_REVISION[] = "writtenRevision";
-// Beyond this the comparison of the two documents costs more than a full write.
-constexpr qint64 MAX_COMPARED = 250000;
+// Past this a cut page is written whole.
+constexpr int MAX_PIECES_PARSED = 1000;
 
 struct BlockShape
 {
@@ -32,61 +31,114 @@ struct BlockShape
         return text == other.text && runs == other.runs && format == other.format && charFormat == other.charFormat;
     }
 };
+using Shapes = QVector<BlockShape>;
 
-QVector<BlockShape> shapesOf(const QTextDocument *doc)
+Shapes shapesOf(const QTextDocument *doc)
 {
-    QVector<BlockShape> shapes;
+    Shapes shapes;
     shapes.reserve(doc->blockCount());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         shapes.append({block.text(), block.blockFormat(), block.charFormat(), block.textFormats()});
     return shapes;
 }
 
-// The page as the view's own `setHtml` reads it, with its default font and style sheet, not laid out.
-std::unique_ptr<QTextDocument> parsed(const QTextDocument *shown, const QString &html)
+// What a view shows, piece by piece, as its last write left it.
+class ShownPieces : public QObject
 {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(shown->defaultFont());
-    doc->setDefaultStyleSheet(shown->defaultStyleSheet());
-    doc->setDefaultTextOption(shown->defaultTextOption());
-    doc->setDocumentMargin(shown->documentMargin());
-    doc->setIndentWidth(shown->indentWidth());
-    doc->setUseDesignMetrics(shown->useDesignMetrics());
-    doc->setUndoRedoEnabled(false);
-    doc->setHtml(html);
-    return doc;
+public:
+    explicit ShownPieces(QObject *parent) : QObject(parent) {}
+    bool valid = false;
+    int revision = -1;
+    QString head;
+    QString tail;
+    QStringList pieces;
+    QVector<int> blocks; // of each piece
+    // The blocks a piece makes on a page of its own, by its text.
+    QHash<QString, Shapes> alone;
+    // The blocks of a few pieces read together, by their page: a refresh that brings its flashes one at a time
+    // moves each to the end in turn, and the next refresh does the same again.
+    QHash<QString, Shapes> together;
+};
+
+ShownPieces *stateOf(QTextBrowser *view)
+{
+    for (QObject *child : view->children())
+        if (auto *state = dynamic_cast<ShownPieces *>(child))
+            return state;
+    return new ShownPieces(view);
 }
 
-enum class Step { Keep, Remove, Insert };
-
-// The longest common run of blocks, as steps from the first block on.
-QVector<Step> stepsBetween(const QVector<BlockShape> &from, const QVector<BlockShape> &to)
+// The page as the view's own `setHtml` reads it, with its default font and style sheet, not laid out; no shapes for
+// a page that is empty or holds a frame.
+Shapes parsedShapes(const QTextDocument *shown, const QString &html)
 {
-    const int n = from.size();
-    const int m = to.size();
-    QVector<int> longest((n + 1) * (m + 1), 0);
-    auto at = [m](int i, int j) { return i * (m + 1) + j; };
-    for (int i = n - 1; i >= 0; --i)
-        for (int j = m - 1; j >= 0; --j)
-            longest[at(i, j)] = from.at(i) == to.at(j) ? longest.at(at(i + 1, j + 1)) + 1
-                                                       : qMax(longest.at(at(i + 1, j)), longest.at(at(i, j + 1)));
-    QVector<Step> steps;
-    int i = 0;
-    int j = 0;
-    while (i < n || j < m) {
-        if (i < n && j < m && from.at(i) == to.at(j)) {
-            steps.append(Step::Keep);
-            ++i;
-            ++j;
-        } else if (j < m && (i == n || longest.at(at(i, j + 1)) >= longest.at(at(i + 1, j)))) {
-            steps.append(Step::Insert);
-            ++j;
-        } else {
-            steps.append(Step::Remove);
-            ++i;
-        }
+    QTextDocument doc;
+    doc.setDefaultFont(shown->defaultFont());
+    doc.setDefaultStyleSheet(shown->defaultStyleSheet());
+    doc.setDefaultTextOption(shown->defaultTextOption());
+    doc.setDocumentMargin(shown->documentMargin());
+    doc.setIndentWidth(shown->indentWidth());
+    doc.setUseDesignMetrics(shown->useDesignMetrics());
+    doc.setUndoRedoEnabled(false);
+    doc.setHtml(html);
+    if (doc.isEmpty() || !doc.rootFrame()->childFrames().isEmpty())
+        return {};
+    return shapesOf(&doc);
+}
+
+// The blocks a piece makes on a page of its own; none for one with an empty part, whose blocks depend on its
+// neighbours (an empty block at the end of the page), or that makes no block: pages with one are written whole.
+const Shapes &aloneOf(ShownPieces *state, const QTextDocument *shown, const QString &piece)
+{
+    auto found = state->alone.constFind(piece);
+    if (found != state->alone.constEnd())
+        return found.value();
+    if (state->alone.size() > MAX_PIECES_PARSED)
+        state->alone.clear();
+    Shapes shapes = parsedShapes(shown, state->head + piece + state->tail);
+    for (const BlockShape &shape : qAsConst(shapes))
+        if (shape.text.isEmpty())
+            shapes.clear();
+    return state->alone.insert(piece, shapes).value();
+}
+
+int blocksOf(ShownPieces *state, const QTextDocument *shown, const QString &piece)
+{
+    return aloneOf(state, shown, piece).size();
+}
+
+// The blocks of pieces [from, to) as the whole page reads them: a block's margins follow its neighbours', so the
+// pieces are read with one neighbour on each side. False where the pieces cannot tell.
+bool blocksInPage(ShownPieces *state, const QTextDocument *shown, const QStringList &pieces, int from, int to,
+                  Shapes *out)
+{
+    const int first = qMax(0, from - 1);
+    const int end = qMin(int(pieces.size()), to + 1);
+    QString html = state->head;
+    QVector<int> counts;
+    for (int i = first; i < end; ++i) {
+        html += pieces.at(i);
+        counts.append(blocksOf(state, shown, pieces.at(i)));
+        if (counts.last() == 0)
+            return false;
     }
-    return steps;
+    html += state->tail;
+    auto found = state->together.constFind(html);
+    if (found == state->together.constEnd()) {
+        if (state->together.size() > MAX_PIECES_PARSED)
+            state->together.clear();
+        found = state->together.insert(html, parsedShapes(shown, html));
+    }
+    const Shapes &shapes = found.value();
+    int all = 0;
+    for (int count : qAsConst(counts))
+        all += count;
+    if (shapes.size() != all)
+        return false;
+    const int skip = first < from ? counts.first() : 0;
+    const int after = end > to ? counts.last() : 0;
+    *out = shapes.mid(skip, all - skip - after);
+    return true;
 }
 
 void insertRuns(QTextCursor &cursor, const BlockShape &shape)
@@ -102,106 +154,158 @@ void insertRuns(QTextCursor &cursor, const BlockShape &shape)
         cursor.insertText(shape.text.mid(done), shape.charFormat);
 }
 
-void removeBlock(QTextDocument *doc, int number)
+// Blocks [first, first + count) go; at least one block stays.
+void removeBlocks(QTextDocument *doc, int first, int count)
 {
-    const QTextBlock block = doc->findBlockByNumber(number);
+    const QTextBlock from = doc->findBlockByNumber(first);
+    const QTextBlock last = doc->findBlockByNumber(first + count - 1);
     QTextCursor cursor(doc);
-    if (block.next().isValid()) {
-        cursor.setPosition(block.position());
-        cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    if (last.next().isValid()) {
+        cursor.setPosition(from.position());
+        cursor.setPosition(last.next().position(), QTextCursor::KeepAnchor);
     } else {
-        // The last block goes with the separator before it.
-        cursor.setPosition(block.position() > 0 ? block.position() - 1 : 0);
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        // The last blocks go with the separator before them.
+        cursor.setPosition(from.position() > 0 ? from.position() - 1 : 0);
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     }
     cursor.removeSelectedText();
 }
 
-// A block of its own before block `number`, or after the last one.
-void insertBlock(QTextDocument *doc, int number, const BlockShape &shape)
+void appendBlock(QTextDocument *doc, const BlockShape &shape)
 {
     QTextCursor cursor(doc);
-    const QTextBlock before = doc->findBlockByNumber(number);
-    if (before.isValid()) {
-        cursor.setPosition(before.position());
-        insertRuns(cursor, shape);
-        cursor.insertBlock(before.blockFormat(), before.charFormat());
-    } else {
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock(shape.format, shape.charFormat);
-        insertRuns(cursor, shape);
-    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(shape.format, shape.charFormat);
+    insertRuns(cursor, shape);
 }
 
-// Turns the shown document into the page block by block; false where it could not be made the same.
-bool rewriteChanged(QTextDocument *doc, const QTextDocument *page)
+// Turns the shown pieces into the new ones: the pieces gone are taken out, the new ones added after the last; of
+// the pieces kept only those beside a change may get other formats. False where the document could not be made the
+// page's.
+bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &pieces)
 {
-    if (doc->isEmpty() || page->isEmpty() || doc->rootFrame()->frameFormat() != page->rootFrame()->frameFormat()
-        || !doc->rootFrame()->childFrames().isEmpty() || !page->rootFrame()->childFrames().isEmpty()
-        || qint64(doc->blockCount()) * page->blockCount() > MAX_COMPARED)
-        return false;
-    const QVector<BlockShape> wanted = shapesOf(page);
-    const QVector<Step> steps = stepsBetween(shapesOf(doc), wanted);
-    int number = 0;
-    int next = 0;
-    for (Step step : steps) {
-        switch (step) {
-        case Step::Keep:
-            ++number;
-            ++next;
-            break;
-        case Step::Remove:
-            removeBlock(doc, number);
-            break;
-        case Step::Insert:
-            insertBlock(doc, number, wanted.at(next));
-            ++number;
-            ++next;
-            break;
+    const QStringList &old = state->pieces;
+    // Which shown pieces stay, in their order; the pieces after the last kept one are new.
+    QVector<int> gone;
+    QVector<int> oldIndex;
+    // A piece of another text that makes the same blocks (a flash that lost its new mark) is kept too.
+    QVector<bool> rewritten;
+    for (int i = 0; i < old.size(); ++i) {
+        const int at = oldIndex.size();
+        const bool same = at < pieces.size() && old.at(i) == pieces.at(at);
+        if (same
+            || (at < pieces.size() && !aloneOf(state, doc, old.at(i)).isEmpty()
+                && aloneOf(state, doc, old.at(i)) == aloneOf(state, doc, pieces.at(at)))) {
+            oldIndex.append(i);
+            rewritten.append(!same);
+        } else {
+            gone.append(i);
         }
     }
-    // A split or joined block may have kept its neighbour's formats.
-    QVector<BlockShape> now = shapesOf(doc);
-    if (now.size() != wanted.size())
+    const int kept = oldIndex.size();
+    if (kept == 0)
         return false;
-    for (int i = 0; i < now.size(); ++i) {
-        if (now.at(i) == wanted.at(i))
-            continue;
-        QTextCursor cursor(doc->findBlockByNumber(i));
-        if (now.at(i).format != wanted.at(i).format)
-            cursor.setBlockFormat(wanted.at(i).format);
-        if (now.at(i).charFormat != wanted.at(i).charFormat)
-            cursor.setBlockCharFormat(wanted.at(i).charFormat);
+    QVector<int> firstBlock(old.size() + 1, 0);
+    for (int i = 0; i < old.size(); ++i)
+        firstBlock[i + 1] = firstBlock.at(i) + state->blocks.at(i);
+    if (firstBlock.last() != doc->blockCount())
+        return false;
+    Shapes added;
+    if (kept < pieces.size() && !blocksInPage(state, doc, pieces, kept, pieces.size(), &added))
+        return false;
+    for (int k = gone.size() - 1; k >= 0; --k)
+        removeBlocks(doc, firstBlock.at(gone.at(k)), state->blocks.at(gone.at(k)));
+    for (const BlockShape &shape : qAsConst(added))
+        appendBlock(doc, shape);
+    QVector<int> blocks;
+    for (const QString &piece : pieces)
+        blocks.append(blocksOf(state, doc, piece));
+    // The kept pieces with another neighbour than before, or now first or last.
+    QVector<bool> beside = rewritten;
+    for (int i = 0; i < kept; ++i) {
+        const bool firstChanged = i == 0 ? oldIndex.at(0) != 0 : oldIndex.at(i - 1) != oldIndex.at(i) - 1;
+        if (firstChanged) {
+            beside[i] = true;
+            if (i > 0)
+                beside[i - 1] = true;
+        }
     }
-    return shapesOf(doc) == wanted;
+    if (kept < pieces.size() || oldIndex.last() != old.size() - 1)
+        beside[kept - 1] = true;
+    int at = 0;
+    for (int i = 0; i < kept;) {
+        if (!beside.at(i)) {
+            at += blocks.at(i++);
+            continue;
+        }
+        int j = i;
+        while (j < kept && beside.at(j))
+            ++j;
+        Shapes wanted;
+        if (!blocksInPage(state, doc, pieces, i, j, &wanted))
+            return false;
+        for (int b = 0; b < wanted.size(); ++b) {
+            const QTextBlock block = doc->findBlockByNumber(at + b);
+            if (block.text() != wanted.at(b).text || block.textFormats() != wanted.at(b).runs)
+                return false;
+            QTextCursor cursor(block);
+            if (block.blockFormat() != wanted.at(b).format)
+                cursor.setBlockFormat(wanted.at(b).format);
+            if (block.charFormat() != wanted.at(b).charFormat)
+                cursor.setBlockCharFormat(wanted.at(b).charFormat);
+        }
+        at += wanted.size();
+        i = j;
+    }
+    state->blocks = blocks;
+    return true;
 }
 }
 
-void showPage(QTextBrowser *view, const QString &html)
+void showPage(QTextBrowser *view, const QString &head, const QStringList &pieces, const QString &tail)
 {
     QTextDocument *doc = view->document();
-    if (view->property(WRITTEN_PAGE).toString() == html
-        && view->property(WRITTEN_REVISION).toInt() == doc->revision())
+    ShownPieces *state = stateOf(view);
+    const bool same = state->valid && state->revision == doc->revision() && state->head == head
+                      && state->tail == tail;
+    if (same && state->pieces == pieces)
         return;
+    const QString html = head + pieces.join(QString()) + tail;
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
     view->setUpdatesEnabled(false);
-    const std::unique_ptr<QTextDocument> page = parsed(doc, html);
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    const bool rewritten = rewriteChanged(doc, page.get());
-    doc->setUndoRedoEnabled(undo);
+    bool rewritten = false;
+    if (same && html.size() <= textcap::DOCUMENT) {
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        rewritten = rewriteChanged(doc, state, pieces);
+        doc->setUndoRedoEnabled(undo);
+    }
     if (rewritten) {
         // As after a whole write: no selection, the cursor at the start.
         if (view->textCursor().hasSelection() || view->textCursor().position() != 0)
             view->setTextCursor(QTextCursor(doc));
     } else {
-        view->setHtml(html);
+        view->setHtml(textcap::cappedHtml(html, textcap::DOCUMENT));
+        // Later writes go piece by piece where the pieces make the blocks of this very document.
+        if (state->head != head || state->tail != tail) {
+            state->alone.clear();
+            state->together.clear();
+        }
+        state->head = head;
+        state->tail = tail;
+        state->blocks.clear();
+        int all = 0;
+        for (const QString &piece : pieces) {
+            state->blocks.append(blocksOf(state, doc, piece));
+            all += state->blocks.last();
+        }
+        state->valid = html.size() <= textcap::DOCUMENT && !state->blocks.contains(0) && all == doc->blockCount();
     }
     view->setUpdatesEnabled(true);
     bar->setValue(position);
-    view->setProperty(WRITTEN_PAGE, html);
-    view->setProperty(WRITTEN_REVISION, doc->revision());
+    state->pieces = pieces;
+    state->revision = doc->revision();
 }
 
 }

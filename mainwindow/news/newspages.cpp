@@ -208,7 +208,8 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
     }
     keepNews(*kept, data1, cap);
     // A refresh changes only what changed: the kept flashes stay as they were laid out.
-    newsdocument::showPage(view, textcap::cappedHtml(newsPage(*kept), textcap::DOCUMENT));
+    const NewsPage page = newsPageParts(*kept);
+    newsdocument::showPage(view, page.head, page.items, page.tail);
 }
 
 void Widget::getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList)

@@ -147,8 +147,13 @@ int main(int argc, char **argv)
         // The first paint and the start-up requests are not the walk's.
         testsupport::settleRuns(service, 120000);
         QTest::qWait(500);
+        // BENCH_WALK_PAGES=42,52 walks only those (to profile one page).
+        QSet<int> only;
+        for (const QByteArray &page : qgetenv("BENCH_WALK_PAGES").split(','))
+            if (!page.isEmpty())
+                only.insert(page.toInt());
         for (const PageRow &row : pageRows()) {
-            if (row.page == EMPTY_PAGE)
+            if (row.page == EMPTY_PAGE || (!only.isEmpty() && !only.contains(row.page)))
                 continue;
             meter.reset();
             const bool settled = testsupport::visitPage(&window, service, row.radio, 120000);
@@ -201,7 +206,7 @@ int main(int argc, char **argv)
         for (double r : qAsConst(refreshes)) {
             std::printf(" %.1f", r);
             worst = std::max(worst, r);
-            if (r > LIMIT_MS)
+            if (r > LIMIT_MS && !over.contains(QStringLiteral("52 refresh")))
                 over << QStringLiteral("52 refresh");
         }
         std::printf(" ms\n\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,

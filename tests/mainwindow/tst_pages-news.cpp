@@ -182,8 +182,13 @@ void TestPagesNews::newsRefreshChangesOnlyWhatChanged_data()
     QTest::newRow("new flashes") << flashes(0, 40) << flashes(40, 45) << false << true;
     QTest::newRow("the cap drops the oldest, the marks move") << flashes(0, 48) << flashes(48, 55) << false << true;
     QTest::newRow("a flash again goes last") << flashes(0, 40) << flashes(25, 26) << false << true;
-    QTest::newRow("markup and empty parts")
-        << flashes(15, 25) << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", ""}} << false << true;
+    QTest::newRow("markup") << flashes(15, 25) << Rows{{"<b>涨停</b>", "a & b", "10:00"}} << false << true;
+    // A flash with an empty part or none at all: its blocks depend on its neighbours, the page is written whole.
+    QTest::newRow("empty parts")
+        << flashes(15, 25) << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false << false;
+    QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false << false;
+    QTest::newRow("after a page written whole") << flashes(15, 25) + Rows{{"", "", "10:01"}} << flashes(30, 33)
+                                                << false << false;
     QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false << false;
 }
 
