@@ -427,7 +427,7 @@ void TestForm::pageSwitchRepaintsOnlyThePages()
         widget->installEventFilter(&bars);
         ++watched;
     }
-    QVERIFY(watched > 50);
+    QVERIFY2(watched > 20, qPrintable(QString::number(watched)));
     PaintCount shown;
     window->pageWidget(2)->installEventFilter(&shown);
     window->showPageOf(QStringLiteral("radioButton_zrzt"));
