@@ -179,6 +179,17 @@ void appendBlock(QTextDocument *doc, const BlockShape &shape)
     insertRuns(cursor, shape);
 }
 
+// The formats of a run of blocks set as one change.
+class FormatsOnce
+{
+public:
+    explicit FormatsOnce(QTextDocument *doc) : cursor(doc) { cursor.beginEditBlock(); }
+    ~FormatsOnce() { cursor.endEditBlock(); }
+
+private:
+    QTextCursor cursor;
+};
+
 // Turns the shown pieces into the new ones: the pieces gone are taken out, the new ones added after the last; of
 // the pieces kept only those beside a change may get other formats. False where the document could not be made the
 // page's.
@@ -215,8 +226,12 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
         return false;
     for (int k = gone.size() - 1; k >= 0; --k)
         removeBlocks(doc, firstBlock.at(gone.at(k)), state->blocks.at(gone.at(k)));
+    // One change for the blocks added, so that they are laid out once.
+    QTextCursor group(doc);
+    group.beginEditBlock();
     for (const BlockShape &shape : qAsConst(added))
         appendBlock(doc, shape);
+    group.endEditBlock();
     QVector<int> blocks;
     for (const QString &piece : pieces)
         blocks.append(blocksOf(state, doc, piece));
@@ -244,6 +259,7 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
         Shapes wanted;
         if (!blocksInPage(state, doc, pieces, i, j, &wanted))
             return false;
+        const FormatsOnce once(doc);
         for (int b = 0; b < wanted.size(); ++b) {
             const QTextBlock block = doc->findBlockByNumber(at + b);
             if (block.text() != wanted.at(b).text || block.textFormats() != wanted.at(b).runs)

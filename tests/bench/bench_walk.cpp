@@ -4,6 +4,7 @@
 // of the same run: a bare window of the same size filling a 300-row table of 15 columns. Prints figures only.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMetaEnum>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -44,7 +45,57 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Every time the loop comes back to the dispatcher closes a pass; the longest since reset() is kept.
+// The application that times each event it delivers from the loop (not those sent from within another), so that a
+// long pass can name the event that took most of it.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth > 0) {
+            ++depth;
+            const bool done = QApplication::notify(receiver, event);
+            --depth;
+            return done;
+        }
+        ++depth;
+        // Read before: the event may delete its receiver.
+        const int type = event->type();
+        const char *className = receiver->metaObject()->className();
+        const QString name = receiver->objectName();
+        const double start = threadCpuMs();
+        const bool done = QApplication::notify(receiver, event);
+        const double spent = threadCpuMs() - start;
+        --depth;
+        ++events;
+        inEvents += spent;
+        if (spent > costliest) {
+            costliest = spent;
+            costliestWhat = QStringLiteral("%1 to %2 \"%3\"")
+                                .arg(QLatin1String(QMetaEnum::fromType<QEvent::Type>().valueToKey(type)),
+                                     QLatin1String(className), name);
+        }
+        return done;
+    }
+    void restart()
+    {
+        costliest = 0;
+        costliestWhat.clear();
+        inEvents = 0;
+        events = 0;
+    }
+    int depth = 0;
+    int events = 0;
+    double inEvents = 0;
+    double costliest = 0;
+    QString costliestWhat;
+};
+
+TimedApplication *timedApp() { return static_cast<TimedApplication *>(QCoreApplication::instance()); }
+
+// Every time the loop comes back to the dispatcher closes a pass; the longest since reset() is kept, with the
+// event that took most of it.
 class PassMeter : public QObject
 {
 public:
@@ -59,12 +110,16 @@ public:
     {
         last = threadCpuMs();
         longest = 0;
+        timedApp()->restart();
     }
-    double take()
+    double take(QString *what = nullptr)
     {
         boundary();
         const double out = longest;
+        if (what)
+            *what = longestWhat;
         longest = 0;
+        longestWhat.clear();
         return out;
     }
 
@@ -72,11 +127,22 @@ private:
     void boundary()
     {
         const double now = threadCpuMs();
-        longest = std::max(longest, now - last);
+        if (now - last > longest) {
+            longest = now - last;
+            // What is not in the events of the loop is the click's own call.
+            const TimedApplication *app = timedApp();
+            longestWhat = QStringLiteral("%1 events %2 ms, the costliest %3 ms: %4")
+                              .arg(app->events)
+                              .arg(app->inEvents, 0, 'f', 1)
+                              .arg(app->costliest, 0, 'f', 1)
+                              .arg(app->costliestWhat);
+        }
+        timedApp()->restart();
         last = now;
     }
     double last = 0;
     double longest = 0;
+    QString longestWhat;
 };
 
 // What a plain table of a few hundred rows costs here: one pass that fills it, then its paint.
@@ -109,6 +175,7 @@ struct Figure
 {
     QString what;
     double longest;
+    QString costliest;
 };
 }
 
@@ -116,7 +183,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     startRequestLayer();
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
@@ -158,15 +225,19 @@ int main(int argc, char **argv)
             meter.reset();
             const bool settled = testsupport::visitPage(&window, service, row.radio, 120000);
             QTest::qWait(200);
+            QString costliest;
+            const double longest = meter.take(&costliest);
             figures.append({QStringLiteral("%1 %2%3").arg(row.page, 2).arg(QLatin1String(row.radio),
                                                                              settled ? QString() : QStringLiteral(" (unsettled)")),
-                            meter.take()});
+                            longest, costliest});
         }
         // Back to the headlines, then their auto refresh every 3 s for 20 s.
         meter.reset();
         testsupport::visitPage(&window, service, "radioButton_ttxw", 120000);
         QTest::qWait(200);
-        figures.append({QStringLiteral("52 radioButton_ttxw, back"), meter.take()});
+        QString costliest;
+        const double back = meter.take(&costliest);
+        figures.append({QStringLiteral("52 radioButton_ttxw, back"), back, costliest});
         window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
         window.ui->checkBox_sx->setChecked(false);
         window.ui->checkBox_sx->setChecked(true);
@@ -193,11 +264,12 @@ int main(int argc, char **argv)
         refreshes.append(meter.take());
         window.ui->checkBox_sx->setChecked(false);
         std::printf("reference: a bare window's 300-row fill, longest pass %.1f ms\n\n", reference);
-        std::printf("%-40s %10s %8s\n", "page", "longest ms", "x ref");
+        std::printf("%-40s %10s %8s   %s\n", "page", "longest ms", "x ref", "most of that pass");
         double worst = 0;
         QStringList over;
         for (const Figure &f : qAsConst(figures)) {
-            std::printf("%-40s %10.1f %8.2f\n", qPrintable(f.what), f.longest, f.longest / reference);
+            std::printf("%-40s %10.1f %8.2f   %s\n", qPrintable(f.what), f.longest, f.longest / reference,
+                        qPrintable(f.costliest));
             worst = std::max(worst, f.longest);
             if (f.longest > LIMIT_MS)
                 over << f.what;
