@@ -31,7 +31,6 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
-#include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -197,10 +196,15 @@ int main(int argc, char **argv)
     }
     testsupport::useDemoHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
-    // As this machine: no browser, so page 42's outside page is told as an address to visit by hand.
-    FakeUrlOpener opener;
-    opener.starts = false;
-    setUrlOpener(&opener);
+    // A desktop without a browser, through the program's own opener: a stand-in xdg-open that fails, so page 42's
+    // outside page is told as an address to visit by hand.
+    QDir().mkpath(QStringLiteral("bin"));
+    QFile opener(QStringLiteral("bin/xdg-open"));
+    if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 3\n") < 0)
+        return 1;
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QDir::current().absoluteFilePath(QStringLiteral("bin")).toLocal8Bit() + ':' + qgetenv("PATH"));
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
 
     PassMeter meter;
@@ -285,7 +289,6 @@ int main(int argc, char **argv)
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
     }
-    setUrlOpener(nullptr);
     Clock::reset();
     return 0;
 }
