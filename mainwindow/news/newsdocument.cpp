@@ -199,8 +199,8 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
     // Which shown pieces stay, in their order; the pieces after the last kept one are new.
     QVector<int> gone;
     QVector<int> oldIndex;
-    // A piece of another text that makes the same blocks (a flash that lost its new mark) is kept too.
-    QVector<bool> rewritten;
+    // A piece of another text that makes the same blocks on a page of its own, margins included (a flash that lost
+    // its new mark), is kept too, as it is.
     for (int i = 0; i < old.size(); ++i) {
         const int at = oldIndex.size();
         const bool same = at < pieces.size() && old.at(i) == pieces.at(at);
@@ -208,7 +208,6 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
             || (at < pieces.size() && !aloneOf(state, doc, old.at(i)).isEmpty()
                 && aloneOf(state, doc, old.at(i)) == aloneOf(state, doc, pieces.at(at)))) {
             oldIndex.append(i);
-            rewritten.append(!same);
         } else {
             gone.append(i);
         }
@@ -236,7 +235,7 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
     for (const QString &piece : pieces)
         blocks.append(blocksOf(state, doc, piece));
     // The kept pieces with another neighbour than before, or now first or last.
-    QVector<bool> beside = rewritten;
+    QVector<bool> beside(kept, false);
     for (int i = 0; i < kept; ++i) {
         const bool firstChanged = i == 0 ? oldIndex.at(0) != 0 : oldIndex.at(i - 1) != oldIndex.at(i) - 1;
         if (firstChanged) {

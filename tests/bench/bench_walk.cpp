@@ -1,6 +1,6 @@
 // The GUI thread's longest pass per page while the window walks the demo's pages through their radio buttons, then
-// 20 s on the headlines page with auto refresh every 3 s. A pass is the work between two visits of the event loop to
-// the dispatcher, measured by the thread's own CPU time, which load changes far less than wall time. The reference
+// 20 s on the headlines page with auto refresh every 3 s. A pass is what the event loop delivers between two visits
+// to the dispatcher, measured by the thread's own CPU time, which load changes far less than wall time. The reference
 // of the same run: a bare window of the same size filling a 300-row table of 15 columns. Prints figures only.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,12 +14,14 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "common/clock.h"
@@ -44,31 +46,31 @@ double threadCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The application that times each event it delivers from the loop (not those sent from within another), so that a
-// long pass can name the event that took most of it.
+// The GUI thread's passes: the CPU time of what the loop delivers (events, and the clicks made here, timed as a
+// user's click is within its mouse event), closed each time the loop comes back to the dispatcher, also a loop run
+// from within an event (a modal dialog). What the walk itself does between passes (its checks of the runs and of the
+// service's requests) is left out.
 class TimedApplication : public QApplication
 {
 public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // The workers' threads deliver their events through here too.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (depth > 0) {
             ++depth;
             const bool done = QApplication::notify(receiver, event);
             --depth;
             return done;
         }
-        ++depth;
         // Read before: the event may delete its receiver.
         const int type = event->type();
         const char *className = receiver->metaObject()->className();
         const QString name = receiver->objectName();
-        const double start = threadCpuMs();
-        const bool done = QApplication::notify(receiver, event);
-        const double spent = threadCpuMs() - start;
-        --depth;
-        ++events;
-        inEvents += spent;
+        bool done = false;
+        const double spent = timed([&] { done = QApplication::notify(receiver, event); });
         if (spent > costliest) {
             costliest = spent;
             costliestWhat = QStringLiteral("%1 to %2 \"%3\"")
@@ -77,39 +79,41 @@ public:
         }
         return done;
     }
-    void restart()
+    // A call made as the loop would make it; its time in the current pass.
+    double timed(const std::function<void()> &call)
     {
+        ++depth;
+        segment = threadCpuMs();
+        const double start = segment;
+        call();
+        const double now = threadCpuMs();
+        current += now - segment;
+        --depth;
+        return now - start;
+    }
+    // The loop is back at the dispatcher: the pass ends.
+    void boundary()
+    {
+        if (depth > 0) {
+            const double now = threadCpuMs();
+            current += now - segment;
+            segment = now;
+        }
+        if (current > longest) {
+            longest = current;
+            longestWhat = QStringLiteral("the costliest %1 ms: %2").arg(costliest, 0, 'f', 1).arg(costliestWhat);
+        }
+        current = 0;
         costliest = 0;
         costliestWhat.clear();
-        inEvents = 0;
-        events = 0;
-    }
-    int depth = 0;
-    int events = 0;
-    double inEvents = 0;
-    double costliest = 0;
-    QString costliestWhat;
-};
-
-TimedApplication *timedApp() { return static_cast<TimedApplication *>(QCoreApplication::instance()); }
-
-// Every time the loop comes back to the dispatcher closes a pass; the longest since reset() is kept, with the
-// event that took most of it.
-class PassMeter : public QObject
-{
-public:
-    PassMeter()
-    {
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { boundary(); });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { boundary(); });
-        last = threadCpuMs();
     }
     void reset()
     {
-        last = threadCpuMs();
+        current = 0;
         longest = 0;
-        timedApp()->restart();
+        costliest = 0;
+        costliestWhat.clear();
+        longestWhat.clear();
     }
     double take(QString *what = nullptr)
     {
@@ -117,32 +121,54 @@ public:
         const double out = longest;
         if (what)
             *what = longestWhat;
-        longest = 0;
-        longestWhat.clear();
+        reset();
         return out;
     }
 
 private:
-    void boundary()
-    {
-        const double now = threadCpuMs();
-        if (now - last > longest) {
-            longest = now - last;
-            // What is not in the events of the loop is the click's own call.
-            const TimedApplication *app = timedApp();
-            longestWhat = QStringLiteral("%1 events %2 ms, the costliest %3 ms: %4")
-                              .arg(app->events)
-                              .arg(app->inEvents, 0, 'f', 1)
-                              .arg(app->costliest, 0, 'f', 1)
-                              .arg(app->costliestWhat);
-        }
-        timedApp()->restart();
-        last = now;
-    }
-    double last = 0;
+    int depth = 0;
+    double segment = 0;
+    double current = 0;
     double longest = 0;
+    double costliest = 0;
+    QString costliestWhat;
     QString longestWhat;
 };
+
+TimedApplication *timedApp() { return static_cast<TimedApplication *>(QCoreApplication::instance()); }
+
+class PassMeter : public QObject
+{
+public:
+    PassMeter()
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [] { timedApp()->boundary(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [] { timedApp()->boundary(); });
+    }
+    void reset() { timedApp()->reset(); }
+    double take(QString *what = nullptr) { return timedApp()->take(what); }
+};
+
+// A page shown as its button does, or run again where its button is on (a refresh tick), the click timed as the
+// loop's; then the walk waits until its runs have ended, as testsupport::visitPage.
+bool visit(Widget *window, const FakeService &service, const char *radio)
+{
+    auto *button = window->findChild<QRadioButton *>(QLatin1String(radio));
+    if (!button)
+        return false;
+    const quint64 begun = SerialRuns::begunSoFar();
+    bool called = true;
+    timedApp()->timed([&] {
+        if (button->isChecked())
+            called = QMetaObject::invokeMethod(window, (QByteArray("on_") + radio + "_toggled").constData(),
+                                               Q_ARG(bool, true));
+        else
+            button->click();
+    });
+    testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
+    return called && testsupport::settleRuns(service, 120000);
+}
 
 // What a plain table of a few hundred rows costs here: one pass that fills it, then its paint.
 double referenceFill(PassMeter &meter)
@@ -227,7 +253,7 @@ int main(int argc, char **argv)
             if (row.page == EMPTY_PAGE || (!only.isEmpty() && !only.contains(row.page)))
                 continue;
             meter.reset();
-            const bool settled = testsupport::visitPage(&window, service, row.radio, 120000);
+            const bool settled = visit(&window, service, row.radio);
             QTest::qWait(200);
             QString costliest;
             const double longest = meter.take(&costliest);
@@ -237,7 +263,7 @@ int main(int argc, char **argv)
         }
         // Back to the headlines, then their auto refresh every 3 s for 20 s.
         meter.reset();
-        testsupport::visitPage(&window, service, "radioButton_ttxw", 120000);
+        visit(&window, service, "radioButton_ttxw");
         QTest::qWait(200);
         QString costliest;
         const double back = meter.take(&costliest);
@@ -268,7 +294,7 @@ int main(int argc, char **argv)
         refreshes.append(meter.take());
         window.ui->checkBox_sx->setChecked(false);
         std::printf("reference: a bare window's 300-row fill, longest pass %.1f ms\n\n", reference);
-        std::printf("%-40s %10s %8s   %s\n", "page", "longest ms", "x ref", "most of that pass");
+        std::printf("%-40s %10s %8s   %s\n", "page", "longest ms", "x ref", "the costliest event of that pass");
         double worst = 0;
         QStringList over;
         for (const Figure &f : qAsConst(figures)) {
