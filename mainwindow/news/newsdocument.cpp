@@ -1,5 +1,6 @@
 #include "newsdocument.h"
 
+#include <QHash>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -9,14 +10,12 @@
 #include <QTextLayout>
 #include <QVector>
 
-#include <QHash>
-
 #include "common/textcap.h"
 
 namespace newsdocument {
 
 namespace {
-// Past this a cut page is written whole.
+// The readings a view keeps for its later writes, at most (then it starts them anew).
 constexpr int MAX_PIECES_PARSED = 1000;
 
 struct BlockShape
