@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "common/inerttextbrowser.h"
 #include "common/tablerecipe.h"
 #include "common/textcap.h"
+#include "mainwindow/news/newsdocument.h"
 #include "mainwindow/news/newstables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -34,16 +34,6 @@ QTableWidget *makeTable(const TableDesc &desc)
     return table;
 }
 
-// The view keeps where the reader scrolled to while its page is rewritten.
-void showPage(QTextBrowser *view, const QString &html)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    const int position = bar->value();
-    view->setUpdatesEnabled(false);
-    view->setHtml(textcap::cappedHtml(html, textcap::DOCUMENT));
-    view->setUpdatesEnabled(true);
-    bar->setValue(position);
-}
 }
 
 void Widget::buildPzldPage(QWidget *page)
@@ -217,7 +207,9 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
         view = vrnNewsBrowser;
     }
     keepNews(*kept, data1, cap);
-    showPage(view, newsPage(*kept));
+    // A refresh changes only what changed: the kept flashes stay as they were laid out.
+    const NewsPage page = newsPageParts(*kept);
+    newsdocument::showPage(view, page.head, page.items, page.tail);
 }
 
 void Widget::getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList)

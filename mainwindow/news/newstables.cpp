@@ -269,16 +269,28 @@ void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap
         kept.removeFirst();
 }
 
-QString newsPage(const QList<QStringList> &kept)
+NewsPage newsPageParts(const QList<QStringList> &kept)
 {
-    QString page = NEWS_HEAD;
+    NewsPage page;
+    page.head = NEWS_HEAD;
+    page.items.reserve(kept.size());
     for (int i = 0; i < kept.size(); ++i) {
         const QStringList &row = kept.at(i);
-        page += NEWS_ITEM.arg(escaped(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
-                              escaped(row.value(0)), escaped(row.value(1)));
+        page.items.append(NEWS_ITEM.arg(escaped(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
+                                        escaped(row.value(0)), escaped(row.value(1))));
     }
-    page += QStringLiteral("</div></body></html>");
+    page.tail = QStringLiteral("</div></body></html>");
     return page;
+}
+
+QString NewsPage::whole() const
+{
+    return head + items.join(QString()) + tail;
+}
+
+QString newsPage(const QList<QStringList> &kept)
+{
+    return newsPageParts(kept).whole();
 }
 
 QString calendarHtml(const QJsonArray &data, const QDate &newest)

@@ -9,6 +9,7 @@
 #include "common/timedmessage.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pageprotocol.h"
+#include "mainwindow/views/pageswitch.h"
 #include "mainwindow/views/pagetable.h"
 
 using namespace pageprotocol;
@@ -53,7 +54,7 @@ namespace {
 void setPage(Widget &w, int page)
 {
     if (w.pageStack)
-        w.pageStack->setCurrentIndex(page);
+        showStackedPage(w.pageStack, page);
 }
 
 void hideControls(Widget &w)

@@ -2,12 +2,28 @@
 
 #include <QStackedLayout>
 
+#include "mainwindow/views/pageswitch.h"
 #include "mainwindow/views/pagetable.h"
+
+void showStackedPage(QStackedLayout *stack, int index)
+{
+    QWidget *parent = stack->parentWidget();
+    QWidget *next = stack->widget(index);
+    if (!parent || !next || next == stack->currentWidget() || !parent->updatesEnabled()) {
+        stack->setCurrentIndex(index);
+        return;
+    }
+    // The attribute alone, not setUpdatesEnabled: the layout then leaves the children's updates as they are.
+    parent->setAttribute(Qt::WA_UpdatesDisabled, true);
+    stack->setCurrentIndex(index);
+    parent->setAttribute(Qt::WA_UpdatesDisabled, false);
+    next->update();
+}
 
 void Widget::showPageOf(const QString &radioName)
 {
     if (const PageRow *row = pageRowOf(radioName))
-        pageStack->setCurrentIndex(row->page);
+        showStackedPage(pageStack, row->page);
 }
 
 void Widget::on_radioButton_jx_toggled(bool checked)

@@ -258,6 +258,7 @@ private slots:
     void opensOnFirstPageWithNothingChecked();
     void radioButtonSelectsItsPage_data();
     void radioButtonSelectsItsPage();
+    void pageSwitchRepaintsOnlyThePages();
     void toolTipsShowCaptions();
     void bottomBarWidths_data();
     void bottomBarWidths();
@@ -395,6 +396,45 @@ void TestForm::radioButtonSelectsItsPage()
     for (QRadioButton *other : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
         checked += other->isChecked();
     QCOMPARE(checked, 1);
+}
+
+namespace {
+// Counts the paint events of the widgets it watches.
+class PaintCount : public QObject
+{
+public:
+    int painted = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+}
+
+void TestForm::pageSwitchRepaintsOnlyThePages()
+{
+    window->showPageOf(QStringLiteral("radioButton_lbtt"));
+    QTest::qWait(200);
+    // The buttons, boxes and labels of the header and bottom bars, clear of the pages.
+    PaintCount bars;
+    int watched = 0;
+    for (QWidget *widget : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->pageStack->indexOf(widget) >= 0 || !widget->isVisible()
+            || widget->geometry().intersects(window->pageWidget(1)->geometry())
+            || widget->geometry().intersects(window->pageWidget(2)->geometry()))
+            continue;
+        widget->installEventFilter(&bars);
+        ++watched;
+    }
+    QVERIFY2(watched > 20, qPrintable(QString::number(watched)));
+    PaintCount shown;
+    window->pageWidget(2)->installEventFilter(&shown);
+    window->showPageOf(QStringLiteral("radioButton_zrzt"));
+    QTest::qWait(200);
+    QCOMPARE(window->pageStack->currentIndex(), 2);
+    QVERIFY(shown.painted > 0);
+    QCOMPARE(bars.painted, 0);
 }
 
 void TestForm::toolTipsShowCaptions()

@@ -12,7 +12,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "common/clock.h"
@@ -23,6 +25,8 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "support/pagetest.h"
+#include "common/inerttextbrowser.h"
+#include "common/textcap.h"
 #include "mainwindow/news/newstables.h"
 #include "workers/news/tzrl.h"
 
@@ -33,6 +37,22 @@ const QColor BROWN(194, 129, 83);
 QStringList flash(int i)
 {
     return {QStringLiteral("标题%1").arg(i), QStringLiteral("内容%1").arg(i), QStringLiteral("2024-12-16 10:%1:00").arg(i, 2, 10, QLatin1Char('0'))};
+}
+
+Rows flashes(int from, int to)
+{
+    Rows rows;
+    for (int i = from; i < to; ++i)
+        rows << flash(i);
+    return rows;
+}
+
+QTextBlock blockOf(const QTextDocument *doc, const QString &text)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        if (block.text() == text)
+            return block;
+    return {};
 }
 
 Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
@@ -52,6 +72,8 @@ private slots:
     void newsKeepsTheLastAndEscapes();
     void newsSourcesAndCaps();
     void newsScrollPositionKept();
+    void newsRefreshChangesOnlyWhatChanged_data();
+    void newsRefreshChangesOnlyWhatChanged();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
     void calendarShowsAnEventWhoseContentIsNull();
@@ -150,6 +172,50 @@ void TestPagesNews::newsScrollPositionKept()
     QApplication::processEvents();
     QCOMPARE(bar->value(), position);
     window->hide();
+}
+
+void TestPagesNews::newsRefreshChangesOnlyWhatChanged_data()
+{
+    QTest::addColumn<Rows>("shown");
+    QTest::addColumn<Rows>("answer");
+    // Whether the document stays as it was, and whether the block of 标题20 is kept as it was laid out.
+    QTest::addColumn<bool>("unchanged");
+    QTest::addColumn<bool>("keptBlock");
+    QTest::newRow("nothing new") << flashes(0, 40) << flashes(30, 40) << true << true;
+    QTest::newRow("new flashes") << flashes(0, 40) << flashes(40, 45) << false << true;
+    QTest::newRow("the cap drops the oldest, the marks move") << flashes(0, 48) << flashes(48, 55) << false << true;
+    QTest::newRow("a flash again goes last") << flashes(0, 40) << flashes(25, 26) << false << true;
+    QTest::newRow("markup") << flashes(15, 25) << Rows{{"<b>涨停</b>", "a & b", "10:00"}} << false << true;
+    // A flash with an empty part or none at all: its blocks depend on its neighbours, the page is written whole.
+    QTest::newRow("empty parts")
+        << flashes(15, 25) << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false << false;
+    QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false << false;
+    QTest::newRow("after a page written whole") << flashes(15, 25) + Rows{{"", "", "10:01"}} << flashes(30, 33)
+                                                << false << false;
+    QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false << false;
+}
+
+void TestPagesNews::newsRefreshChangesOnlyWhatChanged()
+{
+    QFETCH(Rows, shown);
+    QFETCH(Rows, answer);
+    QFETCH(bool, unchanged);
+    QFETCH(bool, keptBlock);
+    window->dfcfNews.clear();
+    window->getttxwFinished(shown, "dc");
+    QTextDocument *doc = window->dcNewsBrowser->document();
+    blockOf(doc, "标题20").setUserState(20);
+    const int revision = doc->revision();
+    window->getttxwFinished(answer, "dc");
+    QCOMPARE(doc->revision() == revision, unchanged);
+    QCOMPARE(blockOf(doc, "标题20").userState() == 20, keptBlock);
+    blockOf(doc, "标题20").setUserState(-1);
+    // The same document as a fresh view given the whole page of the flashes kept.
+    InertTextBrowser fresh;
+    fresh.document()->setDefaultFont(doc->defaultFont());
+    fresh.setHtml(textcap::cappedHtml(newstables::newsPage(window->dfcfNews), textcap::DOCUMENT));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+    QCOMPARE(window->dcNewsBrowser->toPlainText(), fresh.toPlainText());
 }
 
 void TestPagesNews::commentarySpansAndRefill()
