@@ -25,7 +25,6 @@
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -36,6 +35,7 @@
 #include "fakeservice.h"
 #include "mainwindow/views/appfont.h"
 #include "mainwindow/widget.h"
+#include "support/testsupport.h"
 
 extern char **environ;
 
@@ -63,22 +63,12 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// A port nothing listens on: every request is refused at once.
-QString closedPortUrl()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 // The shipped services with every host refused.
 void refuseServices()
 {
     Services::load(QStringLiteral(SHIPPED_SERVICES));
     QSettings shipped(QStringLiteral(SHIPPED_SERVICES), QSettings::IniFormat);
-    const QString closed = closedPortUrl();
+    const QString closed = testsupport::closedPortUrl();
     for (const QString &key : shipped.allKeys())
         if (key.endsWith(QLatin1String("Host")) || key.endsWith(QLatin1String("Host2"))
             || key.endsWith(QLatin1String("Host3")))

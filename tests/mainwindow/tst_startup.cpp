@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QStackedLayout>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,16 +29,6 @@ const QStringList HOST_KEYS{Keys::VRN_LIVE_HOST,   Keys::VRN_LIVE_HOST2,        
                             Keys::XGB_FLASH_HOST,   Keys::XGB_POOL_HOST,         Keys::OWN_SERVICE_HOST,
                             Keys::UPDATE_HOST,      Keys::CLS_HOST,              Keys::EASTMONEY_PUSH_HOST,
                             Keys::COMMUNITY_HOST,   Keys::THS_DATA_HOST};
-
-// A port nothing listens on: every request is refused at once.
-QString closedPortUrl()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 void writeFile(const QString &name, const QByteArray &content)
 {
@@ -137,7 +126,7 @@ std::unique_ptr<Widget> TestStartup::openWindow(qint64 *elapsedMs)
 
 void TestStartup::emptyFolderOffline()
 {
-    pointHostsAt(closedPortUrl());
+    pointHostsAt(testsupport::closedPortUrl());
     // Refused requests end at once: the window opens long before a start-up deadline made long.
     constexpr int DEADLINE_MS = 60000;
     requestlimits::setStartupDeadlineMs(DEADLINE_MS);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +54,15 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (previous)
         previous(type, context, message);
 }
+}
+
+QString closedPortUrl()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 void useFakeHosts(const FakeService &service)

@@ -60,6 +60,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").
 void useFakeHosts(const FakeService &service);
 QString testToken(int account);
+// The address of a port nothing listens on: every request to it is refused at once.
+QString closedPortUrl();
 
 // Waits until every run of the process has ended and its results are shown, and then the service has heard no new
 // request for a moment (the few made outside a run). Waiting for the runs, not for a quiet spell, holds on a busy
