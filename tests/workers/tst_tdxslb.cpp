@@ -30,6 +30,39 @@ struct Events
     Rows rows;
     int ends() const { return log.filter(QRegularExpression("^end ")).size(); }
 };
+
+// Records the worker's progress, rows and end into events, for as long as context lives.
+void watch(QObject *context, TDXSLB *worker, Events *events)
+{
+    QObject::connect(worker, &TDXSLB::jdslbFinished, context, [events](int num) { events->log << QString::number(num); });
+    QObject::connect(worker, &TDXSLB::tdxslbFinished, context, [events](const Rows &rows) {
+        events->log << QStringLiteral("rows:%1").arg(rows.size());
+        events->rows = rows;
+    });
+    QObject::connect(worker, &TDXSLB::scanEnded, context, [events](int scanned, int asked) {
+        events->log << QStringLiteral("end %1/%2").arg(scanned).arg(asked);
+    });
+}
+
+// A scan on its own thread, its events watched and its notices counted while it lives.
+struct Scan
+{
+    explicit Scan(QObject *context)
+    {
+        FailureNotifier::resetThrottle();
+        FailureNotifier::setPresenter([this](const QString &, int) { ++told; });
+        watch(context, worker.get(), &events);
+    }
+    ~Scan() { FailureNotifier::setPresenter([](const QString &, int) {}); }
+    void run(const QJsonObject &all)
+    {
+        TDXSLB *w = worker.get();
+        QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    }
+    int told = 0;
+    testsupport::OnThread<TDXSLB> worker;
+    Events events;
+};
 }
 
 class TestTdxslb : public QObject
@@ -55,7 +88,6 @@ private slots:
     void failuresCountInTheOrderAsked();
 
 private:
-    void watch(TDXSLB *worker, Events *events);
     FakeService service;
 };
 
@@ -145,17 +177,6 @@ void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument()
     QCOMPARE(tdxslb::holdsRisk(QJsonDocument::fromJson(reply).object()), holds);
 }
 
-void TestTdxslb::watch(TDXSLB *worker, Events *events)
-{
-    connect(worker, &TDXSLB::jdslbFinished, this, [events](int num) { events->log << QString::number(num); });
-    connect(worker, &TDXSLB::tdxslbFinished, this, [events](const Rows &rows) {
-        events->log << QStringLiteral("rows:%1").arg(rows.size());
-        events->rows = rows;
-    });
-    connect(worker, &TDXSLB::scanEnded, this, [events](int scanned, int asked) {
-        events->log << QStringLiteral("end %1/%2").arg(scanned).arg(asked);
-    });
-}
 
 void TestTdxslb::requestsAndProgressCountStocks()
 {
@@ -166,7 +187,7 @@ void TestTdxslb::requestsAndProgressCountStocks()
     all.insert(u8"坏代码", "60000/");
     testsupport::OnThread<TDXSLB> worker;
     Events events;
-    watch(worker.get(), &events);
+    watch(this, worker.get(), &events);
     TDXSLB *w = worker.get();
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
     QTRY_COMPARE(events.ends(), 1);
@@ -195,7 +216,7 @@ void TestTdxslb::tenInFlightAndStopEndsAtOnce()
     service.hang("*");
     testsupport::OnThread<TDXSLB> worker;
     Events events;
-    watch(worker.get(), &events);
+    watch(this, worker.get(), &events);
     TDXSLB *w = worker.get();
     const QJsonObject all = stocks(15);
     QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
@@ -224,7 +245,7 @@ void TestTdxslb::stoppedRunNeverReachesTheNext()
     service.route("*", {}, R"({"num":0,"total":2})");
     testsupport::OnThread<TDXSLB> worker;
     Events events;
-    watch(worker.get(), &events);
+    watch(this, worker.get(), &events);
     TDXSLB *w = worker.get();
     const QJsonObject first = stocks(3);
     const QJsonObject second = stocks(2, 20);
@@ -244,7 +265,7 @@ void TestTdxslb::emptyOrFailedRunsStillEnd()
 {
     testsupport::OnThread<TDXSLB> worker;
     Events events;
-    watch(worker.get(), &events);
+    watch(this, worker.get(), &events);
     TDXSLB *w = worker.get();
     // An empty stock file, and a file without one six-digit code, end at once and ask nothing.
     const QJsonObject none;
@@ -271,14 +292,10 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     QJsonObject all;
     for (int i = 0; i < 5000; ++i)
         all.insert(QStringLiteral("股票%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("6%1").arg(i, 5, 10, QLatin1Char('0')));
-    int notices = 0;
-    FailureNotifier::resetThrottle();
-    FailureNotifier::setPresenter([&notices](const QString &, int) { ++notices; });
-    testsupport::OnThread<TDXSLB> worker;
-    Events events;
-    watch(worker.get(), &events);
-    TDXSLB *w = worker.get();
-    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    Scan scan(this);
+    Events &events = scan.events;
+    TDXSLB *w = scan.worker.get();
+    scan.run(all);
     // The ten in flight reach their deadline together; the third of them ends the scan, with the progress moved for
     // each and the rows it has (none).
     // The end says how far it got: none of the 5,000 scanned.
@@ -289,8 +306,7 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
     // Never more than the ten of the first round are asked (the fake may see one again on a new connection).
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
-    QCOMPARE(notices, 1);
-    FailureNotifier::setPresenter([](const QString &, int) {});
+    QCOMPARE(scan.told, 1);
 }
 
 void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
@@ -336,15 +352,11 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
         service.routeLate(RISK_PATH.arg(QStringLiteral("6000%1").arg(i + 1, 2, 10, QLatin1Char('0'))), {}, reply.second,
                           100 * (i + 1), reply.first);
     }
-    int told = 0;
-    FailureNotifier::resetThrottle();
-    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
-    testsupport::OnThread<TDXSLB> worker;
-    Events events;
-    watch(worker.get(), &events);
-    TDXSLB *w = worker.get();
+    Scan scan(this);
+    Events &events = scan.events;
+    int &told = scan.told;
     const QJsonObject all = stocks(answers.size());
-    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    scan.run(all);
     QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20000);
     QCOMPARE(events.log.last(), end);
     QCOMPARE(events.rows.size(), rows);
@@ -354,7 +366,6 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     QTRY_COMPARE(told, notices);
     QTest::qWait(100);
     QCOMPARE(told, notices);
-    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 void TestTdxslb::stocksWithoutDataGiveTheSameRowsEveryRun()
@@ -362,17 +373,13 @@ void TestTdxslb::stocksWithoutDataGiveTheSameRowsEveryRun()
     // Half the stocks have no file; all answer at once, in whatever order they come.
     for (int i : {4, 5, 6, 10, 11, 12})
         service.route(RISK_PATH.arg(QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0'))), {}, R"({"num":0,"total":5})");
-    int told = 0;
-    FailureNotifier::resetThrottle();
-    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
-    testsupport::OnThread<TDXSLB> worker;
-    Events events;
-    watch(worker.get(), &events);
-    TDXSLB *w = worker.get();
+    Scan scan(this);
+    Events &events = scan.events;
+    int &told = scan.told;
     const QJsonObject all = stocks(12);
     QStringList counts;
     for (int run = 1; run <= 6; ++run) {
-        QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+        scan.run(all);
         QTRY_VERIFY_WITH_TIMEOUT(events.ends() == run, 20000);
         counts << QStringLiteral("%1 %2").arg(events.rows.size()).arg(events.log.last());
     }
@@ -381,7 +388,6 @@ void TestTdxslb::stocksWithoutDataGiveTheSameRowsEveryRun()
         expected << QStringLiteral("6 end 12/12");
     QCOMPARE(counts, expected);
     QCOMPARE(told, 0);
-    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 void TestTdxslb::failuresCountInTheOrderAsked_data()
@@ -415,15 +421,11 @@ void TestTdxslb::failuresCountInTheOrderAsked()
         else
             service.route(path, {}, failBody, failStatus);
     }
-    int told = 0;
-    FailureNotifier::resetThrottle();
-    FailureNotifier::setPresenter([&told](const QString &, int) { ++told; });
-    testsupport::OnThread<TDXSLB> worker;
-    Events events;
-    watch(worker.get(), &events);
-    TDXSLB *w = worker.get();
+    Scan scan(this);
+    Events &events = scan.events;
+    int &told = scan.told;
     const QJsonObject all = stocks(count);
-    QMetaObject::invokeMethod(w, [=] { w->run(all); }, Qt::QueuedConnection);
+    scan.run(all);
     QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20000);
     QCOMPARE(events.log.last(), end);
     QCOMPARE(events.rows.size(), rows);
@@ -433,7 +435,6 @@ void TestTdxslb::failuresCountInTheOrderAsked()
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
     QTest::qWait(100);
     QCOMPARE(told, 1);
-    FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
 QTEST_MAIN(TestTdxslb)
