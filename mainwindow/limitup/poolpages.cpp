@@ -117,13 +117,6 @@ void fillPlates(QTableWidget *table, const QList<QStringList> &rows)
     }
 }
 
-QHBoxLayout *singleTableLayout(QTableWidget *table)
-{
-    auto *layout = new QHBoxLayout;
-    layout->addWidget(table);
-    return layout;
-}
-
 } // namespace
 
 namespace poolpages {
@@ -195,28 +188,19 @@ using namespace poolpages;
 
 void Widget::buildZtbPage(QWidget *page)
 {
-    ztbTable = new QTableWidget;
-    setupTable(ztbTable, ZTB_TABLE);
+    ztbTable = tableAloneOnPage(page, ZTB_TABLE, SLOT(sortTableByColumnZtb(int)), QStringLiteral("ztb"));
     // Centred until the first result arrives; the display slot aligns the labels left.
     ztbTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connectTable(ztbTable, ZTB_TABLE, SLOT(sortTableByColumnZtb(int)), QStringLiteral("ztb"));
-    page->setLayout(singleTableLayout(ztbTable));
 }
 
 void Widget::buildZhabanPage(QWidget *page)
 {
-    zhabanTable = new QTableWidget;
-    setupTable(zhabanTable, ZHABAN_TABLE);
-    connectTable(zhabanTable, ZHABAN_TABLE, SLOT(sortTableByColumnZHABAN(int)), QStringLiteral("zhaban"));
-    page->setLayout(singleTableLayout(zhabanTable));
+    zhabanTable = tableAloneOnPage(page, ZHABAN_TABLE, SLOT(sortTableByColumnZHABAN(int)), QStringLiteral("zhaban"));
 }
 
 void Widget::buildThsztPage(QWidget *page)
 {
-    thsztTable = new QTableWidget;
-    setupTable(thsztTable, THSZT_TABLE);
-    connectTable(thsztTable, THSZT_TABLE, SLOT(sortTableByColumnTHSZTJJ(int)), QStringLiteral("thszt"));
-    page->setLayout(singleTableLayout(thsztTable));
+    thsztTable = tableAloneOnPage(page, THSZT_TABLE, SLOT(sortTableByColumnTHSZTJJ(int)), QStringLiteral("thszt"));
 }
 
 void Widget::buildXgbztPage(QWidget *page)
