@@ -38,14 +38,29 @@ Styles styles(int columns, std::initializer_list<std::pair<int, Cell>> special)
     return out;
 }
 
-const Styles ZTB_CELLS = styles(13, {{1, Cell::Name}, {8, Cell::Time}, {9, Cell::Time}});
+// The styled columns of each pool, named by their headers.
+enum ZtbCol { ZtbName = 1, ZtbFirstSeal = 8, ZtbSealed = 9, ZtbColumns = 13 };
+enum ZhabanCol {
+    ZhabanName = 1, ZhabanChange = 3, ZhabanFirstSeal = 7, ZhabanLastSeal = 8, ZhabanLastBreak = 9, ZhabanColumns = 14
+};
+enum ThsztCol { ThsztName = 1, ThsztFirstLimit = 5, ThsztLastLimit = 6, ThsztColumns = 15 };
+enum XgbztCol {
+    XgbztName = 1, XgbztLimitPrice = 4, XgbztChange = 5, XgbztFirstSeal = 10, XgbztSealed = 11, XgbztColumns = 14
+};
+
+const Styles ZTB_CELLS =
+    styles(ZtbColumns, {{ZtbName, Cell::Name}, {ZtbFirstSeal, Cell::Time}, {ZtbSealed, Cell::Time}});
 const Styles ZHABAN_CELLS =
-    styles(14, {{1, Cell::Name}, {3, Cell::RiseFall}, {7, Cell::Time}, {8, Cell::Time}, {9, Cell::Time}});
-const Styles THSZT_CELLS = styles(15, {{1, Cell::Name}, {5, Cell::Time}, {6, Cell::Time}});
+    styles(ZhabanColumns, {{ZhabanName, Cell::Name}, {ZhabanChange, Cell::RiseFall}, {ZhabanFirstSeal, Cell::Time},
+                           {ZhabanLastSeal, Cell::Time}, {ZhabanLastBreak, Cell::Time}});
+const Styles THSZT_CELLS =
+    styles(ThsztColumns, {{ThsztName, Cell::Name}, {ThsztFirstLimit, Cell::Time}, {ThsztLastLimit, Cell::Time}});
 const Styles XGBZT_CELLS =
-    styles(14, {{1, Cell::Name}, {4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+    styles(XgbztColumns, {{XgbztName, Cell::Name}, {XgbztLimitPrice, Cell::Red}, {XgbztChange, Cell::Red},
+                          {XgbztFirstSeal, Cell::Time}, {XgbztSealed, Cell::Time}});
 // A plate click shows its stocks without the ChiNext orange.
-const Styles XGBZT_PLATE_CELLS = styles(14, {{4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+const Styles XGBZT_PLATE_CELLS = styles(XgbztColumns, {{XgbztLimitPrice, Cell::Red}, {XgbztChange, Cell::Red},
+                                                       {XgbztFirstSeal, Cell::Time}, {XgbztSealed, Cell::Time}});
 
 const QString GROUP_BOX_STYLE = QStringLiteral("QGroupBox::title {color: red;font-size: 16px;font-weight: bold;}");
 
