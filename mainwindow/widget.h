@@ -415,6 +415,9 @@ public:
     // click to the table menu, and the shared keyboard filter.
     void connectTable(QTableWidget *table, const TableDesc &desc, const char *sortSlot, const QString &linkWord,
                       bool keyFilter = true);
+    // A table alone on its page: made, set up from its description, connected as connectTable does and laid out.
+    QTableWidget *tableAloneOnPage(QWidget *page, const TableDesc &desc, const char *sortSlot,
+                                   const QString &linkWord);
     void coupleHorizontalScroll(QTableWidget *left, QTableWidget *right);
     // Connects a signal to a slot of the window named in the connection list, once; every attempt is noted in
     // wireLog (views/tables.cpp).

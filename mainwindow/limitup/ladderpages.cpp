@@ -101,9 +101,12 @@ void styleSection(QTableWidgetItem *item)
     item->setBackground(QBrush(SECTION_BACKGROUND));
 }
 
+// The ladder's columns as the worker lays them out: a section row's label and count, then its rate.
+enum LadderCol { LadderLabel, LadderCount, LadderRate };
+
 bool isSectionRow(const QStringList &row)
 {
-    const QString label = row.value(0);
+    const QString label = row.value(LadderLabel);
     return label.contains(QStringLiteral("连板")) || label.contains(QStringLiteral("高度"));
 }
 
@@ -120,20 +123,20 @@ void fillLadder(QTableWidget *table, const QList<QStringList> &rows)
         const QStringList &row = rows.at(r);
         const bool section = isSectionRow(row);
         if (section)
-            labelWidth = qMax(labelWidth, largeMetrics.horizontalAdvance(row.value(0)) + 12);
+            labelWidth = qMax(labelWidth, largeMetrics.horizontalAdvance(row.value(LadderLabel)) + 12);
         for (int c = 0; c < table->columnCount(); ++c) {
             QTableWidgetItem *item = newItem(row.value(c));
             if (section) {
                 styleSection(item);
-                item->setFont(c <= 1 ? large : bold);
+                item->setFont(c <= LadderCount ? large : bold);
             } else {
                 item->setFont(bold);
             }
             table->setItem(r, c, item);
         }
     }
-    if (labelWidth > table->columnWidth(0))
-        table->setColumnWidth(0, labelWidth);
+    if (labelWidth > table->columnWidth(LadderLabel))
+        table->setColumnWidth(LadderLabel, labelWidth);
 }
 
 void stretchLastColumn(QTableWidget *table)
@@ -281,18 +284,18 @@ void Widget::getLbttFinished(QList<QStringList> lbttData, QList<QStringList> dat
     const QString rates[] = {rateGD, rateFive, rateFour, rateThree, rateTwo};
     const QFont rateFont = sizedFont(lbtt1Table, 12, false);
     for (int r = 0; r < dataLBTT.size(); ++r) {
-        if (!dataLBTT.at(r).value(2).contains(QStringLiteral("晋级率")))
+        if (!dataLBTT.at(r).value(LadderRate).contains(QStringLiteral("晋级率")))
             continue;
         if (lbttRateRows <= 5) {
             QTableWidgetItem *item =
                 newItem(QStringLiteral("晋级率") + rates[lbttRateRows - 1] + QLatin1Char('%'));
             styleSection(item);
             item->setFont(rateFont);
-            lbtt1Table->setItem(r, 2, item);
+            lbtt1Table->setItem(r, LadderRate, item);
         } else if (lbttRateRows == 6) {
             QTableWidgetItem *item = newItem(QString());
             styleSection(item);
-            lbtt1Table->setItem(r, 2, item);
+            lbtt1Table->setItem(r, LadderRate, item);
         }
         ++lbttRateRows;
     }

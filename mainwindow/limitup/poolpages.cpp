@@ -38,14 +38,29 @@ Styles styles(int columns, std::initializer_list<std::pair<int, Cell>> special)
     return out;
 }
 
-const Styles ZTB_CELLS = styles(13, {{1, Cell::Name}, {8, Cell::Time}, {9, Cell::Time}});
+// The styled columns of each pool, named by their headers.
+enum ZtbCol { ZtbName = 1, ZtbFirstSeal = 8, ZtbSealed = 9, ZtbColumns = 13 };
+enum ZhabanCol {
+    ZhabanName = 1, ZhabanChange = 3, ZhabanFirstSeal = 7, ZhabanLastSeal = 8, ZhabanLastBreak = 9, ZhabanColumns = 14
+};
+enum ThsztCol { ThsztName = 1, ThsztFirstLimit = 5, ThsztLastLimit = 6, ThsztColumns = 15 };
+enum XgbztCol {
+    XgbztName = 1, XgbztLimitPrice = 4, XgbztChange = 5, XgbztFirstSeal = 10, XgbztSealed = 11, XgbztColumns = 14
+};
+
+const Styles ZTB_CELLS =
+    styles(ZtbColumns, {{ZtbName, Cell::Name}, {ZtbFirstSeal, Cell::Time}, {ZtbSealed, Cell::Time}});
 const Styles ZHABAN_CELLS =
-    styles(14, {{1, Cell::Name}, {3, Cell::RiseFall}, {7, Cell::Time}, {8, Cell::Time}, {9, Cell::Time}});
-const Styles THSZT_CELLS = styles(15, {{1, Cell::Name}, {5, Cell::Time}, {6, Cell::Time}});
+    styles(ZhabanColumns, {{ZhabanName, Cell::Name}, {ZhabanChange, Cell::RiseFall}, {ZhabanFirstSeal, Cell::Time},
+                           {ZhabanLastSeal, Cell::Time}, {ZhabanLastBreak, Cell::Time}});
+const Styles THSZT_CELLS =
+    styles(ThsztColumns, {{ThsztName, Cell::Name}, {ThsztFirstLimit, Cell::Time}, {ThsztLastLimit, Cell::Time}});
 const Styles XGBZT_CELLS =
-    styles(14, {{1, Cell::Name}, {4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+    styles(XgbztColumns, {{XgbztName, Cell::Name}, {XgbztLimitPrice, Cell::Red}, {XgbztChange, Cell::Red},
+                          {XgbztFirstSeal, Cell::Time}, {XgbztSealed, Cell::Time}});
 // A plate click shows its stocks without the ChiNext orange.
-const Styles XGBZT_PLATE_CELLS = styles(14, {{4, Cell::Red}, {5, Cell::Red}, {10, Cell::Time}, {11, Cell::Time}});
+const Styles XGBZT_PLATE_CELLS = styles(XgbztColumns, {{XgbztLimitPrice, Cell::Red}, {XgbztChange, Cell::Red},
+                                                       {XgbztFirstSeal, Cell::Time}, {XgbztSealed, Cell::Time}});
 
 const QString GROUP_BOX_STYLE = QStringLiteral("QGroupBox::title {color: red;font-size: 16px;font-weight: bold;}");
 
@@ -115,13 +130,6 @@ void fillPlates(QTableWidget *table, const QList<QStringList> &rows)
             table->setItem(r, c, item);
         }
     }
-}
-
-QHBoxLayout *singleTableLayout(QTableWidget *table)
-{
-    auto *layout = new QHBoxLayout;
-    layout->addWidget(table);
-    return layout;
 }
 
 } // namespace
@@ -195,28 +203,19 @@ using namespace poolpages;
 
 void Widget::buildZtbPage(QWidget *page)
 {
-    ztbTable = new QTableWidget;
-    setupTable(ztbTable, ZTB_TABLE);
+    ztbTable = tableAloneOnPage(page, ZTB_TABLE, SLOT(sortTableByColumnZtb(int)), QStringLiteral("ztb"));
     // Centred until the first result arrives; the display slot aligns the labels left.
     ztbTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connectTable(ztbTable, ZTB_TABLE, SLOT(sortTableByColumnZtb(int)), QStringLiteral("ztb"));
-    page->setLayout(singleTableLayout(ztbTable));
 }
 
 void Widget::buildZhabanPage(QWidget *page)
 {
-    zhabanTable = new QTableWidget;
-    setupTable(zhabanTable, ZHABAN_TABLE);
-    connectTable(zhabanTable, ZHABAN_TABLE, SLOT(sortTableByColumnZHABAN(int)), QStringLiteral("zhaban"));
-    page->setLayout(singleTableLayout(zhabanTable));
+    zhabanTable = tableAloneOnPage(page, ZHABAN_TABLE, SLOT(sortTableByColumnZHABAN(int)), QStringLiteral("zhaban"));
 }
 
 void Widget::buildThsztPage(QWidget *page)
 {
-    thsztTable = new QTableWidget;
-    setupTable(thsztTable, THSZT_TABLE);
-    connectTable(thsztTable, THSZT_TABLE, SLOT(sortTableByColumnTHSZTJJ(int)), QStringLiteral("thszt"));
-    page->setLayout(singleTableLayout(thsztTable));
+    thsztTable = tableAloneOnPage(page, THSZT_TABLE, SLOT(sortTableByColumnTHSZTJJ(int)), QStringLiteral("thszt"));
 }
 
 void Widget::buildXgbztPage(QWidget *page)

@@ -64,21 +64,11 @@ bool isTitleText(const QString &text)
 {
     return text.contains(QLatin1Char('(')) && text.contains(QLatin1Char(')'));
 }
-
-QTableWidget *buildReasonTable(Widget *window, QWidget *page, const TableDesc &desc, const QString &linkWord)
-{
-    auto *table = new QTableWidget(page);
-    setupTable(table, desc);
-    window->connectTable(table, desc, nullptr, linkWord);
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(table);
-    return table;
-}
 }
 
 void Widget::buildJcydPage(QWidget *page)
 {
-    jcydTable = buildReasonTable(this, page, JCYD_TABLE, QStringLiteral("jcyd"));
+    jcydTable = tableAloneOnPage(page, JCYD_TABLE, nullptr, QStringLiteral("jcyd"));
     // Each theme brings its own title row; the widths come with the first result.
     jcydTable->horizontalHeader()->hide();
     QHeaderView *header = jcydTable->horizontalHeader();
@@ -88,7 +78,7 @@ void Widget::buildJcydPage(QWidget *page)
 
 void Widget::buildAgztyyPage(QWidget *page)
 {
-    agztyyTable = buildReasonTable(this, page, AGZTYY_TABLE, QStringLiteral("agztyy"));
+    agztyyTable = tableAloneOnPage(page, AGZTYY_TABLE, nullptr, QStringLiteral("agztyy"));
     // This table has no menu of its own.
     disconnect(agztyyTable, SIGNAL(customContextMenuRequested(QPoint)), this, nullptr);
     agztyyTable->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -96,7 +86,7 @@ void Widget::buildAgztyyPage(QWidget *page)
 
 void Widget::buildFplztyyPage(QWidget *page)
 {
-    fplztyyTable = buildReasonTable(this, page, FPLZTYY_TABLE, QStringLiteral("fplztyy"));
+    fplztyyTable = tableAloneOnPage(page, FPLZTYY_TABLE, nullptr, QStringLiteral("fplztyy"));
 }
 
 void Widget::getagztyyFinished(QJsonObject data)

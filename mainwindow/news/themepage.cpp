@@ -39,7 +39,6 @@ void Widget::buildTckPage(QWidget *page)
     setupTable(tckTable, TCK_TABLE);
     // The list sorts on a header click, but shows no arrow.
     tckTable->horizontalHeader()->setSortIndicatorShown(false);
-    tckTable->horizontalHeader()->setSectionsMovable(false);
     connectTable(tckTable, TCK_TABLE, SLOT(sortTableByColumnTCK(int)), QString());
     wire(tckTable, "itemClicked(QTableWidgetItem*)", "onSelectionChangedTck()");
 
@@ -57,7 +56,6 @@ void Widget::buildTckPage(QWidget *page)
 
     tckmlTable = new QTableWidget;
     setupTable(tckmlTable, TCKML_TABLE);
-    tckmlTable->horizontalHeader()->setSectionsMovable(false);
     tckmlTable->verticalHeader()->hide();
     // Equal texts are marked before the terminals are told.
     wire(tckmlTable, "itemClicked(QTableWidgetItem*)", "tckmllightSameText(QTableWidgetItem*)");

@@ -16,20 +16,6 @@ namespace themetables {
 
 namespace {
 using K = SortKind;
-constexpr ColumnColour PLAIN = ColumnColour::Plain;
-
-TableDesc desc(const QString &name, const QList<ColumnDesc> &columns, Links links, int indicator, int codeColumn,
-               int nameColumn)
-{
-    TableDesc d;
-    d.name = name;
-    d.columns = columns;
-    d.links = links;
-    d.indicatorColumn = indicator;
-    d.codeColumn = codeColumn;
-    d.nameColumn = nameColumn;
-    return d;
-}
 
 
 void mark(QTableWidgetItem *item, const QStringList &ztCodes)
@@ -43,22 +29,28 @@ const QString TEMPLATE = QStringLiteral(
     "    font-family: 'Microsoft YaHei', '微软雅黑', sans-serif;  }</style></head><body>%1</body></html>");
 }
 
-const TableDesc TCK_TABLE = desc(QStringLiteral("tckTable"),
-                                 {{QStringLiteral("名称"), 94, K::Collated, PLAIN},
-                                  {QStringLiteral("热度"), 81, K::Number, PLAIN},
-                                  {QStringLiteral("涨停\n数量"), 60, K::Number, PLAIN},
-                                  {QStringLiteral("人气"), 74, K::Collated, PLAIN},
-                                  {QStringLiteral("生成时间"), 135, K::Number, PLAIN}},
-                                 Links::None, 1, -1, -1);
+// Sections fixed on both: the columns stay in the worker's order.
+const TableDesc TCK_TABLE = TableDesc::of(QStringLiteral("tckTable"),
+                                          {col(QStringLiteral("名称"), 94, K::Collated),
+                                           col(QStringLiteral("热度"), 81, K::Number),
+                                           col(QStringLiteral("涨停\n数量"), 60, K::Number),
+                                           col(QStringLiteral("人气"), 74, K::Collated),
+                                           col(QStringLiteral("生成时间"), 135, K::Number)})
+                                .sortedBy(1)
+                                .withLinks(Links::None)
+                                .withCodeAndName(-1, -1)
+                                .withFixedSections();
 
-const TableDesc TCKML_TABLE = desc(QStringLiteral("tckmlTable"),
-                                   {{QStringLiteral("题材\n细分"), 108, K::PlainText, PLAIN},
-                                    {QStringLiteral("代码"), 74, K::PlainText, PLAIN},
-                                    {QStringLiteral("名称"), 81, K::PlainText},
-                                    {QStringLiteral("人气"), 74, K::Number, PLAIN},
-                                    {QStringLiteral("涨幅"), 54, K::Number},
-                                    {QStringLiteral("个股\n介绍"), 162, K::PlainText, PLAIN}},
-                                   Links::All, 3, MlCode, MlName);
+const TableDesc TCKML_TABLE = TableDesc::of(QStringLiteral("tckmlTable"),
+                                            {col(QStringLiteral("题材\n细分"), 108, K::PlainText),
+                                             col(QStringLiteral("代码"), 74, K::PlainText),
+                                             col(QStringLiteral("名称"), 81, K::PlainText, ColumnColour::Auto),
+                                             col(QStringLiteral("人气"), 74, K::Number),
+                                             col(QStringLiteral("涨幅"), 54, K::Number, ColumnColour::Auto),
+                                             col(QStringLiteral("个股\n介绍"), 162, K::PlainText)})
+                                  .sortedBy(3)
+                                  .withCodeAndName(MlCode, MlName)
+                                  .withFixedSections();
 
 bool isLimitUp(const QString &text, const QStringList &ztCodes)
 {

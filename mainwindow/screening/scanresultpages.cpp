@@ -14,28 +14,17 @@ using namespace scantables;
 
 namespace {
 constexpr int RESULT_SORT_COLUMN = 2;
-
-QTableWidget *buildScanTable(Widget *window, QWidget *page, const TableDesc &desc, const char *sortSlot,
-                             const QString &linkWord)
-{
-    auto *table = new QTableWidget;
-    setupTable(table, desc);
-    window->connectTable(table, desc, sortSlot, linkWord);
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(table);
-    return table;
-}
 }
 
 void Widget::buildTdxslbPage(QWidget *page)
 {
-    tdxslbTable = buildScanTable(this, page, TDXSLB_TABLE, SLOT(sortTableByColumntdxslb(int)), QStringLiteral("tdxslb"));
+    tdxslbTable = tableAloneOnPage(page, TDXSLB_TABLE, SLOT(sortTableByColumntdxslb(int)), QStringLiteral("tdxslb"));
     tdxslbTable->horizontalHeader()->setSortIndicator(tdxslbSortColumn, Qt::DescendingOrder);
 }
 
 void Widget::buildAggdrsPage(QWidget *page)
 {
-    aggdrsTable = buildScanTable(this, page, AGGDRS_TABLE, SLOT(sortTableByColumnaggdrs(int)), QStringLiteral("aggdrs"));
+    aggdrsTable = tableAloneOnPage(page, AGGDRS_TABLE, SLOT(sortTableByColumnaggdrs(int)), QStringLiteral("aggdrs"));
     aggdrsTable->horizontalHeader()->setSortIndicator(aggdrsSortColumn, Qt::DescendingOrder);
 }
 

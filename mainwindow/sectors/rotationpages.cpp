@@ -163,21 +163,21 @@ void Widget::getbkldFinished(QList<QStringList> data)
         table->verticalHeader()->hide();
         table->setColumnCount(3);
         table->setRowCount(bkld::BLOCK);
-        table->setColumnWidth(0, 94);
-        table->setColumnWidth(1, 60);
-        table->setColumnWidth(2, 60);
+        table->setColumnWidth(int(bkld::Col::Name), 94);
+        table->setColumnWidth(int(bkld::Col::Strength), 60);
+        table->setColumnWidth(int(bkld::Col::Change), 60);
         for (int r = 0; r < bkld::BLOCK; ++r) {
             // Rows past the end of a short ranking stay empty.
             const QStringList row = data.value(bkld::BLOCK * k + r);
-            for (int c = 0; c < 3 && c < row.size(); ++c) {
+            for (int c = 0; c < int(bkld::Col::Code) && c < row.size(); ++c) {
                 QTableWidgetItem *item = cell(row.at(c));
-                if (r > 0 && c == 2)
+                if (r > 0 && c == int(bkld::Col::Change))
                     item->setForeground(rotationGain(row.at(c)));
                 table->setItem(r, c, item);
             }
             // The plate's code of that day goes with its name, for the click that asks for its stocks.
-            if (r > 0 && table->item(r, 0))
-                table->item(r, 0)->setData(Qt::UserRole, row.value(int(bkld::Col::Code)));
+            if (r > 0 && table->item(r, int(bkld::Col::Name)))
+                table->item(r, int(bkld::Col::Name))->setData(Qt::UserRole, row.value(int(bkld::Col::Code)));
         }
         table->setFixedHeight(table->rowHeight(0) * bkld::BLOCK + 2 * table->frameWidth());
     }

@@ -1,11 +1,13 @@
 #include "mainwindow/widget.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QTableWidget>
 
 #include "common/keypressfilter.h"
+#include "common/tablerecipe.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/menutable.h"
 
@@ -57,6 +59,17 @@ void Widget::connectTable(QTableWidget *table, const TableDesc &desc, const char
         wire(table, "itemClicked(QTableWidgetItem*)", slot);
     if (desc.sortable && sortSlot)
         connect(table->horizontalHeader(), SIGNAL(sectionClicked(int)), this, sortSlot, Qt::UniqueConnection);
+}
+
+QTableWidget *Widget::tableAloneOnPage(QWidget *page, const TableDesc &desc, const char *sortSlot,
+                                       const QString &linkWord)
+{
+    auto *table = new QTableWidget(page);
+    setupTable(table, desc);
+    connectTable(table, desc, sortSlot, linkWord);
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(table);
+    return table;
 }
 
 void Widget::showRowCount(int count)
