@@ -19,6 +19,7 @@
 #include "mainwindow/screening/screeningsort.h"
 #include "mainwindow/sectors/sectorssort.h"
 #include "mainwindow/sentiment/sentimentsort.h"
+#include "mainwindow/ui_widget.h"
 #include "platform/urlopener.h"
 
 namespace {
