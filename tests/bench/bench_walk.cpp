@@ -179,7 +179,8 @@ double referenceFill(PassMeter &meter)
     auto *table = new QTableWidget(0, 15);
     layout->addWidget(table);
     bare.show();
-    QTest::qWaitForWindowExposed(&bare);
+    if (!QTest::qWaitForWindowExposed(&bare))
+        std::fprintf(stderr, "the reference window was never exposed\n");
     QTest::qWait(200);
     double longest = 0;
     for (int round = 0; round < 3; ++round) {
@@ -240,7 +241,8 @@ int main(int argc, char **argv)
     {
         Widget window;
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            std::fprintf(stderr, "the window was never exposed\n");
         // The first paint and the start-up requests are not the walk's.
         testsupport::settleRuns(service, 120000);
         QTest::qWait(500);
