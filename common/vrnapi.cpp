@@ -77,6 +77,34 @@ bool isStockPlate(const QJsonValue &entry)
     return entrychecks::isText(entry.toArray().at(1));
 }
 
+bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys)
+{
+    bool any = false;
+    int entries = 0;
+    int plates = 0;
+    for (const QString &key : keys) {
+        const QJsonValue list = reply.value(key);
+        if (list.isUndefined())
+            continue;
+        if (!list.isArray())
+            return false;
+        any = true;
+        for (const QJsonValue &entry : list.toArray()) {
+            ++entries;
+            plates += isStockPlate(entry) ? 1 : 0;
+        }
+    }
+    return any && (entries == 0 || plates > 0);
+}
+
+bool listsNone(const QJsonObject &reply, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        if (!reply.value(key).toArray().isEmpty())
+            return false;
+    return true;
+}
+
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,
                           const QString &end)
 {

@@ -56,6 +56,10 @@ bool isPlateEntry(const QJsonValue &entry);
 // A plate of a stock's plate list (GetStockIDPlate): told by its name at 1, a text (or null, the empty one); its
 // code is not read.
 bool isStockPlate(const QJsonValue &entry);
+// A stock's plate lists at keys (those present, at least one): each a list, and together empty or holding a plate;
+// entries of no plate among plates are skipped. listsNone: they list no entry at all, the stock's "no data".
+bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys);
+bool listsNone(const QJsonObject &reply, const QStringList &keys);
 
 // The ranking of selected plates (type 7), one page. start and end are cleaned window times.
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

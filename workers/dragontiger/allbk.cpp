@@ -15,6 +15,11 @@
 
 namespace allbk {
 
+namespace {
+// The plate lists of a stock's reply, in the order their texts are joined.
+const QStringList PLATE_LISTS{vrnapi::LIST_UPPER, vrnapi::LIST_JX};
+}
+
 ApiRequest platesRequest(const QString &code)
 {
     const QString query = QStringLiteral("a=GetStockIDPlate&apiv=w35&Type=2&c=StockL2Data&StockID=%1&PhoneOSNew=1"
@@ -29,35 +34,18 @@ ApiRequest platesRequest(const QString &code)
 
 bool holdsPlates(const QJsonObject &reply)
 {
-    bool any = false;
-    int entries = 0;
-    int plates = 0;
-    for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
-        const QJsonValue list = reply.value(key);
-        if (list.isUndefined())
-            continue;
-        if (!list.isArray())
-            return false;
-        any = true;
-        for (const QJsonValue &entry : list.toArray()) {
-            ++entries;
-            plates += vrnapi::isStockPlate(entry) ? 1 : 0;
-        }
-    }
-    // Entries of no plate among plates are skipped; lists of nothing else are no plate lists.
-    return any && (entries == 0 || plates > 0);
+    return vrnapi::holdsStockPlates(reply, PLATE_LISTS);
 }
 
 bool withoutPlates(const QJsonObject &reply)
 {
-    return reply.value(QStringLiteral("List")).toArray().isEmpty()
-           && reply.value(QStringLiteral("ListJX")).toArray().isEmpty();
+    return vrnapi::listsNone(reply, PLATE_LISTS);
 }
 
 QString plateText(const QJsonObject &reply)
 {
     QString text;
-    for (const QString &key : {QStringLiteral("List"), QStringLiteral("ListJX")}) {
+    for (const QString &key : PLATE_LISTS) {
         for (const QJsonValue &value : reply.value(key).toArray()) {
             if (!vrnapi::isStockPlate(value))
                 continue;

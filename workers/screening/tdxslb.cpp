@@ -14,11 +14,6 @@ const QString RISKS = QStringLiteral("num");
 const QString TOTAL = QStringLiteral("total");
 
 // A count, sent as a number or as a numeric text ("3", "36").
-bool isCount(const QJsonValue &value)
-{
-    return jsonvalues::isNumber(value);
-}
-
 qint64 count(const QJsonValue &value)
 {
     return jsonvalues::roundedInt64(jsonvalues::toDouble(value));
@@ -44,7 +39,8 @@ ApiRequest riskRequest(const QString &code)
 bool holdsRisk(const QJsonObject &reply)
 {
     // A count that is no number is no risk document; a missing risk count is none.
-    return isCount(reply.value(TOTAL)) && (!reply.contains(RISKS) || isCount(reply.value(RISKS)));
+    return jsonvalues::isNumber(reply.value(TOTAL))
+           && (!reply.contains(RISKS) || jsonvalues::isNumber(reply.value(RISKS)));
 }
 
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)

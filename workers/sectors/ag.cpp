@@ -1,7 +1,5 @@
 #include "ag.h"
 
-#include <algorithm>
-
 #include <QJsonArray>
 
 #include "common/request.h"
@@ -21,17 +19,12 @@ QString suffixedCode(const QString &code)
 
 bool holdsPlates(const QJsonObject &reply)
 {
-    const QJsonValue list = reply.value(vrnapi::LIST_JX);
-    if (!list.isArray())
-        return false;
-    // Entries of no plate among plates are skipped; a list of nothing else is no plate list.
-    const QJsonArray entries = list.toArray();
-    return entries.isEmpty() || std::any_of(entries.begin(), entries.end(), vrnapi::isStockPlate);
+    return vrnapi::holdsStockPlates(reply, {vrnapi::LIST_JX});
 }
 
 bool withoutPlates(const QJsonObject &reply)
 {
-    return reply.value(vrnapi::LIST_JX).toArray().isEmpty();
+    return vrnapi::listsNone(reply, {vrnapi::LIST_JX});
 }
 
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
