@@ -20,10 +20,7 @@ using namespace auctiontables;
 
 void Widget::buildZtgjjPage(QWidget *page)
 {
-    ztgjjTable = newTable(ZTGJJ_TABLE);
-    connectTable(ztgjjTable, ZTGJJ_TABLE, SLOT(sortTableByColumnZTGJJ(int)), QStringLiteral("ztgjj"));
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(ztgjjTable);
+    ztgjjTable = tableAloneOnPage(page, ZTGJJ_TABLE, SLOT(sortTableByColumnZTGJJ(int)), QStringLiteral("ztgjj"));
 }
 
 void Widget::getztgjjFinished(QList<QStringList> data)

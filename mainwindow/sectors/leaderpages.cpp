@@ -11,12 +11,8 @@ using namespace leadertables;
 
 void Widget::buildJrlyPage(QWidget *page)
 {
-    jrlyTable = new QTableWidget;
-    setupTable(jrlyTable, JRLY_TABLE);
+    jrlyTable = tableAloneOnPage(page, JRLY_TABLE, SLOT(sortTableByColumnJRLY(int)), QStringLiteral("jrly"));
     jrlyTable->horizontalHeader()->setSortIndicator(todayLongyiSortColumn, Qt::DescendingOrder);
-    connectTable(jrlyTable, JRLY_TABLE, SLOT(sortTableByColumnJRLY(int)), QStringLiteral("jrly"));
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(jrlyTable);
 }
 
 void Widget::buildAgPage(QWidget *page)

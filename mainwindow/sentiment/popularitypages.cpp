@@ -11,12 +11,8 @@ using namespace sentimenttables;
 
 void Widget::buildZqfkPage(QWidget *page)
 {
-    zqfktTable = new QTableWidget;
-    setupTable(zqfktTable, ZQFK_TABLE);
+    zqfktTable = tableAloneOnPage(page, ZQFK_TABLE, SLOT(sortTableByColumnZQFK(int)), QStringLiteral("zqfkt"));
     zqfktTable->horizontalHeader()->setSortIndicator(fengKouSortColumn, Qt::DescendingOrder);
-    connectTable(zqfktTable, ZQFK_TABLE, SLOT(sortTableByColumnZQFK(int)), QStringLiteral("zqfkt"));
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(zqfktTable);
 }
 
 void Widget::buildRqbPage(QWidget *page)

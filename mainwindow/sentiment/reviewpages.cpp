@@ -14,12 +14,8 @@ using namespace reviewtables;
 
 void Widget::buildFxbPage(QWidget *page)
 {
-    fxbTable = new QTableWidget;
-    setupTable(fxbTable, FXB_TABLE);
+    fxbTable = tableAloneOnPage(page, FXB_TABLE, SLOT(sortTableByColumnFXB(int)), QStringLiteral("fxb"));
     fxbTable->horizontalHeader()->setSortIndicator(fxbSortColumn, Qt::DescendingOrder);
-    connectTable(fxbTable, FXB_TABLE, SLOT(sortTableByColumnFXB(int)), QStringLiteral("fxb"));
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(fxbTable);
 }
 
 void Widget::buildPmslPage(QWidget *page)
