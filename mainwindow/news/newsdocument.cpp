@@ -178,12 +178,12 @@ void appendBlock(QTextDocument *doc, const BlockShape &shape)
     insertRuns(cursor, shape);
 }
 
-// The formats of a run of blocks set as one change.
-class FormatsOnce
+// Edits made while it lives are one change of the document, laid out once.
+class OneChange
 {
 public:
-    explicit FormatsOnce(QTextDocument *doc) : cursor(doc) { cursor.beginEditBlock(); }
-    ~FormatsOnce() { cursor.endEditBlock(); }
+    explicit OneChange(QTextDocument *doc) : cursor(doc) { cursor.beginEditBlock(); }
+    ~OneChange() { cursor.endEditBlock(); }
 
 private:
     QTextCursor cursor;
@@ -224,12 +224,11 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
         return false;
     for (int k = gone.size() - 1; k >= 0; --k)
         removeBlocks(doc, firstBlock.at(gone.at(k)), state->blocks.at(gone.at(k)));
-    // One change for the blocks added, so that they are laid out once.
-    QTextCursor group(doc);
-    group.beginEditBlock();
-    for (const BlockShape &shape : qAsConst(added))
-        appendBlock(doc, shape);
-    group.endEditBlock();
+    {
+        const OneChange once(doc);
+        for (const BlockShape &shape : qAsConst(added))
+            appendBlock(doc, shape);
+    }
     QVector<int> blocks;
     for (const QString &piece : pieces)
         blocks.append(blocksOf(state, doc, piece));
@@ -257,7 +256,7 @@ bool rewriteChanged(QTextDocument *doc, ShownPieces *state, const QStringList &p
         Shapes wanted;
         if (!blocksInPage(state, doc, pieces, i, j, &wanted))
             return false;
-        const FormatsOnce once(doc);
+        const OneChange once(doc);
         for (int b = 0; b < wanted.size(); ++b) {
             const QTextBlock block = doc->findBlockByNumber(at + b);
             if (block.text() != wanted.at(b).text || block.textFormats() != wanted.at(b).runs)
