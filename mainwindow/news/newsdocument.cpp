@@ -308,12 +308,14 @@ void showPage(QTextBrowser *view, const QString &head, const QStringList &pieces
         state->head = head;
         state->tail = tail;
         state->blocks.clear();
+        // A page over the cap shows cut: it is written whole every time, and its pieces are not read.
+        const bool whole = html.size() <= textcap::DOCUMENT;
         int all = 0;
-        for (const QString &piece : pieces) {
-            state->blocks.append(blocksOf(state, doc, piece));
+        for (int i = 0; whole && i < pieces.size(); ++i) {
+            state->blocks.append(blocksOf(state, doc, pieces.at(i)));
             all += state->blocks.last();
         }
-        state->valid = html.size() <= textcap::DOCUMENT && !state->blocks.contains(0) && all == doc->blockCount();
+        state->valid = whole && !state->blocks.contains(0) && all == doc->blockCount();
     }
     view->setUpdatesEnabled(true);
     bar->setValue(position);

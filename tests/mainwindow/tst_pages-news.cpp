@@ -193,6 +193,9 @@ void TestPagesNews::newsRefreshChangesOnlyWhatChanged_data()
     QTest::newRow("after a page written whole") << flashes(15, 25) + Rows{{"", "", "10:01"}} << flashes(30, 33)
                                                 << false << false;
     QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false << false;
+    // A page over the document's cap is shown cut, written whole.
+    QTest::newRow("a flash over the cap")
+        << flashes(15, 25) << Rows{{"长文", QString(textcap::DOCUMENT, QChar(0x957f)), "10:02"}} << false << false;
 }
 
 void TestPagesNews::newsRefreshChangesOnlyWhatChanged()
