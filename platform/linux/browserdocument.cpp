@@ -72,6 +72,7 @@ void DocumentBrowser::clearDocument()
     pictures.clear();
     decoded = 0;
     answered = 0;
+    undecoded.clear();
     unshown.clear();
     render();
 }
@@ -153,21 +154,39 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
     if (pixels <= 0 || decoded + pixels > MAX_PIXELS)
         return;
     decoded += pixels;
+    // Decoded one a pass: a picture takes milliseconds, and the replies of a document often come in together.
+    undecoded.append({url, bytes});
+    if (undecoded.size() == 1)
+        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
+}
+
+void DocumentBrowser::decodeNext()
+{
+    if (undecoded.isEmpty())
+        return;
+    Arrival next = undecoded.takeFirst();
+    if (!undecoded.isEmpty())
+        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
+    QBuffer buffer(&next.bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
     // Scaled once here: redraws and layouts then use the small copy. A reader that can decode smaller (JPEG) does.
     const int shown = room() >= 100 ? room() : UNLAID_WIDTH;
     if (size.width() > shown)
         reader.setScaledSize(QSize(shown, qMax(1, int(qint64(size.height()) * shown / size.width()))));
     QImage image = reader.read();
-    if (image.isNull())
-        return;
-    // Kept in the form the screen draws: every layout asks each picture for a pixmap again, and a picture of
-    // another form (a PNG of a few colours) would be converted whole each time.
-    const QImage::Format drawn = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    image = std::move(image).convertToFormat(drawn);
-    pictures.insert(url, image);
-    // Each layout writes the whole document again: the pictures of one pass share one.
-    unshown.append(url);
-    scheduleRender();
+    if (!image.isNull()) {
+        // Kept in the form the screen draws: every layout asks each picture for a pixmap again, and a picture of
+        // another form (a PNG of a few colours) would be converted whole each time.
+        const QImage::Format drawn =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        image = std::move(image).convertToFormat(drawn);
+        pictures.insert(next.url, image);
+        unshown.append(next.url);
+    }
+    // Each layout writes the whole document again: the pictures that came together share one.
+    if (undecoded.isEmpty() && !unshown.isEmpty())
+        scheduleRender();
 }
 
 void DocumentBrowser::render()

@@ -14,9 +14,9 @@ class QNetworkReply;
 // Shows a written document as rich text, which runs no script and loads no frame. Pictures of the document it
 // fetches itself: http and https addresses of the hosts the setting allows, at most MAX_PICTURES for each opened
 // document, each under the size cap and the deadline of every request. A picture is scaled once, on arrival, to the
-// view's width and only that copy is kept; a document decodes at most MAX_PIXELS in all. The document is laid out
-// again once for the pictures that arrived in one pass of the event loop, and on a change of width only when a
-// picture no longer fits. Links open in the desktop's browser, http and https ones only.
+// view's width and only that copy is kept; a document decodes at most MAX_PIXELS in all, one picture a pass of the
+// event loop. The document is laid out again once for the pictures that arrived together, and on a change of width
+// only when a picture no longer fits. Links open in the desktop's browser, http and https ones only.
 class DocumentBrowser final : public InertTextBrowser
 {
     Q_OBJECT
@@ -59,6 +59,7 @@ private:
     void scheduleRender();
     void fetch(const QUrl &url);
     void received(QNetworkReply *reply, const QUrl &url, int generation);
+    void decodeNext();
     // The width a picture may take in the view.
     int room() const;
     // A kept picture is wider than the view has room for, so the next layout narrows it.
@@ -68,7 +69,13 @@ private:
     int generation = 0; // a reply of an earlier document is dropped
     QSet<QUrl> asked;
     QHash<QUrl, QImage> pictures; // scaled to the view's width
-    QList<QUrl> unshown; // arrived since the last layout
+    struct Arrival
+    {
+        QUrl url;
+        QByteArray bytes;
+    };
+    QList<Arrival> undecoded; // arrived, decoded one a pass
+    QList<QUrl> unshown; // decoded since the last layout
     qint64 decoded = 0;
     int answered = 0;
     QNetworkAccessManager *manager = nullptr;
