@@ -48,7 +48,7 @@ public:
     static bool isAllowedPicture(const QUrl &url);
 
 signals:
-    // A picture arrived and the document was laid out again with it (once for all that came in one pass).
+    // A picture arrived and the document was laid out again with it (once for all that came together).
     void pictureShown(const QUrl &url);
 
 protected:
