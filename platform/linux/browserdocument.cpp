@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <utility>
+
 #include "common/request.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
@@ -70,6 +72,8 @@ void DocumentBrowser::clearDocument()
     pictures.clear();
     decoded = 0;
     answered = 0;
+    undecoded.clear();
+    unshown.clear();
     render();
 }
 
@@ -150,26 +154,61 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
     if (pixels <= 0 || decoded + pixels > MAX_PIXELS)
         return;
     decoded += pixels;
+    // Decoded one a pass: a picture takes milliseconds, and the replies of a document often come in together.
+    undecoded.append({url, bytes});
+    if (undecoded.size() == 1)
+        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
+}
+
+void DocumentBrowser::decodeNext()
+{
+    if (undecoded.isEmpty())
+        return;
+    Arrival next = undecoded.takeFirst();
+    if (!undecoded.isEmpty())
+        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
+    QBuffer buffer(&next.bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
     // Scaled once here: redraws and layouts then use the small copy. A reader that can decode smaller (JPEG) does.
     const int shown = room() >= 100 ? room() : UNLAID_WIDTH;
     if (size.width() > shown)
         reader.setScaledSize(QSize(shown, qMax(1, int(qint64(size.height()) * shown / size.width()))));
     QImage image = reader.read();
-    if (image.isNull())
-        return;
-    pictures.insert(url, image);
-    render();
-    emit pictureShown(url);
+    if (!image.isNull()) {
+        // Kept in the form the screen draws: every layout asks each picture for a pixmap again, and a picture of
+        // another form (a PNG of a few colours) would be converted whole each time.
+        const QImage::Format drawn =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        image = std::move(image).convertToFormat(drawn);
+        pictures.insert(next.url, image);
+        unshown.append(next.url);
+    }
+    // Each layout writes the whole document again: the pictures that came together share one.
+    if (undecoded.isEmpty() && !unshown.isEmpty())
+        scheduleRender();
 }
 
 void DocumentBrowser::render()
 {
     renderPending = false;
-    renderedWidth = viewport()->width();
     QScrollBar *bar = verticalScrollBar();
     const int position = bar->value();
     setHtml(withoutLinkElements(written));
     bar->setValue(position);
+    for (const QUrl &url : std::exchange(unshown, {}))
+        emit pictureShown(url);
+}
+
+bool DocumentBrowser::aPictureNarrows() const
+{
+    const int width = room();
+    if (width <= 16)
+        return false;
+    for (const QImage &image : pictures)
+        if (image.width() > width)
+            return true;
+    return false;
 }
 
 void DocumentBrowser::scheduleRender()
@@ -177,17 +216,20 @@ void DocumentBrowser::scheduleRender()
     if (renderPending)
         return;
     renderPending = true;
+    // Decided once the pass is over: by then a scroll bar that came or went with the width has taken its room.
     QTimer::singleShot(0, this, [this] {
-        if (renderPending)
+        if (renderPending && (!unshown.isEmpty() || aPictureNarrows()))
             render();
+        renderPending = false;
     });
 }
 
 void DocumentBrowser::resizeEvent(QResizeEvent *event)
 {
     InertTextBrowser::resizeEvent(event);
-    // Pictures are fitted to the width: a new width lays them out again.
-    if (!pictures.isEmpty() && viewport()->width() != renderedWidth)
+    // The text follows a new width by itself; the pictures are laid out again only when one no longer fits. A kept
+    // copy never grows, so a wider view, or a scroll bar that comes or goes beside pictures that fit, changes none.
+    if (!pictures.isEmpty())
         scheduleRender();
 }
 

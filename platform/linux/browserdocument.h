@@ -14,8 +14,9 @@ class QNetworkReply;
 // Shows a written document as rich text, which runs no script and loads no frame. Pictures of the document it
 // fetches itself: http and https addresses of the hosts the setting allows, at most MAX_PICTURES for each opened
 // document, each under the size cap and the deadline of every request. A picture is scaled once, on arrival, to the
-// view's width and only that copy is kept; a document decodes at most MAX_PIXELS in all. Links open in the desktop's
-// browser, http and https ones only.
+// view's width and only that copy is kept; a document decodes at most MAX_PIXELS in all, one picture a pass of the
+// event loop. The document is laid out again once for the pictures that arrived together, and on a change of width
+// only when a picture no longer fits. Links open in the desktop's browser, http and https ones only.
 class DocumentBrowser final : public InertTextBrowser
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     QString documentSource() const { return written; }
     // Pictures asked for since the document was opened, and those shown.
     int picturesAsked() const { return asked.size(); }
-    int picturesShown() const { return pictures.size(); }
+    int picturesShown() const { return pictures.size() - unshown.size(); }
     // Replies to this document's pictures handled so far, shown or not.
     int picturesAnswered() const { return answered; }
     // Pixels of the pictures kept, and pixels decoded for this document.
@@ -47,7 +48,7 @@ public:
     static bool isAllowedPicture(const QUrl &url);
 
 signals:
-    // A picture arrived and the document was laid out again with it.
+    // A picture arrived and the document was laid out again with it (once for all that came together).
     void pictureShown(const QUrl &url);
 
 protected:
@@ -58,18 +59,27 @@ private:
     void scheduleRender();
     void fetch(const QUrl &url);
     void received(QNetworkReply *reply, const QUrl &url, int generation);
+    void decodeNext();
     // The width a picture may take in the view.
     int room() const;
+    // A kept picture is wider than the view has room for, so the next layout narrows it.
+    bool aPictureNarrows() const;
 
     QString written;
     int generation = 0; // a reply of an earlier document is dropped
     QSet<QUrl> asked;
     QHash<QUrl, QImage> pictures; // scaled to the view's width
+    struct Arrival
+    {
+        QUrl url;
+        QByteArray bytes;
+    };
+    QList<Arrival> undecoded; // arrived, decoded one a pass
+    QList<QUrl> unshown; // decoded since the last layout
     qint64 decoded = 0;
     int answered = 0;
     QNetworkAccessManager *manager = nullptr;
     bool renderPending = false;
-    int renderedWidth = -1;
 };
 
 class BrowserDocument final : public HtmlDocument

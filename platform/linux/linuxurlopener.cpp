@@ -1,6 +1,7 @@
 #include "linuxurlopener.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 constexpr int START_MS = 5000;
@@ -8,6 +9,9 @@ constexpr int START_MS = 5000;
 
 bool LinuxUrlOpener::open(const QUrl &url)
 {
+    // A desktop without the handler: told at once, without starting a copy of this process to learn it.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
     auto *process = new QProcess;
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

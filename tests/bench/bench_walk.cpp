@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -197,6 +198,31 @@ double referenceFill(PassMeter &meter)
     return longest;
 }
 
+// A desktop without a browser, through the program's own opener, so page 42's outside page is told as an address to
+// visit by hand: by default a stand-in xdg-open that starts and fails; "none" (BENCH_WALK_OPENER=none) a desktop
+// with no opener installed at all, a PATH of no folder that holds one.
+bool installOpener(const QByteArray &mode)
+{
+    QStringList path = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (mode == "none") {
+        path.erase(std::remove_if(path.begin(), path.end(),
+                                  [](const QString &folder) { return QFileInfo::exists(folder + "/xdg-open"); }),
+                   path.end());
+        std::printf("no opener installed\n");
+    } else {
+        QDir().mkpath(QStringLiteral("bin"));
+        QFile opener(QStringLiteral("bin/xdg-open"));
+        if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 3\n") < 0)
+            return false;
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        path.prepend(QDir::current().absoluteFilePath(QStringLiteral("bin")));
+        std::printf("a stand-in opener that fails\n");
+    }
+    qputenv("PATH", path.join(QLatin1Char(':')).toLocal8Bit());
+    return true;
+}
+
 struct Figure
 {
     QString what;
@@ -223,15 +249,8 @@ int main(int argc, char **argv)
     }
     testsupport::useDemoHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
-    // A desktop without a browser, through the program's own opener: a stand-in xdg-open that fails, so page 42's
-    // outside page is told as an address to visit by hand.
-    QDir().mkpath(QStringLiteral("bin"));
-    QFile opener(QStringLiteral("bin/xdg-open"));
-    if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 3\n") < 0)
+    if (!installOpener(qgetenv("BENCH_WALK_OPENER")))
         return 1;
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QDir::current().absoluteFilePath(QStringLiteral("bin")).toLocal8Bit() + ':' + qgetenv("PATH"));
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
 
     PassMeter meter;

@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -38,6 +40,9 @@ private slots:
     void aPictureOfAnEarlierDocumentIsDropped();
     void aPictureIsKeptScaledToTheViewWidth();
     void aDocumentDecodesAtMostItsPixelCap();
+    void picturesOfOnePassAreLaidOutOnce();
+    void aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits_data();
+    void aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits();
     void aLinkElementHidesNothing();
     void theFakeRecordsTheCalls();
 
@@ -342,11 +347,92 @@ void TestHtmlDocument::aDocumentDecodesAtMostItsPixelCap()
     view.dynamicCall("Write(QString)", page);
     DocumentBrowser *browser = browserOf(view);
     QTRY_COMPARE_WITH_TIMEOUT(browser->picturesAnswered(), 3, 20000);
-    QCOMPARE(browser->picturesShown(), 2);
+    // Laid out a pass after their arrival.
+    QTRY_COMPARE(browser->picturesShown(), 2);
     QVERIFY(browser->decodedPixels() <= DocumentBrowser::MAX_PIXELS);
     // The next document has the whole cap again.
     view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
     QCOMPARE(browser->decodedPixels(), qint64(0));
+}
+
+void TestHtmlDocument::picturesOfOnePassAreLaidOutOnce()
+{
+    // Six pictures taller together than the view, so a scroll bar comes with them and narrows it: each fits either way.
+    const int count = 6;
+    QString page;
+    for (int n = 0; n < count; ++n) {
+        service.route(QStringLiteral("/pic/p%1.png").arg(n), {}, pngOf(QSize(200, 150)), 200, "image/png");
+        page += QStringLiteral("<p><img src='%1'></p>").arg(picture(QStringLiteral("/pic/p%1.png").arg(n)));
+    }
+    HtmlView view;
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Write(QString)", page);
+    DocumentBrowser *browser = browserOf(view);
+    // Every whole write of the document is one change of its text.
+    QSignalSpy writes(browser, &QTextEdit::textChanged);
+    // The passes of the event loop in which pictures arrived.
+    int arrivalPasses = 0;
+    int answeredBefore = 0;
+    const auto pass = [&] {
+        if (browser->picturesAnswered() != answeredBefore)
+            ++arrivalPasses;
+        answeredBefore = browser->picturesAnswered();
+    };
+    QMetaObject::Connection awake = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, pass);
+    QVERIFY(service.waitForRequests(count));
+    // Busy a while, as the window is with other work: the replies come in meanwhile and are handed over together.
+    QThread::msleep(500);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->picturesShown(), count, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->verticalScrollBar()->isVisible(), true, 20000);
+    // Margin after the last layout, for a width change it would bring.
+    QTest::qWait(200);
+    pass();
+    disconnect(awake);
+    QVERIFY2(writes.count() <= arrivalPasses,
+             qPrintable(QStringLiteral("%1 writes for pictures arriving in %2 passes").arg(writes.count()).arg(arrivalPasses)));
+    for (int n = 0; n < count; ++n) {
+        const QImage shown = browser->document()
+                                 ->resource(QTextDocument::ImageResource, QUrl(picture(QStringLiteral("/pic/p%1.png").arg(n))))
+                                 .value<QImage>();
+        QCOMPARE(shown.size(), QSize(200, 150));
+    }
+}
+
+void TestHtmlDocument::aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("wider") << 900 << 0;
+    QTest::newRow("narrower, the picture still fits") << 420 << 0;
+    QTest::newRow("narrower than the picture") << 250 << 1;
+}
+
+void TestHtmlDocument::aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits()
+{
+    QFETCH(int, width);
+    QFETCH(int, writes);
+    service.route(QStringLiteral("/pic/fit.png"), {}, pngOf(QSize(300, 100)), 200, "image/png");
+    HtmlView view;
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setControl(QStringLiteral("htmlfile"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>图</p><img src='%1'>").arg(picture("/pic/fit.png")));
+    DocumentBrowser *browser = browserOf(view);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->picturesShown(), 1, 20000);
+    QTest::qWait(200);
+    QSignalSpy written(browser, &QTextEdit::textChanged);
+    view.resize(width, 300);
+    // The resize is delivered at once; what it schedules runs at the next passes.
+    QTRY_VERIFY(written.count() >= writes);
+    QTest::qWait(200);
+    QCOMPARE(written.count(), writes);
+    const QImage shown =
+        browser->document()->resource(QTextDocument::ImageResource, QUrl(picture("/pic/fit.png"))).value<QImage>();
+    QVERIFY2(shown.width() <= qMin(300, browser->viewport()->width()), qPrintable(QString::number(shown.width())));
 }
 
 void TestHtmlDocument::aLinkElementHidesNothing()
