@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <functional>
 
+#include <QString>
+
+class QObject;
 class QTextBrowser;
 
 namespace newsdocument {
-// Shows the page head + pieces + tail (capped as a document) in the view with the same document as `setHtml` gives,
-// changing only the pieces that changed: pieces gone are taken out, new ones added after the kept ones, which are
-// not laid out again (a view of flashes gets a few new ones at a time, one call each); the same pieces again write
-// nothing. Where the pieces do not make the document the whole page makes, the page is written whole. The view keeps
-// where the reader scrolled to.
-void showPage(QTextBrowser *view, const QString &head, const QStringList &pieces, const QString &tail);
+// Writes the page into the view as `setHtml` does, cut at the document's cap, keeping where the reader scrolled to;
+// the page the view shows already is not written again.
+void showPage(QTextBrowser *view, const QString &html);
+// Makes the write once, after the answer being delivered has come whole: a worker that sends one signal per flash
+// has the rest of its answer delivered before the view is written, and a view asked again meanwhile is written once,
+// by the latest write asked. `sender` is the object whose signal is being delivered; with none (or one of the view's
+// own thread) the view is written on the next pass of the event loop.
+void writeOnceDelivered(QTextBrowser *view, QObject *sender, std::function<void()> write);
 }

@@ -207,9 +207,8 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
         view = vrnNewsBrowser;
     }
     keepNews(*kept, data1, cap);
-    // A refresh changes only what changed: the kept flashes stay as they were laid out.
-    const NewsPage page = newsPageParts(*kept);
-    newsdocument::showPage(view, page.head, page.items, page.tail);
+    // Tonghuashun and East Money send an answer one flash per signal: the view is written once, after the last.
+    newsdocument::writeOnceDelivered(view, sender(), [view, kept] { newsdocument::showPage(view, newsPage(*kept)); });
 }
 
 void Widget::getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList)

@@ -34,9 +34,11 @@ void paint(QTableWidget *table, int row, int column, const QColor &colour)
         item->setForeground(colour.isValid() ? QBrush(colour) : QBrush());
 }
 
-QString escaped(const QString &text)
+// A flash's text as the page shows it: escaped, and cut as a long cell's is, so that no flash puts more than three
+// cells' text into the view.
+QString flashText(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return textcap::capped(text, textcap::CELL).toHtmlEscaped();
 }
 
 const QString NEWS_ITEM = QStringLiteral(
@@ -269,28 +271,16 @@ void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap
         kept.removeFirst();
 }
 
-NewsPage newsPageParts(const QList<QStringList> &kept)
-{
-    NewsPage page;
-    page.head = NEWS_HEAD;
-    page.items.reserve(kept.size());
-    for (int i = 0; i < kept.size(); ++i) {
-        const QStringList &row = kept.at(i);
-        page.items.append(NEWS_ITEM.arg(escaped(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
-                                        escaped(row.value(0)), escaped(row.value(1))));
-    }
-    page.tail = QStringLiteral("</div></body></html>");
-    return page;
-}
-
-QString NewsPage::whole() const
-{
-    return head + items.join(QString()) + tail;
-}
-
 QString newsPage(const QList<QStringList> &kept)
 {
-    return newsPageParts(kept).whole();
+    QString page = NEWS_HEAD;
+    for (int i = 0; i < kept.size(); ++i) {
+        const QStringList &row = kept.at(i);
+        page += NEWS_ITEM.arg(flashText(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
+                              flashText(row.value(0)), flashText(row.value(1)));
+    }
+    page += QStringLiteral("</div></body></html>");
+    return page;
 }
 
 QString calendarHtml(const QJsonArray &data, const QDate &newest)

@@ -46,17 +46,8 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
 // Appends fresh flashes to the kept ones: a flash received again replaces its earlier copy, and the oldest go while
 // more than cap are kept.
 void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap);
-// The page of one news view, the first five items marked new; every text escaped.
+// The page of one news view, the first five items marked new; every text cut at a cell's cap, then escaped.
 QString newsPage(const QList<QStringList> &kept);
-// The same page in its parts: the head, one piece per flash, the tail.
-struct NewsPage
-{
-    QString head;
-    QStringList items;
-    QString tail;
-    QString whole() const;
-};
-NewsPage newsPageParts(const QList<QStringList> &kept);
 
 // The calendar from the newest trading day on; titles and contents are the community's rich text.
 QString calendarHtml(const QJsonArray &data, const QDate &newest);

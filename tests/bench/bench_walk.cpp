@@ -1,7 +1,8 @@
 // The GUI thread's longest pass per page while the window walks the demo's pages through their radio buttons, then
-// 20 s on the headlines page with auto refresh every 3 s. A pass is what the event loop delivers between two visits
-// to the dispatcher, measured by the thread's own CPU time, which load changes far less than wall time. The reference
-// of the same run: a bare window of the same size filling a 300-row table of 15 columns. Prints figures only.
+// 20 s on the headlines page with auto refresh every 3 s, its headlines changing on every answer. A pass is what the
+// event loop delivers between two visits to the dispatcher, measured by the thread's own CPU time, which load changes
+// far less than wall time. The reference of the same run: a bare window of the same size filling a 300-row table of
+// 15 columns. Prints figures only.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMetaEnum>
@@ -11,10 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +35,7 @@
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
 #include "common/services.h"
+#include "common/settingkeys.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
@@ -104,10 +110,13 @@ public:
             longest = current;
             longestWhat = QStringLiteral("the costliest %1 ms: %2").arg(costliest, 0, 'f', 1).arg(costliestWhat);
         }
+        spentSoFar += current;
         current = 0;
         costliest = 0;
         costliestWhat.clear();
     }
+    // The CPU time of every pass so far.
+    double spent() const { return spentSoFar + current; }
     void reset()
     {
         current = 0;
@@ -132,6 +141,7 @@ private:
     double current = 0;
     double longest = 0;
     double costliest = 0;
+    double spentSoFar = 0;
     QString costliestWhat;
     QString longestWhat;
 };
@@ -223,6 +233,146 @@ bool installOpener(const QByteArray &mode)
     return true;
 }
 
+// Headlines as real services send them: every answer brings three new flashes and drops the three oldest, repeats
+// the others, some with HTML-like texts, one 3,600 characters long, and one whose page passes the document's cap (its
+// body 210,000 characters). Served by a service of their own, which the three news
+// hosts point at while the refreshes run.
+class ChangingHeadlines
+{
+public:
+    // Without the flash over the cap, the long-run figures of a view's own costs.
+    explicit ChangingHeadlines(bool overCap) : overCap(overCap) {}
+    bool start() { return service.start(); }
+    void pointHostsHere() const
+    {
+        Services::setValue(Keys::THS_NEWS_HOST, service.baseUrl());
+        Services::setValue(Keys::VRN_ARTICLE_HOST, service.baseUrl());
+        Services::setValue(Keys::EASTMONEY_NEWS_HOST, service.baseUrl());
+    }
+    // The answers of refresh `answer` are served from now on.
+    void serve(int answer)
+    {
+        service.clearRoutes();
+        service.route(QStringLiteral("/pclient/news/push/stock/1.json"), {}, thsAnswer(answer));
+        service.route(QStringLiteral("/w1/api/index.php"), {}, vrnAnswer(answer));
+        service.route(QStringLiteral("/comm/web/getFastNewsList"), {}, dcAnswer(answer));
+    }
+    int requests() const { return service.requests().size(); }
+
+private:
+    static QString title(int id) { return QStringLiteral("快讯%1：%2").arg(id).arg(QString(8 + id % 13, QChar(0x6da8))); }
+    // The texts of one flash, the same in every answer that lists it; of `count` flashes listed one is over the cap
+    // and one 3,600 characters long.
+    static QString body(int id, int count, bool overCap)
+    {
+        if (id % count == 13)
+            return QString(3600, QChar(0x8baf));
+        QString text = QStringLiteral("第%1条，").arg(id) + QString(40 + (id * 37) % 360, QChar(0x5e02));
+        if (id % 5 == 1)
+            text += QStringLiteral("<b>涨停</b> & <a href=\"http://example.invalid/%1\">详情</a> \"引\" <p>段</p>&nbsp;")
+                        .arg(id);
+        if (overCap && id % count == 7)
+            text += QString(210000, QChar(0x957f));
+        return text;
+    }
+    using Item = std::function<QJsonObject(int, const QString &, const QString &)>;
+    QJsonArray listOf(int answer, int count, const Item &item) const
+    {
+        QJsonArray list;
+        // Newest first.
+        for (int id = answer * 3 + count - 1; id >= answer * 3; --id)
+            list.append(item(id, title(id), body(id, count, overCap)));
+        return list;
+    }
+    static qint64 epoch(int id) { return 1715900000 + id * 60; }
+    QByteArray thsAnswer(int answer) const
+    {
+        const QJsonArray list = listOf(answer, 20, [](int id, const QString &t, const QString &b) {
+            return QJsonObject{{"title", t}, {"digest", b}, {"ctime", epoch(id)}};
+        });
+        return QJsonDocument(QJsonObject{{"data", QJsonObject{{"list", list}}}}).toJson(QJsonDocument::Compact);
+    }
+    QByteArray vrnAnswer(int answer) const
+    {
+        const QJsonArray list = listOf(answer, 20, [](int id, const QString &t, const QString &b) {
+            return QJsonObject{{"Content", t + b}, {"Source", QStringLiteral("财联社")}, {"Time", epoch(id)},
+                               {"Stocks", QJsonArray{QJsonArray{"", "600519", QStringLiteral("贵州茅台")}}}};
+        });
+        return QJsonDocument(QJsonObject{{"List", list}}).toJson(QJsonDocument::Compact);
+    }
+    QByteArray dcAnswer(int answer) const
+    {
+        const QJsonArray list = listOf(answer, 50, [](int id, const QString &t, const QString &b) {
+            return QJsonObject{{"title", t}, {"summary", b},
+                               {"showTime", QDateTime::fromSecsSinceEpoch(epoch(id), Qt::OffsetFromUTC, 28800)
+                                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+        });
+        return QJsonDocument(QJsonObject{{"data", QJsonObject{{"fastNewsList", list}}}}).toJson(QJsonDocument::Compact);
+    }
+
+    const bool overCap;
+    FakeService service;
+};
+
+// What the headline views went through in one refresh: the document changes and the pages' characters.
+struct ViewChanges
+{
+    QObject counter;
+    int changes = 0;
+    explicit ViewChanges(const Widget &window)
+    {
+        for (QTextBrowser *view : {window.thsNewsBrowser, window.vrnNewsBrowser, window.dcNewsBrowser})
+            QObject::connect(view, &QTextBrowser::textChanged, &counter, [this] { ++changes; });
+    }
+};
+
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// BENCH_WALK_HEADLINE_ANSWERS=600 (30 minutes of refreshes every 3 s): that many more answers of changing
+// headlines after the timed refreshes, each refresh started as soon as the one before has been shown, faster than
+// real time; the longest pass and the whole GUI-thread time per refresh, and the process's memory as it goes.
+void headlinesSoak(Widget &window, ChangingHeadlines &news, PassMeter &meter, int first, int answers)
+{
+    QVector<double> longest;
+    QVector<double> total;
+    QVector<double> changes;
+    const qint64 before = testsupport::memoryFigure("VmRSS:");
+    std::printf("\n%d more answers of changing headlines, one refresh right after another:\n", answers);
+    for (int a = 0; a < answers; ++a) {
+        news.serve(first + a);
+        const int asked = news.requests();
+        ViewChanges seen(window);
+        meter.reset();
+        const double spentBefore = timedApp()->spent();
+        timedApp()->timed([&] { emit window.startttxw(); });
+        testsupport::waitUntil([&] { return news.requests() >= asked + 3 && SerialRuns::underWay() == 0; }, 60000);
+        // The writes come a pass or two after the last reply.
+        QTest::qWait(100);
+        longest.append(meter.take());
+        total.append(timedApp()->spent() - spentBefore);
+        changes.append(seen.changes);
+        if ((a + 1) % 60 == 0)
+            std::printf("  after %4d answers: memory %+.1f MB; last 60 refreshes: longest pass median %.1f, max %.1f"
+                        " ms; GUI thread per refresh median %.1f ms; document changes per refresh median %.0f\n",
+                        a + 1, (testsupport::memoryFigure("VmRSS:") - before) / 1048576.0, median(longest.mid(a - 59)),
+                        *std::max_element(longest.end() - 60, longest.end()), median(total.mid(a - 59)),
+                        median(changes.mid(a - 59)));
+    }
+    const int over = int(std::count_if(longest.begin(), longest.end(), [](double v) { return v > LIMIT_MS; }));
+    const int over16 = int(std::count_if(total.begin(), total.end(), [](double v) { return v > 16; }));
+    std::printf("  longest pass %.1f ms; %d of %d refreshes with a pass over 50 ms, %d over 16 ms of the GUI thread in "
+                "all; memory %+.1f MB over the run (%.1f MB now)\n",
+                *std::max_element(longest.begin(), longest.end()), over, answers, over16,
+                (testsupport::memoryFigure("VmRSS:") - before) / 1048576.0,
+                testsupport::memoryFigure("VmRSS:") / 1048576.0);
+}
+
 struct Figure
 {
     QString what;
@@ -282,18 +432,29 @@ int main(int argc, char **argv)
                                                                              settled ? QString() : QStringLiteral(" (unsettled)")),
                             longest, costliest});
         }
-        // Back to the headlines, then their auto refresh every 3 s for 20 s.
+        // Back to the headlines, then their auto refresh every 3 s for 20 s, with headlines that change on every
+        // answer (BENCH_WALK_HEADLINES=demo keeps the demo's, the same every time; =short leaves out the flash over
+        // the cap).
         meter.reset();
         visit(&window, service, "radioButton_ttxw");
         QTest::qWait(200);
         QString costliest;
         const double back = meter.take(&costliest);
         figures.append({QStringLiteral("52 radioButton_ttxw, back"), back, costliest});
+        const bool changing = qgetenv("BENCH_WALK_HEADLINES") != "demo";
+        ChangingHeadlines news(qgetenv("BENCH_WALK_HEADLINES") != "short");
+        int served = 0;
+        if (changing && news.start()) {
+            news.pointHostsHere();
+            news.serve(served++);
+        }
         window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
         window.ui->checkBox_sx->setChecked(false);
         window.ui->checkBox_sx->setChecked(true);
         QTimer *timer = window.findChild<QTimer *>(QStringLiteral("ttxwRefreshTimer"));
         QVector<double> refreshes;
+        QVector<int> changes;
+        auto seenChanges = std::make_unique<ViewChanges>(window);
         meter.reset();
         QElapsedTimer spent;
         spent.start();
@@ -303,16 +464,23 @@ int main(int argc, char **argv)
         int seen = 0;
         while (spent.elapsed() < 20000) {
             QTest::qWait(50);
+            // The next answer once this one has been read.
+            if (served > 0 && news.requests() >= 3 * served && SerialRuns::underWay() == 0)
+                news.serve(served++);
             // A refresh's passes: from its tick until the next.
             if (ticks != seen) {
-                if (seen > 0)
+                if (seen > 0) {
                     refreshes.append(meter.take());
-                else
+                    changes.append(seenChanges->changes);
+                } else {
                     meter.take();
+                }
+                seenChanges = std::make_unique<ViewChanges>(window);
                 seen = ticks;
             }
         }
         refreshes.append(meter.take());
+        changes.append(seenChanges->changes);
         window.ui->checkBox_sx->setChecked(false);
         std::printf("reference: a bare window's 300-row fill, longest pass %.1f ms\n\n", reference);
         std::printf("%-40s %10s %8s   %s\n", "page", "longest ms", "x ref", "the costliest event of that pass");
@@ -332,7 +500,15 @@ int main(int argc, char **argv)
             if (r > LIMIT_MS && !over.contains(QStringLiteral("52 refresh")))
                 over << QStringLiteral("52 refresh");
         }
-        std::printf(" ms\n\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
+        std::printf(" ms\n%s headlines; document changes of the three views per refresh:",
+                    changing ? "changing" : "the demo's");
+        for (int c : qAsConst(changes))
+            std::printf(" %d", c);
+        std::printf("\n");
+        const int soak = qEnvironmentVariableIntValue("BENCH_WALK_HEADLINE_ANSWERS");
+        if (changing && served > 0 && soak > 0)
+            headlinesSoak(window, news, meter, served, soak);
+        std::printf("\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
     }

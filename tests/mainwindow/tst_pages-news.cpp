@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
@@ -47,12 +46,20 @@ Rows flashes(int from, int to)
     return rows;
 }
 
-QTextBlock blockOf(const QTextDocument *doc, const QString &text)
+// Flashes of nothing but characters that escaping makes longer, each text a cell's cap long.
+Rows markupFlashes(int count)
 {
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        if (block.text() == text)
-            return block;
-    return {};
+    Rows rows;
+    for (int i = 0; i < count; ++i)
+        rows << QStringList{QString::number(i) + QString(textcap::CELL, '<'), QString(textcap::CELL, '&'),
+                            QString(textcap::CELL, '"')};
+    return rows;
+}
+
+// The views are written once the flashes delivered in this pass have all come: this runs that write.
+void written()
+{
+    QCoreApplication::sendPostedEvents();
 }
 
 Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
@@ -72,8 +79,8 @@ private slots:
     void newsKeepsTheLastAndEscapes();
     void newsSourcesAndCaps();
     void newsScrollPositionKept();
-    void newsRefreshChangesOnlyWhatChanged_data();
-    void newsRefreshChangesOnlyWhatChanged();
+    void newsRefreshIsOneFreshWrite_data();
+    void newsRefreshIsOneFreshWrite();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
     void calendarShowsAnEventWhoseContentIsNull();
@@ -112,11 +119,13 @@ void TestPagesNews::newsKeepsTheLastAndEscapes()
     QCOMPARE(window->thsNews.size(), 20);
     QCOMPARE(window->thsNews.first(), flash(5));
     QCOMPARE(window->thsNews.last(), flash(24));
+    written();
     const QString html = window->thsNewsBrowser->toPlainText();
     QVERIFY(html.indexOf("标题5") < html.indexOf("标题24"));
     QVERIFY(!html.contains("标题4\n"));
 
     window->getttxwFinished({{"<b>涨停</b>", "a & b", "10:00"}}, "ths");
+    written();
     const QString text = window->thsNewsBrowser->toPlainText();
     QVERIFY2(text.contains("<b>涨停</b>"), "markup in a flash shows as text");
     QVERIFY(text.contains("a & b"));
@@ -148,8 +157,10 @@ void TestPagesNews::newsSourcesAndCaps()
         window->getttxwFinished({flash(i)}, i % 2 ? "dc" : "");
     QCOMPARE(window->dfcfNews.size(), 50);
     QCOMPARE(window->dfcfNews.first(), flash(10));
+    written();
     QVERIFY(window->dcNewsBrowser->toPlainText().contains("标题59"));
     window->getttxwFinished({}, "ths");
+    written();
     QCOMPARE(window->thsNews.isEmpty(), window->thsNewsBrowser->toPlainText().trimmed().isEmpty());
 }
 
@@ -174,46 +185,49 @@ void TestPagesNews::newsScrollPositionKept()
     window->hide();
 }
 
-void TestPagesNews::newsRefreshChangesOnlyWhatChanged_data()
+void TestPagesNews::newsRefreshIsOneFreshWrite_data()
 {
     QTest::addColumn<Rows>("shown");
     QTest::addColumn<Rows>("answer");
-    // Whether the document stays as it was, and whether the block of 标题20 is kept as it was laid out.
+    // Whether the document stays as it was.
     QTest::addColumn<bool>("unchanged");
-    QTest::addColumn<bool>("keptBlock");
-    QTest::newRow("nothing new") << flashes(0, 40) << flashes(30, 40) << true << true;
-    QTest::newRow("new flashes") << flashes(0, 40) << flashes(40, 45) << false << true;
-    QTest::newRow("the cap drops the oldest, the marks move") << flashes(0, 48) << flashes(48, 55) << false << true;
-    QTest::newRow("a flash again goes last") << flashes(0, 40) << flashes(25, 26) << false << true;
-    QTest::newRow("markup") << flashes(15, 25) << Rows{{"<b>涨停</b>", "a & b", "10:00"}} << false << true;
-    // A flash with an empty part or none at all: its blocks depend on its neighbours, the page is written whole.
-    QTest::newRow("empty parts")
-        << flashes(15, 25) << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false << false;
-    QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false << false;
-    QTest::newRow("after a page written whole") << flashes(15, 25) + Rows{{"", "", "10:01"}} << flashes(30, 33)
-                                                << false << false;
-    QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false << false;
-    // A page over the document's cap is shown cut, written whole.
+    QTest::newRow("nothing new") << flashes(0, 40) << flashes(30, 40) << true;
+    QTest::newRow("new flashes") << flashes(0, 40) << flashes(40, 45) << false;
+    QTest::newRow("the cap drops the oldest, the marks move") << flashes(0, 48) << flashes(48, 55) << false;
+    QTest::newRow("a flash again goes last") << flashes(0, 40) << flashes(25, 26) << false;
+    QTest::newRow("markup") << flashes(15, 25) << Rows{{"<b>涨停</b>", "a & b", "10:00"}} << false;
+    QTest::newRow("empty parts") << flashes(15, 25)
+                                 << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false;
+    QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false;
+    QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false;
+    // Cut at a cell's cap, each text, then escaped.
     QTest::newRow("a flash over the cap")
-        << flashes(15, 25) << Rows{{"长文", QString(textcap::DOCUMENT, QChar(0x957f)), "10:02"}} << false << false;
+        << flashes(15, 25) << Rows{{"长文", QString(textcap::DOCUMENT, QChar(0x957f)), "10:02"}} << false;
+    QTest::newRow("pages over the document's cap")
+        << markupFlashes(50)
+        << Rows{{QString(textcap::CELL, '>'), "", ""}} << false;
 }
 
-void TestPagesNews::newsRefreshChangesOnlyWhatChanged()
+// An answer's flashes come one signal each in one pass: the view is written once after them, as a fresh view of
+// the kept flashes shows them, and not at all when they change nothing.
+void TestPagesNews::newsRefreshIsOneFreshWrite()
 {
     QFETCH(Rows, shown);
     QFETCH(Rows, answer);
     QFETCH(bool, unchanged);
-    QFETCH(bool, keptBlock);
     window->dfcfNews.clear();
-    window->getttxwFinished(shown, "dc");
+    for (const QStringList &row : shown)
+        window->getttxwFinished({row}, "dc");
+    written();
     QTextDocument *doc = window->dcNewsBrowser->document();
-    blockOf(doc, "标题20").setUserState(20);
     const int revision = doc->revision();
-    window->getttxwFinished(answer, "dc");
+    QSignalSpy writes(window->dcNewsBrowser, &QTextBrowser::textChanged);
+    for (const QStringList &row : answer)
+        window->getttxwFinished({row}, "dc");
+    QCOMPARE(writes.size(), 0);
+    written();
+    QCOMPARE(writes.size(), unchanged ? 0 : 1);
     QCOMPARE(doc->revision() == revision, unchanged);
-    QCOMPARE(blockOf(doc, "标题20").userState() == 20, keptBlock);
-    blockOf(doc, "标题20").setUserState(-1);
-    // The same document as a fresh view given the whole page of the flashes kept.
     InertTextBrowser fresh;
     fresh.document()->setDefaultFont(doc->defaultFont());
     fresh.setHtml(textcap::cappedHtml(newstables::newsPage(window->dfcfNews), textcap::DOCUMENT));
