@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "common/clock.h"
+#include "common/failurenotifier.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -68,6 +70,8 @@ private slots:
     void ztgjjColours();
     void ztgjjEveryDeliveryReplacesTheTable();
     void ztgjjTextColumnsDoNotSort();
+    void ztgjjLookupsOfAnotherShapeAreTold_data();
+    void ztgjjLookupsOfAnotherShapeAreTold();
     void jjqcPageFetchesItsThreeLists();
     void jjqcClosedDayDoesNothing();
     void jjqcTablesSortAndColour();
@@ -290,6 +294,70 @@ void TestPagesGrab::ztgjjTextColumnsDoNotSort()
         QCOMPARE(window->ztgjjSortColumn, 7);
         QCOMPARE(column(window->ztgjjTable, 0), (QStringList{"600001", "600002"}));
     }
+}
+
+void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold_data()
+{
+    // The plate lookup of the second stock, or of both; the first one's otherwise lists its plate.
+    QTest::addColumn<QByteArray>("lookup");
+    QTest::addColumn<bool>("both");
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<QStringList>("codes");
+    const QList<QPair<const char *, QByteArray>> shapes{{"data null", R"({"data":null})"},
+                                                        {"an empty object", "{}"},
+                                                        {"the list an object", R"({"List":{"ZSCode":["801001"]}})"},
+                                                        {"the list of lists", R"({"List":[["801001"]]})"},
+                                                        {"ids of letters", R"({"List":[{"ZSCode":["abc"]}]})"}};
+    for (const auto &shape : shapes) {
+        QTest::addRow("every lookup %s", shape.first) << shape.second << true << 1 << QStringList();
+        QTest::addRow("every second lookup %s", shape.first) << shape.second << false << 1 << QStringList{"600001"};
+    }
+    // Stocks in no plate: a day without rows, and no failure.
+    QTest::newRow("every stock in no plate") << QByteArray(R"({"List":[]})") << true << 0 << QStringList();
+    QTest::newRow("both stocks' plates") << QByteArray(R"({"List":[{"ZSCode":["801001"]}]})") << true << 0
+                                         << QStringList{"600001", "600002"};
+}
+
+void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
+{
+    QFETCH(QByteArray, lookup);
+    QFETCH(bool, both);
+    QFETCH(int, notices);
+    QFETCH(QStringList, codes);
+    const Rows before{row(17, {{0, "600009"}})};
+    const auto delivered = [this, &before] {
+        return window->ztgjjRows != before && SerialRuns::underWay() == 0;
+    };
+    // A past day first, so that the newest day's run shows what it brings rather than rows an earlier test kept.
+    window->ztgjjRows = before;
+    choose(window->ui->radioButton_ztgjj, PAST);
+    QVERIFY(testsupport::waitUntil(delivered, 30000));
+    service.route(POOL, {{"page", "1"}}, json({{"data", QJsonObject{{"info", QJsonArray{QJsonObject{{"code", "600001"}},
+                                                                                        QJsonObject{{"code", "600002"}}}}}}}));
+    const QByteArray good = json({{"List", QJsonArray{QJsonObject{{"ZSCode", QJsonArray{"801001"}}}}}});
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600001"}}, both ? lookup : good);
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600002"}}, lookup);
+    service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
+                  json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7)}}}));
+    // A notice an earlier test left waiting comes now, before the count starts.
+    FailureNotifier::windowShown();
+    QCoreApplication::processEvents();
+    int failures = 0;
+    FailureNotifier::setPresenter([&failures](const QString &, int) { ++failures; });
+    FailureNotifier::resetThrottle();
+    window->ztgjjRows = before;
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    // The run's notice is posted before it ends, after its rows.
+    const bool ended = testsupport::waitUntil(delivered, 30000);
+    QCoreApplication::processEvents();
+    FailureNotifier::holdUntilWindowShown();
+    FailureNotifier::setPresenter([](const QString &, int) {});
+    QVERIFY(ended);
+    QCOMPARE(failures, notices);
+    QStringList shown = testsupport::codesOf(window->ztgjjRows);
+    shown.sort();
+    QCOMPARE(shown, codes);
+    QCOMPARE(window->ztgjjTable->rowCount(), codes.size());
 }
 
 void TestPagesGrab::jjqcPageFetchesItsThreeLists()
