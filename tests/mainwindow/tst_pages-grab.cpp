@@ -11,7 +11,6 @@
 #include <QtTest>
 
 #include "common/clock.h"
-#include "common/failurenotifier.h"
 #include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
@@ -301,63 +300,56 @@ void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold_data()
     // The plate lookup of the second stock, or of both; the first one's otherwise lists its plate.
     QTest::addColumn<QByteArray>("lookup");
     QTest::addColumn<bool>("both");
-    QTest::addColumn<int>("notices");
-    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<bool>("failed");
     const QList<QPair<const char *, QByteArray>> shapes{{"data null", R"({"data":null})"},
                                                         {"an empty object", "{}"},
                                                         {"the list an object", R"({"List":{"ZSCode":["801001"]}})"},
                                                         {"the list of lists", R"({"List":[["801001"]]})"},
                                                         {"ids of letters", R"({"List":[{"ZSCode":["abc"]}]})"}};
     for (const auto &shape : shapes) {
-        QTest::addRow("every lookup %s", shape.first) << shape.second << true << 1 << QStringList();
-        QTest::addRow("every second lookup %s", shape.first) << shape.second << false << 1 << QStringList{"600001"};
+        QTest::addRow("every lookup %s", shape.first) << shape.second << true << true;
+        QTest::addRow("every second lookup %s", shape.first) << shape.second << false << true;
     }
-    // Stocks in no plate: a day without rows, and no failure.
-    QTest::newRow("every stock in no plate") << QByteArray(R"({"List":[]})") << true << 0 << QStringList();
-    QTest::newRow("both stocks' plates") << QByteArray(R"({"List":[{"ZSCode":["801001"]}]})") << true << 0
-                                         << QStringList{"600001", "600002"};
+    // Stocks in no plate: a day without rows, which replaces the rows shown.
+    QTest::newRow("every stock in no plate") << QByteArray(R"({"List":[]})") << true << false;
 }
 
 void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
 {
     QFETCH(QByteArray, lookup);
     QFETCH(bool, both);
-    QFETCH(int, notices);
-    QFETCH(QStringList, codes);
-    const Rows before{row(17, {{0, "600009"}})};
-    const auto delivered = [this, &before] {
-        return window->ztgjjRows != before && SerialRuns::underWay() == 0;
-    };
-    // A past day first, so that the newest day's run shows what it brings rather than rows an earlier test kept.
-    window->ztgjjRows = before;
-    choose(window->ui->radioButton_ztgjj, PAST);
-    QVERIFY(testsupport::waitUntil(delivered, 30000));
+    QFETCH(bool, failed);
+    const QByteArray good = json({{"List", QJsonArray{QJsonObject{{"ZSCode", QJsonArray{"801001"}}}}}});
     service.route(POOL, {{"page", "1"}}, json({{"data", QJsonObject{{"info", QJsonArray{QJsonObject{{"code", "600001"}},
                                                                                         QJsonObject{{"code", "600002"}}}}}}}));
-    const QByteArray good = json({{"List", QJsonArray{QJsonObject{{"ZSCode", QJsonArray{"801001"}}}}}});
-    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600001"}}, both ? lookup : good);
-    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600002"}}, lookup);
     service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
                   json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7)}}}));
-    // A notice an earlier test left waiting comes now, before the count starts.
-    FailureNotifier::windowShown();
-    QCoreApplication::processEvents();
-    int failures = 0;
-    FailureNotifier::setPresenter([&failures](const QString &, int) { ++failures; });
-    FailureNotifier::resetThrottle();
-    window->ztgjjRows = before;
+    // Both lookups are in, and the run they belong to has ended (its rows queued before).
+    const auto ran = [this] {
+        const bool done = testsupport::waitUntil(
+            [this] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= 2 && SerialRuns::underWay() == 0; },
+            30000);
+        QCoreApplication::processEvents();
+        return done;
+    };
+    // A good run of the newest day first: its rows are the ones a failed run of the same day keeps.
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}}, good);
     choose(window->ui->radioButton_ztgjj, TODAY);
-    // The run's notice is posted before it ends, after its rows.
-    const bool ended = testsupport::waitUntil(delivered, 30000);
-    QCoreApplication::processEvents();
-    FailureNotifier::holdUntilWindowShown();
-    FailureNotifier::setPresenter([](const QString &, int) {});
-    QVERIFY(ended);
-    QCOMPARE(failures, notices);
-    QStringList shown = testsupport::codesOf(window->ztgjjRows);
-    shown.sort();
-    QCOMPARE(shown, codes);
-    QCOMPARE(window->ztgjjTable->rowCount(), codes.size());
+    QVERIFY(ran());
+    const QStringList shown{"600001", "600002"};
+    QCOMPARE(testsupport::codesOf(window->ztgjjRows), shown);
+
+    service.clearRequests();
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600001"}}, both ? lookup : good);
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600002"}}, lookup);
+    const int logged = log->lines().size();
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    QVERIFY(ran());
+    // A failed run is told and keeps the rows shown; it is never a complete day of fewer (or no) stocks.
+    QCOMPARE(!log->lines().mid(logged).filter(QStringLiteral("run failed: limit-up auction: a plate lookup")).isEmpty(),
+             failed);
+    QCOMPARE(testsupport::codesOf(window->ztgjjRows), failed ? shown : QStringList());
+    QCOMPARE(window->ztgjjTable->rowCount(), failed ? 2 : 0);
 }
 
 void TestPagesGrab::jjqcPageFetchesItsThreeLists()

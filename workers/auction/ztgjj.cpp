@@ -307,7 +307,7 @@ void ZTGJJ::parsePlatesOfStock(QNetworkReply *reply, int number, const QString &
     const QJsonObject body = readReply(reply);
     // A lookup of another shape would read as a stock in no plate, and the stock would go missing unsaid.
     if (!failed && !ztgjj::listsPlates(body))
-        runs.fail();
+        failCurrentRun("limit-up auction: a plate lookup of another shape");
     for (const QString &plate : ztgjj::platesOfStock(body))
         if (vrnapi::isPlateCode(plate))
             sendPlateStocks(true, plate, code, dates);
