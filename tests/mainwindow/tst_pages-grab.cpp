@@ -346,10 +346,10 @@ void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
     choose(window->ui->radioButton_ztgjj, TODAY);
     QVERIFY(ran());
     // A failed run is told and keeps the rows shown; it is never a complete day of fewer (or no) stocks.
-    QCOMPARE(!log->lines().mid(logged).filter(QStringLiteral("run failed: limit-up auction: a plate lookup")).isEmpty(),
-             failed);
     QCOMPARE(testsupport::codesOf(window->ztgjjRows), failed ? shown : QStringList());
     QCOMPARE(window->ztgjjTable->rowCount(), failed ? 2 : 0);
+    QCOMPARE(!log->lines().mid(logged).filter(QStringLiteral("run failed: limit-up auction: a plate lookup")).isEmpty(),
+             failed);
 }
 
 void TestPagesGrab::jjqcPageFetchesItsThreeLists()
