@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "common/clock.h"
+#include "common/serialruns.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -68,6 +69,8 @@ private slots:
     void ztgjjColours();
     void ztgjjEveryDeliveryReplacesTheTable();
     void ztgjjTextColumnsDoNotSort();
+    void ztgjjLookupsOfAnotherShapeAreTold_data();
+    void ztgjjLookupsOfAnotherShapeAreTold();
     void jjqcPageFetchesItsThreeLists();
     void jjqcClosedDayDoesNothing();
     void jjqcTablesSortAndColour();
@@ -290,6 +293,63 @@ void TestPagesGrab::ztgjjTextColumnsDoNotSort()
         QCOMPARE(window->ztgjjSortColumn, 7);
         QCOMPARE(column(window->ztgjjTable, 0), (QStringList{"600001", "600002"}));
     }
+}
+
+void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold_data()
+{
+    // The plate lookup of the second stock, or of both; the first one's otherwise lists its plate.
+    QTest::addColumn<QByteArray>("lookup");
+    QTest::addColumn<bool>("both");
+    QTest::addColumn<bool>("failed");
+    const QList<QPair<const char *, QByteArray>> shapes{{"data null", R"({"data":null})"},
+                                                        {"an empty object", "{}"},
+                                                        {"the list an object", R"({"List":{"ZSCode":["801001"]}})"},
+                                                        {"the list of lists", R"({"List":[["801001"]]})"},
+                                                        {"ids of letters", R"({"List":[{"ZSCode":["abc"]}]})"}};
+    for (const auto &shape : shapes) {
+        QTest::addRow("every lookup %s", shape.first) << shape.second << true << true;
+        QTest::addRow("every second lookup %s", shape.first) << shape.second << false << true;
+    }
+    // Stocks in no plate: a day without rows, which replaces the rows shown.
+    QTest::newRow("every stock in no plate") << QByteArray(R"({"List":[]})") << true << false;
+}
+
+void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
+{
+    QFETCH(QByteArray, lookup);
+    QFETCH(bool, both);
+    QFETCH(bool, failed);
+    const QByteArray good = json({{"List", QJsonArray{QJsonObject{{"ZSCode", QJsonArray{"801001"}}}}}});
+    service.route(POOL, {{"page", "1"}}, json({{"data", QJsonObject{{"info", QJsonArray{QJsonObject{{"code", "600001"}},
+                                                                                        QJsonObject{{"code", "600002"}}}}}}}));
+    service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
+                  json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7)}}}));
+    // Both lookups are in, and the run they belong to has ended (its rows queued before).
+    const auto ran = [this] {
+        const bool done = testsupport::waitUntil(
+            [this] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= 2 && SerialRuns::underWay() == 0; },
+            30000);
+        QCoreApplication::processEvents();
+        return done;
+    };
+    // A good run of the newest day first: its rows are the ones a failed run of the same day keeps.
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}}, good);
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    QVERIFY(ran());
+    const QStringList shown{"600001", "600002"};
+    QCOMPARE(testsupport::codesOf(window->ztgjjRows), shown);
+
+    service.clearRequests();
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600001"}}, both ? lookup : good);
+    service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600002"}}, lookup);
+    const int logged = log->lines().size();
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    QVERIFY(ran());
+    // A failed run is told and keeps the rows shown; it is never a complete day of fewer (or no) stocks.
+    QCOMPARE(testsupport::codesOf(window->ztgjjRows), failed ? shown : QStringList());
+    QCOMPARE(window->ztgjjTable->rowCount(), failed ? 2 : 0);
+    QCOMPARE(!log->lines().mid(logged).filter(QStringLiteral("run failed: limit-up auction: a plate lookup")).isEmpty(),
+             failed);
 }
 
 void TestPagesGrab::jjqcPageFetchesItsThreeLists()

@@ -428,9 +428,11 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
     // A step between the answers of the stocks in flight at once, so they arrive in queue order.
     QTest::addColumn<int>("stepMs");
     // One letter per stock, in queue order: G a good answer, N a 404, H an HTML page with a success code, E an empty
-    // object, Z the service's own empty form; F a 500 at once and L a good answer 500 ms late, whatever the step.
+    // object, Z the service's own empty form, W the service's members with a list of another kind; F a 500 at once
+    // and L a good answer 500 ms late, whatever the step.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QByteArray>("emptyForm");
+    QTest::addColumn<QByteArray>("otherKind");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("reach"); // empty: a whole scan
     QTest::addColumn<int>("notices");
@@ -445,18 +447,23 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
         const char *codes;
         int stepMs;
         QByteArray emptyForm;
+        QByteArray otherKind;
     };
     const QList<Page> pages{
         {"26 concept plates", "radioButton_A", vrn::PATH, "GetStockIDPlate", R"({"ListJX":[["1","银行"]]})",
-         u8"A股概念板2024-05-14", u8"A股概念板2024-05-14", 100, R"({"ListJX":[]})"},
+         u8"A股概念板2024-05-14", u8"A股概念板2024-05-14", 100, R"({"ListJX":[]})", R"({"ListJX":{"1":"银行"}})"},
+        // Nothing examined is the risk scan's empty form; items in an object would read as a perfect score.
         {"33 risk scan", "radioButton_thsztjj", RISK_PATH, "", R"({"num":0,"total":30})",
-         u8"A股通达信扫雷宝数据2024-05-14", u8"扫雷宝2024-05-14", 100, "{}"},
+         u8"A股通达信扫雷宝数据2024-05-14", u8"扫雷宝2024-05-14", 100, R"({"num":0,"total":0,"data":[]})",
+         R"({"num":1,"total":3,"data":{"rows":[{"trig":1,"lx":"late","fs":4}]}})"},
         {"35 shareholders", "radioButton_aggdNum", vrn::PATH, "GetGuDong", R"({"GuDong":{"GDRS":[{"GDRS":10}]}})",
-         u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0, R"({"GuDong":[]})"}};
+         u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0, R"({"GuDong":[]})",
+         R"({"GuDong":{"GDRS":[[18555,15.59,"2024-05-10",2.6]]}})"}};
     for (const Page &p : pages) {
         const auto row = [&p](const char *what, const char *answers, int rows, const QString &reach, int notices) {
             QTest::addRow("%s, %s", p.name, what) << p.radio << p.path << p.action << p.answer << p.csv << p.codes
-                                                   << p.stepMs << answers << p.emptyForm << rows << reach << notices;
+                                                   << p.stepMs << answers << p.emptyForm << p.otherKind << rows
+                                                   << reach << notices;
         };
         row("five without data before good ones", "NNNNNGGGGGGG", 7, "", 0);
         row("every second an HTML page", "GHGHGHGHGHGH", 6, u8"扫描未完成，已扫描 6/12", 1);
@@ -467,7 +474,20 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
         row("one stock with data among empty ones", "EZNEZGEZNEZE", 1, "", 0);
         // Failures count in the order the stocks were asked, not the order their answers come in.
         row("odd stocks failing at once, even ones late", "FLFLFLFLFLFL", 6, u8"扫描未完成，已扫描 6/12", 1);
+        // A list of another kind is a failed stock: a market of them is no complete empty market.
+        row("every answer with a list of another kind", "WWWWWWWWWWWW", 0, u8"扫描未完成，已扫描 0/12", 1);
+        row("every second answer with a list of another kind", "GWGWGWGWGWGW", 6, u8"扫描未完成，已扫描 6/12", 1);
     }
+    // The other shapes, each a whole market of it.
+    const auto shape = [&pages](int at, const char *what, const QByteArray &body) {
+        const Page &p = pages.at(at);
+        QTest::addRow("%s, every answer %s", p.name, what)
+            << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "WWWWWWWWWWWW"
+            << p.emptyForm << body << 0 << QStringLiteral("扫描未完成，已扫描 0/12") << 1;
+    };
+    shape(1, "with items in lists of lists", R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}]]})");
+    shape(2, "with counts as a map", R"({"GuDong":{"GDRS":{"GDRS":18555,"Day":"2024-05-10"}}})");
+    shape(2, "holding no count", R"({"GuDong":{"GDRS":[]}})");
 }
 
 void TestPagesScans::stocksWithoutDataAndFailedStocks()
@@ -481,6 +501,7 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     QFETCH(int, stepMs);
     QFETCH(QString, answers);
     QFETCH(QByteArray, emptyForm);
+    QFETCH(QByteArray, otherKind);
     QFETCH(int, rows);
     QFETCH(QString, reach);
     QFETCH(int, notices);
@@ -509,6 +530,8 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
             service.routeLate(to, keys, "{}", delay);
         else if (letter == 'Z')
             service.routeLate(to, keys, emptyForm, delay);
+        else if (letter == 'W')
+            service.routeLate(to, keys, otherKind, delay);
         else
             service.routeLate(to, keys, "{}", delay, 404);
     }

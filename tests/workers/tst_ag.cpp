@@ -183,6 +183,11 @@ void TestAg::aPlateIsToldByItsName_data()
                                           << QStringList{"600001.SH", u8"甲", "A"};
     QTest::newRow("no plate") << QByteArray(R"({"ListJX":[]})") << true << QStringList{};
     QTest::newRow("a list that is no list") << QByteArray(R"({"ListJX":"x"})") << false << QStringList{};
+    // A nameless plate is still a plate of the list, but no separator of its own in the joined names.
+    QTest::newRow("a nameless plate among them") << QByteArray(R"({"ListJX":[["801",null],["802","B"],["803",""],["804","C"]]})")
+                                                 << true << QStringList{"600001.SH", u8"甲", u8"B，C"};
+    QTest::newRow("a nameless plate first") << QByteArray(R"({"ListJX":[["801",null],["802","B"]]})") << true
+                                            << QStringList{"600001.SH", u8"甲", "B"};
 }
 
 void TestAg::aPlateIsToldByItsName()

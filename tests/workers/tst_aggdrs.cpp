@@ -22,6 +22,8 @@ private slots:
     void shareholderRows();
     void aStockWithoutFiguresIsNoFailure_data();
     void aStockWithoutFiguresIsNoFailure();
+    void aReplyHoldingNoCountIsTheEmptyForm_data();
+    void aReplyHoldingNoCountIsTheEmptyForm();
     void oneAtATimeInQueueOrder();
     void stopWhileOneIsOut();
     void stocksWithoutDataAndFailedStocks_data();
@@ -91,6 +93,31 @@ void TestAggdrs::aStockWithoutFiguresIsNoFailure_data()
     QTest::newRow("a count of letters") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":"abc","Day":"2024-05-10"}]}})")
                                         << false;
     QTest::newRow("a count as text") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":"9"}]}})") << true;
+    // Counts in a list of another kind would read as a stock without figures.
+    QTest::newRow("counts as lists") << QByteArray(R"({"GuDong":{"JSQBH":"-3.25%","GDRS":[[18555,15.59,"2024-05-10",2.6]]}})")
+                                     << false;
+    QTest::newRow("counts as a map") << QByteArray(R"({"GuDong":{"GDRS":{"GDRS":18555,"Day":"2024-05-10"}}})") << false;
+    QTest::newRow("counts as a text") << QByteArray(R"({"GuDong":{"GDRS":"18555"}})") << false;
+    QTest::newRow("no counts") << QByteArray(R"({"GuDong":{"JSQBH":"1.2%"}})") << true;
+}
+
+void TestAggdrs::aReplyHoldingNoCountIsTheEmptyForm_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("an empty map written as a list") << QByteArray(R"({"GuDong":[]})") << true;
+    QTest::newRow("an empty map") << QByteArray(R"({"GuDong":{}})") << true;
+    QTest::newRow("no periods") << QByteArray(R"({"GuDong":{"GDRS":[]}})") << true;
+    QTest::newRow("changes and no count") << QByteArray(R"({"GuDong":{"JSQBH":"1.2%","GDRS":[]}})") << true;
+    QTest::newRow("figures") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":9}]}})") << false;
+    QTest::newRow("a count of 0") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0}]}})") << false;
+}
+
+void TestAggdrs::aReplyHoldingNoCountIsTheEmptyForm()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, empty);
+    QCOMPARE(aggdrs::withoutFigures(QJsonDocument::fromJson(reply).object()), empty);
 }
 
 void TestAggdrs::aStockWithoutFiguresIsNoFailure()
@@ -168,7 +195,8 @@ void TestAggdrs::stopWhileOneIsOut()
 void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
 {
     // One letter per stock, in queue order: G the figures, N a 404, E an empty object, Z the service's empty form
-    // (an empty map written as a list), H an HTML page with a success code.
+    // (an empty map written as a list), H an HTML page with a success code, L and M counts as lists and as a map,
+    // P no periods (no count at all).
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -180,6 +208,11 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("every answer empty") << "EEEEEEEEEEEE" << 0 << "end 0/12" << 1;
     QTest::newRow("every answer the empty form") << "ZZZZZZZZZZZZ" << 0 << "end 0/12" << 1;
     QTest::newRow("one stock with figures among empty forms") << "ZZZZZEZZGZZN" << 1 << "end 12/12" << 0;
+    // Counts of another kind are failed stocks; a reply holding no count is a stock without data.
+    QTest::newRow("every answer's counts as lists") << "LLLLLLLLLLLL" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer's counts as a map") << "MMMMMMMMMMMM" << 0 << "end 0/12" << 1;
+    QTest::newRow("every second answer's counts as lists") << "GLGLGLGLGLGL" << 6 << "end 6/12" << 1;
+    QTest::newRow("every answer without periods") << "PPPPPPPPPPPP" << 0 << "end 0/12" << 1;
 }
 
 void TestAggdrs::stocksWithoutDataAndFailedStocks()
@@ -201,6 +234,12 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks()
             service.route(vrn::PATH, keys, "{}");
         else if (answers.at(i) == 'Z')
             service.route(vrn::PATH, keys, R"({"errcode":"0","GuDong":[]})");
+        else if (answers.at(i) == 'L')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"JSQBH":"-3.25%","GDRS":[[18555,15.59,"2024-05-10",2.6]]}})");
+        else if (answers.at(i) == 'M')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":{"GDRS":18555,"Day":"2024-05-10"}}})");
+        else if (answers.at(i) == 'P')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":[]}})");
     }
     int told = 0;
     FailureNotifier::resetThrottle();

@@ -90,7 +90,12 @@ void TestAllbk::plateTexts_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("two plates") << QByteArray(R"({"List":[["1","A",2.5],["2","B",-1]]})") << u8"A:2.50、B:-1.00、";
     QTest::newRow("whole value") << QByteArray(R"({"ListJX":[["1","C",3]]})") << u8"C:3.00、";
-    QTest::newRow("value as text") << QByteArray(R"({"List":[["1","D","1.5"]]})") << u8"D:0.00、";
+    // A number sent as text is read as the number.
+    QTest::newRow("value as text") << QByteArray(R"({"List":[["1","D","1.5"]]})") << u8"D:1.50、";
+    QTest::newRow("a figure as numeric text") << QByteArray(R"({"List":[["801901","低空经济","8.62"]]})")
+                                              << u8"低空经济:8.62、";
+    QTest::newRow("a nameless plate left out") << QByteArray(R"({"List":[["1",null,1.5],["2","E",2]],"ListJX":[["3","",1]]})")
+                                               << u8"E:2.00、";
     QTest::newRow("neither") << QByteArray("{}") << QString();
 }
 

@@ -396,6 +396,8 @@ private slots:
     void oversizedBodiesCostAtMostTheirCap_data();
     void oversizedBodiesCostAtMostTheirCap();
     void repeatedKeysLeakNothing();
+    void listsOfAnotherKindTellOnce_data();
+    void listsOfAnotherKindTellOnce();
     void silentServiceEndsARunWithinADeadlinePerHost_data();
     void silentServiceEndsARunWithinADeadlinePerHost();
     void refusedSettingSkipsItsRequestsAsAFailure_data();
@@ -596,6 +598,53 @@ void TestFaults::repeatedKeysLeakNothing()
         runOnce();
     const qint64 growth = testsupport::memoryFigure("VmRSS:") - before;
     QVERIFY2(growth < 10LL * 1024 * 1024, qPrintable(QString::number(growth >> 20) + " MB"));
+}
+
+void TestFaults::listsOfAnotherKindTellOnce_data()
+{
+    // The service's members in place, the list the rows come from of another kind (or holding nothing, for a loop
+    // over many stocks): read as "nothing there", each would end a run as a complete empty result.
+    QTest::addColumn<QString>("worker");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray item = R"({"trig":1,"lx":"late","fs":4})";
+    QTest::newRow("TDXSLB, items in an object")
+        << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":{"rows":[)" + item + "]}}");
+    QTest::newRow("TDXSLB, items in lists of lists")
+        << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":[[)" + item + "]]}");
+    QTest::newRow("TDXSLB, nothing examined") << "TDXSLB" << "*" << QByteArray(R"({"num":0,"total":0,"data":[]})");
+    QTest::newRow("AGGDRS, counts as lists")
+        << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"JSQBH":"1%","GDRS":[[18555,15.59,"2024-05-10",2.6]]}})");
+    QTest::newRow("AGGDRS, counts as a map") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":{"GDRS":18555}}})");
+    QTest::newRow("AGGDRS, no count") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":[]}})");
+    QTest::newRow("ALLBK, one list of another kind beside plates")
+        << "ALLBK" << "*" << QByteArray(R"({"List":[["801901","低空经济",8.62]],"ListJX":{"0":["801902","机器人",1]}})");
+    // The limit-up pool answers; each stock's plate lookup does not list plates as the service does.
+    QTest::newRow("ZTGJJ, lookups without a list") << "ZTGJJ" << vrn::PATH << QByteArray(R"({"data":null})");
+    QTest::newRow("ZTGJJ, lookups with an object") << "ZTGJJ" << vrn::PATH << QByteArray(R"({"List":{"ZSCode":["801901"]}})");
+    QTest::newRow("ZTGJJ, lookups of lists") << "ZTGJJ" << vrn::PATH << QByteArray(R"({"List":[["801901"]]})");
+    QTest::newRow("ZTGJJ, lookups of ids of letters") << "ZTGJJ" << vrn::PATH << QByteArray(R"({"List":[{"ZSCode":["abc"]}]})");
+}
+
+void TestFaults::listsOfAnotherKindTellOnce()
+{
+    QFETCH(QString, worker);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, reply);
+    const WorkerCase c = caseNamed(worker);
+    QVERIFY(c.run);
+    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 2000);
+    service.clearRoutes();
+    service.clearRequests();
+    const QString pool = QStringLiteral("/dataapi/limit_up/limit_up_pool");
+    service.route(pool, {{"page", "1"}}, R"({"data":{"info":[{"code":"600001"},{"code":"300002"}]}})");
+    service.route(pool, {}, R"({"data":{"info":[]}})");
+    service.route(path, {}, reply);
+    requestlimits::setWorkerDeadlineMs(ANSWERED_DEADLINE_MS);
+    FailureNotifier::resetThrottle();
+    shown = 0;
+    QVERIFY2(c.run(), "no result");
+    QTRY_COMPARE(shown, 1);
 }
 
 void TestFaults::silentServiceEndsARunWithinADeadlinePerHost_data()

@@ -359,6 +359,8 @@ QList<WorkerCase> workerCases()
         {"JJJESX", {{0, 0}},
          [] { return emitted<JJJESX>(&JJJESX::jjjesxFinished, [](JJJESX *w) { w->run(1, DAY, false, "801902"); }); }},
         {"ZTGJJ", {{0, 0}}, [] { return emitted<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, false); }); }},
+        // The newest day: each stock's plates looked up first.
+        {"ZTGJJ live", {{0, 0}}, [] { return emitted<ZTGJJ>(&ZTGJJ::ztgjjFinished, [](ZTGJJ *w) { w->run(DAY, true); }); }},
         // The hot-money group's name stands before its stocks.
         {"YZDX", {{0, 1}}, [] { return emitted<YZDX>(&YZDX::yzdxFinished, [](YZDX *w) { w->run(DAY); }); }},
         {"YZDX2XX", {{0, 0}},

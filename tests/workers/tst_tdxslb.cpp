@@ -76,6 +76,8 @@ private slots:
     void riskRows();
     void countsThatAreNoNumbersAreNoRiskDocument_data();
     void countsThatAreNoNumbersAreNoRiskDocument();
+    void nothingExaminedIsTheEmptyForm_data();
+    void nothingExaminedIsTheEmptyForm();
     void requestsAndProgressCountStocks();
     void tenInFlightAndStopEndsAtOnce();
     void stoppedRunNeverReachesTheNext();
@@ -86,6 +88,8 @@ private slots:
     void stocksWithoutDataGiveTheSameRowsEveryRun();
     void failuresCountInTheOrderAsked_data();
     void failuresCountInTheOrderAsked();
+    void goodAnswersInBeforeAStreakAreKept_data();
+    void goodAnswersInBeforeAStreakAreKept();
 
 private:
     FakeService service;
@@ -168,6 +172,38 @@ void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument_data()
     QTest::newRow("a risk count of letters") << QByteArray(R"({"num":"abc","total":3})") << false;
     QTest::newRow("a risk count that is an object") << QByteArray(R"({"num":{},"total":3})") << false;
     QTest::newRow("no total") << QByteArray(R"({"num":1})") << false;
+    // Items in a list of another kind would read as none: a risky stock with a perfect score.
+    QTest::newRow("items in an object") << QByteArray(R"({"num":1,"total":3,"data":{"rows":[{"trig":1,"lx":"late","fs":4}]}})")
+                                        << false;
+    QTest::newRow("items in lists of lists")
+        << QByteArray(R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}]]})") << false;
+    QTest::newRow("a group's rows in an object")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":{"trig":1,"lx":"late","fs":4}}]})") << false;
+    QTest::newRow("a group's rows of numbers") << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[1,2]}]})") << false;
+    QTest::newRow("items as a text") << QByteArray(R"({"num":1,"total":3,"data":"late"})") << false;
+    QTest::newRow("groups among entries of another kind")
+        << QByteArray(R"({"num":1,"total":3,"data":[1,{"rows":[2,{"trig":1,"lx":"late","fs":4}]}]})") << true;
+    QTest::newRow("empty lists") << QByteArray(R"({"num":0,"total":3,"data":[{"rows":[]}]})") << true;
+    QTest::newRow("null lists") << QByteArray(R"({"num":0,"total":3,"data":[{"rows":null}]})") << true;
+}
+
+void TestTdxslb::nothingExaminedIsTheEmptyForm_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("counts of 0, no item") << QByteArray(R"({"num":0,"total":0,"data":[]})") << true;
+    QTest::newRow("counts of 0 as texts") << QByteArray(R"({"num":"0","total":"0"})") << true;
+    QTest::newRow("a total of 0 alone") << QByteArray(R"({"total":0})") << true;
+    QTest::newRow("items examined, none risky") << QByteArray(R"({"num":0,"total":30,"data":[]})") << false;
+    QTest::newRow("no safe item") << QByteArray(R"({"num":5,"total":5})") << false;
+    QTest::newRow("counts of 0 beside an empty group") << QByteArray(R"({"num":0,"total":0,"data":[{"rows":[]}]})") << true;
+}
+
+void TestTdxslb::nothingExaminedIsTheEmptyForm()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, empty);
+    QCOMPARE(tdxslb::withoutItems(QJsonDocument::fromJson(reply).object()), empty);
 }
 
 void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument()
@@ -313,7 +349,8 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
 {
     // One letter per stock, in queue order: G a risk document, X one whose counts are numeric texts, N a 404 (the
     // service keeps no file for the stock), E an empty object, H an HTML page with a success code, W a JSON object
-    // of another shape, T counts that are no numbers.
+    // of another shape, T counts that are no numbers, O and L items in an object and in lists of lists, Z nothing
+    // examined (counts of 0, no item).
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -331,6 +368,13 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("one stock with data among empty ones") << "EEEEEEGEEEEE" << 1 << "end 12/12" << 0;
     QTest::newRow("counts as numeric texts") << "XXXXXXXXXXXX" << 12 << "end 12/12" << 0;
     QTest::newRow("counts that are no numbers") << "TTTTTTTTTTTT" << 0 << "end 0/12" << 1;
+    // Items of another kind are no risk document: each stock failed, and three in a row stop the scan.
+    QTest::newRow("every answer's items in an object") << "OOOOOOOOOOOO" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer's items in lists of lists") << "LLLLLLLLLLLL" << 0 << "end 0/12" << 1;
+    QTest::newRow("every second answer's items in an object") << "GOGOGOGOGOGO" << 6 << "end 6/12" << 1;
+    // Nothing examined is a stock without data; a market of only that is no market of perfect scores.
+    QTest::newRow("every answer nothing examined") << "ZZZZZZZZZZZZ" << 0 << "end 0/12" << 1;
+    QTest::newRow("one risk document among nothing examined") << "ZZZZZGZZZZZZ" << 1 << "end 12/12" << 0;
 }
 
 void TestTdxslb::stocksWithoutDataAndFailedStocks()
@@ -345,7 +389,10 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
                                                       {'N', {404, "{}"}},
                                                       {'E', {200, "{}"}},
                                                       {'H', {200, "<html><body>busy</body></html>"}},
-                                                      {'W', {200, R"({"code":-1,"msg":"busy"})"}}};
+                                                      {'W', {200, R"({"code":-1,"msg":"busy"})"}},
+                                                      {'O', {200, R"({"num":1,"total":3,"data":{"rows":[{"trig":1,"lx":"late","fs":4}]}})"}},
+                                                      {'L', {200, R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}]]})"}},
+                                                      {'Z', {200, R"({"num":0,"total":0,"data":[]})"}}};
     // Ten are in flight: each answer comes a step after the one before it, so they arrive in queue order.
     for (int i = 0; i < answers.size(); ++i) {
         const auto reply = replies.value(answers.at(i));
@@ -435,6 +482,50 @@ void TestTdxslb::failuresCountInTheOrderAsked()
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
     QTest::qWait(100);
     QCOMPARE(told, 1);
+}
+
+void TestTdxslb::goodAnswersInBeforeAStreakAreKept_data()
+{
+    // Ten in flight: the first three asked fail late, the next seven answer at once; the stocks after the first ten
+    // never answer.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("ten stocks") << 10 << "end 7/10";
+    QTest::newRow("twenty stocks, the last ten unanswered") << 20 << "end 7/20";
+}
+
+void TestTdxslb::goodAnswersInBeforeAStreakAreKept()
+{
+    QFETCH(int, count);
+    QFETCH(QString, end);
+    // Late enough that the seven good answers are in first on a crowded machine.
+    constexpr int FAILURES_LATE_MS = 1500;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = RISK_PATH.arg(QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0')));
+        if (i <= 3)
+            service.routeLate(path, {}, "down", FAILURES_LATE_MS, 500);
+        else if (i <= 10)
+            service.route(path, {}, R"({"num":1,"total":30})");
+        else
+            service.hang(path);
+    }
+    Scan scan(this);
+    Events &events = scan.events;
+    TDXSLB *w = scan.worker.get();
+    scan.run(stocks(count));
+    QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20000);
+    // A stopped scan keeps what it has: the seven good answers are rows and scanned; the run is told partial.
+    QCOMPARE(events.log.last(), end);
+    QCOMPARE(events.rows.size(), 7);
+    for (const QStringList &row : events.rows) {
+        const int n = row.at(0).right(2).toInt();
+        QVERIFY2(n >= 4 && n <= 10, qPrintable(row.join(',')));
+    }
+    // The asking stopped at the streak: nothing is out, and no stock after those asked in its place went out.
+    QCOMPARE(testsupport::unfinishedReplies(w), 0);
+    for (const RecordedRequest &r : service.requests())
+        QVERIFY2(QString::fromUtf8(r.target).mid(RISK_PATH.indexOf('%'), 6).toInt() <= 600017, r.target.constData());
+    QTRY_COMPARE(scan.told, 1);
 }
 
 QTEST_MAIN(TestTdxslb)

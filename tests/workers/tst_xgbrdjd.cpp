@@ -226,6 +226,14 @@ void TestXgbrdjd::failedReplies_data()
     QTest::newRow("stocks not json") << plates << 200 << QByteArray("<html>") << 200 << 0 << "" << 1;
     QTest::newRow("empty day") << plates << 200 << FakeService::fixture("xgbrdjd/empty.json") << 200 << 0 << ""
                                << 0;
+    // A field list without a column the rows need is a reply of another shape, not a day without stocks.
+    const QByteArray named = FakeService::fixture("xgbrdjd/stocks_named.json");
+    QTest::newRow("the plates named null") << plates << 200 << QByteArray(named).replace("\"plates\"", "null") << 200 << 0
+                                           << "" << 1;
+    QTest::newRow("no plates in the field list")
+        << plates << 200 << QByteArray(named).replace("\"plates\", ", "") << 200 << 0 << "" << 1;
+    QTest::newRow("no code in the field list")
+        << plates << 200 << QByteArray(named).replace("\"code\", ", "") << 200 << 0 << "" << 1;
 }
 
 void TestXgbrdjd::failedReplies()

@@ -152,6 +152,8 @@ private slots:
     void poolIgnoringThePageStopsAtTheRepeat();
     void failedListStillCountsAndSaysSo();
     void valuesOutOfFormAreNotSent();
+    void aLookupOfAnotherShapeIsAFailedLookup_data();
+    void aLookupOfAnotherShapeIsAFailedLookup();
 
 private:
     QList<Rows> runWorker(const QString &date, bool jxNew);
@@ -407,6 +409,42 @@ void TestZtgjj::valuesOutOfFormAreNotSent()
     const QList<Rows> deliveries = runWorker(QStringLiteral("2024-02-07&page=9"), true);
     QCOMPARE(deliveries.size(), 1);
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestZtgjj::aLookupOfAnotherShapeIsAFailedLookup_data()
+{
+    // The lookup of the second stock; the first one's lists its plate.
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("data null") << QByteArray(R"({"data":null})") << 1;
+    QTest::newRow("an empty object") << QByteArray("{}") << 1;
+    QTest::newRow("the list an object") << QByteArray(R"({"List":{"ZSCode":["801002"]}})") << 1;
+    QTest::newRow("the list of lists") << QByteArray(R"({"List":[["801002"]]})") << 1;
+    QTest::newRow("ids of letters") << QByteArray(R"({"List":[{"ZSCode":["abc"]}]})") << 1;
+    QTest::newRow("the ids a text") << QByteArray(R"({"List":[{"ZSCode":"801002"}]})") << 1;
+    QTest::newRow("no ids") << QByteArray(R"({"List":[{"Name":"x"}]})") << 1;
+    QTest::newRow("a list of nothing") << QByteArray("[]") << 1;
+    QTest::newRow("an HTML page") << QByteArray("<html>busy</html>") << 1;
+    // A stock in no plate is no failure.
+    QTest::newRow("in no plate") << QByteArray(R"({"List":[]})") << 0;
+    QTest::newRow("no plate ids") << lookup({}) << 0;
+}
+
+void TestZtgjj::aLookupOfAnotherShapeIsAFailedLookup()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, notices);
+    service.route(POOL, {{"page", "1"}}, poolPage({"600001", "300002"}));
+    service.route(sectorhosts::QUOTE, {{"StockID", "600001"}}, lookup({"801001"}));
+    service.route(sectorhosts::QUOTE, {{"StockID", "300002"}}, reply);
+    service.route(sectorhosts::WINDOW, {{"PlateID", "801001"}}, plateList({line("600001")}));
+    service.route(sectorhosts::WINDOW, {{"PlateID", "801002"}}, plateList({line("300002")}));
+    const QList<Rows> deliveries = runWorker(TODAY, true);
+    QCOMPARE(deliveries.size(), 1);
+    QCOMPARE(testsupport::codesOf(deliveries.at(0)), QStringList{"600001"});
+    // Told once, when the run is over: its notice was posted before the run ended.
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(notified, notices);
 }
 
 QTEST_MAIN(TestZtgjj)

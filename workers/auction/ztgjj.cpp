@@ -1,5 +1,7 @@
 #include "ztgjj.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -128,6 +130,22 @@ ApiRequest plateStocksRequest(bool jxNew, const QString &plate, const QString &d
         .add(QStringLiteral("IsKZZType"), QStringLiteral("0"));
     account(q).add(QStringLiteral("PlateID"), plate).add(QStringLiteral("Date"), dates);
     return needing(vrn::get(Keys::VRN_HISTORY_HOST, q.text(), Headers::AgentOnly), Services::accountKeys(ACCOUNT));
+}
+
+bool listsPlates(const QJsonObject &reply)
+{
+    const QJsonValue list = reply.value(QStringLiteral("List"));
+    if (!list.isArray())
+        return false;
+    if (list.toArray().isEmpty())
+        return true;
+    const QJsonValue ids = list.toArray().at(0).toObject().value(QStringLiteral("ZSCode"));
+    if (!ids.isArray())
+        return false;
+    const QJsonArray plates = ids.toArray();
+    return plates.isEmpty() || std::any_of(plates.begin(), plates.end(), [](const QJsonValue &id) {
+               return vrnapi::isPlateCode(vrnapi::valueText(id));
+           });
 }
 
 QStringList platesOfStock(const QJsonObject &reply)
@@ -285,7 +303,11 @@ void ZTGJJ::parsePlatesOfStock(QNetworkReply *reply, int number, const QString &
     reply->deleteLater();
     if (number != runNumber)
         return;
+    const bool failed = replyFailed(reply);
     const QJsonObject body = readReply(reply);
+    // A lookup of another shape would read as a stock in no plate, and the stock would go missing unsaid.
+    if (!failed && !ztgjj::listsPlates(body))
+        failCurrentRun("limit-up auction: a plate lookup of another shape");
     for (const QString &plate : ztgjj::platesOfStock(body))
         if (vrnapi::isPlateCode(plate))
             sendPlateStocks(true, plate, code, dates);

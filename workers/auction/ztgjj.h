@@ -32,6 +32,9 @@ ApiRequest poolRequest(int page, const QString &dates);
 ApiRequest historyRequest(int page, const QString &dates);
 ApiRequest platesOfStockRequest(const QString &code);
 ApiRequest plateStocksRequest(bool jxNew, const QString &plate, const QString &dates);
+// Whether a stock-plate lookup is of the service's shape: "List" a list, empty for a stock in no plate, whose first
+// entry holds "ZSCode", a list of plate ids, empty or with one of digits among them.
+bool listsPlates(const QJsonObject &reply);
 // The plate ids of a stock-plate lookup.
 QStringList platesOfStock(const QJsonObject &reply);
 // The 17 cells of a limit-up stock's line; an empty list when the lines hold none of more than 50 elements

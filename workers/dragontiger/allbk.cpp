@@ -50,8 +50,12 @@ QString plateText(const QJsonObject &reply)
             if (!vrnapi::isStockPlate(value))
                 continue;
             const QJsonArray plate = value.toArray();
-            text += plate.at(1).toString() + QLatin1Char(':')
-                    + jsonvalues::fixedText(jsonvalues::numberOnly(plate.at(2)), 2) + QStringLiteral("、");
+            // A nameless plate would show as a bare figure.
+            const QString name = plate.at(1).toString();
+            if (name.isEmpty())
+                continue;
+            text += name + QLatin1Char(':') + jsonvalues::fixedText(jsonvalues::toDouble(plate.at(2)), 2)
+                    + QStringLiteral("、");
         }
     }
     return text;

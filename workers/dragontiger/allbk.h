@@ -19,7 +19,8 @@ ApiRequest platesRequest(const QString &code);
 bool holdsPlates(const QJsonObject &reply);
 // Whether a reply of that shape lists no plate: the stock's "no data".
 bool withoutPlates(const QJsonObject &reply);
-// "name:2.50、" for every plate of "List", then of "ListJX"; empty when there is none.
+// "name:2.50、" for every named plate of "List", then of "ListJX" (its figure a number or a numeric text); empty
+// when there is none.
 QString plateText(const QJsonObject &reply);
 }
 

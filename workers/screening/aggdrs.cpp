@@ -9,6 +9,9 @@
 namespace aggdrs {
 
 namespace {
+const QString GU_DONG = QStringLiteral("GuDong");
+const QString COUNTS = QStringLiteral("GDRS");
+
 QString withoutPercent(const QJsonValue &value)
 {
     return jsonvalues::numberText(jsonvalues::shortText(value).remove(QLatin1Char('%')));
@@ -24,20 +27,29 @@ ApiRequest shareholderRequest(const QString &code)
 bool holdsShareholders(const QJsonObject &reply)
 {
     // The service writes an empty map as an empty list: a stock it has no figures for.
-    const QJsonValue guDong = reply.value(QStringLiteral("GuDong"));
+    const QJsonValue guDong = reply.value(GU_DONG);
     if (guDong.isArray())
         return guDong.toArray().isEmpty();
     if (!guDong.isObject())
         return false;
-    // The latest count, where there is one, is a number (or a numeric text).
-    const QJsonObject latest = guDong.toObject().value(QStringLiteral("GDRS")).toArray().at(0).toObject();
-    return !latest.contains(QStringLiteral("GDRS")) || jsonvalues::isNumber(latest.value(QStringLiteral("GDRS")));
+    // The counts, where there are any, are a list whose latest, the first, is an object with its count a number (or
+    // a numeric text): a list of another kind would read as a stock without figures.
+    const QJsonValue counts = guDong.toObject().value(COUNTS);
+    if (counts.isUndefined())
+        return true;
+    if (!counts.isArray())
+        return false;
+    if (counts.toArray().isEmpty())
+        return true;
+    const QJsonValue latest = counts.toArray().at(0);
+    return latest.isObject()
+           && (!latest.toObject().contains(COUNTS) || jsonvalues::isNumber(latest.toObject().value(COUNTS)));
 }
 
 bool withoutFigures(const QJsonObject &reply)
 {
-    const QJsonValue guDong = reply.value(QStringLiteral("GuDong"));
-    return guDong.isArray() || guDong.toObject().isEmpty();
+    const QJsonValue guDong = reply.value(GU_DONG);
+    return guDong.isArray() || guDong.toObject().value(COUNTS).toArray().isEmpty();
 }
 
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)

@@ -6,9 +6,10 @@ namespace aggdrs {
 constexpr int IN_FLIGHT = 1;
 ApiRequest shareholderRequest(const QString &code);
 // Whether a stock's reply holds its figures: "GuDong", an object (an empty list where the stock has none) whose
-// latest count, if any, is a number.
+// counts "GDRS", if any, are a list of objects, the latest count, if any, a number.
 bool holdsShareholders(const QJsonObject &reply);
-// Whether a reply of that shape is the service's empty form: "GuDong" an empty list or an empty map.
+// Whether a reply of that shape is the service's empty form: "GuDong" an empty list or a map holding no count (no
+// "GDRS", or an empty list).
 bool withoutFigures(const QJsonObject &reply);
 // Pure: code, name, count, change over one and three periods (without "%"), chip concentration, price, date; or an
 // empty row when the reply holds no count above 0.

@@ -116,11 +116,10 @@ void StockQueue::readStock(QNetworkReply *reply, const QString &code, const QStr
     answers.insert(turn, {answer, answer == StockAnswer::Data ? rowOf(code, name, object) : QStringList()});
     ++counted;
     emitProgress(progressAfter(counted, place));
-    // A service that no longer answers as it should ends the run with the rows so far; the stocks asked after the
-    // streak are not scanned.
+    // A service that no longer answers as it should ends the run as a stop does: the answers already in, asked
+    // after the streak too, are kept and scanned; the stocks still out are not.
     if (judgeInOrder()) {
         failCurrentRun("stock queue: the service is down");
-        answers.clear();
         stopWork();
         return;
     }

@@ -31,7 +31,8 @@ int stocksAsked(const QJsonObject &stocks);
 // progress value marks the end). A 404, an empty object or the worker's own empty form is the stock's answer that
 // the service has nothing for it: scanned, no row. Every other failure, a reply of the wrong shape included, is a
 // failed stock, not scanned. The answers are judged in the order the stocks were asked, whatever order they come
-// in: three failed stocks asked in a row (FailureStreak) end the run as a stop does, as a failure, and a run that
+// in: three failed stocks asked in a row (FailureStreak) end the run as a stop does, as a failure, keeping every
+// answer already in, and a run that
 // read to its end with any failed stock ends failed, short of its stocks asked. A run in which no stock had data
 // fails too, none scanned. A stop drops the replies still out and ends the run at once, so the progress dialog
 // always closes; replies of an ended run are never read in a later one.

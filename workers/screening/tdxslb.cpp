@@ -1,5 +1,7 @@
 #include "tdxslb.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 
 #include "common/jsonvalues.h"
@@ -12,11 +14,23 @@ namespace {
 const QString TRIG = QStringLiteral("trig");
 const QString RISKS = QStringLiteral("num");
 const QString TOTAL = QStringLiteral("total");
+const QString DATA = QStringLiteral("data");
+const QString ROWS = QStringLiteral("rows");
 
 // A count, sent as a number or as a numeric text ("3", "36").
 qint64 count(const QJsonValue &value)
 {
     return jsonvalues::roundedInt64(jsonvalues::toDouble(value));
+}
+
+// A list the document reads items from: missing (or null) is an empty one; a list holds objects, or nothing.
+bool listOfObjects(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return true;
+    const QJsonArray list = value.toArray();
+    return value.isArray()
+           && (list.isEmpty() || std::any_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); }));
 }
 
 // Only the whole number 1 marks a triggered item; a text "1" does not.
@@ -39,8 +53,21 @@ ApiRequest riskRequest(const QString &code)
 bool holdsRisk(const QJsonObject &reply)
 {
     // A count that is no number is no risk document; a missing risk count is none.
-    return jsonvalues::isNumber(reply.value(TOTAL))
-           && (!reply.contains(RISKS) || jsonvalues::isNumber(reply.value(RISKS)));
+    if (!jsonvalues::isNumber(reply.value(TOTAL)) || (reply.contains(RISKS) && !jsonvalues::isNumber(reply.value(RISKS))))
+        return false;
+    // Items of another kind would read as none: a risky stock with a perfect score.
+    const QJsonValue groups = reply.value(DATA);
+    if (!listOfObjects(groups))
+        return false;
+    for (const QJsonValue &group : groups.toArray())
+        if (group.isObject() && !listOfObjects(group.toObject().value(ROWS)))
+            return false;
+    return true;
+}
+
+bool withoutItems(const QJsonObject &reply)
+{
+    return count(reply.value(TOTAL)) == 0 && count(reply.value(RISKS)) == 0;
 }
 
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply)
@@ -55,8 +82,8 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
         text += item.value(QStringLiteral("lx")).toString() + ITEM_END;
         deducted += jsonvalues::toInt(item.value(QStringLiteral("fs")));
     };
-    for (const QJsonValue &group : replyrows::entries(reply.value(QStringLiteral("data")), replyrows::Objects)) {
-        for (const QJsonValue &value : group.toObject().value(QStringLiteral("rows")).toArray()) {
+    for (const QJsonValue &group : replyrows::entries(reply.value(DATA), replyrows::Objects)) {
+        for (const QJsonValue &value : group.toObject().value(ROWS).toArray()) {
             const QJsonObject item = value.toObject();
             const QJsonArray subItems = item.value(QStringLiteral("commonlxid")).toArray();
             if (!subItems.isEmpty()) {
@@ -75,7 +102,7 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
 }
 
 TDXSLB::TDXSLB(QObject *parent)
-    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, nullptr, tdxslb::parseRisk, parent)
+    : StockQueue(tdxslb::IN_FLIGHT, tdxslb::riskRequest, tdxslb::holdsRisk, tdxslb::withoutItems, tdxslb::parseRisk, parent)
 {
 }
 

@@ -8,8 +8,11 @@ constexpr int IN_FLIGHT = 10;
 const QString ITEM_END = QStringLiteral("，");
 ApiRequest riskRequest(const QString &code);
 // Whether a stock's reply is a risk document: it holds the count of items ("total") and, if any, of risk items
-// ("num"), each a number or a numeric text.
+// ("num"), each a number or a numeric text, and its items, where it lists any, in lists of objects ("data", each
+// group's "rows"): a list of another kind is no risk document.
 bool holdsRisk(const QJsonObject &reply);
+// Whether a reply of that shape is the service's empty form: nothing examined (counts of 0).
+bool withoutItems(const QJsonObject &reply);
 // Pure: code, name, score (1 to 100), risk items, safe items, the texts of the triggered items; or an empty row for
 // a stock without safe items or with "ST" in its name. A count sent as a numeric text reads as that number.
 QStringList parseRisk(const QString &code, const QString &name, const QJsonObject &reply);

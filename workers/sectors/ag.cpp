@@ -31,7 +31,8 @@ QStringList plateRow(const QString &code, const QString &name, const QJsonObject
 {
     QStringList names;
     for (const QJsonValue &plate : reply.value(vrnapi::LIST_JX).toArray())
-        if (vrnapi::isStockPlate(plate))
+        // A nameless plate would show as a bare separator.
+        if (vrnapi::isStockPlate(plate) && !plate.toArray().at(1).toString().isEmpty())
             names.append(plate.toArray().at(1).toString());
     if (names.isEmpty())
         return {};

@@ -18,7 +18,7 @@ QString suffixedCode(const QString &code);
 bool holdsPlates(const QJsonObject &reply);
 // Whether a reply of that shape lists no plate: the stock's "no data".
 bool withoutPlates(const QJsonObject &reply);
-// Pure: the row of one stock, or an empty row when the reply lists no plate.
+// Pure: the row of one stock, its named plates joined, or an empty row when the reply lists no named plate.
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply);
 }
 

@@ -129,6 +129,11 @@ QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QStr
     const SurgeColumns at = SurgeColumns::of(reply);
     const QJsonArray stocks = replyrows::stocks(itemsOf(reply), replyrows::codeAt(at.code, replyrows::Affix::MarketSuffix),
                                                 "hot-spot stocks: no entry is a stock's");
+    // Every row is a stock's plate: a field list that names no plates makes none, which is no empty day.
+    if (at.plates < 0 && !stocks.isEmpty()) {
+        failCurrentRun("hot-spot stocks: the field list names no plates");
+        return rows;
+    }
     for (const QJsonValue &value : stocks) {
         const QJsonArray stock = value.toArray();
         if (flags.drops(stock.at(at.code).toString().left(6), stock.at(at.name).toString()))

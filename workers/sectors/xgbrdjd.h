@@ -35,7 +35,7 @@ struct SurgeColumns
 QStringList stockRow(const QJsonArray &stock, const QString &plate, const QString &description,
                      const SurgeColumns &at = SurgeColumns());
 // One row per (stock, plate), in the order of the stocks and of each stock's plates; a stock without a plate and
-// a stock the flags drop give none.
+// a stock the flags drop give none. A field list without "plates" fails the run (as one without "code" does).
 QList<QStringList> stockRows(const QJsonObject &reply, const QHash<QString, QString> &descriptions,
                              const BoardFlags &flags);
 // Plate name and its number of rows, larger counts first, equal counts by name.
