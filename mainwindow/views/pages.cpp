@@ -1,9 +1,41 @@
 #include "mainwindow/widget.h"
 
+#include <QPair>
+#include <QRegion>
 #include <QStackedLayout>
+#include <QVector>
 
 #include "mainwindow/views/pageswitch.h"
 #include "mainwindow/views/pagetable.h"
+
+namespace {
+// Where the parent's own widgets outside the stack are (an empty place for a hidden one).
+QVector<QPair<QWidget *, QRect>> placesBeside(QWidget *parent, const QStackedLayout *stack)
+{
+    QVector<QPair<QWidget *, QRect>> places;
+    for (QObject *child : parent->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *widget = static_cast<QWidget *>(child);
+        if (widget->isWindow() || stack->indexOf(widget) >= 0)
+            continue;
+        places.append({widget, widget->isHidden() ? QRect() : widget->geometry()});
+    }
+    return places;
+}
+
+// The old and new places of the widgets that moved, were resized, shown or hidden since `places` was taken.
+QRegion movedSince(const QVector<QPair<QWidget *, QRect>> &places)
+{
+    QRegion moved;
+    for (const auto &place : places) {
+        const QRect now = place.first->isHidden() ? QRect() : place.first->geometry();
+        if (now != place.second)
+            moved += QRegion(place.second) + QRegion(now);
+    }
+    return moved;
+}
+}
 
 void showStackedPage(QStackedLayout *stack, int index)
 {
@@ -13,11 +45,17 @@ void showStackedPage(QStackedLayout *stack, int index)
         stack->setCurrentIndex(index);
         return;
     }
+    // Showing the page lays the parent out again, which also moves the bars where a page's slot hid or showed one
+    // of their widgets before the switch. With the parent's updates off their old places would keep their paint.
+    const QVector<QPair<QWidget *, QRect>> places = placesBeside(parent, stack);
     // The attribute alone, not setUpdatesEnabled: the layout then leaves the children's updates as they are.
     parent->setAttribute(Qt::WA_UpdatesDisabled, true);
     stack->setCurrentIndex(index);
     parent->setAttribute(Qt::WA_UpdatesDisabled, false);
     next->update();
+    const QRegion moved = movedSince(places);
+    if (!moved.isEmpty())
+        parent->update(moved);
 }
 
 void Widget::showPageOf(const QString &radioName)
