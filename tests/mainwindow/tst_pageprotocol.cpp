@@ -470,6 +470,10 @@ void TestPageProtocol::startBeforeThreadRunsIsDeliveredAtThreadStart()
     QSignalSpy done(window->qiangDuWorker, &QiangDu::qdFinished);
     emit window->startQd(QStringLiteral("2024-01-09"), false, QStringLiteral("2024-01-08"));
     emit window->startQd(NEWEST, true, QStringLiteral("2024-01-09"));
+    // Nothing can deliver the starts while the worker's thread has not run: no event would end the wait for a start
+    // that wrongly runs, so a short margin gives one the chance.
+    QCOMPARE(window->qiangDuWorker->thread(), window->qiangDuThread);
+    QVERIFY(!window->qiangDuThread->isRunning());
     QTest::qWait(300);
     QVERIFY(service.requestsTo(vrn::PATH).isEmpty());
     QCOMPARE(done.count(), 0);

@@ -39,6 +39,16 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
+bool runsEnded(int timeoutMs)
+{
+    if (!waitUntil([] { return SerialRuns::underWay() == 0; }, timeoutMs))
+        return false;
+    // A run emits its result before it ends: the result is posted to this thread, maybe not yet delivered.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 namespace {
 QMutex logMutex;
 QStringList captured;

@@ -55,6 +55,10 @@ private:
 bool received(QSignalSpy &spy, int timeoutMs, int count = 1);
 // Runs the event loop until the condition holds, for at most timeoutMs; whether it holds.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+// Waits until no run of the process is under way (a start kept for later included) and delivers what the runs posted
+// as they ended: the event that ends the work a check that nothing happened stands on. A start still on its way to a
+// worker's thread is not seen: spy on it. False when a run was still under way after timeoutMs.
+bool runsEnded(int timeoutMs = 20000);
 
 // Points every host setting at the fake service and sets recognisable test accounts
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").
