@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "common/serialruns.h"
 #include "common/services.h"
@@ -36,6 +37,20 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
             return false;
         QTest::qWait(10);
     }
+    return true;
+}
+
+bool pastTimerOf(int ms, int timeoutMs)
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    QSignalSpy shot(&marker, &QTimer::timeout);
+    marker.start(ms + ms / 10);
+    if (!received(shot, timeoutMs))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return true;
 }
 
