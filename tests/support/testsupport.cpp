@@ -192,8 +192,10 @@ ShownMessages::ShownMessages()
 bool ShownMessages::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("timedMessageBox"))
-        if (auto *box = qobject_cast<QMessageBox *>(watched))
+        if (auto *box = qobject_cast<QMessageBox *>(watched)) {
             shown.append(box->text());
+            withTitles.append(box->windowTitle() + QStringLiteral(": ") + box->text());
+        }
     return false;
 }
 

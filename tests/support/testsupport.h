@@ -42,12 +42,15 @@ class ShownMessages : public QObject
 public:
     ShownMessages();
     QStringList texts() const { return shown; }
+    // "title: text" of each.
+    QStringList titled() const { return withTitles; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStringList shown;
+    QStringList withTitles;
 };
 
 // Waits until the spy holds at least `count` emissions, for at most timeoutMs. Unlike QSignalSpy::wait, emissions
