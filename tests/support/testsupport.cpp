@@ -35,6 +35,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
+        // The step of the polling, not a wait for something: the condition is read again after each.
         QTest::qWait(10);
     }
     return true;
@@ -248,6 +249,8 @@ bool settleRuns(const FakeService &service, int timeoutMs)
         if (!waitUntil([] { return SerialRuns::underWay() == 0; }, timeoutMs))
             return false;
         heard = service.requests().size();
+        // A margin after the runs' end, for the few requests made outside a run (a picture, a lookup a result sets
+        // off); a run begun meanwhile is waited for in the next turn.
         QTest::qWait(300);
     }
     return true;
