@@ -22,6 +22,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakehotkey.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 namespace {
 const QStringList HOST_KEYS{Keys::VRN_LIVE_HOST,   Keys::VRN_LIVE_HOST2,        Keys::VRN_LIVE_HOST3,
@@ -279,7 +280,7 @@ void TestStartup::startupFailureShowsOnceTheWindowIsUp()
     std::unique_ptr<Widget> owned(new Widget);
     window = owned.get();
     // What the window started as it was built has ended and told what it would.
-    QVERIFY(testsupport::runsEnded());
+    QVERIFY(testsupport::startsAnswered(window));
     QCOMPARE(shownOverWindow, QList<bool>{});
     window->show();
     QTRY_COMPARE(shownOverWindow, QList<bool>{true});
@@ -301,7 +302,7 @@ void TestStartup::refusedSettingsAreToldOnceTheWindowIsUp()
     QCOMPARE(Services::refusedAtLoad(), (QStringList{"community/cookie", "eastmoney/quoteUt", "ok/xgbPoolHost"}));
     testsupport::ShownMessages shown;
     std::unique_ptr<Widget> window(new Widget);
-    QVERIFY(testsupport::runsEnded());
+    QVERIFY(testsupport::startsAnswered(window.get()));
     // Nothing while the window is built.
     QCOMPARE(shown.texts(), QStringList());
     window->show();
@@ -322,7 +323,7 @@ void TestStartup::refusedSettingsAreToldOnceTheWindowIsUp()
     window.reset(new Widget);
     window->show();
     // Told, if at all, from the event loop just after the show.
-    QVERIFY(testsupport::runsEnded());
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(shown.texts().filter(QStringLiteral("设置文件")), QStringList{told});
     Services::load(QDir(folder->path()).filePath(QStringLiteral("none.ini")));
     testsupport::useFakeHosts(service);
