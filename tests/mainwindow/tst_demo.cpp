@@ -600,7 +600,6 @@ void TestDemo::screenshotsOfEveryPage()
         QSKIP("DEMO_SCREENSHOTS names no folder");
     window->resize(1600, 900);
     for (const PageRow &row : pageRows()) {
-        QWidget *page = window->pageWidget(row.page);
         choose(*window, QString::fromLatin1(row.radio), QStringLiteral("2024-05-17"));
         QVERIFY(settled(*window, service));
         QVERIFY(window->grab().save(QStringLiteral("%1/page%2.png").arg(folder).arg(row.page, 2, 10, QLatin1Char('0'))));

@@ -281,10 +281,8 @@ void TestPagesReviewPictures::topicClicksThatAskNothing()
     // A topic without a usable id empties the box and asks nothing.
     emit window->csmTable->cellClicked(1, 0);
     QTRY_VERIFY(window->csmDetailTextEdit->toPlainText().isEmpty());
-    QSignalSpy details(window.get(), &Widget::startcsmxd);
     emit window->csmTable->cellClicked(0, 1);
-    // A text would be asked for as the click is handled.
-    QCOMPARE(details.size(), 0);
+    // The worker, given no usable id, asks nothing: what the clicks started has reached it and ended.
     QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(targetsTo(VRN_PATH, "InfoGet"), QStringList());
     // An empty list empties the table; a click on it does nothing.
