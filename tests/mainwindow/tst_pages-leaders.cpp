@@ -327,7 +327,7 @@ void TestPagesLeaders::cancelStopsTheScanWithTheRowsSoFar()
     const ProgressSeen seen = scanWith([this](QProgressDialog *dialog) {
         // Once the first stock has answered and the sixth is asked, the user cancels: the sixth is asked after the
         // first answer is kept, and the cancel reaches the worker after that.
-        QTRY_COMPARE(service.requests().size() >= 6, true);
+        QTRY_VERIFY_WITH_TIMEOUT(targetsTo(vrn::PATH, "GetStockIDPlate").size() >= 6, 20000);
         dialog->findChild<QPushButton *>()->click();
     });
     QVERIFY(seen.opened);
