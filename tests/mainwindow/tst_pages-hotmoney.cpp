@@ -367,6 +367,8 @@ void TestPagesHotMoney::clicksThatOpenNoDetails()
                              {"", "600002", u8"乙", "1%", "1.00", "1.00", "0.00"},
                              {u8"坏组", "600003", u8"丙", "1%", "1.00", "1.00", "0.00"}},
                             {"91", "91", "91&a=GroupLog"});
+    // What earlier cases started has ended, so that every request from here on is the clicks'.
+    QVERIFY(testsupport::startsAnswered(window.get()));
     service.clearRequests();
     // A detail would start at the click.
     QSignalSpy details(window.get(), &Widget::startyzdxxd);
