@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QtTest>
@@ -246,7 +247,8 @@ void TestDateNav::refreshAllOnSameDayRestartsNothing()
                                           "&VerSion=5.13.0.2&Index=0&ZSType=7&"));
     QVERIFY(!sent.at(0).hasHeader("content-type"));
     QVERIFY(sent.at(0).header("user-agent") != MOBILE_USER_AGENT);
-    QTest::qWait(2300);
+    // A restart waits 2 s after the click's message.
+    QVERIFY(testsupport::pastTimerOf(2000));
     QVERIFY(restart.calls.isEmpty());
 }
 
@@ -256,10 +258,13 @@ void TestDateNav::refreshAllOnNewDayRestarts()
     service.clearRoutes();
     service.route(QStringLiteral("/w1/api/index.php"), {{"a", "RealRankingInfo"}}, R"({"Day":["2024-01-11"]})");
     restart.calls.clear();
+    QElapsedTimer clock;
+    clock.start();
     window->on_pushButton_sxAll_clicked();
-    QTest::qWait(1500);
     QVERIFY(restart.calls.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(restart.calls.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(restart.calls.size(), 1, 20000);
+    // Its message stands 2 s first (a coarse timer may shoot 5 % early).
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(restart.calls.at(0).program, QCoreApplication::applicationFilePath());
     QCOMPARE(restart.calls.at(0).arguments, QCoreApplication::arguments().mid(1));
 }
@@ -271,7 +276,7 @@ void TestDateNav::refreshAllWithFailedRequestRestartsNothing()
     service.route(QStringLiteral("/w1/api/index.php"), {{"a", "RealRankingInfo"}}, "not found", 404);
     restart.calls.clear();
     window->on_pushButton_sxAll_clicked();
-    QTest::qWait(2300);
+    QVERIFY(testsupport::pastTimerOf(2000));
     QVERIFY(restart.calls.isEmpty());
 }
 

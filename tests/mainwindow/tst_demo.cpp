@@ -41,6 +41,7 @@
 #include "platform/fake/fakeurlopener.h"
 #include "platform/htmldocument.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 // The demo as a user sees it: the window against the demo's routes on its newest day. Every stock page shows a
 // trading day's worth of rows, each with its code and name.
@@ -321,6 +322,13 @@ void choose(Widget &window, const QString &radio, const QString &date)
     window.findChild<QRadioButton *>(radio)->click();
 }
 
+// The page's runs have ended and are shown, and so have those their rows started (a lookup, a second list).
+bool settled(Widget &window, const FakeService &service)
+{
+    return testsupport::startsAnswered(&window, 60000) && testsupport::settleRuns(service)
+           && testsupport::startsAnswered(&window, 60000);
+}
+
 // The stock rows of a table; a row with a code but no name, or with cells but neither code nor label, is bad.
 int stockRows(const QTableWidget *table, QStringList *bad)
 {
@@ -456,9 +464,8 @@ void TestDemo::stockPagesLookLikeATradingDay()
             n += stockRows(table, &bad);
         return n;
     };
-    for (int waited = 0; waited < 20000 && total() < 30; waited += 100)
-        QTest::qWait(100);
-    QTest::qWait(300);
+    testsupport::waitUntil([&] { return total() >= 30; }, 20000);
+    QVERIFY(settled(*window, service));
     QVERIFY2(total() >= 30, qPrintable(QString::number(total())));
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     // The rows came in: the sort arrow each table had is still there.
@@ -521,16 +528,8 @@ void TestDemo::everyPageHoldsTogether()
             }
             choose(*window, radio, date);
         }
-        // The page has filled once its rows stop changing.
-        QStringList last;
-        int still = 0;
-        for (int waited = 0; waited < 15000 && still < 6; waited += 100) {
-            QTest::qWait(100);
-            const QStringList now = pageRowsOf(page);
-            still = !now.isEmpty() && now == last ? still + 1 : 0;
-            last = now;
-        }
-        return last;
+        testsupport::waitUntil([&] { return !pageRowsOf(page).isEmpty(); }, 15000);
+        return settled(*window, service) ? pageRowsOf(page) : QStringList{QStringLiteral("<runs never ended>")};
     };
     const QStringList newest = show(QStringLiteral("2024-05-17"));
     QVERIFY2(!newest.isEmpty(), "no rows");
@@ -601,15 +600,8 @@ void TestDemo::screenshotsOfEveryPage()
         QSKIP("DEMO_SCREENSHOTS names no folder");
     window->resize(1600, 900);
     for (const PageRow &row : pageRows()) {
-        QWidget *page = window->pageWidget(row.page);
         choose(*window, QString::fromLatin1(row.radio), QStringLiteral("2024-05-17"));
-        QStringList last;
-        for (int waited = 0, still = 0; waited < 8000 && still < 5; waited += 100) {
-            QTest::qWait(100);
-            const QStringList now = page ? pageRowsOf(page) : QStringList();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        QVERIFY(settled(*window, service));
         QVERIFY(window->grab().save(QStringLiteral("%1/page%2.png").arg(folder).arg(row.page, 2, 10, QLatin1Char('0'))));
     }
 }

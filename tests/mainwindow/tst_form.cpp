@@ -410,12 +410,23 @@ public:
         return false;
     }
 };
+
+// Delivers what is posted (layout requests, the window's update request and what they post in turn), so the paints
+// they lead to are done.
+void flushPaints()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 }
 
 void TestForm::pageSwitchRepaintsOnlyThePages()
 {
     window->showPageOf(QStringLiteral("radioButton_lbtt"));
-    QTest::qWait(200);
+    // The count starts from a settled window: the runs the earlier cases' radios began have ended, their rows and
+    // labels are shown and painted.
+    QVERIFY(testsupport::settleRuns(service));
+    flushPaints();
     // The buttons, boxes and labels of the header and bottom bars, clear of the pages.
     PaintCount bars;
     int watched = 0;
@@ -431,9 +442,10 @@ void TestForm::pageSwitchRepaintsOnlyThePages()
     PaintCount shown;
     window->pageWidget(2)->installEventFilter(&shown);
     window->showPageOf(QStringLiteral("radioButton_zrzt"));
-    QTest::qWait(200);
     QCOMPARE(window->pageStack->currentIndex(), 2);
-    QVERIFY(shown.painted > 0);
+    // A bar the switch marked is painted in the pass that paints the page, or in what that pass posts.
+    QTRY_VERIFY_WITH_TIMEOUT(shown.painted > 0, 20000);
+    flushPaints();
     QCOMPARE(bars.painted, 0);
 }
 

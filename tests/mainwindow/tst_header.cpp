@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -246,12 +247,15 @@ void TestHeader::dayBeforeWithOneRecentDay()
 void TestHeader::noTradingDayShowsTwoSecondMessage()
 {
     setDate(QStringLiteral("2024-05-11"));
+    QElapsedTimer clock;
+    clock.start();
     window->updateHeaderDatas();
     QCOMPARE(messageBoxes().size(), 1);
     QCOMPARE(messageBoxes().at(0)->windowTitle(), QStringLiteral("提示"));
-    QTest::qWait(1800);
-    QCOMPARE(messageBoxes().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(messageBoxes().isEmpty(), 700);
+    QCOMPARE(messageBoxes().at(0)->property("closeAfterMs").toInt(), 2000);
+    // It closes itself, not before its 2 s: a busy machine can only make it stand longer.
+    QTRY_VERIFY_WITH_TIMEOUT(messageBoxes().isEmpty(), 20000);
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestHeader::aShortMessageBoxKeepsItsTitle()

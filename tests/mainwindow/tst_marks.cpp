@@ -488,7 +488,8 @@ void TestMarks::escCancels()
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first().first().toString(), QString::fromUtf8("同花顺标记已取消!"));
     const int sentAtCancel = fake.calls.size();
-    QTest::qWait(50);
+    // The fake's pauses are timers of 0 ms: the step the cancel cut short would have come by a later one's shot.
+    QVERIFY(testsupport::pastTimerOf(0));
     QCOMPARE(fake.calls.size(), sentAtCancel);
     QCOMPARE(fake.clipboard, QStringLiteral("user text"));
     // Esc now reaches the window again.

@@ -31,6 +31,16 @@
 using namespace pageprotocol;
 
 namespace {
+// The workers made per request (a plate's stocks, the interval's stocks) answer the window that made them, and one
+// may still wait for its deadline as a case ends: the window goes once they have ended.
+void closeWindow(Widget *window)
+{
+    testsupport::waitUntil([window] { return window->ggWorkersAlive == 0 && window->qjtjggWorkersAlive == 0; },
+                           60000);
+    delete window;
+}
+using OwnedWindow = std::unique_ptr<Widget, void (*)(Widget *)>;
+
 const QString DAY = QStringLiteral("yyyy-MM-dd");
 const QString HEADER_MESSAGE = QStringLiteral("时间不在开盘日期内!");
 
@@ -157,7 +167,7 @@ private slots:
     void workersLiveOnTheirThreadsAndResultsReachTheWindow();
 
 private:
-    std::unique_ptr<Widget> makeWindow();
+    OwnedWindow makeWindow();
     FakeService service;
 };
 
@@ -186,9 +196,9 @@ void TestPageProtocol::cleanup()
     closeMessages();
 }
 
-std::unique_ptr<Widget> TestPageProtocol::makeWindow()
+OwnedWindow TestPageProtocol::makeWindow()
 {
-    std::unique_ptr<Widget> window(new Widget);
+    OwnedWindow window(new Widget, closeWindow);
     // Page 27 asks for the fund-flow snapshot only while it has none (tst_pages-fundflow).
     window->zlzjtsJson = QJsonObject{{QStringLiteral("600000"), QStringLiteral("x")}};
     closeMessages();
@@ -470,6 +480,10 @@ void TestPageProtocol::startBeforeThreadRunsIsDeliveredAtThreadStart()
     QSignalSpy done(window->qiangDuWorker, &QiangDu::qdFinished);
     emit window->startQd(QStringLiteral("2024-01-09"), false, QStringLiteral("2024-01-08"));
     emit window->startQd(NEWEST, true, QStringLiteral("2024-01-09"));
+    // Nothing can deliver the starts while the worker's thread has not run: no event would end the wait for a start
+    // that wrongly runs, so a short margin gives one the chance.
+    QCOMPARE(window->qiangDuWorker->thread(), window->qiangDuThread);
+    QVERIFY(!window->qiangDuThread->isRunning());
     QTest::qWait(300);
     QVERIFY(service.requestsTo(vrn::PATH).isEmpty());
     QCOMPARE(done.count(), 0);

@@ -304,7 +304,7 @@ void TestPagesDown::nonTradingDay()
     QVERIFY2(!hasAnyItem(shown), qPrintable(table));
     // The header adds a message of its own.
     QVERIFY2(timedMessages().contains(message), qPrintable(timedMessages().join('|')));
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY2(zrztTargets().isEmpty(), qPrintable(radio));
     QVERIFY2(service.requestsTo(DTB_PATH).isEmpty(), qPrintable(radio));
     QVERIFY2(service.requestsTo(COMMUNITY_PATH).isEmpty(), qPrintable(radio));

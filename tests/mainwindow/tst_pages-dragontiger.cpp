@@ -287,9 +287,10 @@ void TestPagesDragonTiger::dayWithoutAListStartsNothing()
     }
     window->lhxwRows = {filled(15)};
     window->yzlhRows = {filled(11)};
+    const testsupport::ShownMessages shown;
     choose(window->findChild<QRadioButton *>(radio), date);
-    QTest::qWait(200);
-    QVERIFY2(timedMessages().contains(message), qPrintable(timedMessages().join(", ")));
+    QVERIFY(testsupport::startsAnswered(window.get()));
+    QVERIFY2(shown.texts().contains(message), qPrintable(shown.texts().join(", ")));
     QVERIFY(targetsTo(vrn::PATH, "GetStockList").isEmpty());
     QVERIFY(targetsTo(vrn::PATH, "GetYTFP_BKHX").isEmpty());
     for (const QString &name : cleared) {

@@ -172,7 +172,7 @@ void TestPagesFundFlow::otherDaysAskForNothing()
     window->jxNew = false;
     choose(window->ui->radioButton_ssdd, OLDER);
     QCOMPARE(window->pageStack->currentIndex(), 44);
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(targetsTo(LIST), QStringList());
     // The last ranking stays.
     QCOMPARE(window->zlzjtsTable->rowCount(), 1);
@@ -215,7 +215,7 @@ void TestPagesFundFlow::traderPageAsksForTheSnapshotUntilItHasOne()
     const int shown = window->zlzjtsTable->rowCount();
     service.clearRequests();
     choose(window->ui->radioButton_yzdx2, NEWEST);
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(targetsTo(LIST), QStringList());
     QCOMPARE(window->zlzjtsTable->rowCount(), shown);
 }
@@ -234,7 +234,7 @@ void TestPagesFundFlow::monitorChecksTheCode()
     window->ssddCodeEdit->setText(code);
     window->ssddStartButton->click();
     QCOMPARE(timedMessages(), QStringList{"输入个股代码!"});
-    QTest::qWait(100);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(monitorTargets(), QStringList());
     QVERIFY(!window->ssddCodeEdit->isReadOnly());
 }

@@ -207,7 +207,7 @@ void TestPagesGrab::ztgjjClosedDayClearsAndSays()
     choose(window->ui->radioButton_ztgjj, QStringLiteral("2024-03-16"));
     QVERIFY(!hasAnyItem(window->ztgjjTable));
     QVERIFY2(timedMessages().contains("当前日期非开盘日期!"), qPrintable(timedMessages().join('|')));
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     for (const RecordedRequest &r : service.requests())
         QVERIFY2(!r.target.contains("2024-03-16") && !r.target.contains("20240316"), r.target.constData());
 }
@@ -380,11 +380,12 @@ void TestPagesGrab::jjqcPageFetchesItsThreeLists()
 void TestPagesGrab::jjqcClosedDayDoesNothing()
 {
     window->getjjqcFinished({plateRow("801001", "1", "0")}, {}, {});
+    const testsupport::ShownMessages shown;
     choose(window->ui->radioButton_jjqc, QStringLiteral("2024-03-16"));
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "GetBKJJ_w36").isEmpty());
     QCOMPARE(column(window->bkjjydTable, 0), QStringList{"801001"});
-    QVERIFY2(!timedMessages().contains("周末和节假日为非开盘时间!"), qPrintable(timedMessages().join('|')));
+    QVERIFY2(!shown.texts().contains("周末和节假日为非开盘时间!"), qPrintable(shown.texts().join('|')));
 }
 
 void TestPagesGrab::jjqcTablesSortAndColour()
@@ -488,13 +489,13 @@ void TestPagesGrab::plateClickOnAClosedDayStartsNothing()
     window->getjjqcFinished({plateRow("801001", "3", "0")}, {}, {});
     window->bkjjydTable->setCurrentCell(0, 0);
     window->bkjjydClickedChange();
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "GetBKJJBL").isEmpty());
     // Nothing selected: nothing at all.
     window->bkjjydTable->clearSelection();
     chooseDay(TODAY);
     window->bkjjydClickedChange();
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "GetBKJJBL").isEmpty());
 }
 

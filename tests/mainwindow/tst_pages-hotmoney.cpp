@@ -160,12 +160,15 @@ void TestPagesHotMoney::rankingButtonChecks()
     window->sslhTable->setItem(0, 0, new QTableWidgetItem("600000"));
     window->sslhStartTimeEdit->setText(start);
     window->sslhEndTimeEdit->setText(end);
+    QSignalSpy starts(window.get(), &Widget::startSslhb);
     window->sslhGenerateButton->click();
     if (query.isEmpty()) {
         QCOMPARE(timedMessages(), QStringList{message});
         QVERIFY(window->sslhGenerateButton->isEnabled());
         QCOMPARE(window->sslhGenerateButton->styleSheet(), IDLE);
-        QTest::qWait(200);
+        // A ranking would have started at the click; what the page's own run asked has been answered.
+        QCOMPARE(starts.size(), 0);
+        QVERIFY(testsupport::runsEnded());
         QVERIFY(targets().isEmpty());
         // A day without trading clears the cells and keeps the rows.
         QCOMPARE(window->sslhTable->rowCount(), 1);
@@ -277,12 +280,13 @@ void TestPagesHotMoney::aFailedStockKeepsItsPlates()
     service.clearRoutes();
     service.route(vrn::PATH, {{"a", "GetStockIDPlate"}, {"StockID", "600001"}}, R"({"List":[["802","B",2]]})");
     service.route(vrn::PATH, {{"a", "GetStockIDPlate"}, {"StockID", "000002"}}, "<html>busy</html>");
+    const testsupport::ShownMessages shown;
     window->handleOptionSSLHB();
+    // The success would be told as the plates are shown, when the loading ends.
     QTRY_VERIFY(!window->sslhbPlatesLoading);
     QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"B:2.00、", u8"A:1.00、"}));
     QCOMPARE(window->sslhbRows.value(1).value(25), QString::fromUtf8(u8"A:1.00、"));
-    QTest::qWait(100);
-    QVERIFY(timedMessages().filter(u8"获取成功").isEmpty());
+    QVERIFY(shown.texts().filter(u8"获取成功").isEmpty());
 }
 
 void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem_data()
@@ -307,11 +311,11 @@ void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem()
     // No stock has plates now: a service that stopped answering, which empties no cell and is no success.
     service.clearRoutes();
     service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, reply, status);
+    const testsupport::ShownMessages shown;
     window->handleOptionSSLHB();
     QTRY_VERIFY(!window->sslhbPlatesLoading);
     QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"A:1.00、", u8"A:1.00、"}));
-    QTest::qWait(100);
-    QVERIFY(timedMessages().filter(u8"获取成功").isEmpty());
+    QVERIFY(shown.texts().filter(u8"获取成功").isEmpty());
 }
 
 void TestPagesHotMoney::traderGroupsAndTheirDetails()
@@ -363,11 +367,16 @@ void TestPagesHotMoney::clicksThatOpenNoDetails()
                              {"", "600002", u8"乙", "1%", "1.00", "1.00", "0.00"},
                              {u8"坏组", "600003", u8"丙", "1%", "1.00", "1.00", "0.00"}},
                             {"91", "91", "91&a=GroupLog"});
+    // What earlier cases started has ended, so that every request from here on is the clicks'.
+    QVERIFY(testsupport::startsAnswered(window.get()));
     service.clearRequests();
+    // A detail would start at the click.
+    QSignalSpy details(window.get(), &Widget::startyzdxxd);
     emit window->yzdxtTable->cellClicked(0, 1);
     emit window->yzdxtTable->cellClicked(1, 0);
     emit window->yzdxtTable->cellClicked(2, 0);
-    QTest::qWait(300);
+    QCOMPARE(details.size(), 0);
+    QVERIFY(testsupport::runsEnded());
     QVERIFY(service.requests().isEmpty());
 }
 

@@ -256,12 +256,14 @@ void TestPagesInterval::radioShowsPlatesAndTheWholeMarket()
 {
     routeRange();
     setRange(historyDays().first(), NEWEST);
+    // The wait message closes itself, maybe before the rows come on a busy machine.
+    const testsupport::ShownMessages messages;
     choose(window->ui->radioButton_qjtj, historyDays().at(10));
     QCOMPARE(window->pageStack->currentIndex(), 17);
     QTRY_COMPARE_WITH_TIMEOUT(plateTable()->rowCount(), 3, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(stockTable()->rowCount(), 3, 20000);
     QVERIFY(window->jxNew);
-    QCOMPARE(shown(WAIT_ALL), 1);
+    QCOMPARE(messages.texts().count(WAIT_ALL), 1);
 
     const QList<RecordedRequest> platesAsked = asked(sectorhosts::QUOTE, "GetInterviewsByDateZS");
     QCOMPARE(platesAsked.size(), 1);
@@ -408,6 +410,9 @@ void TestPagesInterval::wholeMarketButton()
     QCOMPARE(stockStarts.size(), 1);
     QCOMPARE(stockStarts.at(0), (QVariantList{"000001", historyDays().at(1), historyDays().at(0), false, "all"}));
     QCOMPARE(shown(WAIT_ALL), 1);
+    // The message may close itself while the rows come: what follows is read from those shown after it.
+    testsupport::closeTimedMessages();
+    const testsupport::ShownMessages messages;
     QTRY_COMPARE_WITH_TIMEOUT(stockTable()->rowCount(), 3, 20000);
     QCOMPARE(asked(sectorhosts::HISTORY, "GetInterviewsByDateStock").size(), 2);
     // Once a plate is picked, the button asks for the whole market under that plate's code.
@@ -417,7 +422,8 @@ void TestPagesInterval::wholeMarketButton()
     QCOMPARE(stockStarts.size(), 2);
     QCOMPARE(stockStarts.at(1).at(0).toString(), QStringLiteral("801001"));
     QCOMPARE(stockStarts.at(1).at(4).toString(), QStringLiteral("all"));
-    QCOMPARE(shown(WAIT_ALL), 1);
+    // A plate's stocks, however many, bring no wait message.
+    QVERIFY(!messages.texts().contains(WAIT_ALL));
     // Nothing picked and no whole market asked: nothing starts.
     plateTable()->clearSelection();
     window->getQjtjGG(QStringLiteral("gg"));

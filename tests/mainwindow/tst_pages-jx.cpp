@@ -359,10 +359,12 @@ void TestPagesJx::emptyRankingMessageOnlyWithoutFailure()
     // A failed ranking is no time error: the failure notice tells, the table shows what arrived.
     service.route(vrn::PATH, {{"a", "RealRankingInfo"}}, "busy", 503);
     chooseDay("2024-05-17");
+    const testsupport::ShownMessages messages;
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_jx_toggled", Q_ARG(bool, true)));
     QTRY_VERIFY_WITH_TIMEOUT(failures > 0, 20000);
-    QTest::qWait(200);
-    QCOMPARE(shown(BAD_WINDOW), 0);
+    // The ranking is shown before its run's notice is told; the page's other runs have ended too.
+    QVERIFY(testsupport::runsEnded());
+    QCOMPARE(messages.texts().count(BAD_WINDOW), 0);
     QVERIFY(!window->jxFailedRun);
 }
 
@@ -468,8 +470,8 @@ void TestPagesJx::quickPlateClicksNeverMix()
     const quint16 port = service.port();
     service.stop();
     QVERIFY(service.start(port));
+    // A worker's rows reach the window before the news of its end.
     QTRY_COMPARE_WITH_TIMEOUT(window->ggWorkersAlive, before, 20000);
-    QTest::qWait(100);
     QCOMPARE(column(window->ui->tableWidget3, 0), QStringList{"600519"});
 }
 

@@ -492,12 +492,11 @@ void TestPagesLadder::closedDay()
     // Saturday, in neither list.
     setDays({TODAY, PREVIOUS}, {PREVIOUS, TODAY}, "2024-05-18");
 
+    const testsupport::ShownMessages messages;
     window->findChild<QRadioButton *>(radio)->setChecked(true);
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(actionTargets().isEmpty());
-    QStringList shown;
-    for (QMessageBox *box : timedBoxes())
-        shown << box->windowTitle() + ": " + box->text();
+    const QStringList shown = messages.titled();
     QVERIFY2(shown.count("提示: " + WEEKEND_MESSAGE) == 1, qPrintable(shown.join(" | ")));
     // Cleared contents keep the row count; the cells are gone.
     QCOMPARE(window->lbtt1Table->item(0, 0) == nullptr, clears);

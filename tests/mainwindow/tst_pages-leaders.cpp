@@ -238,7 +238,7 @@ void TestPagesLeaders::leadersPageOnAWeekendAsksNothing()
 {
     choose(window->ui->radioButton_todayLy, "2024-05-18");
     QTRY_VERIFY(testsupport::timedMessages().contains(QStringLiteral("时间不再开盘时间内")));
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "RealRankingInfo").isEmpty());
 }
 
@@ -325,16 +325,17 @@ void TestPagesLeaders::cancelStopsTheScanWithTheRowsSoFar()
     window->stockDataJson = stocks;
     window->agRows.clear();
     const ProgressSeen seen = scanWith([this](QProgressDialog *dialog) {
-        // Once the first stock has answered and the sixth is asked, the user cancels.
-        QTRY_COMPARE(service.requests().size() >= 6, true);
-        QTest::qWait(100);
+        // Once the first stock has answered and the sixth is asked, the user cancels: the sixth is asked after the
+        // first answer is kept, and the cancel reaches the worker after that.
+        QTRY_VERIFY_WITH_TIMEOUT(targetsTo(vrn::PATH, "GetStockIDPlate").size() >= 6, 20000);
         dialog->findChild<QPushButton *>()->click();
     });
     QVERIFY(seen.opened);
     QVERIFY(!seen.stuck);
     QVERIFY(!window->agProgress->isVisible());
     QTRY_COMPARE(window->agRows, (Rows{{"600001.SH", u8"股票1", u8"银行"}}));
-    QTest::qWait(300);
+    // The stopped scan has ended: it asks nothing more.
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(targetsTo(vrn::PATH, "GetStockIDPlate").size(), 6);
     // Fewer rows than a whole market: the next visit scans again.
     service.clearRoutes();
@@ -356,7 +357,7 @@ void TestPagesLeaders::completeScanIsNotRepeated()
     const ProgressSeen seen = scanWith();
     QVERIFY(!seen.opened);
     QCOMPARE(window->pageStack->currentIndex(), 26);
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "GetStockIDPlate").isEmpty());
     QCOMPARE(window->agRows.size(), 5000);
 

@@ -290,7 +290,8 @@ void TestPagesPlates::liveWatchFromServiceKeepsTheCount()
     window->ui->lineEdit_num->setText(QStringLiteral("17"));
     choose(window->ui->radioButton_ssdp, QStringLiteral("2024-05-17"));
     QTRY_COMPARE_WITH_TIMEOUT(window->ssdpBkRows.size(), 3, 20000);
-    QTest::qWait(200);
+    // The page's other tables come from runs of their own.
+    QVERIFY(testsupport::settleRuns(service));
     QCOMPARE(window->pageStack->currentIndex(), 37);
     // Strongest first; the forecast by its live change.
     QCOMPARE(column(window->ssdpbkTable, 0), (QStringList{"801001", "801002", "80100x"}));
@@ -439,7 +440,8 @@ void TestPagesPlates::chooserKeepsTheSelection()
 
     // Another day's list without 军工: the rest comes back ticked, the ids stay until the next click.
     window->getbkdjbkFinished(Rows{{"801002", "芯片"}, {"801001", "机器人"}});
-    QTest::qWait(0);
+    // The old boxes go with their deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(window->bkdjPlateLayout->count(), 1);
     QCOMPARE(checkedNames(window->bkdjbkCheckBoxes), (QStringList{"[ ]芯片", "[x]机器人"}));
     QCOMPARE(window->bkdjSelectedIds, QStringLiteral("801001,801003"));

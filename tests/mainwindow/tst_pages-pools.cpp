@@ -337,7 +337,7 @@ void TestPagesPools::nonTradingDay()
     choose(window->findChild<QRadioButton *>(radio), QStringLiteral("2024-03-16"));
     QVERIFY2(timedMessages().contains(message), qPrintable(timedMessages().join('|')));
     QCOMPARE(shown->item(0, 0) == nullptr, cleared);
-    QTest::qWait(50);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(poolTargets(THS_POOL).isEmpty());
     QVERIFY(poolTargets(XGB_POOL).isEmpty());
 }

@@ -282,7 +282,7 @@ void TestPagesReasons::communityPageOnNonTradingDayStartsNothing()
     setDate(QStringLiteral("2024-03-10"));
 
     showPage(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(service.requestsTo(FIELD_PATH).isEmpty());
     // Only the header bar's own note on the day.
     QVERIFY(!timedMessages().contains(NOT_YET));
@@ -310,19 +310,17 @@ void TestPagesReasons::communityFailureIsNoNotYetMessage()
     window->ui->lineEdit_num->clear();
     setDate(QStringLiteral("2024-03-14"));
 
+    // The message closes itself, maybe before the count is shown on a busy machine.
+    const testsupport::ShownMessages shown;
     showPage(window->ui->radioButton_jiucai, "on_radioButton_jiucai_toggled");
     QTRY_COMPARE(window->jcydTable->rowCount(), 0);
     QCOMPARE(service.requestsTo(FIELD_PATH).size(), 1);
     QTRY_COMPARE(window->ui->lineEdit_num->text(), QStringLiteral("0"));
-    QCOMPARE(timedMessages().contains(NOT_YET), notYet);
+    QCOMPARE(shown.texts().contains(NOT_YET), notYet);
     // The header's own workers answer this page's empty stand-ins with a notice of their own, so only the failed
     // field is counted here.
-    if (notYet) {
-        QTest::qWait(100);
-        QVERIFY(!timedMessages().isEmpty());
-    } else {
+    if (!notYet)
         QTRY_COMPARE(failures, 1);
-    }
     QVERIFY(window->jcydjxRows.isEmpty());
 }
 
@@ -355,7 +353,7 @@ void TestPagesReasons::reasonsPageFetchesOnlyUntilComplete()
     window->agztyyRows = complete;
 
     showPage(window->ui->radioButton_agvrnztyy, "on_radioButton_agvrnztyy_toggled");
-    QTest::qWait(300);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(service.requestsTo(REASONS_PATH).isEmpty());
     QCOMPARE(window->agztyyRows.size(), 5000);
 
@@ -423,7 +421,7 @@ void TestPagesReasons::platePageWaitsForClose()
 
     showPage(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
     QTRY_VERIFY(timedMessages().contains(QStringLiteral("还未收盘!")));
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(platesRequests(service).isEmpty());
 }
 
@@ -635,7 +633,8 @@ void TestPagesReasons::jcydjxEmptyResult()
     if (failed) {
         QTRY_COMPARE(failures, 1);
     } else {
-        QTest::qWait(100);
+        // A notice is posted to the event loop: delivered by the time the runs have ended and their posts are in.
+        QVERIFY(testsupport::runsEnded());
         QCOMPARE(failures, 0);
     }
     QVERIFY(window->jcydjxRows.isEmpty());

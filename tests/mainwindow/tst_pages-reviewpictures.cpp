@@ -212,8 +212,10 @@ void TestPagesReviewPictures::anArticleWithAScriptShowsItsTextOnly()
     service.routeFile(jcgsfp::PATH, {}, "news/jcgsfp_diagram.json");
     choose(window->ui->radioButton_vrn, "2024-12-13");
     QTRY_VERIFY(window->ztfpAxWidget->source().contains("复盘正文"));
-    QTest::qWait(200);
-    QVERIFY(shownText(window->ztfpAxWidget).contains("复盘正文"));
+    // Shown once the view has rendered what was written; a fetch of the render is sent as it renders, a short
+    // margin lets one reach the service (no event tells of a fetch never made).
+    QTRY_VERIFY(shownText(window->ztfpAxWidget).contains("复盘正文"));
+    QTest::qWait(100);
     QVERIFY(!shownText(window->ztfpAxWidget).contains("注入"));
     QCOMPARE(service.requestsTo("/evil.js").size(), 0);
     Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QString());
@@ -280,7 +282,8 @@ void TestPagesReviewPictures::topicClicksThatAskNothing()
     emit window->csmTable->cellClicked(1, 0);
     QTRY_VERIFY(window->csmDetailTextEdit->toPlainText().isEmpty());
     emit window->csmTable->cellClicked(0, 1);
-    QTest::qWait(100);
+    // The worker, given no usable id, asks nothing: what the clicks started has reached it and ended.
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(targetsTo(VRN_PATH, "InfoGet"), QStringList());
     // An empty list empties the table; a click on it does nothing.
     window->getcsmFinished({}, {});

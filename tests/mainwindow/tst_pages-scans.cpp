@@ -261,7 +261,8 @@ void TestPagesScans::cancelShowsTheRowsSoFar()
     QVERIFY(!seen.stuck);
     QVERIFY(!window->aggdrsProgress->isVisible());
     QTRY_COMPARE(window->aggdrsRows, (Rows{{"600001", "a", "10", "", "", "0.00", "0.00", ""}}));
-    QTest::qWait(200);
+    // The stopped scan has ended: it asks nothing more.
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(targetsTo(vrn::PATH, "GetGuDong").size(), 2);
 }
 
@@ -554,8 +555,9 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
         Shown() { FailureNotifier::windowShown(); }
         ~Shown() { FailureNotifier::holdUntilWindowShown(); }
     } windowShown;
-    // What an earlier run told as it ended comes now, before the count starts.
-    QTest::qWait(100);
+    // What an earlier run told as it ended, or the window held, comes now, before the count starts.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     FailureNotifier::resetThrottle();
     failures = 0;
     closeTimedMessages();
@@ -571,7 +573,8 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     // Each row is a good answer's.
     for (const QStringList &row : *kept)
         QVERIFY(QStringLiteral("GL").contains(answers.at(row.at(0).left(6).right(2).toInt() - 1)));
-    QTest::qWait(200);
+    // The reach and the notice are told as the scan ends.
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(shown.texts().filter(u8"扫描未完成"), reach.isEmpty() ? QStringList() : QStringList{reach});
     QCOMPARE(failures, notices);
     if (rows == 0)
@@ -637,8 +640,7 @@ void TestPagesScans::aScanWithoutDataKeepsTheRowsOfTheLastGoodOne()
     closeTimedMessages();
     testsupport::ShownMessages shown;
     QVERIFY(!scanWith(window->findChild<QRadioButton *>(radio)).stuck);
-    QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 10000));
-    QTest::qWait(200);
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(*kept, good);
     QVERIFY(shown.texts().filter(u8"扫描未完成").isEmpty());
 }

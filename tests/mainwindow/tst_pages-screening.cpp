@@ -234,8 +234,12 @@ void TestPagesScreening::naturalLanguageQueryOnlyLinks()
     QVERIFY(window->thswcxgButton->isEnabled());
 
     service.clearRequests();
+    // A query would start as the click is handled; had one started, its requests are sent by the time its run ends.
+    QSignalSpy panels(window.get(), &Widget::startdcssgg);
+    QSignalSpy queries(window.get(), &Widget::startthswcxg);
     emit window->thswcxgTable->itemClicked(window->thswcxgTable->item(0, 0));
-    QTest::qWait(200);
+    QCOMPARE(panels.size() + queries.size(), 0);
+    QVERIFY(testsupport::runsEnded());
     QVERIFY(screeningOnly(service.requests()).isEmpty());
 }
 
@@ -283,13 +287,16 @@ void TestPagesScreening::emptyTextIsRefused()
     QTimer *timer = window->pageTimers.value(page == 46 ? "dcznxgRefreshTimer" : "thswcxgRefreshTimer");
     QVERIFY(timer && timer->isActive());
     edit->clear();
+    QSignalSpy starts(window.get(), page == 46 ? &Widget::startdcznxg : &Widget::startthswcxg);
     button->click();
     QCOMPARE(timedMessages(), QStringList{QStringLiteral("内容不能为空!")});
     QVERIFY(button->isEnabled());
     QVERIFY(!timer->isActive());
     closeTimedMessages();
     QCOMPARE(page == 46 ? window->dcznxgHistory : window->thswcxgHistory, history);
-    QTest::qWait(100);
+    // Nothing started at the click, and no run of anything else asked a screening either.
+    QCOMPARE(starts.size(), 0);
+    QVERIFY(testsupport::runsEnded());
     QVERIFY(screeningOnly(service.requests()).isEmpty());
 }
 
@@ -311,13 +318,17 @@ void TestPagesScreening::noRunInsideARun()
     window->pageStack->setCurrentIndex(page);
     (smart ? window->dcznxgEdit : window->thswcxgEdit)->setText("A");
     (smart ? window->dcznxgButton : window->thswcxgButton)->click();
+    QVERIFY(!(smart ? window->dcznxgButton : window->thswcxgButton)->isEnabled());
     (smart ? window->dcznxgEdit : window->thswcxgEdit)->setText("B");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     window->handleWindowKey(&enter);
     QVERIFY(window->callByName(smart ? "dcznxgData()" : "thswcxgData()"));
     QTableWidget *table = smart ? window->dcznxgTable : window->thswcxgTable;
-    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), smart ? 2 : 3, 20000);
-    QTest::qWait(900);
+    // The button came back with this case's result (the click turned it off); a second run, had Return or the
+    // timer started one, would still be under way or waiting behind it.
+    QTRY_VERIFY_WITH_TIMEOUT((smart ? window->dcznxgButton : window->thswcxgButton)->isEnabled(), 20000);
+    QVERIFY(testsupport::runsEnded());
+    QCOMPARE(table->rowCount(), smart ? 2 : 3);
     const QList<RecordedRequest> posts = service.requestsTo(smart ? SMART_SEARCH : NL_QUESTION);
     QCOMPARE(posts.size(), 1);
     QVERIFY(posts.at(0).body.contains(smart ? "\"keyWord\": \"A\"" : "\"question\": \"A\""));

@@ -331,12 +331,19 @@ void TestPagesSentiment::overlappingNewHighStartsGiveOneSuffix()
     service.routeFile(vrn::PATH, {{"a", "GroupCount_w28"}}, "brxg/history.json");
     service.hang(vrn::PATH, {{"a", "GroupCount_w28"}, {"Date", "2024-05-16"}});
     window->startBrxgDays(QStringLiteral("2024-05-17"), false);
-    QTest::qWait(200);
+    // The second start comes while the first run waits on its slow day.
+    const auto slowDayAsked = [this] {
+        for (const RecordedRequest &r : service.requestsTo(vrn::PATH))
+            if (r.queryValue("Date") == "2024-05-16")
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(slowDayAsked(), 20000);
     window->startBrxgDays(QStringLiteral("2024-05-15"), false);
     QTRY_VERIFY_WITH_TIMEOUT(window->brxgGroupBoxes.at(0)->title().contains('|'), 20000);
     // The older run ended at its deadline; the newer one, which asks nothing slow, shows alone.
     QTRY_VERIFY_WITH_TIMEOUT(window->brxgGroupBoxes.at(6)->title().contains('|'), 20000);
-    QTest::qWait(300);
+    QVERIFY(testsupport::runsEnded());
     for (QGroupBox *box : window->brxgGroupBoxes)
         QCOMPARE(box->title().count(QStringLiteral("|新高数量")), 1);
     QCOMPARE(window->brxgGroupBoxes.at(0)->title(), QStringLiteral("2024-05-15|新高数量17"));

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedLayout>
@@ -32,16 +31,6 @@ bool hasForeground(const QTableWidget *table, int r, int c)
 {
     const QTableWidgetItem *item = table->item(r, c);
     return item && item->data(Qt::ForegroundRole).isValid();
-}
-
-int timedMessages(const QString &text)
-{
-    int n = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            if (box->objectName() == QLatin1String("timedMessageBox") && box->text() == text)
-                ++n;
-    return n;
 }
 
 // A VRN stock row: code, name, reason, first and last limit-up time, boards, main net amount, the rest.
@@ -245,9 +234,10 @@ void TestPagesVrnCls::vrnNonTradingDayStartsNothing()
     window->getvrnztFinished(Rows{vrnRow("600001", "银行(3)", "2")}, Rows{{"银行", "1"}});
     window->vrnztGroupBox->setTitle(QString());
     chooseDay("2024-05-18");
+    const testsupport::ShownMessages shown;
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_radioButton_vrnzt_toggled", Q_ARG(bool, true)));
-    QTest::qWait(300);
-    QCOMPARE(timedMessages(QStringLiteral("时间不在开盘期内!")), 1);
+    QVERIFY(testsupport::startsAnswered(window.get()));
+    QCOMPARE(shown.texts().count(QStringLiteral("时间不在开盘期内!")), 1);
     for (const RecordedRequest &r : service.requestsTo(vrn::PATH))
         QVERIFY2(r.queryValue("a") != "HisDaBanList" && r.queryValue("a") != "GetPlateInfo", r.target.constData());
     QVERIFY(window->vrnztGroupBox->title().isEmpty());

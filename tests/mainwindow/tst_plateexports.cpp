@@ -87,6 +87,8 @@ private slots:
 private:
     std::unique_ptr<Widget> openWindow();
     QList<QThread *> loaderThreads(Widget *w) const;
+    // A load is handed to its loader at once, as the click or tick is handled; busy until its run has ended.
+    bool anyLoaderBusy(Widget *w) const;
     void writeWindowFile(const QByteArray &text);
     // The plate stock pages asked for; the window's own start-up requests left out.
     QList<RecordedRequest> stockRequests() const;
@@ -137,6 +139,16 @@ std::unique_ptr<Widget> TestPlateExports::openWindow()
     w->ggSortColumn = 2;
     w->ui->tableWidget3->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
     return w;
+}
+
+bool TestPlateExports::anyLoaderBusy(Widget *w) const
+{
+    for (LoadData *loader : {w->loadDataWorker, w->excelTimedLoadWorker, w->nameTimedLoadWorker,
+                             w->zxgTimedLoadWorker, w->thsTimedLoadWorker, w->dzhTimedLoadWorker,
+                             w->bkNameTimedLoadWorker})
+        if (loader->isBusy())
+            return true;
+    return false;
 }
 
 QList<QThread *> TestPlateExports::loaderThreads(Widget *w) const
@@ -240,7 +252,7 @@ void TestPlateExports::buttonsOnOtherPagesOnlyStoreTheInterval()
     for (QPushButton *b : {w->ui->pushButton_bkName, w->ui->pushButton_ths, w->ui->pushButton_dzh})
         QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(w->timedExportInterval, 30);
-    QTest::qWait(100);
+    QVERIFY(!anyLoaderBusy(w.get()));
     QVERIFY(stockRequests().isEmpty());
     for (QThread *thread : loaderThreads(w.get()))
         QVERIFY(!thread->isRunning());
@@ -325,7 +337,7 @@ void TestPlateExports::menuWithoutSelectionDoesNothing()
     for (int i : {0, 1, 2, 3, 4, 6})
         menu->actions().at(i)->trigger();
     delete menu;
-    QTest::qWait(100);
+    QVERIFY(!anyLoaderBusy(w.get()));
     QVERIFY(stockRequests().isEmpty());
     QVERIFY(!w->loadDataThread->isRunning());
 }
@@ -342,7 +354,7 @@ void TestPlateExports::timedCsvExport()
     // The first file comes one interval after arming.
     QVERIFY(w->excelExportTimer->isActive());
     QCOMPARE(w->excelExportTimer->interval(), 5000);
-    QTest::qWait(100);
+    QVERIFY(!anyLoaderBusy(w.get()));
     QVERIFY(stockRequests().isEmpty());
     QVERIFY(!QFile::exists(out("plates.csv")));
     w->excelExportTimer->setInterval(50);
@@ -357,8 +369,8 @@ void TestPlateExports::timedCsvExport()
     w->excelExportTimer->setInterval(50);
     QTRY_VERIFY_WITH_TIMEOUT(stockRequests().size() >= 2, 20000);
     w->excelExportTimer->stop();
+    // No tick comes after the stop, and the loads the ticks handed over have ended.
     QTRY_VERIFY_WITH_TIMEOUT(!w->excelTimedLoadWorker->isBusy(), 20000);
-    QTest::qWait(100);
     for (const RecordedRequest &r : stockRequests())
         QCOMPARE(r.queryValue("PlateID"), QByteArray("801001"));
     // Timed results are silent and enable the buttons but the per-plate one.
@@ -373,7 +385,6 @@ void TestPlateExports::timedCsvExport()
     w->timedCsvExport();
     w->timedCsvExport();
     QTRY_VERIFY_WITH_TIMEOUT(!w->excelTimedLoadWorker->isBusy(), 20000);
-    QTest::qWait(100);
     QCOMPARE(stockRequests().size(), 2);
 }
 
@@ -466,7 +477,7 @@ void TestPlateExports::windowFile()
     }
     // Nothing runs at once; a button that armed nothing, or only a wait, can be clicked again.
     QCOMPARE(w->ui->pushButton_zxg->isEnabled(), !exportTimer);
-    QTest::qWait(100);
+    QVERIFY(!anyLoaderBusy(w.get()));
     QVERIFY(stockRequests().isEmpty());
 }
 

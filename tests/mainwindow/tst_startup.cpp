@@ -22,6 +22,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakehotkey.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 namespace {
 const QStringList HOST_KEYS{Keys::VRN_LIVE_HOST,   Keys::VRN_LIVE_HOST2,        Keys::VRN_LIVE_HOST3,
@@ -278,11 +279,12 @@ void TestStartup::startupFailureShowsOnceTheWindowIsUp()
     });
     std::unique_ptr<Widget> owned(new Widget);
     window = owned.get();
-    QTest::qWait(200);
+    // What the window started as it was built has ended and told what it would.
+    QVERIFY(testsupport::startsAnswered(window));
     QCOMPARE(shownOverWindow, QList<bool>{});
     window->show();
     QTRY_COMPARE(shownOverWindow, QList<bool>{true});
-    QTest::qWait(100);
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(shownOverWindow, QList<bool>{true});
     FailureNotifier::setPresenter([](const QString &, int) {});
     FailureNotifier::resetThrottle();
@@ -300,15 +302,15 @@ void TestStartup::refusedSettingsAreToldOnceTheWindowIsUp()
     QCOMPARE(Services::refusedAtLoad(), (QStringList{"community/cookie", "eastmoney/quoteUt", "ok/xgbPoolHost"}));
     testsupport::ShownMessages shown;
     std::unique_ptr<Widget> window(new Widget);
-    QTest::qWait(200);
+    QVERIFY(testsupport::startsAnswered(window.get()));
     // Nothing while the window is built.
     QCOMPARE(shown.texts(), QStringList());
     window->show();
     const QString told = QStringLiteral("设置文件 %1 中 community/cookie、eastmoney/quoteUt、ok/xgbPoolHost "
                                         "的值格式不对，未被采用；需要它的请求不会发出")
                              .arg(QDir::toNativeSeparators(ini));
-    QVERIFY(testsupport::waitUntil([&] { return shown.texts().contains(told); }, 5000));
-    QTest::qWait(200);
+    QVERIFY(testsupport::waitUntil([&] { return shown.texts().contains(told); }, 20000));
+    QVERIFY(testsupport::runsEnded());
     QCOMPARE(shown.texts().filter(QStringLiteral("设置文件")), QStringList{told});
     for (const QString &text : shown.texts())
         QVERIFY2(!text.contains("secret") && !text.contains("bad host") && !text.contains("b c=2"), qPrintable(text));
@@ -320,7 +322,8 @@ void TestStartup::refusedSettingsAreToldOnceTheWindowIsUp()
     testsupport::useFakeHosts(service);
     window.reset(new Widget);
     window->show();
-    QTest::qWait(300);
+    // Told, if at all, from the event loop just after the show.
+    QVERIFY(testsupport::startsAnswered(window.get()));
     QCOMPARE(shown.texts().filter(QStringLiteral("设置文件")), QStringList{told});
     Services::load(QDir(folder->path()).filePath(QStringLiteral("none.ini")));
     testsupport::useFakeHosts(service);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
@@ -232,11 +233,13 @@ void TestTableMenus::chartPopup()
     const QPoint at = dialog->pos();
     service.route("/GetPic.aspx", {{"imageType", "r"}, {"nid", "0.000001"}}, png(60, 10), 200, "image/png");
     service.route("/GetPic.aspx", {{"imageType", "KXL"}, {"nid", "0.000001"}}, "<html></html>", 200, "text/html");
+    // Both replies handled: the manager tells of each just before the popup reads it, in the same delivery.
+    QSignalSpy answered(window->chartPictureManager, &QNetworkAccessManager::finished);
     window->showStockChartPopup("000001");
     QCOMPARE(window->chartPopupDialog, dialog.data());
     QTRY_COMPARE(window->chartMinuteLabel->size(), QSize(60, 10));
-    QTRY_COMPARE(service.requests().size(), 4);
-    QTest::qWait(50);
+    QTRY_COMPARE(answered.size(), 2);
+    QCOMPARE(service.requests().size(), 4);
     QCOMPARE(window->chartDayLabel->size(), QSize(50, 20));
     QCOMPARE(dialog->pos(), at);
 
@@ -341,6 +344,24 @@ private:
     QByteArray oldPath;
 };
 
+// Whether a program this process started still runs or is yet to be reaped: its exit is read, and handled, as it is
+// reaped.
+bool aChildLeft()
+{
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.at(0).isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...: the name may hold spaces, so read after its closing parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1) == self)
+            return true;
+    }
+    return false;
+}
+
 QStringList manualAddressBoxes()
 {
     QStringList out;
@@ -391,7 +412,10 @@ void TestTableMenus::linksSayWhenNoBrowserStarts()
         StandInOpener opener(0);
         QVERIFY(QMetaObject::invokeMethod(window, slot.constData()));
         QVERIFY(testsupport::waitUntil([&opener] { return !opener.asked().isEmpty(); }, 20000));
-        QTest::qWait(300);
+        // A failed exit would be told as the opener's exit is handled.
+        QVERIFY(testsupport::waitUntil([] { return !aChildLeft(); }, 20000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(manualAddressBoxes(), QStringList());
     }
 }

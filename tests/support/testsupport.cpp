@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "common/serialruns.h"
 #include "common/services.h"
@@ -34,8 +35,33 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
+        // The step of the polling, not a wait for something: the condition is read again after each.
         QTest::qWait(10);
     }
+    return true;
+}
+
+bool pastTimerOf(int ms, int timeoutMs)
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    QSignalSpy shot(&marker, &QTimer::timeout);
+    marker.start(ms + ms / 10);
+    if (!received(shot, timeoutMs))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool runsEnded(int timeoutMs)
+{
+    if (!waitUntil([] { return SerialRuns::underWay() == 0; }, timeoutMs))
+        return false;
+    // A run emits its result before it ends: the result is posted to this thread, maybe not yet delivered.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return true;
 }
 
@@ -167,8 +193,10 @@ ShownMessages::ShownMessages()
 bool ShownMessages::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("timedMessageBox"))
-        if (auto *box = qobject_cast<QMessageBox *>(watched))
+        if (auto *box = qobject_cast<QMessageBox *>(watched)) {
             shown.append(box->text());
+            withTitles.append(box->windowTitle() + QStringLiteral(": ") + box->text());
+        }
     return false;
 }
 
@@ -221,6 +249,8 @@ bool settleRuns(const FakeService &service, int timeoutMs)
         if (!waitUntil([] { return SerialRuns::underWay() == 0; }, timeoutMs))
             return false;
         heard = service.requests().size();
+        // A margin after the runs' end, for the few requests made outside a run (a picture, a lookup a result sets
+        // off); a run begun meanwhile is waited for in the next turn.
         QTest::qWait(300);
     }
     return true;

@@ -42,12 +42,15 @@ class ShownMessages : public QObject
 public:
     ShownMessages();
     QStringList texts() const { return shown; }
+    // "title: text" of each.
+    QStringList titled() const { return withTitles; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStringList shown;
+    QStringList withTitles;
 };
 
 // Waits until the spy holds at least `count` emissions, for at most timeoutMs. Unlike QSignalSpy::wait, emissions
@@ -55,6 +58,14 @@ private:
 bool received(QSignalSpy &spy, int timeoutMs, int count = 1);
 // Runs the event loop until the condition holds, for at most timeoutMs; whether it holds.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+// Runs the event loop until a timer of ms (and a tenth more) armed now has shot: a timer armed before it for ms, also
+// a coarse one (which may shoot 5 % late), has shot by then, since due timers shoot in the order they are due. The
+// event after which a check that such a timer did nothing stands. False when it had not shot after timeoutMs.
+bool pastTimerOf(int ms, int timeoutMs = 60000);
+// Waits until no run of the process is under way (a start kept for later included) and delivers what the runs posted
+// as they ended: the event that ends the work a check that nothing happened stands on. A start still on its way to a
+// worker's thread is not seen: spy on it. False when a run was still under way after timeoutMs.
+bool runsEnded(int timeoutMs = 20000);
 
 // Points every host setting at the fake service and sets recognisable test accounts
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").

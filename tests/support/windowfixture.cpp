@@ -1,5 +1,8 @@
 #include "windowfixture.h"
 
+#include <memory>
+
+#include <QAtomicInt>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -91,6 +94,21 @@ bool visitPage(Widget *window, const FakeService &service, const char *radio, in
     }
     waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
     return settleRuns(service, settleMs);
+}
+
+bool startsAnswered(Widget *window, int timeoutMs)
+{
+    // A call queued to a worker after the starts reaches it after them: in the run they began, if any, which is then
+    // under way.
+    const auto reached = std::make_shared<QAtomicInt>(0);
+    int posted = 0;
+    for (const Widget::WorkerEntry &entry : window->workerEntries) {
+        if (!entry.ownThread || !entry.thread->isRunning())
+            continue;
+        QMetaObject::invokeMethod(entry.worker, [reached] { reached->ref(); }, Qt::QueuedConnection);
+        ++posted;
+    }
+    return waitUntil([&] { return reached->loadAcquire() == posted; }, timeoutMs) && runsEnded(timeoutMs);
 }
 
 void showBusyDayFigures(Widget *window)

@@ -24,6 +24,11 @@ class LogCapture;
 // window has no such button or a run was still under way at the end.
 bool visitPage(Widget *window, const FakeService &service, const char *radio, int settleMs = 60000);
 
+// Waits until every start posted so far to a worker of the window has reached it, and then until every run has ended
+// and its result is delivered: the event after which a check that the window asked nothing stands. False when that
+// took longer than timeoutMs.
+bool startsAnswered(Widget *window, int timeoutMs = 20000);
+
 // The header's figures as on a busy day, the widest they get.
 void showBusyDayFigures(Widget *window);
 // Ticks the terminal boxes: which terminals a clicked code goes to.
