@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 #include "mainwindow/views/keptrows.h"
@@ -19,18 +21,20 @@ QMetaObject::Connection Widget::connectStart(void (Widget::*signal)(S...), W *wo
 template <typename W, typename R, typename... S, typename F>
 void Widget::connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver)
 {
+    // A worker made per request may answer after the window has gone: the result is posted to the application, which
+    // outlives every window, and dropped there on the GUI thread when the window no longer exists.
     connect(
         worker, signal, worker,
-        [this, record, deliver](S... args) {
+        [window = QPointer<Widget>(this), record, deliver](S... args) {
             const SerialRuns::Emission emission = SerialRuns::emitting();
-            auto call = [this, record, deliver, emission, args...] {
-                if (keptrows::delivers(shownRuns[record + '/' + emission.source.toUtf8()], emission))
+            auto call = [window, record, deliver, emission, args...] {
+                if (window && keptrows::delivers(window->shownRuns[record + '/' + emission.source.toUtf8()], emission))
                     deliver(args...);
             };
-            if (QThread::currentThread() == thread())
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 call();
             else
-                QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }

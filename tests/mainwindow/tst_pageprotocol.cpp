@@ -165,6 +165,7 @@ private slots:
     void startBeforeThreadRunsIsDeliveredAtThreadStart();
     void exportCountBoxesAreSaved();
     void workersLiveOnTheirThreadsAndResultsReachTheWindow();
+    void aResultAfterItsWindowHasGoneIsDropped();
 
 private:
     OwnedWindow makeWindow();
@@ -523,6 +524,45 @@ void TestPageProtocol::workersLiveOnTheirThreadsAndResultsReachTheWindow()
         }
     }
     QCOMPARE(window->thread(), QApplication::instance()->thread());
+}
+
+// Posted events that the application itself receives: where the results of a window's workers go on their way.
+class CallsToTheApplication : public QObject
+{
+public:
+    CallsToTheApplication() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (receiver == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
+
+// A worker made per request may answer once its window has gone (a plate's stocks still on their way as the window
+// closes): its result reaches no window.
+void TestPageProtocol::aResultAfterItsWindowHasGoneIsDropped()
+{
+    const QMap<QString, QString> plate{{"a", "ZhiShuStockList_W8"}, {"PlateID", "801001"}};
+    service.hang(vrn::PATH, plate);
+    Widget *window = makeWindow().release();
+    window->startPlateStocks(QStringLiteral("801001"));
+    const auto asked = [this] {
+        const QList<RecordedRequest> requests = service.requestsTo(vrn::PATH);
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const RecordedRequest &r) { return r.query.contains("PlateID=801001"); });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(asked(), 1, 20000);
+    CallsToTheApplication calls;
+    delete window;
+    // The hung reply ends with the service, and the worker sends its failed result.
+    const quint16 port = service.port();
+    service.stop();
+    QVERIFY(service.start(port));
+    QTRY_VERIFY_WITH_TIMEOUT(calls.count > 0, 20000);
 }
 
 void TestPageProtocol::exportCountBoxesAreSaved()
