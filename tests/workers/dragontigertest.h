@@ -68,7 +68,7 @@ QList<Rows> runStarts(Signal finished, const QList<Start> &starts)
     for (const Start &start : starts)
         QMetaObject::invokeMethod(w, [w, start] { start(*w); }, Qt::QueuedConnection);
     if (testsupport::received(spy, 20000))
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(w);
     return firstArguments(spy);
 }
 

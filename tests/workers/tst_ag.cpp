@@ -162,7 +162,7 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
     // The stop says how far the scan got: one stock of nine.
     QTRY_COMPARE(events, (QStringList{"0", "rows:1", "end 1/9"}));
     // The stopped run has ended: nothing more is asked or emitted.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(service.requests().size(), 6);
     QCOMPARE(events.size(), 3);
 }

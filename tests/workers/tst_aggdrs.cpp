@@ -165,7 +165,7 @@ void TestAggdrs::stopWhileOneIsOut()
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
     QTRY_COMPARE(events, (QStringList{"1", "rows:1", "end 1/3"}));
     // The stopped run has ended: nothing more is asked.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(service.requests().size(), 2);
 }
 
@@ -223,7 +223,7 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks()
     for (const QStringList &row : got)
         QCOMPARE(answers.at(row.at(0).right(2).toInt() - 1), QChar('G'));
     // The scan's run has ended, and the notice it gave at its end has been delivered.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(told, notices);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }

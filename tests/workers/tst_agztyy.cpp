@@ -49,7 +49,7 @@ QList<QJsonObject> TestAgztyy::runWorker(int starts)
     if (!QTest::qWaitFor([&] { return spy.size() >= starts; }, 20000))
         qWarning("fewer emissions than starts");
     // A start more than was asked for would be a run still under way.
-    if (!workerwaits::runsEnded())
+    if (!workerwaits::runsEnded(worker.get()))
         qWarning("a run did not end");
     QList<QJsonObject> out;
     for (const QList<QVariant> &args : spy)

@@ -86,7 +86,7 @@ Result TestClszt::runWorker(const QString &dates, const QString &yesdates, bool 
     if (!testsupport::received(spy, 20000))
         return result;
     // A second result or a failure signal could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     result.emitted = spy.size() == 1;
     result.plates = spy.at(0).at(0).value<Rows>();
     result.stocks = spy.at(0).at(1).value<Rows>();

@@ -80,7 +80,7 @@ Rows TestFplztyy::runWorker(const QString &date, bool jxNew)
     if (!testsupport::received(spy, 20000))
         return {QStringList{"no emission"}};
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     if (spy.size() != 1)
         return {QStringList{"more than one emission"}};
     return spy.at(0).at(0).value<Rows>();

@@ -74,7 +74,7 @@ Rows TestFxb::runWorker(bool jxNew, const QString &date, bool st, bool kc, bool 
     if (!testsupport::received(spy, 20000))
         return {{"no emission"}};
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     if (spy.size() != 1)
         return {{"emitted more than once"}};
     return spy.at(0).at(0).value<Rows>();

@@ -90,7 +90,7 @@ Rows TestGg::runGg(const Args &a, GG *given)
     if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker);
     if (spy.size() != 1)
         return {{"emitted twice"}};
     return spy.at(0).at(0).value<Rows>();
@@ -277,7 +277,7 @@ void TestGg::answersOnlyItsOwnRequest()
         }, Qt::QueuedConnection);
     QVERIFY(testsupport::received(spy, 20000));
     // The second start came while the first run was under way; that run has ended.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(gg));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<Rows>().size(), 9);
     QCOMPARE(service.requests().size(), 1);

@@ -95,7 +95,7 @@ Result TestJcydjx::runWorker(const QString &date, const QString &cookie)
     if (!testsupport::received(spy, 20000))
         return result;
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     result.emitted = spy.size() == 1;
     result.failedSignals = order.count("failed");
     result.failedFirst = order.value(0) == "failed";

@@ -134,7 +134,7 @@ static Result runJx(JX *worker, const Run &r, std::function<bool(const Result &)
     if (until)
         (void)QTest::qWaitFor([&] { return until(result); }, 20000);
     else
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(worker);
     return result;
 }
 
@@ -371,7 +371,7 @@ void TestJx::countsOfAnEarlierRunAreDropped()
                                   Q_ARG(QString, QString()), Q_ARG(QString, QString()));
     QTRY_VERIFY_WITH_TIMEOUT(order.contains("counts 801002"), 20000);
     // The first run's count, late or not, has been answered and read: the worker holds no open reply.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QTRY_COMPARE_WITH_TIMEOUT(testsupport::unfinishedReplies(worker.get()), 0, 20000);
     workerwaits::handled(worker.get());
     const int second = order.indexOf("ranking 801002");

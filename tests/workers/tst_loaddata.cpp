@@ -176,7 +176,7 @@ Result TestLoadData::runLoad(const Args &given, int closings)
         while (closed() < closings && waited.elapsed() < 20000)
             QTest::qWait(20);
         // The request's run ends just after its closing result: nothing more comes of it.
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(worker.get());
         result.finished = finished;
         result.failed = failed;
     }

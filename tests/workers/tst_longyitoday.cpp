@@ -98,7 +98,7 @@ Rows TestLongyiToday::runLongyi(bool jxNew, const BoardFlags &flags)
     if (!testsupport::received(spy, 20000))
         return {{"no result"}};
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(w);
     if (spy.size() != 1)
         return {{"emitted more than once"}};
     return spy.at(0).at(0).value<Rows>();

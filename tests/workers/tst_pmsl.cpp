@@ -66,7 +66,7 @@ Review TestPmsl::runWorker(bool jxNew, const QString &date)
     if (!testsupport::received(spy, 20000))
         return review;
     // A second result could only come of the run, and it has ended.
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     review.highlights = spy.at(0).at(0).value<Rows>();
     review.losses = spy.at(0).at(1).value<Rows>();
     review.emissions = spy.size();

@@ -320,7 +320,7 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
     if (failed)
         QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), failed ? 4 : 5, 10000);
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), failed ? 4 : 5);
     QCOMPARE(notices, failed ? 1 : 0);
     int found = 0;

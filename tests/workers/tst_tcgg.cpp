@@ -118,7 +118,7 @@ Run TestTcgg::runIds(const QStringList &ids, bool oneAfterTheOther)
         }
         waitUntil([&] { return !out.details.isEmpty(); });
         // Every run ended and every quote answered and read (or dropped with its theme): nothing more can come.
-        waitUntil([] { return SerialRuns::underWay() == 0; });
+        workerwaits::runsEnded(w);
         waitUntil([w] { return testsupport::unfinishedReplies(w) == 0; });
         workerwaits::handled(w);
     }

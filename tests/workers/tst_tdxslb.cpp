@@ -232,7 +232,7 @@ void TestTdxslb::tenInFlightAndStopEndsAtOnce()
     QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "end 1/15"}));
     const int seen = service.requests().size();
     // The stopped run has ended and dropped what it had out.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(w));
     // Nothing is asked after the stop.
     QCOMPARE(service.requests().size(), seen);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
@@ -258,7 +258,7 @@ void TestTdxslb::stoppedRunNeverReachesTheNext()
     }, Qt::QueuedConnection);
     QTRY_COMPARE(events.ends(), 2);
     // Both runs have ended, and the first run's late answers were dropped with its stop.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(w));
     QTRY_COMPARE(testsupport::unfinishedReplies(w), 0);
     workerwaits::handled(w);
     QCOMPARE(events.log, (QStringList{"rows:0", "end 0/3", "1", "2", "rows:2", "end 2/2"}));
@@ -307,7 +307,7 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20 * DEADLINE_MS);
     QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 0/5000"}));
     // The run has ended and the others in flight were dropped with it: no reply is left to answer.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
     workerwaits::handled(w);
     QCOMPARE(events.log.size(), 5);
@@ -372,7 +372,7 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     for (const QStringList &row : events.rows)
         QVERIFY(QStringLiteral("GX").contains(answers.at(row.at(0).right(2).toInt() - 1)));
     QTRY_COMPARE(told, notices);
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
     QCOMPARE(told, notices);
 }
 
@@ -442,7 +442,7 @@ void TestTdxslb::failuresCountInTheOrderAsked()
     // A dead service is not asked through the market: the first three asked end the scan.
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
     // The scan's run has ended, and the notice it gave at its end has been delivered.
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
     QCOMPARE(told, 1);
 }
 

@@ -86,7 +86,7 @@ QList<QJsonArray> TestTzrl::runWorker(const QStringList &dates)
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date));
     if (!QTest::qWaitFor([&] { return spy.size() >= dates.size(); }, 10000))
         qWarning("the worker did not finish in time");
-    workerwaits::runsEnded();
+    workerwaits::runsEnded(worker.get());
     QList<QJsonArray> out;
     for (const QList<QVariant> &args : spy)
         out << args.at(0).toJsonArray();

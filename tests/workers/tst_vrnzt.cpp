@@ -251,7 +251,7 @@ void TestVrnzt::startsDuringARunDoNotMix()
                                   Q_ARG(bool, live), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false),
                                   Q_ARG(bool, false));
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     // Queued starts arrive one after another; each emission holds the rows of one pass only.
     for (const QList<QVariant> &args : spy) {
         const Rows rows = args.at(0).value<Rows>();

@@ -69,7 +69,7 @@ QList<QList<QVariant>> TestYzdx::runDetails(const QStringList &ids)
     for (const QString &id : ids)
         QMetaObject::invokeMethod(w, [w, id] { w->run(id); }, Qt::QueuedConnection);
     if (testsupport::received(spy, 20000))
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(w);
     worker.join();
     return QList<QList<QVariant>>(spy.begin(), spy.end());
 }

@@ -53,7 +53,7 @@ QList<Rows> TestYzdx2::runDetail(const QStringList &names, const QJsonObject &dc
     for (const QString &name : names)
         QMetaObject::invokeMethod(w, [w, name, dcAllData] { w->run(name, dcAllData); }, Qt::QueuedConnection);
     if (testsupport::received(spy, 20000))
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(w);
     worker.join();
     return dragontigertest::firstArguments(spy);
 }

@@ -102,7 +102,7 @@ TestZlzjts::Result TestZlzjts::runWorker(const QStringList &modes, int results)
         timer.start();
         while (tables.size() + objects.size() < results && timer.elapsed() < 20000)
             QTest::qWait(20);
-        workerwaits::runsEnded();
+        workerwaits::runsEnded(worker.get());
         worker.join();
         for (const QList<QVariant> &args : qAsConst(tables))
             result.tables.append(args.at(0).value<Rows>());

@@ -369,7 +369,7 @@ void TestZtb::startsDuringARunDoNotMix()
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QString::fromLatin1(date)),
                                   Q_ARG(bool, false));
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QVERIFY(workerwaits::runsEnded());
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     // Each result holds the two stocks of one run; the requests of one run come together.
     for (const QList<QVariant> &args : spy)
         QCOMPARE(args.at(0).value<Rows>().size(), 2);
