@@ -27,7 +27,9 @@
 #include <X11/Xlib.h>
 
 namespace {
-constexpr int WAIT_MS = 10000;
+// The bound of each wait for the X server, the window manager or a stand-in terminal: on a crowded machine a
+// terminal's start alone can take over ten seconds.
+constexpr int WAIT_MS = 30000;
 
 // An X server and a window manager of the test's own, on the first display number that is free.
 class XSession
