@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkReply>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -171,7 +172,11 @@ void TestHtmlDocument::scriptsFramesAndLocalFilesDoNothing()
                                       ->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local))
                                       .value<QImage>();
         QVERIFY(shownLocal.width() <= 1);
-        QTest::qWait(100);
+        // Laid out whole, the page has asked for every resource it would; the browser of pictures asked for none, and
+        // the other loads none from the network.
+        (void)browser->document()->size();
+        if (auto *pictures = qobject_cast<DocumentBrowser *>(browser))
+            QCOMPARE(pictures->picturesAsked(), 0);
         QCOMPARE(service.requests().size(), 0);
         if (shown)
             delete shown;
@@ -222,7 +227,8 @@ void TestHtmlDocument::picturesComeFromAllowedHostsOnly()
     DocumentBrowser *browser = browserOf(view);
     QSignalSpy shown(browser, &DocumentBrowser::pictureShown);
     QVERIFY(testsupport::received(shown, 20000));
-    QTest::qWait(100);
+    // Every picture asked for has been answered: a request of the browser is one the service has heard.
+    QTRY_COMPARE(browser->picturesAnswered(), browser->picturesAsked());
     const QList<RecordedRequest> asked = service.requests();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).method, QByteArray("GET"));
@@ -255,7 +261,8 @@ void TestHtmlDocument::picturesAreCappedInCountAndSize()
     DocumentBrowser *browser = browserOf(view);
     QVERIFY(service.waitForRequests(DocumentBrowser::MAX_PICTURES));
     QTRY_COMPARE(browser->picturesShown(), DocumentBrowser::MAX_PICTURES - 1);
-    QTest::qWait(200);
+    // Every picture asked for has been answered (the huge one cut at the cap): nothing more is asked.
+    QTRY_COMPARE(browser->picturesAnswered(), browser->picturesAsked());
     QCOMPARE(service.requests().size(), DocumentBrowser::MAX_PICTURES);
     QCOMPARE(service.requestsTo(QStringLiteral("/pic/huge.png")).size(), 1);
     // Dropped at the cap, not read to its end (socket buffers take a few megabytes more).
@@ -282,7 +289,9 @@ void TestHtmlDocument::aPictureOfACutStreamIsNotShown()
             QCOMPARE(browserOf(view)->picturesShown(), 1);
         } else {
             QTRY_COMPARE(service.requestsTo(QStringLiteral("/pic/cut.png")).size(), 1);
-            QVERIFY(!shown.wait(800));
+            // The reply has been read whole and handled: a picture of it would have been shown there.
+            QTRY_COMPARE_WITH_TIMEOUT(browserOf(view)->picturesAnswered(), 1, 20000);
+            QVERIFY(shown.isEmpty());
             QCOMPARE(browserOf(view)->picturesShown(), 0);
         }
     }
@@ -299,7 +308,15 @@ void TestHtmlDocument::aPictureOfAnEarlierDocumentIsDropped()
     view.dynamicCall("Open(QString)", QStringLiteral("about:blank"));
     view.dynamicCall("Write(QString)", QStringLiteral("<p>新的一页</p>"));
     QSignalSpy shown(browserOf(view), &DocumentBrowser::pictureShown);
-    QVERIFY(!shown.wait(800));
+    // The late reply has ended (answered or dropped with its document) and been handled: no reply is left open.
+    const auto open = [&view] {
+        int n = 0;
+        for (const QNetworkReply *reply : browserOf(view)->findChildren<QNetworkReply *>())
+            n += reply->isFinished() ? 0 : 1;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 20000);
+    QVERIFY(shown.isEmpty());
     QCOMPARE(browserOf(view)->picturesShown(), 0);
     QCOMPARE(browserOf(view)->toPlainText(), QStringLiteral("新的一页"));
 }
@@ -387,8 +404,8 @@ void TestHtmlDocument::picturesOfOnePassAreLaidOutOnce()
     QThread::msleep(500);
     QTRY_COMPARE_WITH_TIMEOUT(browser->picturesShown(), count, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(browser->verticalScrollBar()->isVisible(), true, 20000);
-    // Margin after the last layout, for a width change it would bring.
-    QTest::qWait(200);
+    // A width change that the last layout brought is decided in a pass of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled(), 20000);
     pass();
     disconnect(awake);
     QVERIFY2(writes.count() <= arrivalPasses,
@@ -423,12 +440,12 @@ void TestHtmlDocument::aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits()
     view.dynamicCall("Write(QString)", QStringLiteral("<p>图</p><img src='%1'>").arg(picture("/pic/fit.png")));
     DocumentBrowser *browser = browserOf(view);
     QTRY_COMPARE_WITH_TIMEOUT(browser->picturesShown(), 1, 20000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled(), 20000);
     QSignalSpy written(browser, &QTextEdit::textChanged);
     view.resize(width, 300);
-    // The resize is delivered at once; what it schedules runs at the next passes.
+    // The resize is delivered at once; what it schedules is decided at the next pass.
     QTRY_VERIFY(written.count() >= writes);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled(), 20000);
     QCOMPARE(written.count(), writes);
     const QImage shown =
         browser->document()->resource(QTextDocument::ImageResource, QUrl(picture("/pic/fit.png"))).value<QImage>();

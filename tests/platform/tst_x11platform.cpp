@@ -27,7 +27,9 @@
 #include <X11/Xlib.h>
 
 namespace {
-constexpr int WAIT_MS = 10000;
+// The bound of each wait for the X server, the window manager or a stand-in terminal: on a crowded machine a
+// terminal's start alone can take over ten seconds.
+constexpr int WAIT_MS = 30000;
 
 // An X server and a window manager of the test's own, on the first display number that is free.
 class XSession
@@ -464,7 +466,11 @@ void TestX11Platform::hideKeyHidesAndShowsTheWindow()
         keys.sendVirtualKey(0x73, false);
         keys.sendVirtualKey(0x73, true);
     };
-    QTest::qWait(200); // the registration runs at the first pass of the event loop
+    // The registration runs at the first pass of the event loop, posted as the window was built (the grab is synced
+    // with the server there): a call posted now runs after it.
+    bool registered = false;
+    QTimer::singleShot(0, &window, [&registered] { registered = true; });
+    QTRY_VERIFY(registered);
     pressF4();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), WAIT_MS);
     QVERIFY(!window.windowShown);
@@ -543,6 +549,8 @@ void TestX11Platform::noBrowserBoxStaysAboveTheWindow()
     terminal.sendLeftButton(false);
     terminal.sendLeftButton(true);
     QTRY_COMPARE_WITH_TIMEOUT(terminal.foregroundWindow(), WindowId(window.winId()), 3 * WAIT_MS);
+    // The window manager acts on the click in one pass, and its activation shows that pass was made; the margin
+    // lets a wrong restacking (the box below the window) land before the check.
     QTest::qWait(300);
     QCOMPARE(front(), WindowId(box->winId()));
     QVERIFY(box->isVisible());

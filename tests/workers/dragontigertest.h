@@ -8,6 +8,7 @@
 #include "common/failurenotifier.h"
 #include "fakeservice.h"
 #include "support/testsupport.h"
+#include "workerwaits.h"
 
 // What the dragon-tiger worker tests share: the fake service behind every worker host, the failure notices it
 // causes, and runs of a worker on its own thread that collect every list the worker emits.
@@ -56,8 +57,8 @@ QList<Rows> firstArguments(const Spy &spy)
     return out;
 }
 
-// Queues each start on a fresh worker's thread, in order, waits for the first result and a little longer, so a
-// result that should not come has had its chance. `starts` call the worker's run slot.
+// Queues each start on a fresh worker's thread, in order, waits for the first result and then until every run has
+// ended, so a result that should not come has had its chance. `starts` call the worker's run slot.
 template <class W, class Signal, class Start>
 QList<Rows> runStarts(Signal finished, const QList<Start> &starts)
 {
@@ -66,8 +67,8 @@ QList<Rows> runStarts(Signal finished, const QList<Start> &starts)
     W *w = worker.get();
     for (const Start &start : starts)
         QMetaObject::invokeMethod(w, [w, start] { start(*w); }, Qt::QueuedConnection);
-    if (spy.wait(20000) && starts.size() > 1)
-        QTest::qWait(300);
+    if (testsupport::received(spy, 20000))
+        workerwaits::runsEnded(w);
     return firstArguments(spy);
 }
 

@@ -7,6 +7,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sectors/ag.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -152,13 +153,16 @@ void TestAg::fiveInFlightAndStopEndsAtOnce()
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
     // The first stock answers and its slot goes to the sixth; the other four and the sixth never answer.
     QVERIFY(service.waitForRequests(6));
-    QTest::qWait(300);
+    // The first answer has been handled whole: its progress shown and its place handed to the sixth. The others
+    // hang, so nothing more is asked.
+    workerwaits::handled(w);
     QCOMPARE(service.requests().size(), 6);
     QCOMPARE(events, QStringList{"0"});
     QMetaObject::invokeMethod(w, &AG::stopWork, Qt::QueuedConnection);
     // The stop says how far the scan got: one stock of nine.
     QTRY_COMPARE(events, (QStringList{"0", "rows:1", "end 1/9"}));
-    QTest::qWait(200);
+    // The stopped run has ended: nothing more is asked or emitted.
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(service.requests().size(), 6);
     QCOMPARE(events.size(), 3);
 }
@@ -245,7 +249,7 @@ void TestAg::stocksWithoutDataAndFailedStocks()
         QCOMPARE(answers.at(row.at(0).mid(5, 1).toInt() - 1), QChar('G'));
         QCOMPARE(row.at(2), QString::fromUtf8(u8"银行"));
     }
-    QTest::qWait(100);
+    // runAg joined the worker's thread: a notice of its run has been delivered.
     QCOMPARE(told, notices);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }

@@ -8,6 +8,7 @@
 #include "stockqueuetest.h"
 #include "support/testsupport.h"
 #include "workers/screening/aggdrs.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -182,13 +183,16 @@ void TestAggdrs::stopWhileOneIsOut()
     QMetaObject::invokeMethod(w, [=] { w->run(stocks); }, Qt::QueuedConnection);
     // One at a time: the second goes out only after the first answered, and the third never while it hangs.
     QVERIFY(service.waitForRequests(2));
-    QTest::qWait(300);
+    // The first answer has been handled whole: its progress shown and the second sent in its place. The second
+    // hangs, so nothing more is asked.
+    QTRY_COMPARE(events, QStringList{"1"});
     QCOMPARE(service.requests().size(), 2);
     QCOMPARE(testsupport::unfinishedReplies(w), 1);
     QCOMPARE(events, QStringList{"1"});
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
     QTRY_COMPARE(events, (QStringList{"1", "rows:1", "end 1/3"}));
-    QTest::qWait(200);
+    // The stopped run has ended: nothing more is asked.
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(service.requests().size(), 2);
 }
 
@@ -257,7 +261,8 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks()
     QCOMPARE(got.size(), rows);
     for (const QStringList &row : got)
         QCOMPARE(answers.at(row.at(0).right(2).toInt() - 1), QChar('G'));
-    QTest::qWait(100);
+    // The scan's run has ended, and the notice it gave at its end has been delivered.
+    QVERIFY(workerwaits::runsEnded(w));
     QCOMPARE(told, notices);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }

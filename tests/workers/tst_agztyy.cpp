@@ -7,6 +7,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/agztyy.h"
+#include "workerwaits.h"
 
 class TestAgztyy : public QObject
 {
@@ -47,7 +48,9 @@ QList<QJsonObject> TestAgztyy::runWorker(int starts)
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QJsonObject, stockList));
     if (!QTest::qWaitFor([&] { return spy.size() >= starts; }, 20000))
         qWarning("fewer emissions than starts");
-    QTest::qWait(100);
+    // A start more than was asked for would be a run still under way.
+    if (!workerwaits::runsEnded(worker.get()))
+        qWarning("a run did not end");
     QList<QJsonObject> out;
     for (const QList<QVariant> &args : spy)
         out.append(args.at(0).toJsonObject());

@@ -6,6 +6,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sectors/bfyy.h"
+#include "workerwaits.h"
 
 class TestBfyy : public QObject
 {
@@ -124,7 +125,7 @@ void TestBfyy::clicksDuringAWaitRunInOrder()
                                   Q_ARG(QString, "2024-05-17"), Q_ARG(bool, true));
     // The second click waits for the first; the third replaces it.
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    QTest::qWait(100);
+    workerwaits::runsEnded(worker.get());
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.last().at(1).toString(), QStringLiteral("7"));
 }

@@ -6,6 +6,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/clszt.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 using PlateMap = QMap<QString, QStringList>;
@@ -84,7 +85,8 @@ Result TestClszt::runWorker(const QString &dates, const QString &yesdates, bool 
     Result result;
     if (!testsupport::received(spy, 20000))
         return result;
-    QTest::qWait(50);
+    // A second result or a failure signal could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     result.emitted = spy.size() == 1;
     result.plates = spy.at(0).at(0).value<Rows>();
     result.stocks = spy.at(0).at(1).value<Rows>();

@@ -7,6 +7,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/screening/dcggss.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -187,7 +188,7 @@ void TestDcggss::clicksDuringALoadEndOnTheLastStock()
     for (const char *code : {"000001", "000002", "000003"})
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, code));
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 2);
     // The first stock's panels, then the last one's: the middle click is passed over, nothing mixes.
     QCOMPARE(spy.at(0).at(1).toStringList().size(), 3);

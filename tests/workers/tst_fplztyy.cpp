@@ -11,6 +11,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/fplztyy.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -78,7 +79,8 @@ Rows TestFplztyy::runWorker(const QString &date, bool jxNew)
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(bool, jxNew));
     if (!testsupport::received(spy, 20000))
         return {QStringList{"no emission"}};
-    QTest::qWait(50);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     if (spy.size() != 1)
         return {QStringList{"more than one emission"}};
     return spy.at(0).at(0).value<Rows>();

@@ -8,6 +8,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sentiment/fxb.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -72,7 +73,8 @@ Rows TestFxb::runWorker(bool jxNew, const QString &date, bool st, bool kc, bool 
                               Q_ARG(bool, st), Q_ARG(bool, kc), Q_ARG(bool, cy), Q_ARG(bool, zhuban));
     if (!testsupport::received(spy, 20000))
         return {{"no emission"}};
-    QTest::qWait(20);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     if (spy.size() != 1)
         return {{"emitted more than once"}};
     return spy.at(0).at(0).value<Rows>();

@@ -10,6 +10,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sectors/gg.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(BoardFlags)
@@ -88,7 +89,8 @@ Rows TestGg::runGg(const Args &a, GG *given)
     }, Qt::QueuedConnection);
     if (!testsupport::received(spy, 20000))
         return {{"no result"}};
-    QTest::qWait(50);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker);
     if (spy.size() != 1)
         return {{"emitted twice"}};
     return spy.at(0).at(0).value<Rows>();
@@ -274,7 +276,8 @@ void TestGg::answersOnlyItsOwnRequest()
             gg->run(code, false, false, false, false, false, true, "2024-05-17", false, QString(), QString());
         }, Qt::QueuedConnection);
     QVERIFY(testsupport::received(spy, 20000));
-    QTest::qWait(100);
+    // The second start came while the first run was under way; that run has ended.
+    QVERIFY(workerwaits::runsEnded(gg));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy.at(0).at(0).value<Rows>().size(), 9);
     QCOMPARE(service.requests().size(), 1);

@@ -10,6 +10,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/jcydjx.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -93,7 +94,8 @@ Result TestJcydjx::runWorker(const QString &date, const QString &cookie)
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date), Q_ARG(QString, cookie));
     if (!testsupport::received(spy, 20000))
         return result;
-    QTest::qWait(50);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     result.emitted = spy.size() == 1;
     result.failedSignals = order.count("failed");
     result.failedFirst = order.value(0) == "failed";

@@ -229,7 +229,7 @@ void TestJjfd::boardsOfNullAreEmpty()
     }
     QCOMPARE(read.at(0), read.at(1));
     QCOMPARE(read.at(0).size(), 2);
-    QTest::qWait(100);
+    // runWorker joined the worker's thread, so a notice of its run would have been delivered.
     QCOMPARE(notified, 0);
 }
 

@@ -8,7 +8,9 @@
 #include "fakeservice.h"
 #include "sectorhosts.h"
 #include "support/testsupport.h"
+#include "stockqueuetest.h"
 #include "workers/sectors/jx.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 using Counts = QMap<QString, int>;
@@ -132,7 +134,7 @@ static Result runJx(JX *worker, const Run &r, std::function<bool(const Result &)
     if (until)
         (void)QTest::qWaitFor([&] { return until(result); }, 20000);
     else
-        QTest::qWait(50);
+        workerwaits::runsEnded(worker);
     return result;
 }
 
@@ -368,7 +370,10 @@ void TestJx::countsOfAnEarlierRunAreDropped()
                                   Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(QString, date), Q_ARG(bool, false),
                                   Q_ARG(QString, QString()), Q_ARG(QString, QString()));
     QTRY_VERIFY_WITH_TIMEOUT(order.contains("counts 801002"), 20000);
-    QTest::qWait(100);
+    // The first run's count, late or not, has been answered and read: the worker holds no open reply.
+    QVERIFY(workerwaits::runsEnded(worker.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::unfinishedReplies(worker.get()), 0, 20000);
+    workerwaits::handled(worker.get());
     const int second = order.indexOf("ranking 801002");
     QVERIFY(second > 0);
     for (int i = second + 1; i < order.size(); ++i)

@@ -11,6 +11,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/lbtt.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -117,7 +118,8 @@ Result TestLbtt::runWorker(const QStringList &days, bool jxNew)
     Result result;
     if (!testsupport::received(spy, 20000))
         return result;
-    QTest::qWait(50);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     result.emissions = spy.size();
     result.previous = spy.at(0).at(0).value<Rows>();
     result.today = spy.at(0).at(1).value<Rows>();
@@ -361,7 +363,7 @@ void TestLbtt::startsDuringARunDoNotMix()
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QStringList, QStringList({PREVIOUS, TODAY})), Q_ARG(bool, false));
     // The second start waits for the first run; the third replaces it.
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QTest::qWait(500);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 2);
     QCOMPARE(service.requests().size(), 20);
     for (const QList<QVariant> &args : spy) {

@@ -15,6 +15,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sectors/loaddata.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -174,7 +175,8 @@ Result TestLoadData::runLoad(const Args &given, int closings)
         waited.start();
         while (closed() < closings && waited.elapsed() < 20000)
             QTest::qWait(20);
-        QTest::qWait(50);
+        // The request's run ends just after its closing result: nothing more comes of it.
+        workerwaits::runsEnded(worker.get());
         result.finished = finished;
         result.failed = failed;
     }

@@ -9,6 +9,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sectors/longyitoday.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(BoardFlags)
@@ -96,7 +97,8 @@ Rows TestLongyiToday::runLongyi(bool jxNew, const BoardFlags &flags)
     }, Qt::QueuedConnection);
     if (!testsupport::received(spy, 20000))
         return {{"no result"}};
-    QTest::qWait(50);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(w);
     if (spy.size() != 1)
         return {{"emitted more than once"}};
     return spy.at(0).at(0).value<Rows>();

@@ -7,6 +7,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/sentiment/pmsl.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -64,7 +65,8 @@ Review TestPmsl::runWorker(bool jxNew, const QString &date)
     Review review;
     if (!testsupport::received(spy, 20000))
         return review;
-    QTest::qWait(20);
+    // A second result could only come of the run, and it has ended.
+    workerwaits::runsEnded(worker.get());
     review.highlights = spy.at(0).at(0).value<Rows>();
     review.losses = spy.at(0).at(1).value<Rows>();
     review.emissions = spy.size();

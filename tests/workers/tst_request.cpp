@@ -122,6 +122,8 @@ void TestRequest::layerStartsWhenAsked()
     startRequestLayer();
     QNetworkReply *after = bareGet(&manager, service);
     QTRY_VERIFY_WITH_TIMEOUT(after->bytesAvailable() > 0, 10000);
+    // Nothing marks that the stack's own thread stopped reading: a margin after its first bytes, in which an unbounded
+    // read of 1 MB over the loopback would be through; a busy machine can only make this pass, never fail.
     QTest::qWait(300);
     QVERIFY(!after->isFinished());
     QVERIFY2(after->bytesAvailable() <= 256 * 1024, qPrintable(QString::number(after->bytesAvailable())));
@@ -285,7 +287,8 @@ void TestRequest::notifierThrottles()
     QTRY_COMPARE(shown, 1);
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0, 9)));
     FailureNotifier::notify();
-    QTest::qWait(50);
+    // The notice is posted to this thread: once it is delivered, the throttle has kept it back.
+    QCoreApplication::processEvents();
     QCOMPARE(shown, 1);
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(10, 0, 10)));
     FailureNotifier::notify();
@@ -706,7 +709,8 @@ void TestRequest::requestsTogetherShareOneDeadline()
     QCOMPARE(failed, (QList<bool>{true, true, false}));
     QCOMPARE(replies.value(2).value("data").toString(), QStringLiteral("x"));
     QTRY_COMPARE(shown, 1);
-    QTest::qWait(100);
+    // The notices are posted to this thread: once delivered, the throttle has let one through.
+    QCoreApplication::processEvents();
     QCOMPARE(shown, 1);
 }
 
@@ -724,7 +728,7 @@ void TestRequest::runFailuresNotifyOnceAtItsEnd()
     fetchJson(&manager, vrn::get(Keys::VRN_LIVE_HOST, "a=html"));
     failCurrentRun("partial");
     QVERIFY(runs.failed());
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // delivers a notice the failures would have posted
     QCOMPARE(shown, 0);
     runs.end();
     QTRY_COMPARE(shown, 1);
@@ -733,7 +737,7 @@ void TestRequest::runFailuresNotifyOnceAtItsEnd()
     QVERIFY(runs.begin(&owner, [] {}));
     QVERIFY(!runs.failed());
     runs.end();
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // delivers a notice the clean run would have posted
     QCOMPARE(shown, 1);
 }
 
@@ -849,7 +853,7 @@ void TestRequest::refusedSettingSkipsItsRequests()
     Services::setValue(QStringLiteral("vrnHistoryHost"), QStringLiteral("bad host"));
     fetchJson(&manager, vrn::get(Keys::VRN_HISTORY_HOST, "a=1"), &failed);
     QVERIFY(failed);
-    QTest::qWait(100);
+    // fetchJson waits for its answer, and the service records a request before it answers: one sent would be here.
     QVERIFY(service.requests().isEmpty());
     testsupport::useFakeHosts(service);
 }
@@ -880,6 +884,8 @@ void TestRequest::requestCutOffByItsClientLeavesNothingBehind()
             QVERIFY(cut.waitForConnected(2000));
             cut.write("POST /cut HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n\r\n{\"a\"");
             QVERIFY(cut.waitForBytesWritten(2000));
+            // These two pauses only shape the race tried here (the service reading the cut header, the next socket
+            // taking the freed address); no check rests on them, and a pause too short for it tries an easier case.
             QTest::qWait(5);
             cut.abort();
         }

@@ -8,6 +8,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/sentiment/rqb.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -319,7 +320,7 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
     if (failed)
         QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), failed ? 4 : 5, 10000);
-    QTest::qWait(100);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), failed ? 4 : 5);
     QCOMPARE(notices, failed ? 1 : 0);
     int found = 0;

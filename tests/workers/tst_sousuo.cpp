@@ -7,6 +7,7 @@
 #include "sectorhosts.h"
 #include "support/testsupport.h"
 #include "workers/screening/sousuo.h"
+#include "workerwaits.h"
 
 class TestSousuo : public QObject
 {
@@ -151,9 +152,12 @@ void TestSousuo::onlyACodeIsAsked()
     testsupport::OnThread<SOUSUO> worker;
     QSignalSpy done(worker.get(), &SOUSUO::sousuoFinished);
     SOUSUO *w = worker.get();
+    const quint64 begun = SerialRuns::begunSoFar();
     for (const QString &text : {QStringLiteral("60051"), QStringLiteral("600519&a=1"), QStringLiteral("茅台")})
         QMetaObject::invokeMethod(w, [=] { w->run(text); }, Qt::QueuedConnection);
-    QTest::qWait(300);
+    // The worker's thread has handled the three starts, and none began a run: nothing is left to ask or show.
+    workerwaits::handled(w);
+    QCOMPARE(SerialRuns::begunSoFar(), begun);
     QCOMPARE(done.count(), 0);
     QVERIFY(service.requests().isEmpty());
 }
@@ -210,7 +214,7 @@ void TestSousuo::namesOfAnotherType()
     service.route(sectorhosts::QUOTE2, {{"a", "GetStockIDPlate"}}, plates);
     QCOMPARE(search("600519"), shown);
     QTRY_COMPARE(told, notices);
-    QTest::qWait(50);
+    // search() joined the worker's thread: every notice of its run has been delivered.
     QCOMPARE(told, notices);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }

@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 #include "workers/sectors/ssdp.h"
 #include "workers/sectors/ssdpgg.h"
+#include "workerwaits.h"
 
 using testsupport::codesOf;
 
@@ -158,7 +159,7 @@ void TestSsdp::requestsAndOneEmissionPerLateReply()
     QSignalSpy spy(worker.get(), &SSDP::ssdpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 2);
 
     QCOMPARE(queriesTo(LIMIT_UP), QStringList{LIMIT_UP_QUERY});
@@ -206,7 +207,7 @@ void TestSsdp::repliesBeforeTheRankingEndedEmitOnce()
     QSignalSpy spy(worker.get(), &SSDP::ssdpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 1);
     QCOMPARE(platesOf(spy.at(0)), (QStringList{"801001", "801002", "80100x"}));
 }
@@ -222,7 +223,7 @@ void TestSsdp::emptyFirstPageEmitsNothingAndEnds()
     // The run has ended: another start asks again.
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     QVERIFY(service.waitForRequests(4));
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 0);
     QCOMPARE(queriesTo(sectorhosts::QUOTE2), (QStringList{RANKING.arg(0), RANKING.arg(0)}));
     worker.join();
@@ -240,7 +241,7 @@ void TestSsdp::emptyRankingOfAGoodReplyEmitsOnce()
     // The run has ended: another start asks again, and emits once again.
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     QVERIFY(testsupport::received(spy, 20000, 2));
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QCOMPARE(spy.size(), 2);
     for (const QVariantList &emission : spy) {
         QVERIFY(emission.at(0).value<Rows>().isEmpty());
@@ -260,7 +261,7 @@ void TestSsdp::failedLimitUpListStillRanks()
     QSignalSpy spy(worker.get(), &SSDP::ssdpFinished);
     QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 1, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     QVERIFY(spy.last().at(2).value<Rows>().isEmpty());
     QCOMPARE(platesOf(spy.last()), (QStringList{"801001", "801002", "80100x"}));
     worker.join();
@@ -345,7 +346,7 @@ void TestSsdp::newerClickReplacesAWaitingOne()
                                   Q_ARG(QString, plate), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false),
                                   Q_ARG(bool, false));
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 30000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     // The first run was overtaken by newer clicks and the middle one replaced: only the last plate is answered.
     QCOMPARE(spy.size(), 1);
     QCOMPARE(answered.size(), 1);

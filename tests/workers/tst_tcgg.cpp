@@ -6,6 +6,8 @@
 #include "common/request.h"
 #include "common/vrn.h"
 #include "dragontigertest.h"
+#include "stockqueuetest.h"
+#include "workerwaits.h"
 #include "workers/news/tcgg.h"
 
 using dragontigertest::Rows;
@@ -72,7 +74,7 @@ private slots:
     void quotesOfAnEarlierThemeNeverCount();
 
 private:
-    Run runIds(const QStringList &ids, int settleMs, bool oneAfterTheOther = false);
+    Run runIds(const QStringList &ids, bool oneAfterTheOther = false);
     dragontigertest::Service fake;
     FakeService &service = fake.fake;
 };
@@ -87,7 +89,7 @@ void TestTcgg::init()
     fake.reset(vrn::PATH, "{}");
 }
 
-Run TestTcgg::runIds(const QStringList &ids, int settleMs, bool oneAfterTheOther)
+Run TestTcgg::runIds(const QStringList &ids, bool oneAfterTheOther)
 {
     Run out;
     QObject context;
@@ -115,7 +117,10 @@ Run TestTcgg::runIds(const QStringList &ids, int settleMs, bool oneAfterTheOther
                 waitUntil([&] { return out.details.size() == ids.indexOf(id) + 1; });
         }
         waitUntil([&] { return !out.details.isEmpty(); });
-        QTest::qWait(settleMs);
+        // Every run ended and every quote answered and read (or dropped with its theme): nothing more can come.
+        workerwaits::runsEnded(w);
+        waitUntil([w] { return testsupport::unfinishedReplies(w) == 0; });
+        workerwaits::handled(w);
     }
     return out;
 }
@@ -177,7 +182,7 @@ void TestTcgg::detailThenQuotesThenChanges()
     service.route("/q=s_sz000002", {}, quote("sz000002", "000002", "-2.30"), 200, "text/plain");
     service.route("/q=s_bj830001", {}, quote("bj830001", "830001", "0"), 200, "text/plain");
     service.route("/q=s_sz300003", {}, quote("sz300003", "300003", "0.00"), 200, "text/plain");
-    const Run run = runIds({"301"}, 1000);
+    const Run run = runIds({"301"});
     QVERIFY(!run.changes.isEmpty());
     QCOMPARE(run.order.first(), QStringLiteral("detail6"));
     QCOMPARE(run.order.count("detail6"), 1);
@@ -223,7 +228,7 @@ void TestTcgg::themeWithoutStructureGivesTheShortForm()
                   R"({"BriefIntro":"b","Introduction":"<b>i</b>","Table":[],"ZT":{"600001":1},
                       "Stocks":[{"StockID":"600001","prod_name":"甲","Reason":"龙头"},{"StockID":600002,"prod_name":"乙"}],
                       "StockList":[]})");
-    const Run run = runIds({"7"}, 200);
+    const Run run = runIds({"7"});
     QCOMPARE(run.order, QStringList{"detail5"});
     const QList<QVariant> &detail = run.details.first();
     QCOMPARE(detail.at(0).value<Rows>(), (Rows{{"600001", u8"甲", u8"龙头"}, {"600002", u8"乙", ""}}));
@@ -237,7 +242,7 @@ void TestTcgg::structureWithoutStocksAsksNoQuotes()
 {
     service.route(vrn::PATH, {{"a", "InfoGet"}},
                   R"({"Table":[{"Level1":{"Name":"整机","Stocks":[{"StockID":"600001","prod_name":"甲"}]}}],"StockList":[]})");
-    const Run run = runIds({"7"}, 300);
+    const Run run = runIds({"7"});
     QCOMPARE(run.order, QStringList{"detail6"});
     QCOMPARE(service.requests().size(), 1);
 }
@@ -262,7 +267,7 @@ void TestTcgg::emptyOrFailedTheme()
     QFETCH(int, status);
     QFETCH(int, requests);
     service.route(vrn::PATH, {{"a", "InfoGet"}}, reply, status);
-    const Run run = runIds({id}, 0);
+    const Run run = runIds({id});
     QCOMPARE(run.order, QStringList{"detail5"});
     for (int i : {0, 3, 4})
         QVERIFY(run.details.first().at(i).value<Rows>().isEmpty() && run.details.first().at(i).toStringList().isEmpty());
@@ -275,7 +280,7 @@ void TestTcgg::aLaterClickWins()
 {
     service.routeFileLate(vrn::PATH, {{"a", "InfoGet"}, {"ID", "1"}}, "tcgg/theme_a.json", 600);
     service.route(vrn::PATH, {{"a", "InfoGet"}, {"ID", "2"}}, R"({"BriefIntro":"乙题材","Table":[],"StockList":[]})");
-    const Run run = runIds({"1", "2"}, 900);
+    const Run run = runIds({"1", "2"});
     QCOMPARE(run.order, QStringList{"detail5"});
     QCOMPARE(run.details.first().at(1).toString(), QString::fromUtf8(u8"乙题材"));
     // The first theme's stock was never quoted.
@@ -291,7 +296,7 @@ void TestTcgg::quotesOfAnEarlierThemeNeverCount()
     service.route("/q=s_sh600002", {}, quote("sh600002", "600002", "1.00"), 200, "text/plain");
     // No quote for the third stock: a reply without fields.
     service.route("/q=s_sh600003", {}, "v_pv_none_match=\"1\";", 200, "text/plain");
-    const Run run = runIds({"1", "2"}, 1200, true);
+    const Run run = runIds({"1", "2"}, true);
     QCOMPARE(run.details.size(), 2);
     QVERIFY(!run.order.contains("change"));
 }

@@ -8,6 +8,7 @@
 #include "stockqueuetest.h"
 #include "support/testsupport.h"
 #include "workers/screening/tdxslb.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -261,12 +262,13 @@ void TestTdxslb::tenInFlightAndStopEndsAtOnce()
     // may see a request again on a new connection, so only the worker's own count is exact).
     QVERIFY(service.waitForRequests(7));
     QTRY_COMPARE(events.log, QStringList{"1"});
-    QTest::qWait(300);
+    // The count is taken on the worker's thread, after it has handled that answer whole and sent the eleventh.
     QCOMPARE(testsupport::unfinishedReplies(w), 10);
     QMetaObject::invokeMethod(w, &StockQueue::stopWork, Qt::QueuedConnection);
     QTRY_COMPARE(events.log, (QStringList{"1", "rows:1", "end 1/15"}));
     const int seen = service.requests().size();
-    QTest::qWait(200);
+    // The stopped run has ended and dropped what it had out.
+    QVERIFY(workerwaits::runsEnded(w));
     // Nothing is asked after the stop.
     QCOMPARE(service.requests().size(), seen);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
@@ -291,7 +293,10 @@ void TestTdxslb::stoppedRunNeverReachesTheNext()
         w->run(second);
     }, Qt::QueuedConnection);
     QTRY_COMPARE(events.ends(), 2);
-    QTest::qWait(700);
+    // Both runs have ended, and the first run's late answers were dropped with its stop.
+    QVERIFY(workerwaits::runsEnded(w));
+    QTRY_COMPARE(testsupport::unfinishedReplies(w), 0);
+    workerwaits::handled(w);
     QCOMPARE(events.log, (QStringList{"rows:0", "end 0/3", "1", "2", "rows:2", "end 2/2"}));
     for (const QStringList &row : events.rows)
         QVERIFY2(row.at(0).startsWith("6000") && row.at(0).toInt() >= 600020, qPrintable(row.join(',')));
@@ -337,7 +342,10 @@ void TestTdxslb::aSilentServiceEndsTheScanAfterThreeFailures()
     // The end says how far it got: none of the 5,000 scanned.
     QTRY_VERIFY_WITH_TIMEOUT(events.ends() == 1, 20 * DEADLINE_MS);
     QCOMPARE(events.log, (QStringList{"1", "2", "3", "rows:0", "end 0/5000"}));
-    QTest::qWait(2 * DEADLINE_MS);
+    // The run has ended and the others in flight were dropped with it: no reply is left to answer.
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
+    QCOMPARE(testsupport::unfinishedReplies(w), 0);
+    workerwaits::handled(w);
     QCOMPARE(events.log.size(), 5);
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
     // Never more than the ten of the first round are asked (the fake may see one again on a new connection).
@@ -411,7 +419,7 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     for (const QStringList &row : events.rows)
         QVERIFY(QStringLiteral("GX").contains(answers.at(row.at(0).right(2).toInt() - 1)));
     QTRY_COMPARE(told, notices);
-    QTest::qWait(100);
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
     QCOMPARE(told, notices);
 }
 
@@ -480,7 +488,8 @@ void TestTdxslb::failuresCountInTheOrderAsked()
         QCOMPARE(row.at(0).right(2).toInt() % 2, 0);
     // A dead service is not asked through the market: the first three asked end the scan.
     QVERIFY2(service.requests().size() <= 20, qPrintable(QString::number(service.requests().size())));
-    QTest::qWait(100);
+    // The scan's run has ended, and the notice it gave at its end has been delivered.
+    QVERIFY(workerwaits::runsEnded(scan.worker.get()));
     QCOMPARE(told, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/thsztjj.h"
+#include "workerwaits.h"
 
 using testsupport::codesOf;
 
@@ -257,7 +258,7 @@ void TestThsztjj::startsDuringARunDoNotMix()
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QString::fromLatin1(date)),
                                   Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false));
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     for (const QList<QVariant> &args : spy)
         QCOMPARE(args.at(0).value<Rows>().size(), 5);
     // Each run asks for its three pages in a row.

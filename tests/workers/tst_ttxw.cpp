@@ -9,6 +9,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/news/ttxw.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -96,7 +97,7 @@ QList<Emission> TestTtxw::runWorker(int starts, int expected)
     // Every request answered and every reply read: nothing more can come.
     if (!QTest::qWaitFor([&] { return service.requests().size() == 3 * starts && spy.size() >= expected; }, 10000))
         qWarning("the worker did not finish in time");
-    QTest::qWait(300);
+    workerwaits::runsEnded(worker.get());
     QList<Emission> out;
     for (const QList<QVariant> &args : spy)
         out.append({args.at(0).value<Rows>(), args.at(1).toString()});

@@ -10,6 +10,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/news/tzrl.h"
+#include "workerwaits.h"
 
 namespace {
 const QString COOKIE = QStringLiteral("Hm_lvt_aa=1710000000; HMACCOUNT=9C3E51B0F47A82D6; Hm_lvt_bb=1710000000; SESSION=c2Vzc2lvbg==");
@@ -85,7 +86,7 @@ QList<QJsonArray> TestTzrl::runWorker(const QStringList &dates)
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, date));
     if (!QTest::qWaitFor([&] { return spy.size() >= dates.size(); }, 10000))
         qWarning("the worker did not finish in time");
-    QTest::qWait(200);
+    workerwaits::runsEnded(worker.get());
     QList<QJsonArray> out;
     for (const QList<QVariant> &args : spy)
         out << args.at(0).toJsonArray();

@@ -7,6 +7,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/vrnzt.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -250,7 +251,7 @@ void TestVrnzt::startsDuringARunDoNotMix()
                                   Q_ARG(bool, live), Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(bool, false),
                                   Q_ARG(bool, false));
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     // Queued starts arrive one after another; each emission holds the rows of one pass only.
     for (const QList<QVariant> &args : spy) {
         const Rows rows = args.at(0).value<Rows>();

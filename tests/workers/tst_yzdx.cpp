@@ -3,6 +3,7 @@
 #include "dragontigertest.h"
 #include "workers/dragontiger/yzdx.h"
 #include "workers/dragontiger/yzdxxd.h"
+#include "workerwaits.h"
 
 using dragontigertest::Rows;
 
@@ -67,8 +68,8 @@ QList<QList<QVariant>> TestYzdx::runDetails(const QStringList &ids)
     YZDXXD *w = worker.get();
     for (const QString &id : ids)
         QMetaObject::invokeMethod(w, [w, id] { w->run(id); }, Qt::QueuedConnection);
-    if (testsupport::received(spy, 20000) && ids.size() > 1)
-        QTest::qWait(300);
+    if (testsupport::received(spy, 20000))
+        workerwaits::runsEnded(w);
     worker.join();
     return QList<QList<QVariant>>(spy.begin(), spy.end());
 }

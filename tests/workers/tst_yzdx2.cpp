@@ -2,6 +2,7 @@
 #include "dragontigertest.h"
 #include "workers/dragontiger/yzdx2.h"
 #include "workers/dragontiger/yzdx2xx.h"
+#include "workerwaits.h"
 
 using dragontigertest::Rows;
 
@@ -51,8 +52,8 @@ QList<Rows> TestYzdx2::runDetail(const QStringList &names, const QJsonObject &dc
     YZDX2XX *w = worker.get();
     for (const QString &name : names)
         QMetaObject::invokeMethod(w, [w, name, dcAllData] { w->run(name, dcAllData); }, Qt::QueuedConnection);
-    if (testsupport::received(spy, 20000) && names.size() > 1)
-        QTest::qWait(300);
+    if (testsupport::received(spy, 20000))
+        workerwaits::runsEnded(w);
     worker.join();
     return dragontigertest::firstArguments(spy);
 }

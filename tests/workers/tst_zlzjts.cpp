@@ -7,6 +7,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/sentiment/zlzjts.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -101,7 +102,7 @@ TestZlzjts::Result TestZlzjts::runWorker(const QStringList &modes, int results)
         timer.start();
         while (tables.size() + objects.size() < results && timer.elapsed() < 20000)
             QTest::qWait(20);
-        QTest::qWait(50);
+        workerwaits::runsEnded(worker.get());
         worker.join();
         for (const QList<QVariant> &args : qAsConst(tables))
             result.tables.append(args.at(0).value<Rows>());

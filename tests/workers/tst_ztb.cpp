@@ -7,6 +7,7 @@
 #include "fakeservice.h"
 #include "support/testsupport.h"
 #include "workers/limitup/ztb.h"
+#include "workerwaits.h"
 
 using Rows = QList<QStringList>;
 
@@ -368,7 +369,7 @@ void TestZtb::startsDuringARunDoNotMix()
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection, Q_ARG(QString, QString::fromLatin1(date)),
                                   Q_ARG(bool, false));
     QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 2, 20000);
-    QTest::qWait(300);
+    QVERIFY(workerwaits::runsEnded(worker.get()));
     // Each result holds the two stocks of one run; the requests of one run come together.
     for (const QList<QVariant> &args : spy)
         QCOMPARE(args.at(0).value<Rows>().size(), 2);
