@@ -38,6 +38,8 @@ public:
     int picturesShown() const { return pictures.size() - unshown.size(); }
     // Replies to this document's pictures handled so far, shown or not.
     int picturesAnswered() const { return answered; }
+    // Every picture that arrived is decoded and laid out, and no layout waits for its pass.
+    bool isSettled() const { return undecoded.isEmpty() && !renderPending; }
     // Pixels of the pictures kept, and pixels decoded for this document.
     qint64 keptPixels() const;
     qint64 decodedPixels() const { return decoded; }
