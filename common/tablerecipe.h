@@ -29,7 +29,7 @@ inline QColor bySign(const QString &change)
 }
 
 // Columns, widths, labels, left-aligned header, sort indicator, movable sections (fixed where the description
-// says so), selection, no editing.
+// says so), selection, no editing; the scroll bars' corner is repainted as the bars come and go.
 // The page makes its click, header and menu connections through the window.
 void setupTable(QTableWidget *table, const TableDesc &desc);
 

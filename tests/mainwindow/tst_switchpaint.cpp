@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QRadioButton>
 #include <QScreen>
@@ -8,11 +9,13 @@
 #include "common/serialruns.h"
 #include "mainwindow/views/appfont.h"
 #include "mainwindow/widget.h"
+#include "support/testsupport.h"
 #include "support/windowfixture.h"
 
 // What the screen shows after a page switch, read from the window's backing store as it is (the offscreen platform
 // answers a screen grab from it; `QWidget::grab` would paint the window afresh), against the same after the whole
 // window was repainted: a widget that moved in the switch and left its old place unpainted shows as stale pixels.
+// Each switch runs on empty pages and on the demo's, whose tables fill and grow their scroll bars.
 class TestSwitchPaint : public QObject, private testsupport::WindowFixture
 {
     Q_OBJECT
@@ -23,8 +26,9 @@ private slots:
     void switchLeavesNoStalePaint();
 
 private:
-    void openWindow(const QSize &screen, int style);
+    void openWindow(const QSize &screen, int style, bool demo);
     void clickPage(const QString &radio);
+    bool settle(bool demo);
 };
 
 namespace {
@@ -93,6 +97,7 @@ void TestSwitchPaint::initTestCase()
     // The bars are laid out in the program's own interface font.
     appfont::useNarrowCjkFont();
     QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(15, 30))));
+    testsupport::useDemoHosts(service);
 }
 
 void TestSwitchPaint::cleanupTestCase()
@@ -100,10 +105,23 @@ void TestSwitchPaint::cleanupTestCase()
     leaveFixture();
 }
 
-// A window as the program opens it on such a screen, in the style its settings name.
-void TestSwitchPaint::openWindow(const QSize &screen, int style)
+// A window as the program opens it on such a screen, in the style its settings name, on empty pages or the demo's
+// (with the demo's settings, stock file and watch list).
+void TestSwitchPaint::openWindow(const QSize &screen, int style, bool demo)
 {
     window.reset();
+    service.clearRoutes();
+    const QStringList files = {QStringLiteral("select.ini"), QStringLiteral("stock-data.json"),
+                               QStringLiteral("myZxg.txt")};
+    for (const QString &file : files)
+        QFile::remove(file);
+    if (demo) {
+        QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
+        for (const QString &file : files) {
+            QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/") + file, file));
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        }
+    }
     QSettings(QStringLiteral("select.ini"), QSettings::IniFormat).setValue(QStringLiteral("style"), style);
     newWindow();
     // A window manager's title bar and borders, as measured on such a screen.
@@ -112,7 +130,16 @@ void TestSwitchPaint::openWindow(const QSize &screen, int style)
     // The style sheet is set at the window's first pass, and the bars' widths follow it in the next.
     QTRY_VERIFY(!window->styleSheet().isEmpty());
     QCoreApplication::processEvents();
-    QTRY_VERIFY_WITH_TIMEOUT(SerialRuns::underWay() == 0, 60000);
+    QVERIFY(settle(demo));
+}
+
+// Waits until every run has ended and, on the demo's pages, until the service has had no request for a while: the
+// tables are filled.
+bool TestSwitchPaint::settle(bool demo)
+{
+    if (demo)
+        return testsupport::settleRuns(service);
+    return testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 60000);
 }
 
 // Clicks a page's button and shows what the window then paints (the page's run is left out: it paints the page).
@@ -135,6 +162,7 @@ void TestSwitchPaint::switchLeavesNoStalePaint_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("demo");
     struct Switch
     {
         const char *name;
@@ -149,11 +177,14 @@ void TestSwitchPaint::switchLeavesNoStalePaint_data()
                                {"50 to 0", "radioButton_tzrl", "radioButton_jx"}};
     const QPair<const char *, QSize> screens[] = {{"1366x768", QSize(1366, 768)}, {"1920x1080", QSize(1920, 1080)}};
     const QPair<const char *, int> styles[] = {{"bright", 0}, {"dark", 1}};
-    for (const auto &screen : screens)
-        for (const auto &style : styles)
-            for (const Switch &s : switches)
-                QTest::addRow("%s %s %s", screen.first, style.first, s.name)
-                    << screen.second << style.second << QString::fromLatin1(s.from) << QString::fromLatin1(s.to);
+    const QPair<const char *, bool> contents[] = {{"empty", false}, {"demo", true}};
+    for (const auto &content : contents)
+        for (const auto &screen : screens)
+            for (const auto &style : styles)
+                for (const Switch &s : switches)
+                    QTest::addRow("%s %s %s %s", content.first, screen.first, style.first, s.name)
+                        << screen.second << style.second << QString::fromLatin1(s.from) << QString::fromLatin1(s.to)
+                        << content.second;
 }
 
 void TestSwitchPaint::switchLeavesNoStalePaint()
@@ -162,13 +193,20 @@ void TestSwitchPaint::switchLeavesNoStalePaint()
     QFETCH(int, style);
     QFETCH(QString, from);
     QFETCH(QString, to);
-    openWindow(screen, style);
+    QFETCH(bool, demo);
+    openWindow(screen, style, demo);
     clickPage(from);
-    QTRY_VERIFY_WITH_TIMEOUT(SerialRuns::underWay() == 0, 60000);
+    QVERIFY(settle(demo));
     QCoreApplication::processEvents();
     // The switch starts from a screen that shows the window as it is.
     window->repaint();
     clickPage(to);
+    // The demo's page is read once its run has filled it, painted as it came: a table's first rows can bring its
+    // scroll bars.
+    if (demo) {
+        QVERIFY(settle(demo));
+        QVERIFY(deliverPaint());
+    }
     const QImage shown = screenOf(window.get());
     window->repaint();
     int stale = 0;
