@@ -1,6 +1,5 @@
 #include "newsdocument.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -64,7 +63,7 @@ void showPage(QTextBrowser *view, const QString &html)
     shown->revision = doc->revision();
 }
 
-void writeOnceDelivered(QTextBrowser *view, QObject *sender, std::function<void()> write)
+void writeOncePerPass(QTextBrowser *view, std::function<void()> write)
 {
     PendingWrite *pending = stateOf<PendingWrite>(view);
     const bool asked = bool(pending->write);
@@ -72,20 +71,13 @@ void writeOnceDelivered(QTextBrowser *view, QObject *sender, std::function<void(
     if (asked)
         return;
     const QPointer<QTextBrowser> target(view);
-    auto writeNow = [target] {
-        if (target)
-            writePending(target);
-    };
-    if (sender && sender->thread() != view->thread()) {
-        // The sender's thread takes this call once it has sent the rest of its answer, so the call back comes after
-        // it. The call back goes through the application, which outlives every view and thread.
-        QMetaObject::invokeMethod(
-            sender,
-            [writeNow] { QMetaObject::invokeMethod(QCoreApplication::instance(), writeNow, Qt::QueuedConnection); },
-            Qt::QueuedConnection);
-    } else {
-        QMetaObject::invokeMethod(view, writeNow, Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(
+        view,
+        [target] {
+            if (target)
+                writePending(target);
+        },
+        Qt::QueuedConnection);
 }
 
 }

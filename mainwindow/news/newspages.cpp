@@ -207,8 +207,9 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
         view = vrnNewsBrowser;
     }
     keepNews(*kept, data1, cap);
-    // Tonghuashun and East Money send an answer one flash per signal: the view is written once, after the last.
-    newsdocument::writeOnceDelivered(view, sender(), [view, kept] { newsdocument::showPage(view, newsPage(*kept)); });
+    // Tonghuashun and East Money send an answer one flash per signal, delivered together: the view is written once
+    // for them.
+    newsdocument::writeOncePerPass(view, [view, kept] { newsdocument::showPage(view, newsPage(*kept)); });
 }
 
 void Widget::getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList)
