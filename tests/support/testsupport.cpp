@@ -77,6 +77,10 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         QMutexLocker lock(&logMutex);
         captured.append(message);
     }
+    // The test library's own handler is not safe for two threads at once: workers that fail together (a deadline
+    // they share) log together. Recursive: a handler may log again.
+    static QRecursiveMutex forwarding;
+    QMutexLocker lock(&forwarding);
     if (previous)
         previous(type, context, message);
 }
