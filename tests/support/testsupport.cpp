@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <cerrno>
+#include <malloc.h>
 #include <sched.h>
 
 #include <QApplication>
@@ -269,6 +270,14 @@ qint64 memoryFigure(const QByteArray &key)
         if (line.startsWith(key))
             return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
+}
+
+qint64 heldMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return memoryFigure("VmRSS:");
 }
 
 bool resetPeakMemory()

@@ -82,6 +82,9 @@ bool settleRuns(const FakeService &service, int timeoutMs = 60000);
 // A figure of the process's memory from /proc/self/status, in bytes ("VmRSS:" now, "VmHWM:" the peak); 0 where
 // the system does not tell.
 qint64 memoryFigure(const QByteArray &key);
+// What is resident once the allocator has handed back the pages it keeps free for reuse: what the process still
+// holds. How many it keeps depends on how the threads' turns fell, which a busy machine changes from run to run.
+qint64 heldMemory();
 // Starts the peak anew from what is resident now, so that it measures what follows; false where the system cannot.
 bool resetPeakMemory();
 

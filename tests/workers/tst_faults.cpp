@@ -555,9 +555,9 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
                  qPrintable(QStringLiteral("run %1: peak grew by %2 MB, %3 in flight")
                                 .arg(run).arg(grown >> 20).arg(inFlight)));
         if (run == 1)
-            afterFirst = testsupport::memoryFigure("VmRSS:");
+            afterFirst = testsupport::heldMemory();
     }
-    const qint64 afterLast = testsupport::memoryFigure("VmRSS:");
+    const qint64 afterLast = testsupport::heldMemory();
     QVERIFY2(afterLast - afterFirst < 16LL * 1024 * 1024,
              qPrintable(QStringLiteral("resident %1 MB after run 1, %2 MB after run 10")
                             .arg(afterFirst >> 20).arg(afterLast >> 20)));
@@ -592,11 +592,11 @@ void TestFaults::repeatedKeysLeakNothing()
         QCOMPARE(shown, 1);
     };
     runOnce();
-    const qint64 before = testsupport::memoryFigure("VmRSS:");
+    const qint64 before = testsupport::heldMemory();
     QVERIFY(before > 0);
     for (int i = 0; i < 20; ++i)
         runOnce();
-    const qint64 growth = testsupport::memoryFigure("VmRSS:") - before;
+    const qint64 growth = testsupport::heldMemory() - before;
     QVERIFY2(growth < 10LL * 1024 * 1024, qPrintable(QString::number(growth >> 20) + " MB"));
 }
 

@@ -530,10 +530,12 @@ void TestTdxslb::goodAnswersInBeforeAStreakAreKept()
         const int n = row.at(0).right(2).toInt();
         QVERIFY2(n >= 4 && n <= 10, qPrintable(row.join(',')));
     }
-    // The asking stopped at the streak: nothing is out, and no stock after those asked in its place went out.
+    // The asking stopped at the streak: nothing is out, and no stock went out after its third failure. The first two
+    // may each have freed a place for one more stock (18, 19) as they ended: the three come apart on a crowded machine.
     QCOMPARE(testsupport::unfinishedReplies(w), 0);
+    const int last = 600000 + qMin(count, 19);
     for (const RecordedRequest &r : service.requests())
-        QVERIFY2(QString::fromUtf8(r.target).mid(RISK_PATH.indexOf('%'), 6).toInt() <= 600017, r.target.constData());
+        QVERIFY2(QString::fromUtf8(r.target).mid(RISK_PATH.indexOf('%'), 6).toInt() <= last, r.target.constData());
     QTRY_COMPARE(scan.told, 1);
 }
 
