@@ -540,10 +540,12 @@ void TestPagesDown::yzydjxNotYetOnlyWhenNotFailed()
     window->ui->lineEdit_num->clear();
     service.route(COMMUNITY_PATH, {}, reply, status);
 
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages told;
     choose(window->ui->radioButton_one_jx, QStringLiteral("2024-03-14"));
     QTRY_COMPARE_WITH_TIMEOUT(window->ui->lineEdit_num->text(), QStringLiteral("0"), 20000);
     QCOMPARE(window->yzydjxTable->rowCount(), 0);
-    QCOMPARE(timedMessages(), messages);
+    QCOMPARE(told.texts(), messages);
     QVERIFY(!window->yzydjxFailed);
 }
 

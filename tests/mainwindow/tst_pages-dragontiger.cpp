@@ -223,11 +223,13 @@ void TestPagesDragonTiger::seatListEmptyOrFailed()
     window->lhxwRows = {filled(15)};
     window->lhxwtTable->setRowCount(1);
     service.route(vrn::PATH, {{"a", "GetStockList"}, {"Type", "2"}}, body, status);
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages told;
     choose(window->ui->radioButton_lhxw, OLDER);
     // The earlier day's rows go with the table, so an export cannot write them.
     QTRY_VERIFY_WITH_TIMEOUT(window->lhxwRows.isEmpty(), 20000);
     QCOMPARE(window->lhxwtTable->rowCount(), 0);
-    QTRY_COMPARE(timedMessages(), messages);
+    QTRY_COMPARE(told.texts(), messages);
 }
 
 void TestPagesDragonTiger::seatListHeaderClicks()

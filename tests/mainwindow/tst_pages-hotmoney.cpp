@@ -242,6 +242,8 @@ void TestPagesHotMoney::platesGoToTheirStocksByCode()
     window->getsslhbFinished(
         {sslhRow("600001", "1", u8"3万"), sslhRow("000002", "1", u8"1万"), sslhRow("300003", "1", u8"2万")});
     service.clearRequests();
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages told;
     window->handleOptionSSLHB();
     QVERIFY(window->sslhbPlatesLoading);
     // While they load the menu stays, its plate action waiting.
@@ -259,7 +261,7 @@ void TestPagesHotMoney::platesGoToTheirStocksByCode()
     window->sslhTable->horizontalHeader()->setSortIndicator(14, Qt::AscendingOrder);
     window->sortTableByColumnSSLHB(14);
     QCOMPARE(column(window->sslhTable, 0), (QStringList{"000002", "300003", "600001"}));
-    QTRY_COMPARE(timedMessages(), QStringList{u8"获取成功!"});
+    QTRY_COMPARE(told.texts(), QStringList{u8"获取成功!"});
     QVERIFY(!window->sslhbPlatesLoading);
     QCOMPARE(column(window->sslhTable, 25), (QStringList{u8"C:3.00、", "", u8"A:2.50、B:-1.00、"}));
     QCOMPARE(window->sslhbRows.value(2).value(25), QString::fromUtf8(u8"A:2.50、B:-1.00、"));
@@ -271,8 +273,12 @@ void TestPagesHotMoney::aFailedStockKeepsItsPlates()
     service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, R"({"List":[["801","A",1]]})");
     window->getsslhbFinished({sslhRow("600001", "1", u8"3万"), sslhRow("000002", "1", u8"2万")});
     closeTimedMessages();
-    window->handleOptionSSLHB();
-    QTRY_COMPARE(timedMessages(), QStringList{u8"获取成功!"});
+    {
+        // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+        const testsupport::ShownMessages told;
+        window->handleOptionSSLHB();
+        QTRY_COMPARE(told.texts(), QStringList{u8"获取成功!"});
+    }
     QVERIFY(!window->sslhbPlatesLoading);
     closeTimedMessages();
     // The same stocks again: one answers anew, the other fails and keeps what it shows; the lookup is not told as
@@ -305,8 +311,12 @@ void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem()
     service.route(vrn::PATH, {{"a", "GetStockIDPlate"}}, R"({"List":[["801","A",1]]})");
     window->getsslhbFinished({sslhRow("600001", "1", u8"3万"), sslhRow("000002", "1", u8"2万")});
     closeTimedMessages();
-    window->handleOptionSSLHB();
-    QTRY_COMPARE(timedMessages(), QStringList{u8"获取成功!"});
+    {
+        // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+        const testsupport::ShownMessages told;
+        window->handleOptionSSLHB();
+        QTRY_COMPARE(told.texts(), QStringList{u8"获取成功!"});
+    }
     closeTimedMessages();
     // No stock has plates now: a service that stopped answering, which empties no cell and is no success.
     service.clearRoutes();

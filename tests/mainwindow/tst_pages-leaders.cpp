@@ -236,8 +236,10 @@ void TestPagesLeaders::leadersPageAsksTheDay()
 
 void TestPagesLeaders::leadersPageOnAWeekendAsksNothing()
 {
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     choose(window->ui->radioButton_todayLy, "2024-05-18");
-    QTRY_VERIFY(testsupport::timedMessages().contains(QStringLiteral("时间不再开盘时间内")));
+    QTRY_VERIFY(shown.texts().contains(QStringLiteral("时间不再开盘时间内")));
     QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(targetsTo(vrn::PATH, "RealRankingInfo").isEmpty());
 }

@@ -419,8 +419,10 @@ void TestPagesReasons::platePageWaitsForClose()
     window->jxNew = false;
     setDate(QStringLiteral("2024-03-15"));
 
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     showPage(window->ui->radioButton_fplztyy, "on_radioButton_fplztyy_toggled");
-    QTRY_VERIFY(timedMessages().contains(QStringLiteral("还未收盘!")));
+    QTRY_VERIFY(shown.texts().contains(QStringLiteral("还未收盘!")));
     QVERIFY(testsupport::startsAnswered(window.get()));
     QVERIFY(platesRequests(service).isEmpty());
 }

@@ -141,8 +141,10 @@ void TestPagesReviewPictures::anEmptyAnswerKeepsTheView()
     const QString diagram = window->jcgsfpAxWidget->source();
     service.route(VRN_PATH, {{"c", "ForumsMsgJX"}}, R"({"Msg":{"Content":""}})");
     service.route(jcgsfp::PATH, {}, R"({"errCode":"0","data":""})");
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     choose(window->ui->radioButton_vrn, "2024-12-13");
-    QTRY_COMPARE(testsupport::timedMessages(), (QStringList{NOT_YET, NOT_YET}));
+    QTRY_COMPARE(shown.texts(), (QStringList{NOT_YET, NOT_YET}));
     QCOMPARE(window->ztfpAxWidget->source(), article);
     QCOMPARE(window->jcgsfpAxWidget->source(), diagram);
     QVERIFY(shownText(window->ztfpAxWidget).contains("早先的复盘"));
@@ -157,8 +159,10 @@ void TestPagesReviewPictures::anEmptyAnswerForANewDayBlanksTheViews()
     QVERIFY(shownText(window->ztfpAxWidget).contains("前一天的复盘"));
     service.route(VRN_PATH, {{"c", "ForumsMsgJX"}}, R"({"Msg":{"Content":""}})");
     service.route(jcgsfp::PATH, {}, R"({"errCode":"0","data":""})");
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     choose(window->ui->radioButton_vrn, "2024-12-13");
-    QTRY_COMPARE(testsupport::timedMessages(), (QStringList{NOT_YET, NOT_YET}));
+    QTRY_COMPARE(shown.texts(), (QStringList{NOT_YET, NOT_YET}));
     QVERIFY(!shownText(window->ztfpAxWidget).contains("前一天的复盘"));
     QVERIFY(!window->jcgsfpAxWidget->source().contains("early.png"));
 }
@@ -183,6 +187,8 @@ void TestPagesReviewPictures::aDayWithoutArticleOrTrading()
     window->jcgsfpRequested = window->jcgsfpAnsweredDate = QStringLiteral("2024-12-13");
     window->getjcgsfpFinished(QStringLiteral("https://img.example.cn/early.png"));
     service.routeFile(jcgsfp::PATH, {}, "news/jcgsfp_diagram.json");
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages told;
     choose(window->ui->radioButton_vrn, day);
     if (diagramAsked)
         QTRY_COMPARE(window->jcgsfpAxWidget->source(),
@@ -192,7 +198,7 @@ void TestPagesReviewPictures::aDayWithoutArticleOrTrading()
     // The article's view is blanked at once; the header may add its own message.
     QCOMPARE(window->ztfpAxWidget->source(), QString());
     QVERIFY(shownText(window->ztfpAxWidget).isEmpty());
-    const QStringList shown = testsupport::timedMessages();
+    const QStringList shown = told.texts();
     for (const QString &message : messages)
         QVERIFY2(shown.contains(message), qPrintable(shown.join(", ")));
     QCOMPARE(targetsTo(VRN_PATH, "GetInfo"), QStringList());

@@ -395,6 +395,8 @@ void TestPagesScans::dialogClosesOnlyAtTheScansEnd()
     window->agRows.clear();
     window->tdxslbRows.clear();
     window->aggdrsRows.clear();
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     bool openAtMaximum = false;
     // A day that is no trading day: the header asks nothing.
     const ProgressSeen seen = chooseWatchingProgress(window->findChild<QRadioButton *>(radio), "2024-05-14",
@@ -414,7 +416,7 @@ void TestPagesScans::dialogClosesOnlyAtTheScansEnd()
     QVERIFY(!seen.stuck);
     QCOMPARE(seen.maximum, 1);
     QVERIFY(openAtMaximum);
-    QTRY_COMPARE(timedMessages().filter(u8"扫描未完成"), QStringList{u8"扫描未完成，已扫描 0/1"});
+    QTRY_COMPARE(shown.texts().filter(u8"扫描未完成"), QStringList{u8"扫描未完成，已扫描 0/1"});
     closeTimedMessages();
 }
 

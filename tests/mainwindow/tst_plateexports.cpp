@@ -209,6 +209,8 @@ void TestPlateExports::buttons()
     auto w = openWindow();
     auto *clicked = w->findChild<QPushButton *>(button);
     QVERIFY(clicked);
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages record;
     QTest::mouseClick(clicked, Qt::LeftButton);
     // Only the plain loader runs it; the buttons come back with the closing result.
     QList<bool> running;
@@ -217,8 +219,8 @@ void TestPlateExports::buttons()
     QCOMPARE(running, (QList<bool>{true, false, false, false, false, false, false}));
     if (button != "pushButton_bkName")
         QVERIFY(!clicked->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(hasMessage(messages.last()), 20000);
-    QStringList shown = timedMessages();
+    QTRY_VERIFY_WITH_TIMEOUT(record.texts().contains(messages.last()), 20000);
+    QStringList shown = record.texts();
     shown.sort();
     QStringList expected = messages;
     expected.sort();
@@ -319,9 +321,11 @@ void TestPlateExports::menuRequests()
     }
     table->item(1, 0)->setSelected(true);
     QMenu *menu = w->plateMenu(table);
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages record;
     menu->actions().at(entry)->trigger();
     delete menu;
-    QTRY_VERIFY_WITH_TIMEOUT(hasMessage(message), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(record.texts().contains(message), 20000);
     QCOMPARE(QDir(exportDir->path()).entryList(QDir::Files), QStringList{file});
     QCOMPARE(readAll(out(file)), content);
     QByteArrayList plates;

@@ -503,8 +503,10 @@ void TestTableMenus::feedback()
     SENDADVICE dialog;
     dialog.show();
     dialog.textEdit->setPlainText(text);
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages told;
     dialog.sendButton->click();
-    QTRY_COMPARE(testsupport::timedMessages(), QStringList {message});
+    QTRY_COMPARE(told.texts(), QStringList {message});
     QCOMPARE(dialog.isVisible(), !closed);
     QList<RecordedRequest> sent;
     for (const RecordedRequest &request : service.requests())

@@ -216,6 +216,8 @@ void TestWindowControls::scanEndClosesTheDialog()
     QProgressDialog **slot[] = {&window->agProgress, &window->tdxslbProgress, &window->aggdrsProgress};
     *slot[which] = &dialog;
     testsupport::closeTimedMessages();
+    // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
+    const testsupport::ShownMessages shown;
     if (which == 0)
         emit window->agWorker->scanEnded(scanned, asked);
     else if (which == 1)
@@ -223,7 +225,7 @@ void TestWindowControls::scanEndClosesTheDialog()
     else
         emit window->aggdrsWorker->scanEnded(scanned, asked);
     QTRY_VERIFY(dialog.wasCanceled());
-    QCOMPARE(testsupport::timedMessages(), told);
+    QCOMPARE(shown.texts(), told);
     testsupport::closeTimedMessages();
     *slot[which] = nullptr;
 }
