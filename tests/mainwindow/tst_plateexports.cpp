@@ -353,6 +353,8 @@ void TestPlateExports::timedCsvExport()
     w->ui->checkBox_ds->setChecked(true);
     QVERIFY(w->dsFlag);
     w->ui->comboBox_ds->setCurrentText("5");
+    // A success told at any tick would close itself in half a second: the record keeps it.
+    const testsupport::ShownMessages record;
     QTest::mouseClick(w->ui->pushButton_excel, Qt::LeftButton);
     QVERIFY(hasMessage(QString::fromUtf8(u8"开始定时导出")));
     // The first file comes one interval after arming.
@@ -377,9 +379,10 @@ void TestPlateExports::timedCsvExport()
     QTRY_VERIFY_WITH_TIMEOUT(!w->excelTimedLoadWorker->isBusy(), 20000);
     for (const RecordedRequest &r : stockRequests())
         QCOMPARE(r.queryValue("PlateID"), QByteArray("801001"));
-    // Timed results are silent and enable the buttons but the per-plate one.
-    QVERIFY(!hasMessage(QString::fromUtf8(u8"数据全部导出成功!")));
-    QVERIFY(w->ui->pushButton_excel->isEnabled());
+    // Timed results are silent and enable the buttons but the per-plate one. The last result reaches the window
+    // after the loader has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(w->ui->pushButton_excel->isEnabled(), 20000);
+    QVERIFY(!record.texts().contains(QString::fromUtf8(u8"数据全部导出成功!")));
     QList<bool> running;
     for (QThread *thread : loaderThreads(w.get()))
         running << thread->isRunning();
@@ -569,11 +572,13 @@ void TestPlateExports::failedExportKeepsTheFile()
     FailureNotifier::setPresenter([&](const QString &, int) { ++notices; });
     auto w = openWindow();
     testsupport::LogCapture failures;
+    // A success would close itself in half a second: the record keeps it.
+    const testsupport::ShownMessages record;
     QTest::mouseClick(w->ui->pushButton_excel, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w->ui->pushButton_excel->isEnabled(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 5000);
     QCOMPARE(readAll(out("plates.csv")), QByteArray("previous\r\n"));
-    QVERIFY(!hasMessage(QString::fromUtf8(u8"数据全部导出成功!")));
+    QVERIFY(!record.texts().contains(QString::fromUtf8(u8"数据全部导出成功!")));
     FailureNotifier::setPresenter([](const QString &, int) {});
 }
 
