@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMutex>
+#include <QPair>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QMutexLocker>
@@ -298,6 +299,25 @@ bool setEveryThread(const cpu_set_t &mask)
 }
 }
 
+namespace {
+// Part k of n as {k, n}; {1, 1} for a program run whole.
+QPair<int, int> thisPart()
+{
+    const QList<QByteArray> part = qgetenv("TEST_PART").split('/');
+    const int k = part.value(0).toInt();
+    const int n = part.value(1).toInt();
+    if (part.size() != 2 || n < 1 || k < 1 || k > n)
+        return {1, 1};
+    return {k, n};
+}
+}
+
+bool inThisPart(int row)
+{
+    const QPair<int, int> part = thisPart();
+    return row % part.second == part.first - 1;
+}
+
 OneProcessor::OneProcessor()
 {
     cpu_set_t mask;
@@ -305,10 +325,11 @@ OneProcessor::OneProcessor()
     if (sched_getaffinity(0, sizeof(mask), &mask) != 0)
         return;
     before = QByteArray(reinterpret_cast<const char *>(&mask), sizeof(mask));
-    int last = -1;
+    QList<int> allowed;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &mask))
-            last = cpu;
+            allowed.append(cpu);
+    const int last = allowed.isEmpty() ? -1 : allowed.at(allowed.size() - 1 - (thisPart().first - 1) % allowed.size());
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(last, &one);

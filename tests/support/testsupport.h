@@ -88,8 +88,15 @@ qint64 heldMemory();
 // Starts the peak anew from what is resident now, so that it measures what follows; false where the system cannot.
 bool resetPeakMemory();
 
+// A long test program may run as several CTest tests side by side, each with its share of the cases:
+// TEST_PART="k/n" holds the rows whose index leaves k - 1 when divided by n. Without it the program runs whole.
+bool inThisPart(int row);
+// Where the cases that are not shared out run: the first part, or the whole program.
+inline bool firstPart() { return inThisPart(0); }
+
 // While it lives, every thread of the process, and every thread they start, runs on one processor (the last of
-// those the process may use): the threads take turns, as on a busy machine where a reading thread gets little time.
+// those the process may use; for part k of a program run in parts, the k-th from the last, so that the parts do not
+// take turns on one): the threads take turns, as on a busy machine where a reading thread gets little time.
 // The threads get back the processors they had when it ends. confined() is false where the system does not allow it.
 class OneProcessor
 {

@@ -446,9 +446,11 @@ void TestFaults::everyWorkerEndsAndTellsOnce_data()
         {"drip", Fault::Drip},   {"oversized", Fault::Oversized},      {"oversized, length unknown", Fault::Unannounced},
         {"html", Fault::Html}, {"never answers", Fault::Hang}, {"oversized in one write", Fault::Burst},
         {"wrong shape", Fault::WrongShape}, {"no entry of its kind", Fault::WrongEntries}};
+    int row = 0;
     for (int w = 0; w < cases.size(); ++w)
         for (const auto &fault : faults)
-            QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);
+            if (testsupport::inThisPart(row++))
+                QTest::addRow("%s %s", cases.at(w).name, fault.first) << w << int(fault.second);
 }
 
 void TestFaults::everyWorkerEndsAndTellsOnce()
@@ -505,9 +507,11 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap_data()
         {"gzip", Fault::Gzipped}, {"raw deflate", Fault::RawDeflated}, {"chunked", Fault::Chunked},
         {"no length", Fault::Unannounced}};
     const QList<WorkerCase> cases = workerCases();
+    int row = 0;
     for (const auto &form : forms)
         for (int w = 0; w < cases.size(); ++w)
-            QTest::addRow("%s %s", form.first, cases.at(w).name) << w << int(form.second);
+            if (testsupport::inThisPart(row++))
+                QTest::addRow("%s %s", form.first, cases.at(w).name) << w << int(form.second);
 }
 
 void TestFaults::oversizedBodiesCostAtMostTheirCap()
@@ -576,6 +580,8 @@ WorkerCase caseNamed(const QString &name)
 
 void TestFaults::repeatedKeysLeakNothing()
 {
+    if (!testsupport::firstPart())
+        QSKIP("the first part runs it");
     // Valid JSON whose object repeats a key with an object value, to 1 MB: the parser would lose each dropped value.
     QByteArray body = "{";
     while (body.size() < 1024 * 1024)
@@ -628,6 +634,8 @@ void TestFaults::listsOfAnotherKindTellOnce_data()
 
 void TestFaults::listsOfAnotherKindTellOnce()
 {
+    if (!testsupport::firstPart())
+        QSKIP("the first part runs it");
     QFETCH(QString, worker);
     QFETCH(QString, path);
     QFETCH(QByteArray, reply);
@@ -661,6 +669,8 @@ void TestFaults::silentServiceEndsARunWithinADeadlinePerHost_data()
 
 void TestFaults::silentServiceEndsARunWithinADeadlinePerHost()
 {
+    if (!testsupport::firstPart())
+        QSKIP("the first part runs it");
     QFETCH(QString, worker);
     QFETCH(int, hosts);
     const WorkerCase c = caseNamed(worker);
@@ -703,6 +713,8 @@ void TestFaults::refusedSettingSkipsItsRequestsAsAFailure_data()
 
 void TestFaults::refusedSettingSkipsItsRequestsAsAFailure()
 {
+    if (!testsupport::firstPart())
+        QSKIP("the first part runs it");
     QFETCH(QString, worker);
     QFETCH(QString, key);
     QFETCH(QByteArray, marker);
