@@ -194,8 +194,8 @@ private:
             // The system's send buffer of a socket grows to megabytes; kept small, what a client takes in is what
             // the service has sent, not what waits in the service's own buffers.
             socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 128 * 1024);
-            service->connectionOpened();
-            connect(socket, &QTcpSocket::disconnected, this, [this] { service->connectionClosed(); });
+            const int clearing = service->connectionOpened();
+            connect(socket, &QTcpSocket::disconnected, this, [this, clearing] { service->connectionClosed(clearing); });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             // A client that goes away mid-request (a window closed with a POST on its way) leaves part of it
@@ -578,16 +578,20 @@ void FakeService::countBodyBytes(quint64 connection, qint64 n)
     bodyBytes[connection] += n;
 }
 
-void FakeService::connectionOpened()
+int FakeService::connectionOpened()
 {
     QMutexLocker lock(&mutex);
-    mostOpen = qMax(mostOpen, ++openConnections);
+    ++openConnections;
+    mostOpen = qMax(mostOpen, ++openSinceClear);
+    return clearings;
 }
 
-void FakeService::connectionClosed()
+void FakeService::connectionClosed(int clearing)
 {
     QMutexLocker lock(&mutex);
     --openConnections;
+    if (clearing == clearings)
+        --openSinceClear;
 }
 
 int FakeService::connectionsOpen() const
@@ -599,7 +603,7 @@ int FakeService::connectionsOpen() const
 int FakeService::mostOpenConnections() const
 {
     QMutexLocker lock(&mutex);
-    return qMax(0, mostOpen - openAtClear);
+    return mostOpen;
 }
 
 qint64 FakeService::mostBodyBytesOnAConnection() const
@@ -755,7 +759,8 @@ void FakeService::clearRequests()
     recorded.clear();
     faultBytes = 0;
     bodyBytes.clear();
-    mostOpen = openAtClear = openConnections;
+    ++clearings;
+    openSinceClear = mostOpen = 0;
 }
 
 bool FakeService::waitForRequests(int count, int timeoutMs) const

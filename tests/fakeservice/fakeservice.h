@@ -147,8 +147,9 @@ private:
     int burst() const;
     void countFaultBytes(qint64 n);
     void countBodyBytes(quint64 connection, qint64 n);
-    void connectionOpened();
-    void connectionClosed();
+    // A connection's opening returns the clearing it opened after, which its closing gives back.
+    int connectionOpened();
+    void connectionClosed(int clearing);
     // The compressed fault bodies, made once: inflated, each is oversized() bytes.
     QByteArray compressedBody(Fault fault);
 
@@ -167,7 +168,9 @@ private:
     qint64 faultBytes = 0;
     QHash<quint64, qint64> bodyBytes; // by connection
     int openConnections = 0;
+    // Those opened since the last clearing: one still open from before may close at any time after it.
+    int clearings = 0;
+    int openSinceClear = 0;
     int mostOpen = 0;
-    int openAtClear = 0;
     QMap<QPair<int, qint64>, QByteArray> compressedFaults; // by fault and inflated size
 };

@@ -540,6 +540,9 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
 
     qint64 afterFirst = 0;
     for (int run = 1; run <= 10; ++run) {
+        // The run before's aborted connections may still be open at the service, whose buffers for them would count
+        // in this run's peak.
+        QVERIFY(testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000));
         service.clearRequests();
         FailureNotifier::resetThrottle();
         shown = 0;
