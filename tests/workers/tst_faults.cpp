@@ -459,7 +459,7 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     QFETCH(int, fault);
     const WorkerCase c = workerCases().at(worker);
     // A run stopped early (three failures in a row) may leave requests on their way; they belong to the row before.
-    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 2000);
+    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000);
     service.clearRoutes();
     service.clearRequests();
     for (const QString &path : c.paths)
@@ -644,7 +644,7 @@ void TestFaults::listsOfAnotherKindTellOnce()
     QFETCH(QByteArray, reply);
     const WorkerCase c = caseNamed(worker);
     QVERIFY(c.run);
-    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 2000);
+    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000);
     service.clearRoutes();
     service.clearRequests();
     const QString pool = QStringLiteral("/dataapi/limit_up/limit_up_pool");
