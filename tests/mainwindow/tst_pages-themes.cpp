@@ -1,5 +1,3 @@
-#include <memory>
-
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -318,7 +316,7 @@ void TestPagesThemes::libraryExport()
     service.route(vrn::PATH, {{"a", "InfoGet"}, {"ID", "302"}}, THEME_302);
     service.route(vrn::PATH, {{"a", "InfoGet"}, {"ID", "303"}}, "down", 500);
     // Read where shown: the box closes itself, maybe before a busy machine gets back to the check.
-    std::unique_ptr<testsupport::ShownMessages> told(new testsupport::ShownMessages);
+    const testsupport::ShownMessages partial;
     window->ui->pushButton_excel->click();
     QVERIFY(!window->ui->pushButton_excel->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(window->ui->pushButton_excel->isEnabled(), 20000);
@@ -332,7 +330,7 @@ void TestPagesThemes::libraryExport()
     QFile file(folder.filePath(QString::fromUtf8(u8"全部题材库数据2024-01-05_不完整.csv")));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(QDir(folder.path()).entryList().join(",")));
     // The header refresh may add its own notice for the fixture's day.
-    QCOMPARE(told->texts().filter(u8"导出"), QStringList{u8"部分数据获取失败,导出不完整:全部题材库数据2024-01-05_不完整.csv"});
+    QCOMPARE(partial.texts().filter(u8"导出"), QStringList{u8"部分数据获取失败,导出不完整:全部题材库数据2024-01-05_不完整.csv"});
     closeTimedMessages();
 
     // No theme with stocks: no file, and the user is told.
@@ -340,10 +338,10 @@ void TestPagesThemes::libraryExport()
     window->exportFolder = empty.path();
     service.clearRoutes();
     service.route(vrn::PATH, {}, "{}");
-    told.reset(new testsupport::ShownMessages);
+    const testsupport::ShownMessages failed;
     window->ui->pushButton_excel->click();
     QTRY_VERIFY_WITH_TIMEOUT(window->ui->pushButton_excel->isEnabled(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(told->texts().filter(u8"导出"), QStringList{u8"导出失败!"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.texts().filter(u8"导出"), QStringList{u8"导出失败!"}, 20000);
     QVERIFY(QDir(empty.path()).entryList(QDir::Files).isEmpty());
     closeTimedMessages();
 }

@@ -404,6 +404,13 @@ private slots:
     void refusedSettingSkipsItsRequestsAsAFailure();
 
 private:
+    // A loaded service notices a client's close late: what the run before left open may still be counted, or still
+    // send, when the next one starts. Waits until every connection has closed; whether they have.
+    bool connectionsClosed()
+    {
+        return testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000);
+    }
+
     FakeService service;
     int shown = 0;
 };
@@ -459,7 +466,7 @@ void TestFaults::everyWorkerEndsAndTellsOnce()
     QFETCH(int, fault);
     const WorkerCase c = workerCases().at(worker);
     // A run stopped early (three failures in a row) may leave requests on their way; they belong to the row before.
-    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000);
+    connectionsClosed();
     service.clearRoutes();
     service.clearRequests();
     for (const QString &path : c.paths)
@@ -540,9 +547,8 @@ void TestFaults::oversizedBodiesCostAtMostTheirCap()
 
     qint64 afterFirst = 0;
     for (int run = 1; run <= 10; ++run) {
-        // The run before's aborted connections may still be open at the service, whose buffers for them would count
-        // in this run's peak.
-        QVERIFY(testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000));
+        // The service's buffers for the run before's aborted connections would count in this run's peak.
+        QVERIFY(connectionsClosed());
         service.clearRequests();
         FailureNotifier::resetThrottle();
         shown = 0;
@@ -644,7 +650,7 @@ void TestFaults::listsOfAnotherKindTellOnce()
     QFETCH(QByteArray, reply);
     const WorkerCase c = caseNamed(worker);
     QVERIFY(c.run);
-    testsupport::waitUntil([this] { return service.connectionsOpen() == 0; }, 20000);
+    connectionsClosed();
     service.clearRoutes();
     service.clearRequests();
     const QString pool = QStringLiteral("/dataapi/limit_up/limit_up_pool");
