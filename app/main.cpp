@@ -1,20 +1,14 @@
 #include <QApplication>
 
-#include "app/metatypes.h"
-#include "common/request.h"
+#include "app/programsetup.h"
 #include "common/services.h"
-#include "mainwindow/views/appfont.h"
 #include "mainwindow/widget.h"
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    registerMetaTypes();
-    // Before any thread or request: the allocator's settings and the network stack's read limit.
-    startRequestLayer();
+    programsetup::beforeApplication();
     QApplication app(argc, argv);
-    appfont::useNarrowCjkFont();
+    programsetup::afterApplication();
     // A services file named in DASHBOARD_SERVICES replaces the one beside the program (demos, tests).
     Services::load(qEnvironmentVariable("DASHBOARD_SERVICES"));
     int code = 0;

@@ -29,11 +29,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/metatypes.h"
-#include "common/request.h"
+#include "app/programsetup.h"
 #include "common/services.h"
 #include "fakeservice.h"
-#include "mainwindow/views/appfont.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
@@ -176,12 +174,9 @@ enum class Child { Program, Bare, StyledBare };
 // One start-up as the program makes it.
 [[noreturn]] void runChild(int argc, char **argv, Child child)
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
-    registerMetaTypes();
-    startRequestLayer();
+    programsetup::beforeApplication();
     QApplication app(argc, argv);
-    appfont::useNarrowCjkFont();
+    programsetup::afterApplication();
     refuseServices();
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     if (child == Child::Program)

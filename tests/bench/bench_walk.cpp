@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/programsetup.h"
 #include "common/clock.h"
 #include "common/request.h"
 #include "common/failurenotifier.h"
@@ -385,8 +386,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
+    programsetup::beforeApplication();
     TimedApplication app(argc, argv);
-    startRequestLayer();
+    programsetup::afterApplication();
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
