@@ -14,6 +14,8 @@ using Rows = QList<QStringList>;
 
 namespace {
 const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
+// A risk document that counts and lists one triggered item.
+const QByteArray ONE_RISK = R"({"num":1,"total":30,"data":[{"rows":[{"trig":1,"lx":"担保","fs":4}]}]})";
 
 // The codes 600001.. under names that keep their queue order (the stock object orders its keys).
 QJsonObject stocks(int count, int first = 1)
@@ -141,6 +143,13 @@ void TestTdxslb::riskRows_data()
     QTest::newRow("deductions of 100 or more score 1")
         << u8"平安银行" << QByteArray(R"({"num":2,"total":5,"data":[{"rows":[{"trig":1,"lx":"a","fs":60},{"trig":1,"lx":"b","fs":70}]}]})")
         << QStringList{"1", "2", "3", u8"a，b，"};
+    // The service counts an item whose sub-items are triggered once, and lists each sub-item.
+    QTest::newRow("more items listed than counted")
+        << u8"平安银行"
+        << QByteArray(R"({"num":3,"total":36,"data":[{"rows":[{"trig":1,"lx":"a","fs":2},{"trig":1,"lx":"own","fs":9,)"
+                      R"("commonlxid":[{"trig":1,"lx":"b","fs":3},{"trig":1,"lx":"c","fs":4}]}]},)"
+                      R"({"rows":[{"trig":0,"lx":"x","fs":9},{"trig":1,"lx":"d","fs":5}]}]})")
+        << QStringList{"86", "3", "33", u8"a，b，c，d，"};
     QTest::newRow("no safe item: no row") << u8"平安银行" << QByteArray(R"({"num":5,"total":5})") << QStringList{};
     QTest::newRow("counts as numeric texts") << u8"平安银行" << QByteArray(R"({"num":"3","total":"36"})")
                                              << QStringList{"100", "3", "33", ""};
@@ -165,9 +174,12 @@ void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("holds");
-    QTest::newRow("numbers") << QByteArray(R"({"num":1,"total":30})") << true;
-    QTest::newRow("numeric texts") << QByteArray(R"({"num":"3","total":"36"})") << true;
+    QTest::newRow("numbers") << ONE_RISK << true;
+    QTest::newRow("numeric texts") << QByteArray(R"({"num":"1","total":"36","data":[{"rows":[{"trig":1,"lx":"a","fs":4}]}]})")
+                                   << true;
     QTest::newRow("no risk count") << QByteArray(R"({"total":5})") << true;
+    QTest::newRow("no risk counted, none triggered")
+        << QByteArray(R"({"num":0,"total":30,"data":[{"rows":[{"trig":0,"lx":"a","fs":4}]}]})") << true;
     QTest::newRow("counts of letters") << QByteArray(R"({"num":"abc","total":"abc","data":[]})") << false;
     QTest::newRow("a total of letters") << QByteArray(R"({"num":1,"total":"abc"})") << false;
     QTest::newRow("a risk count of letters") << QByteArray(R"({"num":"abc","total":3})") << false;
@@ -182,8 +194,43 @@ void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument_data()
         << QByteArray(R"({"num":1,"total":3,"data":[{"rows":{"trig":1,"lx":"late","fs":4}}]})") << false;
     QTest::newRow("a group's rows of numbers") << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[1,2]}]})") << false;
     QTest::newRow("items as a text") << QByteArray(R"({"num":1,"total":3,"data":"late"})") << false;
+    // An entry of another kind beside the items would be a deduction lost.
     QTest::newRow("groups among entries of another kind")
-        << QByteArray(R"({"num":1,"total":3,"data":[1,{"rows":[2,{"trig":1,"lx":"late","fs":4}]}]})") << true;
+        << QByteArray(R"({"num":1,"total":3,"data":[1,{"rows":[2,{"trig":1,"lx":"late","fs":4}]}]})") << false;
+    QTest::newRow("items in a list beside an empty object")
+        << QByteArray(R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}],{}]})") << false;
+    QTest::newRow("a group's items in a list beside an empty object")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[[{"trig":1,"lx":"late","fs":4}],{}]}]})") << false;
+    QTest::newRow("a group beside a list of items")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4}]},[{"trig":1,"lx":"b","fs":4}]]})")
+        << false;
+    QTest::newRow("an item beside a list of items")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4},[{"trig":1,"lx":"b","fs":4}]]}]})")
+        << false;
+    QTest::newRow("sub-items beside a list of sub-items")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4,)"
+                      R"("commonlxid":[{"trig":1,"lx":"b","fs":4},[{"trig":1,"lx":"c","fs":4}]]}]}]})")
+        << false;
+    QTest::newRow("sub-items in an object")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4,"commonlxid":{"trig":1}}]}]})")
+        << false;
+    // Risk items counted and none to read: the stock would show the perfect score.
+    QTest::newRow("a risk counted, no item") << QByteArray(R"({"num":1,"total":30})") << false;
+    QTest::newRow("a risk counted, a group without its rows") << QByteArray(R"({"num":1,"total":3,"data":[{}]})") << false;
+    QTest::newRow("a risk counted, none triggered")
+        << QByteArray(R"({"num":2,"total":3,"data":[{"rows":[{"trig":0,"lx":"a","fs":4},{"trig":"1","lx":"b","fs":4}]}]})")
+        << false;
+    QTest::newRow("a risk counted, an item whose sub-items are not triggered")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4,"commonlxid":[{"trig":0}]}]}]})")
+        << false;
+    QTest::newRow("more items listed than counted")
+        << QByteArray(R"({"num":3,"total":36,"data":[{"rows":[{"trig":1,"lx":"a","fs":2},{"trig":1,"lx":"own","fs":9,)"
+                      R"("commonlxid":[{"trig":1,"lx":"b","fs":3},{"trig":1,"lx":"c","fs":4}]}]},)"
+                      R"({"rows":[{"trig":1,"lx":"d","fs":5}]}]})")
+        << true;
+    QTest::newRow("empty sub-items and null ones")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4,"commonlxid":[]},{"trig":0,"commonlxid":null}]}]})")
+        << true;
     QTest::newRow("empty lists") << QByteArray(R"({"num":0,"total":3,"data":[{"rows":[]}]})") << true;
     QTest::newRow("null lists") << QByteArray(R"({"num":0,"total":3,"data":[{"rows":null}]})") << true;
 }
@@ -358,7 +405,8 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
     // One letter per stock, in queue order: G a risk document, X one whose counts are numeric texts, N a 404 (the
     // service keeps no file for the stock), E an empty object, H an HTML page with a success code, W a JSON object
     // of another shape, T counts that are no numbers, O and L items in an object and in lists of lists, Z nothing
-    // examined (counts of 0, no item).
+    // examined (counts of 0, no item), R a risk counted and a group without its rows, K the item in a list beside an
+    // empty object, Q the same inside a group's rows.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -383,6 +431,11 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks_data()
     // Nothing examined is a stock without data; a market of only that is no market of perfect scores.
     QTest::newRow("every answer nothing examined") << "ZZZZZZZZZZZZ" << 0 << "end 0/12" << 1;
     QTest::newRow("one risk document among nothing examined") << "ZZZZZGZZZZZZ" << 1 << "end 12/12" << 0;
+    // A risk counted and none to read, or an item beside an entry of another kind: no stock shows a perfect score.
+    QTest::newRow("every answer a group without its rows") << "RRRRRRRRRRRR" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer's item beside an empty object") << "KKKKKKKKKKKK" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer's item beside an empty object in the rows") << "QQQQQQQQQQQQ" << 0 << "end 0/12" << 1;
+    QTest::newRow("one answer a group without its rows") << "GGGGGRGGGGGG" << 11 << "end 11/12" << 1;
 }
 
 void TestTdxslb::stocksWithoutDataAndFailedStocks()
@@ -391,8 +444,8 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
     QFETCH(int, rows);
     QFETCH(QString, end);
     QFETCH(int, notices);
-    const QMap<QChar, QPair<int, QByteArray>> replies{{'G', {200, R"({"num":1,"total":30})"}},
-                                                      {'X', {200, R"({"num":"1","total":"30"})"}},
+    const QMap<QChar, QPair<int, QByteArray>> replies{{'G', {200, ONE_RISK}},
+                                                      {'X', {200, R"({"num":"1","total":"30","data":[{"rows":[{"trig":1,"fs":"4"}]}]})"}},
                                                       {'T', {200, R"({"num":"abc","total":"abc","data":[]})"}},
                                                       {'N', {404, "{}"}},
                                                       {'E', {200, "{}"}},
@@ -400,7 +453,10 @@ void TestTdxslb::stocksWithoutDataAndFailedStocks()
                                                       {'W', {200, R"({"code":-1,"msg":"busy"})"}},
                                                       {'O', {200, R"({"num":1,"total":3,"data":{"rows":[{"trig":1,"lx":"late","fs":4}]}})"}},
                                                       {'L', {200, R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}]]})"}},
-                                                      {'Z', {200, R"({"num":0,"total":0,"data":[]})"}}};
+                                                      {'Z', {200, R"({"num":0,"total":0,"data":[]})"}},
+                                                      {'R', {200, R"({"num":1,"total":3,"data":[{}]})"}},
+                                                      {'K', {200, R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}],{}]})"}},
+                                                      {'Q', {200, R"({"num":1,"total":3,"data":[{"rows":[[{"trig":1,"lx":"late","fs":4}],{}]}]})"}}};
     // Ten are in flight: each answer comes a step after the one before it, so they arrive in queue order.
     for (int i = 0; i < answers.size(); ++i) {
         const auto reply = replies.value(answers.at(i));
@@ -472,7 +528,7 @@ void TestTdxslb::failuresCountInTheOrderAsked()
     for (int i = 1; i <= count; ++i) {
         const QString path = RISK_PATH.arg(QStringLiteral("6000%1").arg(i, 2, 10, QLatin1Char('0')));
         if (evenGood && i % 2 == 0)
-            service.routeLate(path, {}, R"({"num":1,"total":30})", 500);
+            service.routeLate(path, {}, ONE_RISK, 500);
         else
             service.route(path, {}, failBody, failStatus);
     }
@@ -514,7 +570,7 @@ void TestTdxslb::goodAnswersInBeforeAStreakAreKept()
         if (i <= 3)
             service.routeLate(path, {}, "down", FAILURES_LATE_MS, 500);
         else if (i <= 10)
-            service.route(path, {}, R"({"num":1,"total":30})");
+            service.route(path, {}, ONE_RISK);
         else
             service.hang(path);
     }

@@ -16,6 +16,7 @@ const QString RISKS = QStringLiteral("num");
 const QString TOTAL = QStringLiteral("total");
 const QString DATA = QStringLiteral("data");
 const QString ROWS = QStringLiteral("rows");
+const QString SUB_ITEMS = QStringLiteral("commonlxid");
 
 // A count, sent as a number or as a numeric text ("3", "36").
 qint64 count(const QJsonValue &value)
@@ -23,14 +24,14 @@ qint64 count(const QJsonValue &value)
     return jsonvalues::roundedInt64(jsonvalues::toDouble(value));
 }
 
-// A list the document reads items from: missing (or null) is an empty one; a list holds objects, or nothing.
+// A list the document reads items from: missing (or null) is an empty one; a list holds objects only, as an entry
+// of another kind would be a deduction lost.
 bool listOfObjects(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull())
         return true;
     const QJsonArray list = value.toArray();
-    return value.isArray()
-           && (list.isEmpty() || std::any_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); }));
+    return value.isArray() && std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
 }
 
 // Only the whole number 1 marks a triggered item; a text "1" does not.
@@ -38,6 +39,26 @@ bool triggered(const QJsonObject &item)
 {
     const QJsonValue trig = item.value(TRIG);
     return trig.isDouble() && trig.toDouble() == 1.0;
+}
+
+// The triggered items of every group, in order: an item with sub-items stands for its triggered sub-items.
+QList<QJsonObject> triggeredItems(const QJsonObject &reply)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &group : replyrows::entries(reply.value(DATA), replyrows::Objects)) {
+        for (const QJsonValue &value : group.toObject().value(ROWS).toArray()) {
+            const QJsonObject item = value.toObject();
+            const QJsonArray subItems = item.value(SUB_ITEMS).toArray();
+            if (!subItems.isEmpty()) {
+                for (const QJsonValue &sub : subItems)
+                    if (triggered(sub.toObject()))
+                        out.append(sub.toObject());
+            } else if (triggered(item)) {
+                out.append(item);
+            }
+        }
+    }
+    return out;
 }
 }
 
@@ -59,10 +80,17 @@ bool holdsRisk(const QJsonObject &reply)
     const QJsonValue groups = reply.value(DATA);
     if (!listOfObjects(groups))
         return false;
-    for (const QJsonValue &group : groups.toArray())
-        if (group.isObject() && !listOfObjects(group.toObject().value(ROWS)))
+    for (const QJsonValue &group : groups.toArray()) {
+        const QJsonValue items = group.toObject().value(ROWS);
+        if (!listOfObjects(items))
             return false;
-    return true;
+        for (const QJsonValue &item : items.toArray())
+            if (!listOfObjects(item.toObject().value(SUB_ITEMS)))
+                return false;
+    }
+    // Risk items counted and none to read: the deductions are not there. More items than counted are read (an
+    // item's sub-items each stand for it).
+    return count(reply.value(RISKS)) <= 0 || !triggeredItems(reply).isEmpty();
 }
 
 bool withoutItems(const QJsonObject &reply)
@@ -78,22 +106,9 @@ QStringList parseRisk(const QString &code, const QString &name, const QJsonObjec
         return {};
     qint64 deducted = 0;
     QString text;
-    auto take = [&](const QJsonObject &item) {
+    for (const QJsonObject &item : triggeredItems(reply)) {
         text += item.value(QStringLiteral("lx")).toString() + ITEM_END;
         deducted += jsonvalues::toInt(item.value(QStringLiteral("fs")));
-    };
-    for (const QJsonValue &group : replyrows::entries(reply.value(DATA), replyrows::Objects)) {
-        for (const QJsonValue &value : group.toObject().value(ROWS).toArray()) {
-            const QJsonObject item = value.toObject();
-            const QJsonArray subItems = item.value(QStringLiteral("commonlxid")).toArray();
-            if (!subItems.isEmpty()) {
-                for (const QJsonValue &sub : subItems)
-                    if (triggered(sub.toObject()))
-                        take(sub.toObject());
-            } else if (triggered(item)) {
-                take(item);
-            }
-        }
     }
     const qint64 score = qMax<qint64>(1, 100 - deducted);
     return {code, name, QString::number(score), QString::number(risks), QString::number(safe), text};

@@ -8,8 +8,9 @@ constexpr int IN_FLIGHT = 10;
 const QString ITEM_END = QStringLiteral("，");
 ApiRequest riskRequest(const QString &code);
 // Whether a stock's reply is a risk document: it holds the count of items ("total") and, if any, of risk items
-// ("num"), each a number or a numeric text, and its items, where it lists any, in lists of objects ("data", each
-// group's "rows"): a list of another kind is no risk document.
+// ("num"), each a number or a numeric text, and its items, where it lists any, in lists of objects only ("data",
+// each group's "rows", each item's sub-items "commonlxid"); and where it counts risk items, at least one triggered
+// item can be read. An entry of another kind, or risk items counted and none listed, would be a deduction lost.
 bool holdsRisk(const QJsonObject &reply);
 // Whether a reply of that shape is the service's empty form: nothing examined (counts of 0).
 bool withoutItems(const QJsonObject &reply);
