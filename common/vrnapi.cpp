@@ -97,12 +97,19 @@ bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys)
     return any && (entries == 0 || plates > 0);
 }
 
-bool listsNone(const QJsonObject &reply, const QStringList &keys)
+QJsonArray namedStockPlates(const QJsonObject &reply, const QStringList &keys)
 {
+    QJsonArray named;
     for (const QString &key : keys)
-        if (!reply.value(key).toArray().isEmpty())
-            return false;
-    return true;
+        for (const QJsonValue &entry : reply.value(key).toArray())
+            if (isStockPlate(entry) && !entry.toArray().at(1).toString().isEmpty())
+                named.append(entry);
+    return named;
+}
+
+bool namesNoPlate(const QJsonObject &reply, const QStringList &keys)
+{
+    return namedStockPlates(reply, keys).isEmpty();
 }
 
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

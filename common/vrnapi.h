@@ -57,9 +57,12 @@ bool isPlateEntry(const QJsonValue &entry);
 // code is not read.
 bool isStockPlate(const QJsonValue &entry);
 // A stock's plate lists at keys (those present, at least one): each a list, and together empty or holding a plate;
-// entries of no plate among plates are skipped. listsNone: they list no entry at all, the stock's "no data".
+// entries of no plate among plates are skipped.
 bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys);
-bool listsNone(const QJsonObject &reply, const QStringList &keys);
+// The plates of those lists that have a name, in list order: a nameless plate (null or "") shows nothing.
+QJsonArray namedStockPlates(const QJsonObject &reply, const QStringList &keys);
+// The lists name no plate (empty, or only nameless plates): the stock's "no data".
+bool namesNoPlate(const QJsonObject &reply, const QStringList &keys);
 
 // The ranking of selected plates (type 7), one page. start and end are cleaned window times.
 ApiRequest rankingRequest(bool jxNew, bool jxBegin, int index, const QString &date, const QString &start,

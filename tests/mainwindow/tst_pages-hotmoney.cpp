@@ -302,6 +302,8 @@ void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem_data()
     QTest::newRow("every stock empty") << QByteArray("{}") << 200;
     QTest::newRow("every stock empty lists") << QByteArray(R"({"List":[],"ListJX":[]})") << 200;
     QTest::newRow("every stock a 404") << QByteArray("{}") << 404;
+    QTest::newRow("every stock's plates nameless") << QByteArray(R"({"List":[["801",null,1.5]],"ListJX":[["802","",2]]})")
+                                                   << 200;
 }
 
 void TestPagesHotMoney::aLookupWithoutPlatesKeepsThem()

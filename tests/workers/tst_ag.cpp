@@ -192,6 +192,11 @@ void TestAg::aPlateIsToldByItsName_data()
                                                  << true << QStringList{"600001.SH", u8"甲", u8"B，C"};
     QTest::newRow("a nameless plate first") << QByteArray(R"({"ListJX":[["801",null],["802","B"]]})") << true
                                             << QStringList{"600001.SH", u8"甲", "B"};
+    // Plates of the list, and nothing the row shows: the stock's "no data".
+    QTest::newRow("every plate nameless") << QByteArray(R"({"ListJX":[["801001",null,1.5],["801002",null,2]]})") << true
+                                          << QStringList{};
+    QTest::newRow("every plate's name empty") << QByteArray(R"({"ListJX":[["801001","",1.5],["801002",null,2]]})")
+                                              << true << QStringList{};
 }
 
 void TestAg::aPlateIsToldByItsName()
@@ -201,14 +206,17 @@ void TestAg::aPlateIsToldByItsName()
     QFETCH(QStringList, row);
     const QJsonObject object = QJsonDocument::fromJson(reply).object();
     QCOMPARE(ag::holdsPlates(object), holds);
-    if (holds)
-        QCOMPARE(ag::plateRow("600001", u8"甲", object), row);
+    if (!holds)
+        return;
+    QCOMPARE(ag::plateRow("600001", u8"甲", object), row);
+    // A reply whose row shows nothing is the stock's "no data".
+    QCOMPARE(ag::withoutPlates(object), row.isEmpty());
 }
 
 void TestAg::stocksWithoutDataAndFailedStocks_data()
 {
     // One letter per stock, in queue order: G plates, N a 404, E an empty object, Z an empty plate list, T plates
-    // whose names are numbers.
+    // whose names are numbers, U plates without names.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -219,6 +227,9 @@ void TestAg::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("one stock with plates among empty ones") << "ZENGZEZ" << 1 << "end 7/7" << 0;
     QTest::newRow("names of another type") << "TTTTTTT" << 0 << "end 0/7" << 1;
     QTest::newRow("names of another type among plates") << "GTGTGTG" << 4 << "end 4/7" << 1;
+    // Plates without names show nothing: a market of them has no data.
+    QTest::newRow("every answer's plates nameless") << "UUUUUUU" << 0 << "end 0/7" << 1;
+    QTest::newRow("one stock with plates among nameless ones") << "UUUGUUU" << 1 << "end 7/7" << 0;
 }
 
 void TestAg::stocksWithoutDataAndFailedStocks()
@@ -230,7 +241,8 @@ void TestAg::stocksWithoutDataAndFailedStocks()
     const QMap<QChar, QByteArray> replies{{'G', R"({"ListJX":[["801","银行"]]})"},
                                           {'E', "{}"},
                                           {'Z', R"({"ListJX":[]})"},
-                                          {'T', R"({"ListJX":[["801001",1e300,"abc"]]})"}};
+                                          {'T', R"({"ListJX":[["801001",1e300,"abc"]]})"},
+                                          {'U', R"({"ListJX":[["801001",null,1.5],["801002",null,2]]})"}};
     QJsonObject stocks;
     for (int i = 0; i < answers.size(); ++i) {
         const QString code = QStringLiteral("60000%1").arg(i + 1);

@@ -111,7 +111,12 @@ void TestAggdrs::aReplyHoldingNoCountIsTheEmptyForm_data()
     QTest::newRow("no periods") << QByteArray(R"({"GuDong":{"GDRS":[]}})") << true;
     QTest::newRow("changes and no count") << QByteArray(R"({"GuDong":{"JSQBH":"1.2%","GDRS":[]}})") << true;
     QTest::newRow("figures") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":9}]}})") << false;
-    QTest::newRow("a count of 0") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0}]}})") << false;
+    // Nothing the row shows: a latest period without a count above 0, whatever stands beside it.
+    QTest::newRow("a count of 0") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0}]}})") << true;
+    QTest::newRow("a count of 0 beside a price") << QByteArray(R"({"GuDong":{"JSQBH":"1%","GDRS":[{"GDRS":0,"Price":3}]}})")
+                                                 << true;
+    QTest::newRow("a count entry without a count") << QByteArray(R"({"GuDong":{"JSQBH":"1.40%","GDRS":[{}]}})") << true;
+    QTest::newRow("a count as text") << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":"9"}]}})") << false;
 }
 
 void TestAggdrs::aReplyHoldingNoCountIsTheEmptyForm()
@@ -200,7 +205,7 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
 {
     // One letter per stock, in queue order: G the figures, N a 404, E an empty object, Z the service's empty form
     // (an empty map written as a list), H an HTML page with a success code, L and M counts as lists and as a map,
-    // P no periods (no count at all).
+    // P no periods (no count at all), C a count entry without a count beside a change, O a count of 0.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("end");
@@ -217,6 +222,10 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("every answer's counts as a map") << "MMMMMMMMMMMM" << 0 << "end 0/12" << 1;
     QTest::newRow("every second answer's counts as lists") << "GLGLGLGLGLGL" << 6 << "end 6/12" << 1;
     QTest::newRow("every answer without periods") << "PPPPPPPPPPPP" << 0 << "end 0/12" << 1;
+    // Nothing the row shows is a stock without data, however many figures stand beside it.
+    QTest::newRow("every answer a count entry without a count") << "CCCCCCCCCCCC" << 0 << "end 0/12" << 1;
+    QTest::newRow("every answer a count of 0") << "OOOOOOOOOOOO" << 0 << "end 0/12" << 1;
+    QTest::newRow("one stock with figures among counts of 0") << "OCOCOGOCOCOC" << 1 << "end 12/12" << 0;
 }
 
 void TestAggdrs::stocksWithoutDataAndFailedStocks()
@@ -244,6 +253,10 @@ void TestAggdrs::stocksWithoutDataAndFailedStocks()
             service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":{"GDRS":18555,"Day":"2024-05-10"}}})");
         else if (answers.at(i) == 'P')
             service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":[]}})");
+        else if (answers.at(i) == 'C')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"JSQBH":"1.40%","GDRS":[{}]}})");
+        else if (answers.at(i) == 'O')
+            service.route(vrn::PATH, keys, R"({"GuDong":{"GDRS":[{"GDRS":0}]}})");
     }
     int told = 0;
     FailureNotifier::resetThrottle();

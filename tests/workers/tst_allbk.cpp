@@ -182,6 +182,9 @@ void TestAllbk::aPlateIsToldByItsName_data()
     QTest::newRow("code of letters") << QByteArray(R"({"ListJX":[["BK0001","A",1]]})") << true << u8"A:1.00、";
     QTest::newRow("a change of another type") << QByteArray(R"({"List":[["801","A","abc"]]})") << true
                                               << u8"A:0.00、";
+    // Plates of the lists, and nothing the text shows: the stock's "no data".
+    QTest::newRow("every plate nameless") << QByteArray(R"({"List":[["801",null,1.5]],"ListJX":[["802","",2]]})") << true
+                                          << QString();
 }
 
 void TestAllbk::aPlateIsToldByItsName()
@@ -192,12 +195,15 @@ void TestAllbk::aPlateIsToldByItsName()
     const QJsonObject object = QJsonDocument::fromJson(reply).object();
     QCOMPARE(allbk::holdsPlates(object), holds);
     QCOMPARE(allbk::plateText(object), text);
+    // A reply whose text shows nothing is the stock's "no data".
+    if (holds)
+        QCOMPARE(allbk::withoutPlates(object), text.isEmpty());
 }
 
 void TestAllbk::stocksWithoutDataAndFailedStocks_data()
 {
     // One letter per stock, in turn: G plates, N a 404, E an empty object, Z empty lists, H an HTML page with a
-    // success code.
+    // success code, U plates without names.
     QTest::addColumn<QString>("answers");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<int>("notices");
@@ -208,6 +214,10 @@ void TestAllbk::stocksWithoutDataAndFailedStocks_data()
     QTest::newRow("every answer empty") << "EEEEEEEEEEEE" << false << 1;
     QTest::newRow("every answer empty lists") << "ZZZZZZZZZZZZ" << false << 1;
     QTest::newRow("one stock with plates among empty ones") << "EZNEZGEZNEZE" << true << 0;
+    QTest::newRow("one HTML page among plates") << "GGGGGHGGGGGG" << false << 1;
+    // Plates without names show nothing: a lookup of only them had no data.
+    QTest::newRow("every answer's plates nameless") << "UUUUUUUUUUUU" << false << 1;
+    QTest::newRow("one stock with plates among nameless ones") << "UUUUUGUUUUUU" << true << 0;
 }
 
 void TestAllbk::stocksWithoutDataAndFailedStocks()
@@ -231,6 +241,8 @@ void TestAllbk::stocksWithoutDataAndFailedStocks()
             service.route(vrn::PATH, {{"StockID", code}}, "{}");
         else if (answers.at(i) == 'Z')
             service.route(vrn::PATH, {{"StockID", code}}, R"({"List":[],"ListJX":[]})");
+        else if (answers.at(i) == 'U')
+            service.route(vrn::PATH, {{"StockID", code}}, R"({"List":[["801",null,1.5]],"ListJX":[["802","",2]]})");
         if (answers.at(i) != 'H') {
             read << code;
             texts << (answers.at(i) == 'G' ? plate + u8":1.00、" : QString());

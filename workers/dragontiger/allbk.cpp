@@ -39,24 +39,17 @@ bool holdsPlates(const QJsonObject &reply)
 
 bool withoutPlates(const QJsonObject &reply)
 {
-    return vrnapi::listsNone(reply, PLATE_LISTS);
+    return vrnapi::namesNoPlate(reply, PLATE_LISTS);
 }
 
 QString plateText(const QJsonObject &reply)
 {
+    // A nameless plate would show as a bare figure.
     QString text;
-    for (const QString &key : PLATE_LISTS) {
-        for (const QJsonValue &value : reply.value(key).toArray()) {
-            if (!vrnapi::isStockPlate(value))
-                continue;
-            const QJsonArray plate = value.toArray();
-            // A nameless plate would show as a bare figure.
-            const QString name = plate.at(1).toString();
-            if (name.isEmpty())
-                continue;
-            text += name + QLatin1Char(':') + jsonvalues::fixedText(jsonvalues::toDouble(plate.at(2)), 2)
-                    + QStringLiteral("、");
-        }
+    for (const QJsonValue &value : vrnapi::namedStockPlates(reply, PLATE_LISTS)) {
+        const QJsonArray plate = value.toArray();
+        text += plate.at(1).toString() + QLatin1Char(':') + jsonvalues::fixedText(jsonvalues::toDouble(plate.at(2)), 2)
+                + QStringLiteral("、");
     }
     return text;
 }

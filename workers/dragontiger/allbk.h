@@ -17,7 +17,7 @@ constexpr int MAX_CODES = 9000;
 ApiRequest platesRequest(const QString &code);
 // Whether a reply holds the plate lists: "List" or "ListJX" (or both), each a list of plates.
 bool holdsPlates(const QJsonObject &reply);
-// Whether a reply of that shape lists no plate: the stock's "no data".
+// Whether a reply of that shape names no plate (none listed, or only nameless ones): the stock's "no data".
 bool withoutPlates(const QJsonObject &reply);
 // "name:2.50、" for every named plate of "List", then of "ListJX" (its figure a number or a numeric text); empty
 // when there is none.
@@ -37,8 +37,9 @@ public slots:
 
 signals:
     // The codes read and their plate texts, pair by pair: the page writes each text to its stock by code. A stock
-    // without plates (a 404, an empty answer or empty lists) has an empty text; a failed stock is left out, and
-    // when no stock had plates none goes out. whole: every stock of the list was read, and some had plates.
+    // without plates (a 404, an empty answer, empty lists or only nameless plates) has an empty text; a failed stock
+    // is left out, and when no stock had plates none goes out. whole: every stock of the list was read, and some had
+    // plates.
     void sybkFinished(QStringList codes, QStringList allBKList, bool whole);
 
 private:

@@ -16,6 +16,18 @@ QString withoutPercent(const QJsonValue &value)
 {
     return jsonvalues::numberText(jsonvalues::shortText(value).remove(QLatin1Char('%')));
 }
+
+// The latest period, the first of the counts: an empty object where there is none.
+QJsonObject latestPeriod(const QJsonObject &reply)
+{
+    return reply.value(GU_DONG).toObject().value(COUNTS).toArray().at(0).toObject();
+}
+
+// The latest count; the row stands on a count above 0.
+int latestCount(const QJsonObject &reply)
+{
+    return jsonvalues::toInt(latestPeriod(reply).value(COUNTS));
+}
 }
 
 ApiRequest shareholderRequest(const QString &code)
@@ -48,20 +60,17 @@ bool holdsShareholders(const QJsonObject &reply)
 
 bool withoutFigures(const QJsonObject &reply)
 {
-    const QJsonValue guDong = reply.value(GU_DONG);
-    return guDong.isArray() || guDong.toObject().value(COUNTS).toArray().isEmpty();
+    // Changes, a price or a date without a count make no row: nothing to show, as no count at all.
+    return latestCount(reply) <= 0;
 }
 
 QStringList parseShareholders(const QString &code, const QString &name, const QJsonObject &reply)
 {
-    const QJsonObject guDong = reply.value(QStringLiteral("GuDong")).toObject();
-    const QJsonArray counts = guDong.value(QStringLiteral("GDRS")).toArray();
-    if (counts.isEmpty() || !counts.at(0).isObject())
-        return {};
-    const QJsonObject latest = counts.at(0).toObject();
-    const int count = jsonvalues::toInt(latest.value(QStringLiteral("GDRS")));
+    const QJsonObject guDong = reply.value(GU_DONG).toObject();
+    const int count = latestCount(reply);
     if (count <= 0)
         return {};
+    const QJsonObject latest = latestPeriod(reply);
     const QJsonValue day = latest.value(QStringLiteral("Day"));
     return {code,
             name,

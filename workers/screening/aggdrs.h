@@ -8,8 +8,9 @@ ApiRequest shareholderRequest(const QString &code);
 // Whether a stock's reply holds its figures: "GuDong", an object (an empty list where the stock has none) whose
 // counts "GDRS", if any, are a list of objects, the latest count, if any, a number.
 bool holdsShareholders(const QJsonObject &reply);
-// Whether a reply of that shape is the service's empty form: "GuDong" an empty list or a map holding no count (no
-// "GDRS", or an empty list).
+// Whether a reply of that shape carries nothing the row shows, the stock's "no data": no latest count above 0
+// ("GuDong" an empty list, no "GDRS" or an empty one, a latest period without its count or with a count of 0),
+// whatever changes, price or date stand beside it.
 bool withoutFigures(const QJsonObject &reply);
 // Pure: code, name, count, change over one and three periods (without "%"), chip concentration, price, date; or an
 // empty row when the reply holds no count above 0.

@@ -24,16 +24,15 @@ bool holdsPlates(const QJsonObject &reply)
 
 bool withoutPlates(const QJsonObject &reply)
 {
-    return vrnapi::listsNone(reply, {vrnapi::LIST_JX});
+    return vrnapi::namesNoPlate(reply, {vrnapi::LIST_JX});
 }
 
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply)
 {
+    // A nameless plate would show as a bare separator.
     QStringList names;
-    for (const QJsonValue &plate : reply.value(vrnapi::LIST_JX).toArray())
-        // A nameless plate would show as a bare separator.
-        if (vrnapi::isStockPlate(plate) && !plate.toArray().at(1).toString().isEmpty())
-            names.append(plate.toArray().at(1).toString());
+    for (const QJsonValue &plate : vrnapi::namedStockPlates(reply, {vrnapi::LIST_JX}))
+        names.append(plate.toArray().at(1).toString());
     if (names.isEmpty())
         return {};
     return {suffixedCode(code), name, names.join(PLATE_SEPARATOR)};

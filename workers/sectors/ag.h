@@ -16,7 +16,7 @@ QString suffixedCode(const QString &code);
 // Whether a stock's reply lists its plates: "ListJX", a list of plates (empty or not); a plate's name is a text
 // (vrnapi::isStockPlate), and a list of nothing else is none.
 bool holdsPlates(const QJsonObject &reply);
-// Whether a reply of that shape lists no plate: the stock's "no data".
+// Whether a reply of that shape names no plate (none listed, or only nameless ones): the stock's "no data".
 bool withoutPlates(const QJsonObject &reply);
 // Pure: the row of one stock, its named plates joined, or an empty row when the reply lists no named plate.
 QStringList plateRow(const QString &code, const QString &name, const QJsonObject &reply);
