@@ -62,6 +62,7 @@ private slots:
 
 private:
     ProgressSeen scanWith(QRadioButton *radio, std::function<void(QProgressDialog *)> whileOpen = {});
+    void openWindow();
     int failures = 0;
 };
 
@@ -69,6 +70,11 @@ void TestPagesScans::initTestCase()
 {
     QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(10, 32), Qt::OffsetFromUTC, 8 * 3600)));
     FailureNotifier::setPresenter([this](const QString &, int) { ++failures; });
+    openWindow();
+}
+
+void TestPagesScans::openWindow()
+{
     newWindow();
     window->historyDates = QStringList{"2024-05-16", "2024-05-15"};
     window->recentDates = QStringList{"2024-05-15", "2024-05-16", "2024-05-17"};
@@ -439,6 +445,7 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("reach"); // empty: a whole scan
     QTest::addColumn<int>("notices");
+    QTest::addColumn<bool>("first"); // the first scan of a new window
     struct Page
     {
         const char *name;
@@ -463,10 +470,11 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
          u8"A股股东人数数据2024-05-14", u8"A股股东人数2024-05-14", 0, R"({"GuDong":[]})",
          R"({"GuDong":{"GDRS":[[18555,15.59,"2024-05-10",2.6]]}})"}};
     for (const Page &p : pages) {
-        const auto row = [&p](const char *what, const char *answers, int rows, const QString &reach, int notices) {
+        const auto row = [&p](const char *what, const char *answers, int rows, const QString &reach, int notices,
+                              bool first = false) {
             QTest::addRow("%s, %s", p.name, what) << p.radio << p.path << p.action << p.answer << p.csv << p.codes
                                                    << p.stepMs << answers << p.emptyForm << p.otherKind << rows
-                                                   << reach << notices;
+                                                   << reach << notices << first;
         };
         row("five without data before good ones", "NNNNNGGGGGGG", 7, "", 0);
         row("every second an HTML page", "GHGHGHGHGHGH", 6, u8"扫描未完成，已扫描 6/12", 1);
@@ -480,17 +488,28 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks_data()
         // A list of another kind is a failed stock: a market of them is no complete empty market.
         row("every answer with a list of another kind", "WWWWWWWWWWWW", 0, u8"扫描未完成，已扫描 0/12", 1);
         row("every second answer with a list of another kind", "GWGWGWGWGWGW", 6, u8"扫描未完成，已扫描 6/12", 1);
+        // The first scan of a window knows no reach before it: one failed stock makes it partial all the same.
+        row("the first scan, one stock failed", "GGGGGHGGGGGG", 11, u8"扫描未完成，已扫描 11/12", 1, true);
     }
     // The other shapes, each a whole market of it.
     const auto shape = [&pages](int at, const char *what, const QByteArray &body) {
         const Page &p = pages.at(at);
         QTest::addRow("%s, every answer %s", p.name, what)
             << p.radio << p.path << p.action << p.answer << p.csv << p.codes << p.stepMs << "WWWWWWWWWWWW"
-            << p.emptyForm << body << 0 << QStringLiteral("扫描未完成，已扫描 0/12") << 1;
+            << p.emptyForm << body << 0 << QStringLiteral("扫描未完成，已扫描 0/12") << 1 << false;
     };
     shape(1, "with items in lists of lists", R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}]]})");
     shape(2, "with counts as a map", R"({"GuDong":{"GDRS":{"GDRS":18555,"Day":"2024-05-10"}}})");
     shape(2, "holding no count", R"({"GuDong":{"GDRS":[]}})");
+    // Replies that carry nothing the row shows, or count a risk none of their items stands for: no market of them
+    // ends whole and empty, or whole with perfect scores.
+    shape(0, "with every plate nameless", R"({"ListJX":[["801001",null,1.5],["801002",null,2]]})");
+    shape(1, "with a group without its rows", R"({"num":1,"total":3,"data":[{}]})");
+    shape(1, "with the item beside an empty object", R"({"num":1,"total":3,"data":[[{"trig":1,"lx":"late","fs":4}],{}]})");
+    shape(1, "with the item beside an empty object in the rows",
+          R"({"num":1,"total":3,"data":[{"rows":[[{"trig":1,"lx":"late","fs":4}],{}]}]})");
+    shape(2, "with a count entry without a count", R"({"GuDong":{"JSQBH":"1.40%","GDRS":[{}]}})");
+    shape(2, "with a count of 0", R"({"GuDong":{"GDRS":[{"GDRS":0}]}})");
 }
 
 void TestPagesScans::stocksWithoutDataAndFailedStocks()
@@ -508,6 +527,11 @@ void TestPagesScans::stocksWithoutDataAndFailedStocks()
     QFETCH(int, rows);
     QFETCH(QString, reach);
     QFETCH(int, notices);
+    QFETCH(bool, first);
+    if (first) {
+        QVERIFY(testsupport::waitUntil([] { return SerialRuns::underWay() == 0; }, 30000));
+        openWindow();
+    }
     // Names of this row's own, so that no row's scan asks what an earlier one asked (a failed scan of the same
     // stocks would keep that one's rows).
     static int scan = 0;

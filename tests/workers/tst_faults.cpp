@@ -628,10 +628,24 @@ void TestFaults::listsOfAnotherKindTellOnce_data()
     QTest::newRow("TDXSLB, items in lists of lists")
         << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":[[)" + item + "]]}");
     QTest::newRow("TDXSLB, nothing examined") << "TDXSLB" << "*" << QByteArray(R"({"num":0,"total":0,"data":[]})");
+    // A risk counted and none to read, or beside an entry of another kind: each would show a perfect score.
+    QTest::newRow("TDXSLB, a group without its rows") << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":[{}]})");
+    QTest::newRow("TDXSLB, items beside an empty object")
+        << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":[[)" + item + "],{}]}");
+    QTest::newRow("TDXSLB, a group's items beside an empty object")
+        << "TDXSLB" << "*" << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[[)" + item + "],{}]}]}");
     QTest::newRow("AGGDRS, counts as lists")
         << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"JSQBH":"1%","GDRS":[[18555,15.59,"2024-05-10",2.6]]}})");
     QTest::newRow("AGGDRS, counts as a map") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":{"GDRS":18555}}})");
     QTest::newRow("AGGDRS, no count") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":[]}})");
+    // Figures beside the count, and no count the row can show.
+    QTest::newRow("AGGDRS, a count entry without a count")
+        << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"JSQBH":"1.40%","GDRS":[{}]}})");
+    QTest::newRow("AGGDRS, a count of 0") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0}]}})");
+    QTest::newRow("AG, nameless plates")
+        << "AG" << "*" << QByteArray(R"({"ListJX":[["801001",null,1.5],["801002",null,2]]})");
+    QTest::newRow("ALLBK, nameless plates")
+        << "ALLBK" << "*" << QByteArray(R"({"List":[["801001",null,1.5]],"ListJX":[["801002","",2]]})");
     QTest::newRow("ALLBK, one list of another kind beside plates")
         << "ALLBK" << "*" << QByteArray(R"({"List":[["801901","低空经济",8.62]],"ListJX":{"0":["801902","机器人",1]}})");
     // The limit-up pool answers; each stock's plate lookup does not list plates as the service does.

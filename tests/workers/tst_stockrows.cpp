@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,12 +9,14 @@
 #include <QtTest>
 
 #include "common/clock.h"
+#include "common/jsonreply.h"
 #include "common/failurenotifier.h"
 #include "common/replyrows.h"
 #include "common/serialruns.h"
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "common/validate.h"
+#include "common/vrn.h"
 #include "common/vrnapi.h"
 #include "fakeservice.h"
 #include "support/spoiledreplies.h"
@@ -657,6 +660,33 @@ bool spoiledCell(const QString &cell)
                                           QRegularExpression::CaseInsensitiveOption);
     return shown.match(cell).hasMatch();
 }
+
+// A reader of a loop over many stocks: the demo routes of its stocks, a folder of kept replies, its shape check and
+// empty form, and whether a reply gives a row (none given: its row also rests on the stock's name).
+struct ScanReader
+{
+    const char *name;
+    QString path;
+    QString action;
+    QString fixtures;
+    bool (*holds)(const QJsonObject &);
+    bool (*empty)(const QJsonObject &);
+    bool (*showsRow)(const QJsonObject &);
+};
+
+const QList<ScanReader> &scanReaders()
+{
+    static const QList<ScanReader> readers{
+        {"TDXSLB", QStringLiteral("/site/pcwebcall_static/bxb/json/"), QString(), QStringLiteral("tdxslb"),
+         tdxslb::holdsRisk, tdxslb::withoutItems, nullptr},
+        {"AGGDRS", vrn::PATH, QStringLiteral("GetGuDong"), QString(), aggdrs::holdsShareholders, aggdrs::withoutFigures,
+         [](const QJsonObject &r) { return !aggdrs::parseShareholders("600001", "a", r).isEmpty(); }},
+        {"AG", QString(), QStringLiteral("GetStockIDPlate"), QString(), ag::holdsPlates, ag::withoutPlates,
+         [](const QJsonObject &r) { return !ag::plateRow("600001", "a", r).isEmpty(); }},
+        {"ALLBK", QString(), QStringLiteral("GetStockIDPlate"), QString(), allbk::holdsPlates, allbk::withoutPlates,
+         [](const QJsonObject &r) { return !allbk::plateText(r).isEmpty(); }}};
+    return readers;
+}
 }
 
 class TestStockRows : public QObject
@@ -669,6 +699,8 @@ private slots:
     void noEntryOfTheWrongType();
     void aCodeInItsServiceFormIsKept_data();
     void aCodeInItsServiceFormIsKept();
+    void theScansReadEveryDemoAndKeptReply_data();
+    void theScansReadEveryDemoAndKeptReply();
 
 private:
     FakeService service;
@@ -835,6 +867,50 @@ void TestStockRows::aCodeInItsServiceFormIsKept()
     QVERIFY2(other.isEmpty(), qPrintable(QStringLiteral("%1 of %2 codes: ").arg(other.size()).arg(codes.size())
                                          + other.mid(0, 5).join(QStringLiteral(", "))));
     QCOMPARE(notices, 0);
+}
+
+void TestStockRows::theScansReadEveryDemoAndKeptReply_data()
+{
+    QTest::addColumn<int>("reader");
+    for (int i = 0; i < scanReaders().size(); ++i)
+        QTest::newRow(scanReaders().at(i).name) << i;
+}
+
+void TestStockRows::theScansReadEveryDemoAndKeptReply()
+{
+    // No reply the demo writes or the project keeps is of the wrong shape; one gives a row exactly when it is not
+    // the stock's "no data".
+    QFETCH(int, reader);
+    const ScanReader &r = scanReaders().at(reader);
+    QStringList files;
+    QFile routesFile(FakeService::demoDir() + QStringLiteral("/demo-routes.json"));
+    QVERIFY(routesFile.open(QIODevice::ReadOnly));
+    for (const QJsonValue &value : QJsonDocument::fromJson(routesFile.readAll()).array()) {
+        const QJsonObject route = value.toObject();
+        if (route.value(QStringLiteral("path")).toString().startsWith(r.path)
+            && route.value(QStringLiteral("keys")).toObject().value(QStringLiteral("a")).toString() == r.action)
+            files << FakeService::demoDir() + QLatin1Char('/') + route.value(QStringLiteral("file")).toString();
+    }
+    const int demo = files.size();
+    if (!r.fixtures.isEmpty()) {
+        const QDir kept(FakeService::fixtureDir() + QLatin1Char('/') + r.fixtures);
+        for (const QString &name : kept.entryList({QStringLiteral("*.json")}, QDir::Files))
+            files << kept.filePath(name);
+    }
+    QVERIFY(demo > 0);
+    int withData = 0;
+    for (const QString &name : qAsConst(files)) {
+        QFile file(name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        bool ok = false;
+        const QJsonObject reply = parseJsonReply(file.readAll(), &ok);
+        QVERIFY2(ok && r.holds(reply), qPrintable(name));
+        withData += r.empty(reply) ? 0 : 1;
+        if (r.showsRow)
+            QVERIFY2(r.showsRow(reply) == !r.empty(reply), qPrintable(name));
+    }
+    QVERIFY(withData > 0);
+    qInfo("%s: %d demo replies, %d kept ones, %d with data", r.name, demo, int(files.size() - demo), withData);
 }
 
 QTEST_MAIN(TestStockRows)
