@@ -1,5 +1,6 @@
 #include "vrnapi.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QNetworkAccessManager>
@@ -80,8 +81,6 @@ bool isStockPlate(const QJsonValue &entry)
 bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys)
 {
     bool any = false;
-    int entries = 0;
-    int plates = 0;
     for (const QString &key : keys) {
         const QJsonValue list = reply.value(key);
         if (list.isUndefined())
@@ -89,12 +88,12 @@ bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys)
         if (!list.isArray())
             return false;
         any = true;
-        for (const QJsonValue &entry : list.toArray()) {
-            ++entries;
-            plates += isStockPlate(entry) ? 1 : 0;
-        }
+        // Each list on its own: one of nothing but entries of another kind is no plate list, whatever its neighbour.
+        const QJsonArray entries = list.toArray();
+        if (!entries.isEmpty() && std::none_of(entries.begin(), entries.end(), isStockPlate))
+            return false;
     }
-    return any && (entries == 0 || plates > 0);
+    return any;
 }
 
 QJsonArray namedStockPlates(const QJsonObject &reply, const QStringList &keys)

@@ -56,8 +56,8 @@ bool isPlateEntry(const QJsonValue &entry);
 // A plate of a stock's plate list (GetStockIDPlate): told by its name at 1, a text (or null, the empty one); its
 // code is not read.
 bool isStockPlate(const QJsonValue &entry);
-// A stock's plate lists at keys (those present, at least one): each a list, and together empty or holding a plate;
-// entries of no plate among plates are skipped.
+// A stock's plate lists at keys (those present, at least one): each a list, empty or holding a plate; entries of no
+// plate among plates are skipped.
 bool holdsStockPlates(const QJsonObject &reply, const QStringList &keys);
 // The plates of those lists that have a name, in list order: a nameless plate (null or "") shows nothing.
 QJsonArray namedStockPlates(const QJsonObject &reply, const QStringList &keys);

@@ -175,8 +175,11 @@ void TestAllbk::aPlateIsToldByItsName_data()
         << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803",{},3]]})") << false << QString();
     QTest::newRow("a plate among them") << QByteArray(R"({"List":[["801",1,2.5],["802","B",-1]]})") << true
                                         << u8"B:-1.00、";
-    QTest::newRow("the other list's plates")
-        << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803","C",3]]})") << true << u8"C:3.00、";
+    // Each list on its own: one of nothing but entries of another kind fails beside plates.
+    QTest::newRow("a list of another type beside plates")
+        << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803","C",3]]})") << false << u8"C:3.00、";
+    QTest::newRow("an empty list beside plates") << QByteArray(R"({"List":[],"ListJX":[["803","C",3]]})") << true
+                                                 << u8"C:3.00、";
     // The code is not read: a number or another form keeps the plate.
     QTest::newRow("code as a number") << QByteArray(R"({"List":[[801,"A",2.5]]})") << true << u8"A:2.50、";
     QTest::newRow("code of letters") << QByteArray(R"({"ListJX":[["BK0001","A",1]]})") << true << u8"A:1.00、";

@@ -644,6 +644,8 @@ void TestFaults::listsOfAnotherKindTellOnce_data()
     QTest::newRow("AGGDRS, a count of 0") << "AGGDRS" << vrn::PATH << QByteArray(R"({"GuDong":{"GDRS":[{"GDRS":0}]}})");
     QTest::newRow("AG, nameless plates")
         << "AG" << "*" << QByteArray(R"({"ListJX":[["801001",null,1.5],["801002",null,2]]})");
+    QTest::newRow("ALLBK, one list of numbers beside plates")
+        << "ALLBK" << "*" << QByteArray(R"({"List":[["801901","低空经济",8.62]],"ListJX":[1,2]})");
     QTest::newRow("ALLBK, nameless plates")
         << "ALLBK" << "*" << QByteArray(R"({"List":[["801001",null,1.5]],"ListJX":[["801002","",2]]})");
     QTest::newRow("ALLBK, one list of another kind beside plates")
