@@ -104,6 +104,12 @@ void touch(const QList<QStringList> &rows)
     (void)sink;
 }
 
+// A reader of a loop over many stocks: its row, and its shape check and empty form, which walk the whole reply.
+void touchStock(const QStringList &row, bool holds, bool empty)
+{
+    touch({row, {QString::number(holds), QString::number(empty)}});
+}
+
 const BoardFlags ALL = BoardFlags::of(true, true, true, true);
 
 QJsonArray listAt(const QJsonObject &reply, const QString &key)
@@ -317,7 +323,11 @@ const QList<ReplyParser> &replyParsers()
                  touch({jjqc::stockRow(v.toObject())});
              }
          }},
-        {"allbk_plates", [](const QByteArray &b) { touch({{allbk::plateText(reply(b))}}); }},
+        {"allbk_plates",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touchStock({allbk::plateText(r)}, allbk::holdsPlates(r), allbk::withoutPlates(r));
+         }},
         {"sslhb_list",
          [](const QByteArray &b) {
              for (const QJsonValue &v : listAt(reply(b), vrnapi::LIST))
@@ -413,10 +423,22 @@ const QList<ReplyParser> &replyParsers()
          }},
         {"tzrl_timeline", [](const QByteArray &b) { tzrl::sortedByDate(listAt(reply(b), QStringLiteral("data"))); }},
         // The per-stock queues read one reply per stock.
-        {"ag_plates", [](const QByteArray &b) { touch({ag::plateRow(QStringLiteral("600001"), "n", reply(b))}); }},
+        {"ag_plates",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touchStock(ag::plateRow(QStringLiteral("600001"), "n", r), ag::holdsPlates(r), ag::withoutPlates(r));
+         }},
         {"aggdrs_holders",
-         [](const QByteArray &b) { touch({aggdrs::parseShareholders(QStringLiteral("600001"), "n", reply(b))}); }},
-        {"tdxslb_risk", [](const QByteArray &b) { touch({tdxslb::parseRisk(QStringLiteral("600001"), "n", reply(b))}); }},
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touchStock(aggdrs::parseShareholders(QStringLiteral("600001"), "n", r), aggdrs::holdsShareholders(r),
+                        aggdrs::withoutFigures(r));
+         }},
+        {"tdxslb_risk",
+         [](const QByteArray &b) {
+             const QJsonObject r = reply(b);
+             touchStock(tdxslb::parseRisk(QStringLiteral("600001"), "n", r), tdxslb::holdsRisk(r), tdxslb::withoutItems(r));
+         }},
         {"servicekey_key", [](const QByteArray &b) { servicekey::isKeyText(servicekey::keyOf(reply(b))); }},
         {"sousuo_stock",
          [](const QByteArray &b) {
