@@ -20,7 +20,7 @@ enum class StockAnswer {
 // not logged; its body is not read.
 StockAnswer readStockReply(QNetworkReply *reply, QJsonObject *object);
 // A Data answer whose object is not of the service's shape is a failed stock (the run under way fails with why); one
-// of the worker's own empty form (a list of nothing) is the stock's NoData.
+// of the worker's own empty form (nothing its row shows) is the stock's NoData.
 StockAnswer judgedShape(StockAnswer answer, bool shapeHolds, bool emptyForm, const char *why);
 
 // The tally of a loop over many stocks, fed in the order the stocks were asked. A stock without data was read: it

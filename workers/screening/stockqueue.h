@@ -42,7 +42,7 @@ class StockQueue : public QObject
 public:
     using StockRequest = ApiRequest (*)(const QString &code);
     // Whether a stock's reply (a JSON object with members) is of the service's shape, one that is not being a failed
-    // stock; and, for a reply of that shape, whether it is the worker's own empty form (a list of nothing), the
+    // stock; and, for a reply of that shape, whether it is the worker's own empty form (nothing its row shows), the
     // stock's "no data" (null: the worker has none).
     using StockShape = bool (*)(const QJsonObject &reply);
     // At most one row from one stock's reply of that shape; an empty row adds nothing.
