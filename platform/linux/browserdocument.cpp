@@ -69,6 +69,9 @@ DocumentBrowser::DocumentBrowser(QWidget *parent) : InertTextBrowser(parent)
 {
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) { openWebPage(url); });
     scaler.setMaxThreadCount(1);
+    // Each bar sits in a box of the scroll area's own, which is what shows and hides.
+    horizontalScrollBar()->parentWidget()->installEventFilter(this);
+    verticalScrollBar()->parentWidget()->installEventFilter(this);
 }
 
 DocumentBrowser::~DocumentBrowser()
@@ -286,6 +289,17 @@ void DocumentBrowser::resizeEvent(QResizeEvent *event)
         return;
     followPending = true;
     QTimer::singleShot(0, this, &DocumentBrowser::followWidth);
+}
+
+bool DocumentBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // A bar that comes or goes (a picture wider than the room until its narrower copy is laid out) has Qt repaint
+    // only what its box uncovers, while the style's outlines of the bars and their corner reach past it onto the
+    // frame: the whole frame is repainted.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && (watched == horizontalScrollBar()->parentWidget() || watched == verticalScrollBar()->parentWidget()))
+        update();
+    return InertTextBrowser::eventFilter(watched, event);
 }
 
 BrowserDocument::BrowserDocument(QWidget *container) : browser(new DocumentBrowser(container)) {}

@@ -281,6 +281,8 @@ void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
                   QJsonDocument(QJsonObject{{"errCode", "0"}, {"data", service.baseUrl() + "/pictures/diagram.png"}})
                       .toJson());
     showWindow();
+    // In the window's style sheet: its scroll bars' outlines are what a partial repaint leaves behind.
+    QTRY_VERIFY(!window->styleSheet().isEmpty());
     window->resize(1920, 1000);
     choose(window->ui->radioButton_vrn, "2024-12-13");
     QTRY_VERIFY(window->ztfpAxWidget->document() && window->jcgsfpAxWidget->document());
@@ -314,7 +316,7 @@ void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             stale += shown.pixel(x, y) != repainted.pixel(x, y) ? 1 : 0;
-    QCOMPARE(stale, 0);
+    QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 stale pixels").arg(stale)));
 
     window->resize(1920, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled() && diagram->isSettled() && browser->viewport()->width() > 900,
