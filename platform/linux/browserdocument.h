@@ -24,7 +24,7 @@ class DocumentBrowser final : public InertTextBrowser
     Q_OBJECT
 public:
     static constexpr int MAX_PICTURES = 30;
-    // The pixels one document decodes in all: a picture that would pass it is not decoded.
+    // The pixels of the pictures one document takes in all, at their own sizes: one that would pass it is not shown.
     static constexpr qint64 MAX_PIXELS = 40 * 1000 * 1000;
     // The width a picture is scaled to while the view is not laid out yet.
     static constexpr int UNLAID_WIDTH = 1280;
