@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -38,6 +37,24 @@ QString withoutLinkElements(QString html)
     return html.remove(link);
 }
 
+// A picture as received, decoded at `width` (its own or less) in the form the screen draws. A reader that can decode
+// smaller (JPEG) does.
+QImage copyAt(QByteArray bytes, int width)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.width() > width)
+        reader.setScaledSize(QSize(width, qMax(1, int(qint64(size.height()) * width / size.width()))));
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    // Every layout asks each picture for a pixmap again, and a picture of another form (a PNG of a few colours)
+    // would be converted whole each time.
+    const QImage::Format drawn = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return std::move(image).convertToFormat(drawn);
+}
+
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -49,6 +66,17 @@ bool isWebAddress(const QUrl &url)
 DocumentBrowser::DocumentBrowser(QWidget *parent) : InertTextBrowser(parent)
 {
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) { openWebPage(url); });
+    scaler.setMaxThreadCount(1);
+    // Each bar sits in a box of the scroll area's own, which is what shows and hides.
+    horizontalScrollBar()->parentWidget()->installEventFilter(this);
+    verticalScrollBar()->parentWidget()->installEventFilter(this);
+}
+
+DocumentBrowser::~DocumentBrowser()
+{
+    // A copy being made hands itself to this view: it ends first.
+    scaler.clear();
+    scaler.waitForDone();
 }
 
 bool DocumentBrowser::isAllowedPicture(const QUrl &url)
@@ -72,7 +100,9 @@ void DocumentBrowser::clearDocument()
     pictures.clear();
     decoded = 0;
     answered = 0;
-    undecoded.clear();
+    underWay = 0;
+    changed = false;
+    scaler.clear();
     unshown.clear();
     render();
 }
@@ -97,31 +127,95 @@ QVariant DocumentBrowser::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return type == QTextDocument::StyleSheetResource ? QVariant(QStringLiteral(" ")) : QVariant(nothing());
-    const auto found = pictures.find(name);
-    if (found == pictures.end()) {
+    const auto found = pictures.constFind(name);
+    if (found == pictures.constEnd()) {
         fetch(name);
         return nothing();
     }
-    // A view made narrower than the kept copy narrows the copy once; a wider one shows it as it is.
-    const int width = room();
-    if (width > 16 && found->width() > width)
-        *found = found->scaledToWidth(width, Qt::SmoothTransformation);
-    return *found;
+    // Drawn as it is: a copy at another width is made off this thread and laid out when ready.
+    return found->shown.isNull() ? nothing() : found->shown;
+}
+
+int DocumentBrowser::picturesShown() const
+{
+    int shown = 0;
+    for (const Picture &picture : pictures)
+        shown += picture.shown.isNull() ? 0 : 1;
+    return shown - unshown.size();
 }
 
 qint64 DocumentBrowser::keptPixels() const
 {
     qint64 sum = 0;
-    for (const QImage &image : pictures)
-        sum += qint64(image.width()) * image.height();
+    for (const Picture &picture : pictures)
+        sum += qint64(picture.shown.width()) * picture.shown.height();
     return sum;
 }
 
 int DocumentBrowser::room() const
 {
-    // Room also for the scroll bar that a long document brings, so a picture fits with it as without it.
-    const int bar = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return viewport()->width() - bar - 2 * int(document()->documentMargin()) - 4;
+    // Room also for the scroll bar that a long document brings, so a picture fits with it as without it: the frame's
+    // inside less a bar, whether the bar is there or not.
+    return contentsRect().width() - verticalScrollBar()->sizeHint().width() - 2 * int(document()->documentMargin())
+           - 4;
+}
+
+int DocumentBrowser::widthFor(const Picture &picture) const
+{
+    const int width = room();
+    return qMin(picture.width, width >= 100 ? width : UNLAID_WIDTH);
+}
+
+void DocumentBrowser::scale(const QUrl &url, Picture &picture)
+{
+    const int width = widthFor(picture);
+    picture.scaling = width;
+    ++underWay;
+    const QByteArray bytes = picture.bytes;
+    const int of = generation;
+    // Decoding and scaling take milliseconds a picture: the GUI thread only takes the copy that is ready.
+    scaler.start([this, bytes, width, url, of] {
+        const QImage image = copyAt(bytes, width);
+        QMetaObject::invokeMethod(this, [this, of, url, width, image] { scaled(of, url, width, image); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void DocumentBrowser::scaled(int of, const QUrl &url, int width, const QImage &image)
+{
+    if (of != generation)
+        return;
+    --underWay;
+    const auto found = pictures.find(url);
+    if (found == pictures.end())
+        return;
+    found->scaling = 0;
+    if (image.isNull()) {
+        if (found->shown.isNull())
+            pictures.erase(found);
+    } else {
+        // A copy that the view's room passed meanwhile is shown only as the first one, until the next is ready.
+        const bool first = found->shown.isNull();
+        if (first || width == widthFor(*found)) {
+            found->shown = image;
+            changed = true;
+            if (first)
+                unshown.append(url);
+        }
+        if (width != widthFor(*found))
+            scale(url, *found);
+    }
+    // Each layout writes the whole document again: the copies made together share one.
+    if (underWay == 0 && changed)
+        scheduleRender();
+}
+
+void DocumentBrowser::followWidth()
+{
+    followPending = false;
+    for (auto it = pictures.begin(); it != pictures.end(); ++it)
+        if (it->scaling == 0 && !it->shown.isNull() && it->shown.width() != widthFor(*it))
+            scale(it.key(), *it);
 }
 
 void DocumentBrowser::fetch(const QUrl &url)
@@ -154,39 +248,10 @@ void DocumentBrowser::received(QNetworkReply *reply, const QUrl &url, int of)
     if (pixels <= 0 || decoded + pixels > MAX_PIXELS)
         return;
     decoded += pixels;
-    // Decoded one a pass: a picture takes milliseconds, and the replies of a document often come in together.
-    undecoded.append({url, bytes});
-    if (undecoded.size() == 1)
-        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
-}
-
-void DocumentBrowser::decodeNext()
-{
-    if (undecoded.isEmpty())
-        return;
-    Arrival next = undecoded.takeFirst();
-    if (!undecoded.isEmpty())
-        QTimer::singleShot(0, this, &DocumentBrowser::decodeNext);
-    QBuffer buffer(&next.bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    // Scaled once here: redraws and layouts then use the small copy. A reader that can decode smaller (JPEG) does.
-    const int shown = room() >= 100 ? room() : UNLAID_WIDTH;
-    if (size.width() > shown)
-        reader.setScaledSize(QSize(shown, qMax(1, int(qint64(size.height()) * shown / size.width()))));
-    QImage image = reader.read();
-    if (!image.isNull()) {
-        // Kept in the form the screen draws: every layout asks each picture for a pixmap again, and a picture of
-        // another form (a PNG of a few colours) would be converted whole each time.
-        const QImage::Format drawn =
-            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        image = std::move(image).convertToFormat(drawn);
-        pictures.insert(next.url, image);
-        unshown.append(next.url);
-    }
-    // Each layout writes the whole document again: the pictures that came together share one.
-    if (undecoded.isEmpty() && !unshown.isEmpty())
-        scheduleRender();
+    Picture &picture = pictures[url];
+    picture.bytes = bytes;
+    picture.width = size.width();
+    scale(url, picture);
 }
 
 void DocumentBrowser::render()
@@ -194,21 +259,11 @@ void DocumentBrowser::render()
     renderPending = false;
     QScrollBar *bar = verticalScrollBar();
     const int position = bar->value();
+    changed = false;
     setHtml(withoutLinkElements(written));
     bar->setValue(position);
     for (const QUrl &url : std::exchange(unshown, {}))
         emit pictureShown(url);
-}
-
-bool DocumentBrowser::aPictureNarrows() const
-{
-    const int width = room();
-    if (width <= 16)
-        return false;
-    for (const QImage &image : pictures)
-        if (image.width() > width)
-            return true;
-    return false;
 }
 
 void DocumentBrowser::scheduleRender()
@@ -216,9 +271,8 @@ void DocumentBrowser::scheduleRender()
     if (renderPending)
         return;
     renderPending = true;
-    // Decided once the pass is over: by then a scroll bar that came or went with the width has taken its room.
     QTimer::singleShot(0, this, [this] {
-        if (renderPending && (!unshown.isEmpty() || aPictureNarrows()))
+        if (renderPending && changed)
             render();
         renderPending = false;
     });
@@ -227,10 +281,23 @@ void DocumentBrowser::scheduleRender()
 void DocumentBrowser::resizeEvent(QResizeEvent *event)
 {
     InertTextBrowser::resizeEvent(event);
-    // The text follows a new width by itself; the pictures are laid out again only when one no longer fits. A kept
-    // copy never grows, so a wider view, or a scroll bar that comes or goes beside pictures that fit, changes none.
-    if (!pictures.isEmpty())
-        scheduleRender();
+    // The text follows a new width by itself; the pictures follow the room a pass later, when the resize is over. A
+    // scroll bar that comes or goes changes no room.
+    if (pictures.isEmpty() || followPending)
+        return;
+    followPending = true;
+    QTimer::singleShot(0, this, &DocumentBrowser::followWidth);
+}
+
+bool DocumentBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // A bar that comes or goes (a picture wider than the room until its narrower copy is laid out) has Qt repaint
+    // only what its box uncovers, while the style's outlines of the bars and their corner reach past it onto the
+    // frame: the whole frame is repainted.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && (watched == horizontalScrollBar()->parentWidget() || watched == verticalScrollBar()->parentWidget()))
+        update();
+    return InertTextBrowser::eventFilter(watched, event);
 }
 
 BrowserDocument::BrowserDocument(QWidget *container) : browser(new DocumentBrowser(container)) {}

@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -12,6 +14,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "platform/htmldocument.h"
+#include "platform/linux/browserdocument.h"
 #include "support/pagetest.h"
 #include "workers/news/jcgsfp.h"
 
@@ -50,6 +53,7 @@ private slots:
     void aDayWithoutArticleOrTrading();
     void anArticleWithAScriptShowsItsTextOnly();
     void anAnswerToAnEarlierDayIsNotShown();
+    void picturesFollowTheWindowNarrowedAndWidened();
     void topicsFillAndAClickShowsTheText();
     void topicClicksThatAskNothing();
 };
@@ -247,6 +251,78 @@ void TestPagesReviewPictures::anAnswerToAnEarlierDayIsNotShown()
     window->getztfpFinished(QStringLiteral("<p>迟到</p>"));
     QCOMPARE(window->ztfpAxWidget->source(), article);
     QCOMPARE(testsupport::timedMessages(), QStringList());
+}
+
+void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
+{
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
+    // The article's ladder picture with text enough for a scroll bar beside the community's diagram, of the demo's
+    // sizes.
+    const auto png = [](const QSize &size, const QColor &colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    service.route(QStringLiteral("/pictures/ladder.png"), {}, png(QSize(900, 568), QColor(200, 16, 46)), 200,
+                  "image/png");
+    service.route(QStringLiteral("/pictures/diagram.png"), {}, png(QSize(960, 530), QColor(16, 46, 200)), 200,
+                  "image/png");
+    const QString address = service.baseUrl() + "/pictures/ladder.png";
+    QString content = "<p>今日涨停复盘</p><img src='" + address + "'>";
+    for (int n = 0; n < 40; ++n)
+        content += QStringLiteral("<p>第%1段复盘正文</p>").arg(n);
+    service.route(VRN_PATH, {{"c", "ForumsMsgJX"}},
+                  QJsonDocument(QJsonObject{{"Msg", QJsonObject{{"Content", content}}}}).toJson());
+    service.route(jcgsfp::PATH, {},
+                  QJsonDocument(QJsonObject{{"errCode", "0"}, {"data", service.baseUrl() + "/pictures/diagram.png"}})
+                      .toJson());
+    showWindow();
+    // In the window's style sheet: its scroll bars' outlines are what a partial repaint leaves behind.
+    QTRY_VERIFY(!window->styleSheet().isEmpty());
+    window->resize(1920, 1000);
+    choose(window->ui->radioButton_vrn, "2024-12-13");
+    QTRY_VERIFY(window->ztfpAxWidget->document() && window->jcgsfpAxWidget->document());
+    auto *diagram = qobject_cast<DocumentBrowser *>(window->jcgsfpAxWidget->document()->view());
+    QTRY_VERIFY_WITH_TIMEOUT(diagram->picturesShown() == 1 && diagram->isSettled(), 20000);
+    auto *browser = qobject_cast<DocumentBrowser *>(window->ztfpAxWidget->document()->view());
+    QVERIFY(browser);
+    const auto shownWidth = [browser, &address] {
+        return browser->document()->resource(QTextDocument::ImageResource, QUrl(address)).value<QImage>().width();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(browser->picturesShown() == 1 && browser->isSettled(), 20000);
+    QVERIFY2(browser->viewport()->width() > 900, qPrintable(QString::number(browser->viewport()->width())));
+    QCOMPARE(shownWidth(), 900);
+
+    window->resize(1126, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled() && diagram->isSettled() && browser->viewport()->width() < 900
+                                 && shownWidth() < browser->viewport()->width(),
+                             20000);
+    // What the view shows after the narrowing is what a whole repaint of it shows.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QRect box(browser->mapTo(window.get(), QPoint(0, 0)), browser->size());
+    const auto screen = [this, &box] {
+        return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().copy(box).convertToFormat(
+            QImage::Format_RGB32);
+    };
+    const QImage shown = screen();
+    browser->repaint();
+    const QImage repainted = screen();
+    int stale = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            stale += shown.pixel(x, y) != repainted.pixel(x, y) ? 1 : 0;
+    QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 stale pixels").arg(stale)));
+
+    window->resize(1920, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled() && diagram->isSettled() && browser->viewport()->width() > 900,
+                             20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownWidth(), 900, 5000);
+    Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QString());
 }
 
 void TestPagesReviewPictures::topicsFillAndAClickShowsTheText()

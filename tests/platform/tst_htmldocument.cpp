@@ -44,6 +44,8 @@ private slots:
     void picturesOfOnePassAreLaidOutOnce();
     void aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits_data();
     void aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits();
+    void aPictureFollowsTheViewWidthBothWays_data();
+    void aPictureFollowsTheViewWidthBothWays();
     void aLinkElementHidesNothing();
     void theFakeRecordsTheCalls();
 
@@ -450,6 +452,62 @@ void TestHtmlDocument::aWidthChangeLaysOutAgainOnlyForAPictureThatNoLongerFits()
     const QImage shown =
         browser->document()->resource(QTextDocument::ImageResource, QUrl(picture("/pic/fit.png"))).value<QImage>();
     QVERIFY2(shown.width() <= qMin(300, browser->viewport()->width()), qPrintable(QString::number(shown.width())));
+}
+
+void TestHtmlDocument::aPictureFollowsTheViewWidthBothWays_data()
+{
+    QTest::addColumn<QList<int>>("widths"); // of the view: the first when the picture arrives, then the changes
+    QTest::newRow("narrowed, widened") << QList<int>{700, 300, 700};
+    QTest::newRow("arrived narrow, widened") << QList<int>{300, 700};
+    QTest::newRow("widened past its own width, narrowed") << QList<int>{300, 900, 250};
+}
+
+void TestHtmlDocument::aPictureFollowsTheViewWidthBothWays()
+{
+    QFETCH(QList<int>, widths);
+    // Stripes a pixel wide: a copy made from a narrower copy would have blurred them.
+    QImage stripes(500, 200, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    stripes.save(&buffer, "PNG");
+    service.route(QStringLiteral("/pic/stripes.png"), {}, bytes, 200, "image/png");
+    HtmlView view;
+    view.resize(widths.first(), 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setControl(QStringLiteral("htmlfile"));
+    const QUrl address(picture("/pic/stripes.png"));
+    view.dynamicCall("Write(QString)", QStringLiteral("<p>图</p><img src='%1'>").arg(address.toString()));
+    DocumentBrowser *browser = browserOf(view);
+    const auto shown = [browser, &address] {
+        return browser->document()->resource(QTextDocument::ImageResource, address).value<QImage>();
+    };
+    // The largest width up to its own that fits: its own in a view with room to spare, else within a scroll bar
+    // and the margins of the view's.
+    const auto fits = [browser](const QImage &image) {
+        const int viewport = browser->viewport()->width();
+        return viewport > 560 ? image.width() == 500 : image.width() <= viewport && image.width() > viewport - 40;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(browser->picturesShown() == 1 && browser->isSettled(), 20000);
+    QVERIFY2(fits(shown()), qPrintable(QString::number(shown().width())));
+    for (const int width : widths.mid(1)) {
+        QSignalSpy written(browser, &QTextEdit::textChanged);
+        view.resize(width, 300);
+        QTRY_VERIFY2_WITH_TIMEOUT(browser->isSettled() && fits(shown()),
+                                  qPrintable(QStringLiteral("%1 px shown in a view of %2")
+                                                 .arg(shown().width())
+                                                 .arg(browser->viewport()->width())),
+                                  20000);
+        // One layout for the new copy.
+        QCOMPARE(written.count(), 1);
+    }
+    // Each copy is made from the picture as received.
+    if (shown().width() == 500)
+        QCOMPARE(shown().convertToFormat(QImage::Format_RGB32), stripes);
 }
 
 void TestHtmlDocument::aLinkElementHidesNothing()
