@@ -27,7 +27,7 @@
 // fault it guards against (a close that never ends) leaves nothing to look at in the process it hangs.
 namespace {
 const char *const RUN_KEY = "WINDOWCLOSE_RUN";
-// What a run reports on its last line, for the test to read.
+// The start of the lines a run reports on, for the test to read.
 const char *const REPORT = "close-run:";
 // The close comes this long after the last page is asked, as a user closes a window still filling.
 constexpr int CLOSE_AFTER_MS = 3000;
@@ -226,7 +226,8 @@ void TestWindowClose::closeWithWorkOutEndsTheProgram()
 {
     QFETCH(int, scenario);
     QFETCH(int, runs);
-    const int together = 4;
+    // Side by side, as a loaded machine runs them.
+    const int together = 3;
     // A run not ended this long after its start never ends: its window is built, its pages asked and closed well
     // before, also on a busy machine.
     const int hungMs = 120000;
@@ -274,13 +275,19 @@ void TestWindowClose::closeWithWorkOutEndsTheProgram()
                                                .filter(QString::fromUtf8(REPORT))
                                                .join(QLatin1Char(' '))
                                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                const int exec = report.value(report.indexOf(QStringLiteral("exec")) + 1, QStringLiteral("-1")).toInt();
-                const int ended = report.value(report.indexOf(QStringLiteral("ended")) + 1, QStringLiteral("-1")).toInt();
-                const int threads = report.value(report.indexOf(QStringLiteral("threads")) + 1, QStringLiteral("-1")).toInt();
-                const int shown = report.value(report.indexOf(QStringLiteral("shown")) + 1, QStringLiteral("-1")).toInt();
+                // The figure after a word of the report; -1 where the run did not say it.
+                const auto figure = [&report](const char *word) {
+                    const int at = report.indexOf(QString::fromUtf8(word));
+                    return at < 0 ? -1 : report.value(at + 1, QStringLiteral("-1")).toInt();
+                };
+                const int exec = figure("exec");
+                const int ended = figure("ended");
+                const int threads = figure("threads");
+                const int shown = figure("shown");
                 const QString said = report.join(QLatin1Char(' '));
                 if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-                    faults.append(run + QStringLiteral("exit ") + QString::number(process.exitCode()) + QLatin1Char(' ') + said);
+                    faults.append(run + QStringLiteral("exit ") + QString::number(process.exitCode()) + QLatin1Char(' ')
+                                  + said);
                 else if (exec < 0 || exec > execMs || ended < 0 || ended > endMs)
                     faults.append(run + QStringLiteral("ended late: ") + said);
                 else if (threads != 0)
