@@ -17,6 +17,7 @@ QDateTime lastShown;
 std::function<void(const QString &, int)> presenterFn;
 bool held = false;
 bool waiting = false;
+bool closed = false;
 QList<QPair<QString, int>> notices;
 
 void showQueued(const QString &text, int ms)
@@ -30,6 +31,8 @@ void present()
     std::function<void(const QString &, int)> fn;
     {
         QMutexLocker lock(&mutex);
+        if (closed)
+            return;
         if (held) {
             waiting = true;
             return;
@@ -67,12 +70,15 @@ void FailureNotifier::holdUntilWindowShown()
 {
     QMutexLocker lock(&mutex);
     held = true;
+    closed = false;
 }
 
 void FailureNotifier::tellOnceShown(const QString &text, int ms)
 {
     {
         QMutexLocker lock(&mutex);
+        if (closed)
+            return;
         if (held) {
             notices.append({text, ms});
             return;
@@ -102,6 +108,15 @@ void FailureNotifier::windowShown()
     // Queued: the window is on screen before the box.
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, &present, Qt::QueuedConnection);
+}
+
+void FailureNotifier::windowClosed()
+{
+    QMutexLocker lock(&mutex);
+    closed = true;
+    held = false;
+    waiting = false;
+    notices.clear();
 }
 
 void FailureNotifier::windowGone()

@@ -21,6 +21,8 @@ public:
     // box of its own, not throttled; without a window held it is shown at once.
     static void tellOnceShown(const QString &text, int ms);
     static void windowShown();
+    // From the main window's close nothing is told until a window is held again: the program is ending.
+    static void windowClosed();
     static void windowGone();
 
     static constexpr int SHOW_MS = 2000;

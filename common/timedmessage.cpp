@@ -10,9 +10,37 @@
 
 #include <iterator>
 
+namespace {
+bool closed = false;
+// The boxes above that stand now.
+QList<QPointer<QMessageBox>> &standingBoxes()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    boxes.removeAll(QPointer<QMessageBox>());
+    return boxes;
+}
+}
+
+void closeMessageBoxes()
+{
+    closed = true;
+    const QList<QPointer<QMessageBox>> boxes = standingBoxes();
+    for (const QPointer<QMessageBox> &box : boxes)
+        if (box)
+            box->close();
+}
+
+void allowMessageBoxes()
+{
+    closed = false;
+}
+
 void showTimedMessage(const QString &message, int ms)
 {
+    if (closed)
+        return;
     auto *box = new QMessageBox;
+    standingBoxes().append(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("提示"));
     box->setTextFormat(Qt::PlainText);
@@ -33,6 +61,8 @@ void showManualAddress(const QString &address, QWidget *window)
 {
     // A page that opens its address on every arrival of its data would stack a box per arrival.
     static QHash<QString, QPointer<QMessageBox>> standing;
+    if (closed)
+        return;
     const QPointer<QMessageBox> shown = standing.value(address);
     if (shown && shown->isVisible())
         return;
@@ -42,6 +72,7 @@ void showManualAddress(const QString &address, QWidget *window)
     // while it stands.
     auto *box = new QMessageBox(window);
     standing.insert(address, box);
+    standingBoxes().append(box);
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("manualAddressBox"));

@@ -14,3 +14,8 @@ void showTimedMessage(const QString &message, int ms);
 // not modal and stays above the window it belongs to (none: a box of its own); an address whose box still stands is
 // not told again.
 void showManualAddress(const QString &address, QWidget *window = nullptr);
+
+// The program ends with its main window: from its close the boxes above close and no new one opens, until a window
+// is made again (allowMessageBoxes).
+void closeMessageBoxes();
+void allowMessageBoxes();

@@ -1,6 +1,7 @@
 #include "widget.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
 {
     initResources();
     FailureNotifier::holdUntilWindowShown();
+    allowMessageBoxes();
     // The box belongs to the window while it stands; a window gone leaves the box one of its own.
     setOpenFailureHandler([window = QPointer<Widget>(this)](const QUrl &url) {
         showManualAddress(url.toString(), window.data());
@@ -94,6 +96,16 @@ Widget::~Widget()
     stopWorkerThreads();
     delete ui;
     ui = nullptr;
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // A box standing or opened after the close would keep the program running, a box of its own without the window.
+    FailureNotifier::windowClosed();
+    closeMessageBoxes();
+    // No new requests; the threads are waited for as the window goes.
+    askWorkerThreadsToQuit();
 }
 
 QString Widget::windowTitleText()

@@ -162,6 +162,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The program ends with its window: nothing new is told and the workers are asked to stop.
+    void closeEvent(QCloseEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
 
     // ==== Start-up (startup.cpp, settings/): members, hot key, settings files, trading days ====
@@ -484,6 +486,10 @@ public:
     void connectResults();        // phase 20
     // Asks every worker thread to quit and waits briefly, so the process ends cleanly.
     void stopWorkerThreads();
+    // Asks every worker thread to quit, those made per request too, without waiting.
+    void askWorkerThreadsToQuit();
+    // A thread made for one request, with its worker: asked to quit and waited for with the registry's.
+    void addRequestThread(QThread *thread);
     // The page procedure: every page slot runs its page's protocol row (views/pagerun.cpp).
     void runPage(int page, bool checked);
     void runPageOf(const QString &radioName, bool checked);
@@ -524,6 +530,8 @@ public:
         bool ownThread;
     };
     QList<WorkerEntry> workerEntries;
+    // The threads made per request that have not ended yet (they delete themselves when done).
+    QList<QPointer<QThread>> requestThreads;
     // The page refresh timers by member name ("ztbRefreshTimer"), created on first use.
     QMap<QString, class QTimer *> pageTimers;
     // 09:00-11:30 or 13:00-15:00, both ends included, and the chosen date is today.

@@ -220,6 +220,7 @@ void Widget::getQjtjGG(QString status)
     const QMetaObject::Connection started = connectStart(&Widget::startqjtjgg, worker, &QJTJGG::run);
     emit startqjtjgg(code, start, end, jxNew, status);
     disconnect(started);
+    addRequestThread(thread);
     thread->start();
     if (wholeMarket)
         showTimedMessage(QStringLiteral("正在获取全市场数据，稍等"), 5000);

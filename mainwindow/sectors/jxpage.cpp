@@ -497,6 +497,7 @@ void Widget::startPlateStocks(const QString &code)
     emit startGg(code, stFlag, kcFlag, cyFlag, zhubanFlag, bjFlag, jxNew, ui->dateEdit->text(), jxBegin,
                  jxStartTimeEdit->text(), jxEndTimeEdit->text());
     disconnect(started);
+    addRequestThread(thread);
     thread->start();
 }
 

@@ -428,12 +428,38 @@ void Widget::connectResults()
     connectResult(sousuoWorker, &SOUSUO::sousuoFinished, &Widget::getsousuoFinished);
 }
 
-void Widget::stopWorkerThreads()
+void Widget::addRequestThread(QThread *thread)
+{
+    requestThreads.removeAll(QPointer<QThread>());
+    requestThreads.append(thread);
+}
+
+void Widget::askWorkerThreadsToQuit()
 {
     // Quitting a thread also ends a run's wait on a reply: the reply is aborted and every later wait of that run
     // returns at once, so a run ends within its request deadline at the latest.
     for (const WorkerEntry &entry : qAsConst(workerEntries))
         entry.thread->quit();
+    for (const QPointer<QThread> &thread : qAsConst(requestThreads))
+        if (thread)
+            thread->quit();
+}
+
+void Widget::stopWorkerThreads()
+{
+    askWorkerThreadsToQuit();
+    // A thread made per request deletes itself once the event loop runs again, which it no longer does here.
+    for (const QPointer<QThread> &thread : qAsConst(requestThreads)) {
+        if (!thread)
+            continue;
+        if (thread->isRunning() && !thread->wait(requestlimits::workerDeadlineMs() + 2000)) {
+            qWarning("a worker thread did not end in time");
+            continue;
+        }
+        // Its worker went with it as it finished.
+        delete thread.data();
+    }
+    requestThreads.clear();
     for (const WorkerEntry &entry : qAsConst(workerEntries)) {
         if (entry.thread->isRunning() && !entry.thread->wait(requestlimits::workerDeadlineMs() + 2000)) {
             // Deleting a thread that still runs would end the process; it goes with the process instead.

@@ -20,7 +20,11 @@ constexpr int NATURAL_PICK_PAGE = 56;
 // A count only: the scan's end comes as a signal of its own (scanpages::endScan).
 void advance(QProgressDialog *dialog, int num)
 {
-    if (dialog)
+    // A count still on its way when the dialog was cancelled or closed would show it again (a progress dialog
+    // shows itself on a new value), as a modal dialog once more while its exec unwinds: Qt then keeps it
+    // listed as modal after it hides, every other window stays blocked, and the close of all windows at the
+    // program's end never ends.
+    if (dialog && dialog->isVisible() && !dialog->wasCanceled())
         dialog->setValue(num);
 }
 }

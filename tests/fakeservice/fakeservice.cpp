@@ -245,6 +245,14 @@ private:
         if (idle.interval() > 0)
             idle.start();
         service->record(request);
+        if (const int delay = service->answerDelay(++answered); delay > 0)
+            QTimer::singleShot(delay, socket, [this, socket, request] { answer(socket, request); });
+        else
+            answer(socket, request);
+    }
+
+    void answer(QTcpSocket *socket, const RecordedRequest &request)
+    {
         FakeService::Route route;
         if (!service->answer(request, &route)) {
             route.status = 404;
@@ -405,6 +413,7 @@ private:
     QTimer idle;
     QHash<QTcpSocket *, QByteArray> buffers;
     quint64 connections = 0;
+    int answered = 0;
 };
 
 FakeService::FakeService() = default;
@@ -552,6 +561,23 @@ int FakeService::faultDelay() const
 {
     QMutexLocker lock(&mutex);
     return faultDelayMs;
+}
+
+void FakeService::setAnswerDelayMs(int fromMs, int toMs)
+{
+    QMutexLocker lock(&mutex);
+    answerFromMs = fromMs;
+    answerToMs = qMax(fromMs, toMs);
+}
+
+int FakeService::answerDelay(int n) const
+{
+    QMutexLocker lock(&mutex);
+    if (answerToMs <= 0)
+        return answerFromMs;
+    // A fixed scramble of the request's number spreads the holds over the range.
+    const quint32 x = quint32(n) * 2654435761u;
+    return answerFromMs + int((x >> 8) % quint32(answerToMs - answerFromMs + 1));
 }
 
 int FakeService::dripInterval() const

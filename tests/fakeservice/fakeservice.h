@@ -86,6 +86,9 @@ public:
     void setDripIntervalMs(int ms);
     // A fault answered that much later (0: at once), so that good answers sent beside it come first.
     void setFaultDelayMs(int ms);
+    // Every answer (routes, faults and the 404 of an unknown request) held back a time between fromMs and toMs,
+    // a different one per request, the same series on every run: a slow service. 0 and 0: at once.
+    void setAnswerDelayMs(int fromMs, int toMs);
     void setOversizedBytes(qint64 bytes);
     // The size of a burst (2 MB unless set): written at once, it is held whole by the service while it goes out.
     void setBurstBytes(int bytes);
@@ -143,6 +146,8 @@ private:
     void record(const RecordedRequest &request);
     int dripInterval() const;
     int faultDelay() const;
+    // The hold of the n-th request (counted from 1).
+    int answerDelay(int n) const;
     qint64 oversized() const;
     int burst() const;
     void countFaultBytes(qint64 n);
@@ -163,6 +168,8 @@ private:
     int idleMs = 120000;
     int dripMs = 1000;
     int faultDelayMs = 0;
+    int answerFromMs = 0;
+    int answerToMs = 0;
     qint64 oversizedBytes = 50LL * 1024 * 1024;
     int burstBytes = 2 * 1024 * 1024;
     qint64 faultBytes = 0;
