@@ -357,12 +357,19 @@ struct Refresh
 };
 
 // One refresh with the answers of `answer`: from its start until the three views are written, laid out and painted;
-// the longest pass and the whole GUI-thread time.
-Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, int answer)
+// the longest pass and the whole GUI-thread time. Under callgrind, `instrumented` counts that part, the making of
+// the answers left out.
+Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, int answer, bool instrumented = false)
 {
     news.serve(answer);
     const int asked = news.requests();
     ViewChanges seen(window);
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    if (instrumented)
+        CALLGRIND_START_INSTRUMENTATION;
+#else
+    Q_UNUSED(instrumented)
+#endif
     meter.reset();
     const double spentBefore = timedApp()->spent();
     timedApp()->timed([&] { emit window.startttxw(); });
@@ -376,7 +383,12 @@ Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, 
         60000);
     QTest::qWait(50);
     const double longest = meter.take();
-    return {longest, timedApp()->spent() - spentBefore, seen.changes};
+    const double total = timedApp()->spent() - spentBefore;
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    if (instrumented)
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+    return {longest, total, seen.changes};
 }
 
 // The page-52 figure: the GUI thread's CPU per refresh with changing headlines, median of 20 refreshes, each
@@ -388,17 +400,11 @@ int refreshFigure(Widget &window, ChangingHeadlines &news, PassMeter &meter, int
     constexpr int REFRESHES = 20;
     QVector<double> longest;
     QVector<double> total;
-#ifdef CALLGRIND_START_INSTRUMENTATION
-    CALLGRIND_START_INSTRUMENTATION;
-#endif
     for (int a = 0; a < REFRESHES; ++a) {
-        const Refresh refresh = timedRefresh(window, news, meter, first + a);
+        const Refresh refresh = timedRefresh(window, news, meter, first + a, true);
         longest.append(refresh.longest);
         total.append(refresh.total);
     }
-#ifdef CALLGRIND_STOP_INSTRUMENTATION
-    CALLGRIND_STOP_INSTRUMENTATION;
-#endif
     std::printf("page 52, GUI thread per refresh with changing headlines, median of %d: %.1f ms (min %.1f, max %.1f);"
                 " longest pass per refresh median %.1f ms\n",
                 REFRESHES, median(total), *std::min_element(total.begin(), total.end()),
