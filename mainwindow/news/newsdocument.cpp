@@ -67,10 +67,9 @@ private:
     {
         if (!kept || writing)
             return;
-        QTextDocument *doc = view->document();
-        const QTextLayout *last = doc->lastBlock().layout();
-        if (!last || last->lineCount() == 0)
+        if (!laidOut(view))
             return;
+        QTextDocument *doc = view->document();
         // A page taller than the view keeps the bar once the bar's range has come (the view sets it when the
         // document tells its new size, which may come a pass after the layout).
         if (doc->size().height() > view->viewport()->height() && view->verticalScrollBar()->maximum() == 0)
@@ -109,6 +108,12 @@ void showPage(QTextBrowser *view, const QString &html)
     bar->setValue(position);
     shown->page = page;
     shown->revision = doc->revision();
+}
+
+bool laidOut(QTextBrowser *view)
+{
+    const QTextLayout *last = view->document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
 }
 
 void writeOncePerPass(QTextBrowser *view, std::function<void()> write)

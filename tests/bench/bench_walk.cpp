@@ -20,9 +20,7 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -45,6 +43,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
+#include "mainwindow/news/newsdocument.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
@@ -342,13 +341,6 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-// Whether a view's page is laid out to its end (the document lays a long page out in steps of its own timer).
-bool laidOut(QTextBrowser *view)
-{
-    const QTextLayout *last = view->document()->lastBlock().layout();
-    return last && last->lineCount() > 0;
-}
-
 struct Refresh
 {
     double longest;
@@ -378,7 +370,8 @@ Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, 
     QTest::qWait(50);
     testsupport::waitUntil(
         [&] {
-            return laidOut(window.thsNewsBrowser) && laidOut(window.vrnNewsBrowser) && laidOut(window.dcNewsBrowser);
+            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
+                   && newsdocument::laidOut(window.dcNewsBrowser);
         },
         60000);
     QTest::qWait(50);

@@ -13,9 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QtTest>
 
 #include "common/clock.h"
@@ -28,6 +26,7 @@
 #include "support/pagetest.h"
 #include "common/inerttextbrowser.h"
 #include "common/textcap.h"
+#include "mainwindow/news/newsdocument.h"
 #include "mainwindow/news/newstables.h"
 #include "workers/news/tzrl.h"
 
@@ -62,13 +61,6 @@ Rows markupFlashes(int count)
 void written()
 {
     QCoreApplication::sendPostedEvents();
-}
-
-// A long page is laid out in steps of the document's own timer: whether it is laid out to its end.
-bool laidOut(QTextBrowser *view)
-{
-    const QTextLayout *last = view->document()->lastBlock().layout();
-    return last && last->lineCount() > 0;
 }
 
 // The widths a view's page was laid out at: the viewport's, at each of its resizes.
@@ -238,7 +230,7 @@ void TestPagesNews::newsRefreshLaysThePageOutOnce()
     window->dfcfNews.clear();
     window->getttxwFinished(shown, "dc");
     written();
-    QTRY_VERIFY_WITH_TIMEOUT(laidOut(view), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(newsdocument::laidOut(view), 10000);
     QApplication::processEvents();
     QScrollBar *bar = view->verticalScrollBar();
     const bool barBefore = bar->isVisible();
@@ -247,7 +239,7 @@ void TestPagesNews::newsRefreshLaysThePageOutOnce()
         window->dfcfNews.clear();
     window->getttxwFinished(answer, "dc");
     written();
-    QTRY_VERIFY_WITH_TIMEOUT(laidOut(view), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(newsdocument::laidOut(view), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded, 10000);
     QApplication::processEvents();
     const bool tall = view->document()->size().height() > view->viewport()->height();
