@@ -1,9 +1,12 @@
 #include "newsdocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "common/textcap.h"
 
@@ -36,6 +39,50 @@ public:
     std::function<void()> write;
 };
 
+// A write first empties the document: its scroll bar would go, the page be laid out without it, and laid out once
+// more at the narrower width when the bar came back. A view whose page needed the bar keeps it through the write;
+// once the new page is laid out to its end the bar is the page's again (a short page shows none, as before).
+class KeptBar : public QObject
+{
+public:
+    explicit KeptBar(QTextBrowser *view) : QObject(view), view(view) {}
+    void write(const QString &page)
+    {
+        if (view->verticalScrollBar()->isVisibleTo(view)) {
+            kept = true;
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            connect(view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                    &KeptBar::releaseOnceLaidOut, Qt::UniqueConnection);
+        }
+        // The emptied document is laid out too: that is not the page.
+        writing = true;
+        view->setHtml(page);
+        writing = false;
+        // A page laid out whole within the write.
+        releaseOnceLaidOut();
+    }
+
+private:
+    void releaseOnceLaidOut()
+    {
+        if (!kept || writing)
+            return;
+        if (!laidOut(view))
+            return;
+        QTextDocument *doc = view->document();
+        // A page taller than the view keeps the bar once the bar's range has come (the view sets it when the
+        // document tells its new size, which may come a pass after the layout).
+        if (doc->size().height() > view->viewport()->height() && view->verticalScrollBar()->maximum() == 0)
+            return;
+        kept = false;
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    QTextBrowser *const view;
+    bool kept = false;
+    bool writing = false;
+};
+
 void writePending(QTextBrowser *view)
 {
     PendingWrite *pending = stateOf<PendingWrite>(view);
@@ -56,11 +103,17 @@ void showPage(QTextBrowser *view, const QString &html)
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
     view->setUpdatesEnabled(false);
-    view->setHtml(page);
+    stateOf<KeptBar>(view)->write(page);
     view->setUpdatesEnabled(true);
     bar->setValue(position);
     shown->page = page;
     shown->revision = doc->revision();
+}
+
+bool laidOut(QTextBrowser *view)
+{
+    const QTextLayout *last = view->document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
 }
 
 void writeOncePerPass(QTextBrowser *view, std::function<void()> write)

@@ -100,6 +100,11 @@ void Widget::buildTtxwPage(QWidget *page)
     auto makeBrowser = [](const QString &name) {
         auto *browser = new InertTextBrowser;
         browser->setObjectName(name);
+        // Flashes are CJK text and figures, which need no shaping: their characters go straight to the face's glyphs
+        // (the same pixels; a fifth of a refresh's cost). Only kerning of Latin letter pairs is left out.
+        QFont font;
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        browser->setFont(font);
         return browser;
     };
     thsNewsBrowser = makeBrowser(QStringLiteral("thsNewsBrowser"));

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTableWidget>
 
+#include "app/programsetup.h"
 #include "common/amount.h"
 #include "common/clock.h"
 #include "common/markettime.h"
@@ -373,7 +374,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's tables are measured as the program makes them: its scaling and face.
+    programsetup::beforeApplication();
     QApplication app(argc, argv);
+    programsetup::afterApplication();
     // The windows' start-up lines would bury the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     FailureNotifier::setPresenter([](const QString &, int) {});

@@ -1,8 +1,9 @@
 // The GUI thread's longest pass per page while the window walks the demo's pages through their radio buttons, then
-// 20 s on the headlines page with auto refresh every 3 s, its headlines changing on every answer. A pass is what the
-// event loop delivers between two visits to the dispatcher, measured by the thread's own CPU time, which load changes
-// far less than wall time. The reference of the same run: a bare window of the same size filling a 300-row table of
-// 15 columns. Prints figures only.
+// 20 s on the headlines page with auto refresh every 3 s, its headlines changing on every answer, then 20 refreshes
+// one right after another for the GUI thread's time per refresh. A pass is what the event loop delivers between two
+// visits to the dispatcher, measured by the thread's own CPU time, which load changes far less than wall time. The
+// reference of the same run: a bare window of the same size filling a 300-row table of 15 columns. Prints figures
+// only.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMetaEnum>
@@ -30,6 +31,10 @@
 #include <functional>
 #include <memory>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 #include "app/programsetup.h"
 #include "common/clock.h"
 #include "common/request.h"
@@ -38,6 +43,7 @@
 #include "common/services.h"
 #include "common/settingkeys.h"
 #include "fakeservice.h"
+#include "mainwindow/news/newsdocument.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
@@ -335,6 +341,70 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
+struct Refresh
+{
+    double longest;
+    double total;
+    int changes;
+};
+
+// One refresh with the answers of `answer`: from its start until the three views are written, laid out and painted;
+// the longest pass and the whole GUI-thread time. Under callgrind, `instrumented` counts that part, the making of
+// the answers left out.
+Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, int answer, bool instrumented = false)
+{
+    news.serve(answer);
+    const int asked = news.requests();
+    ViewChanges seen(window);
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    if (instrumented)
+        CALLGRIND_START_INSTRUMENTATION;
+#else
+    Q_UNUSED(instrumented)
+#endif
+    meter.reset();
+    const double spentBefore = timedApp()->spent();
+    timedApp()->timed([&] { emit window.startttxw(); });
+    testsupport::waitUntil([&] { return news.requests() >= asked + 3 && SerialRuns::underWay() == 0; }, 60000);
+    // The writes come a pass or two after the last reply, the rest of a long page a few passes later.
+    QTest::qWait(50);
+    testsupport::waitUntil(
+        [&] {
+            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
+                   && newsdocument::laidOut(window.dcNewsBrowser);
+        },
+        60000);
+    QTest::qWait(50);
+    const double longest = meter.take();
+    const double total = timedApp()->spent() - spentBefore;
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    if (instrumented)
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+    return {longest, total, seen.changes};
+}
+
+// The page-52 figure: the GUI thread's CPU per refresh with changing headlines, median of 20 refreshes, each
+// started as soon as the one before has been shown. Under callgrind only these refreshes are instrumented
+// (valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes): the GUI thread's count over 20. Returns
+// the answers it used.
+int refreshFigure(Widget &window, ChangingHeadlines &news, PassMeter &meter, int first)
+{
+    constexpr int REFRESHES = 20;
+    QVector<double> longest;
+    QVector<double> total;
+    for (int a = 0; a < REFRESHES; ++a) {
+        const Refresh refresh = timedRefresh(window, news, meter, first + a, true);
+        longest.append(refresh.longest);
+        total.append(refresh.total);
+    }
+    std::printf("page 52, GUI thread per refresh with changing headlines, median of %d: %.1f ms (min %.1f, max %.1f);"
+                " longest pass per refresh median %.1f ms\n",
+                REFRESHES, median(total), *std::min_element(total.begin(), total.end()),
+                *std::max_element(total.begin(), total.end()), median(longest));
+    return REFRESHES;
+}
+
 // BENCH_WALK_HEADLINE_ANSWERS=600 (30 minutes of refreshes every 3 s): that many more answers of changing
 // headlines after the timed refreshes, each refresh started as soon as the one before has been shown, faster than
 // real time; the longest pass and the whole GUI-thread time per refresh, and the process's memory as it goes.
@@ -346,18 +416,10 @@ void headlinesSoak(Widget &window, ChangingHeadlines &news, PassMeter &meter, in
     const qint64 before = testsupport::memoryFigure("VmRSS:");
     std::printf("\n%d more answers of changing headlines, one refresh right after another:\n", answers);
     for (int a = 0; a < answers; ++a) {
-        news.serve(first + a);
-        const int asked = news.requests();
-        ViewChanges seen(window);
-        meter.reset();
-        const double spentBefore = timedApp()->spent();
-        timedApp()->timed([&] { emit window.startttxw(); });
-        testsupport::waitUntil([&] { return news.requests() >= asked + 3 && SerialRuns::underWay() == 0; }, 60000);
-        // The writes come a pass or two after the last reply.
-        QTest::qWait(100);
-        longest.append(meter.take());
-        total.append(timedApp()->spent() - spentBefore);
-        changes.append(seen.changes);
+        const Refresh refresh = timedRefresh(window, news, meter, first + a);
+        longest.append(refresh.longest);
+        total.append(refresh.total);
+        changes.append(refresh.changes);
         if ((a + 1) % 60 == 0)
             std::printf("  after %4d answers: memory %+.1f MB; last 60 refreshes: longest pass median %.1f, max %.1f"
                         " ms; GUI thread per refresh median %.1f ms; document changes per refresh median %.0f\n",
@@ -507,6 +569,8 @@ int main(int argc, char **argv)
         for (int c : qAsConst(changes))
             std::printf(" %d", c);
         std::printf("\n");
+        if (changing && served > 0)
+            served += refreshFigure(window, news, meter, served);
         const int soak = qEnvironmentVariableIntValue("BENCH_WALK_HEADLINE_ANSWERS");
         if (changing && served > 0 && soak > 0)
             headlinesSoak(window, news, meter, served, soak);

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "app/programsetup.h"
 #include "common/clock.h"
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
@@ -352,6 +353,8 @@ int stockRows(const QTableWidget *table, QStringList *bad)
 
 void TestDemo::initTestCase()
 {
+    // The pages in the program's face, as main() sets it up: the screenshots show what a trader sees.
+    programsetup::afterApplication();
     QVERIFY(folder.isValid());
     previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));

@@ -26,6 +26,7 @@
 #include "support/pagetest.h"
 #include "common/inerttextbrowser.h"
 #include "common/textcap.h"
+#include "mainwindow/news/newsdocument.h"
 #include "mainwindow/news/newstables.h"
 #include "workers/news/tzrl.h"
 
@@ -62,6 +63,22 @@ void written()
     QCoreApplication::sendPostedEvents();
 }
 
+// The widths a view's page was laid out at: the viewport's, at each of its resizes.
+class ViewportWidths : public QObject
+{
+public:
+    explicit ViewportWidths(QTextBrowser *view) { view->viewport()->installEventFilter(this); }
+    QStringList widths;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            widths << QString::number(static_cast<QResizeEvent *>(event)->size().width());
+        return false;
+    }
+};
+
 Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
 {
     return {{code, "股", change, day, days, "1", "2", "3", "详情", hit}};
@@ -79,6 +96,8 @@ private slots:
     void newsKeepsTheLastAndEscapes();
     void newsSourcesAndCaps();
     void newsScrollPositionKept();
+    void newsRefreshLaysThePageOutOnce_data();
+    void newsRefreshLaysThePageOutOnce();
     void newsRefreshIsOneFreshWrite_data();
     void newsRefreshIsOneFreshWrite();
     void commentarySpansAndRefill();
@@ -182,6 +201,52 @@ void TestPagesNews::newsScrollPositionKept()
     window->getttxwFinished({flash(40)}, "dc");
     QApplication::processEvents();
     QCOMPARE(bar->value(), position);
+    window->hide();
+}
+
+void TestPagesNews::newsRefreshLaysThePageOutOnce_data()
+{
+    QTest::addColumn<Rows>("shown");
+    QTest::addColumn<Rows>("answer");
+    QTest::newRow("a long page grows") << flashes(0, 40) << flashes(40, 45);
+    QTest::newRow("a long page, all new") << flashes(0, 40) << flashes(100, 150);
+    QTest::newRow("a first fill, short") << Rows{} << flashes(0, 2);
+    QTest::newRow("a first fill, long") << Rows{} << flashes(0, 40);
+    QTest::newRow("a short page grows short") << flashes(0, 1) << flashes(1, 2);
+    QTest::newRow("a long page then a short one") << flashes(0, 40) << Rows{};
+}
+
+// A refresh writes the whole page again: a page that needed the scroll bar keeps it through the write and is laid out
+// once, at the width it is shown at; once laid out, a view shows the bar exactly where its page is taller than the
+// view, as a fresh view of that page does.
+void TestPagesNews::newsRefreshLaysThePageOutOnce()
+{
+    QFETCH(Rows, shown);
+    QFETCH(Rows, answer);
+    window->resize(1600, 900);
+    window->show();
+    window->runPage(52, false);
+    QTextBrowser *view = window->dcNewsBrowser;
+    window->dfcfNews.clear();
+    window->getttxwFinished(shown, "dc");
+    written();
+    QTRY_VERIFY_WITH_TIMEOUT(newsdocument::laidOut(view), 10000);
+    QApplication::processEvents();
+    QScrollBar *bar = view->verticalScrollBar();
+    const bool barBefore = bar->isVisible();
+    ViewportWidths widths(view);
+    if (answer.isEmpty())
+        window->dfcfNews.clear();
+    window->getttxwFinished(answer, "dc");
+    written();
+    QTRY_VERIFY_WITH_TIMEOUT(newsdocument::laidOut(view), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded, 10000);
+    QApplication::processEvents();
+    const bool tall = view->document()->size().height() > view->viewport()->height();
+    QCOMPARE(bar->isVisible(), tall);
+    // The page was laid out again only where the bar came or went.
+    QVERIFY2(widths.widths.size() <= (barBefore == tall ? 0 : 1),
+             qPrintable(QStringLiteral("laid out again at %1").arg(widths.widths.join(' '))));
     window->hide();
 }
 

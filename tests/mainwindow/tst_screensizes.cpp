@@ -9,8 +9,8 @@
 #include <QStackedLayout>
 #include <QtTest>
 
+#include "app/programsetup.h"
 #include "mainwindow/ui_widget.h"
-#include "mainwindow/views/appfont.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "support/windowfixture.h"
@@ -34,8 +34,8 @@ private:
 
 void TestScreenSizes::initTestCase()
 {
-    // The captions are cut in the CJK font the program uses, not in the test default.
-    appfont::useNarrowCjkFont();
+    // The captions are cut in the CJK font the program uses, set up as main() does it, not in the test default.
+    programsetup::afterApplication();
     QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(15, 30))));
     newWindow();
     showWindow();

@@ -6,8 +6,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "app/programsetup.h"
 #include "common/serialruns.h"
-#include "mainwindow/views/appfont.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
@@ -94,8 +94,8 @@ QString staleOf(const QImage &shown, const QImage &repainted, int *count)
 
 void TestSwitchPaint::initTestCase()
 {
-    // The bars are laid out in the program's own interface font.
-    appfont::useNarrowCjkFont();
+    // The bars are laid out in the program's own interface font, set up as main() does it.
+    programsetup::afterApplication();
     QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(15, 30))));
     testsupport::useDemoHosts(service);
 }
