@@ -591,7 +591,9 @@ void Widget::keepOnScreen()
     // The frame the window manager gave, once it framed the window; the one fitted with until then (or without one).
     const QMargins shown = isVisible() ? windowFrame() : QMargins();
     const QMargins frame = shown.isNull() ? fitFrame : shown;
-    if (fitArea.contains(QRect(pos(), size().grownBy(frame))))
+    // Only a window too large for the area: one the user placed elsewhere (another screen) stays where it is.
+    const QSize outer = size().grownBy(frame);
+    if (outer.width() <= fitArea.width() && outer.height() <= fitArea.height())
         return;
     // The bars' minimum was measured before the window was shown and styled, when their hints were wider.
     resize(size().boundedTo(fitArea.size().shrunkBy(frame)).expandedTo(minimumSize()));
