@@ -152,6 +152,7 @@ public:
     ~Widget() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
     static QString windowTitleText();
 
@@ -405,8 +406,11 @@ public:
     void connectTimeWindowButtons(); // phase 24
 
     // Sizes the window to a screen's free area, as wide as its rows want within it, and sets the bars' widths for it.
-    // The frame (title bar and borders the window manager adds) fits in the area too.
+    // The frame (title bar and borders the window manager adds) fits in the area too. The area is kept: the window
+    // stays within it as its pages change (keepOnScreen).
     void fitToScreen(const QRect &available, const QMargins &frame);
+    // Brings a window that grew past the kept area back within it, as small as its minimum lets it, and onto it.
+    void keepOnScreen();
     // The frame of the shown window; before it is shown, room for a common title bar and borders.
     QMargins windowFrame() const;
     // The container of a page (0 to 57); a page's builder installs its layout on it.
@@ -475,6 +479,10 @@ private:
     QLayout *pageButtons = nullptr;
     // The width of the screen the bars are laid out for.
     int fitWidth = 0;
+    // The screen's free area and the frame the window was fitted with.
+    QRect fitArea;
+    QMargins fitFrame;
+    void moveOnto(const QRect &area, const QMargins &frame);
     QHBoxLayout *bottomBar = nullptr;
 public:
     // ==== end form ====

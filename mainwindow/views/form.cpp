@@ -97,6 +97,25 @@ FlowLayout *flow(std::initializer_list<QWidget *> widgets)
         layout->addWidget(w);
     return layout;
 }
+
+// A page of the stack in an area that scrolls what does not fit: the window's minimum is then the bars' and never a
+// page's, so that it stays within a small screen, and a page gets no less than its own minimum. Where the page fits it
+// fills the area, drawn as without it: no frame, no background of the area's own.
+class PageScroll : public QScrollArea
+{
+public:
+    explicit PageScroll(QWidget *page)
+    {
+        setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(page);
+        page->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+    // The page's own, not capped as an area's is: the window opens as wide as the pages want, within the screen.
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
 }
 
 void Widget::setupForm()
@@ -512,12 +531,12 @@ void Widget::assemblePages()
     // not as a window of its own.
     setLayout(mainLayout);
     for (QWidget *page : qAsConst(pageContainers))
-        pageStack->addWidget(page);
+        pageStack->addWidget(new PageScroll(page));
     // The stack lowers each hidden page it takes to the front of the window's children. Raised back in page order,
     // the form's widgets come first again: a radio button checked unchecks the first checked one of the window's
     // radio buttons in that order, which must be the form's, not one inside a page.
-    for (QWidget *page : qAsConst(pageContainers))
-        page->raise();
+    for (int i = 0; i < pageStack->count(); ++i)
+        pageStack->widget(i)->raise();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         fitToScreen(screen->availableGeometry(), windowFrame());
@@ -551,9 +570,41 @@ void Widget::fitToScreen(const QRect &screenArea, const QMargins &frame)
                      + bottomBar->sizeHint().height() + 3 * qMax(0, layout()->spacing()) + margins.top()
                      + margins.bottom();
     resize(wide, qMin(qMax(FORM_HEIGHT, bars + PAGE_ROOM), available.height()));
+    fitArea = screenArea;
+    fitFrame = frame;
+    moveOnto(screenArea, frame);
+}
+
+void Widget::moveOnto(const QRect &area, const QMargins &frame)
+{
     // A window placed partly off the area moves onto it; one placed within it stays.
     const QRect outer(pos(), size().grownBy(frame));
-    if (!screenArea.contains(outer))
-        move(qBound(screenArea.left(), outer.left(), qMax(screenArea.left(), screenArea.right() + 1 - outer.width())),
-             qBound(screenArea.top(), outer.top(), qMax(screenArea.top(), screenArea.bottom() + 1 - outer.height())));
+    if (!area.contains(outer))
+        move(qBound(area.left(), outer.left(), qMax(area.left(), area.right() + 1 - outer.width())),
+             qBound(area.top(), outer.top(), qMax(area.top(), area.bottom() + 1 - outer.height())));
+}
+
+void Widget::keepOnScreen()
+{
+    if (fitArea.isEmpty() || isMaximized() || isFullScreen())
+        return;
+    // The frame the window manager gave, once it framed the window; the one fitted with until then (or without one).
+    const QMargins shown = isVisible() ? windowFrame() : QMargins();
+    const QMargins frame = shown.isNull() ? fitFrame : shown;
+    // Only a window too large for the area: one the user placed elsewhere (another screen) stays where it is.
+    const QSize outer = size().grownBy(frame);
+    if (outer.width() <= fitArea.width() && outer.height() <= fitArea.height())
+        return;
+    // The bars' minimum was measured before the window was shown and styled, when their hints were wider.
+    resize(size().boundedTo(fitArea.size().shrunkBy(frame)).expandedTo(minimumSize()));
+    moveOnto(fitArea, frame);
+}
+
+bool Widget::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // The window's layout has just taken its new minimum: a page shown, a bar's control shown or hidden, a style.
+    if (event->type() == QEvent::LayoutRequest)
+        keepOnScreen();
+    return done;
 }

@@ -358,8 +358,12 @@ void TestForm::opensWithoutConnectWarnings()
 void TestForm::pageStackHoldsEveryPage()
 {
     QCOMPARE(window->pageStack->count(), PAGE_COUNT);
-    for (int i = 0; i < PAGE_COUNT; ++i)
-        QCOMPARE(window->pageStack->widget(i), window->pageWidget(i));
+    // Each page in its own area of the stack, which scrolls what the window has no room for.
+    for (int i = 0; i < PAGE_COUNT; ++i) {
+        auto *area = qobject_cast<QScrollArea *>(window->pageStack->widget(i));
+        QVERIFY(area);
+        QCOMPARE(area->widget(), window->pageWidget(i));
+    }
     QVERIFY(!window->pageWidget(PAGE_COUNT));
     QCOMPARE(pageRows().size(), 57);
     QVERIFY(!pageRowAt(EMPTY_PAGE));
@@ -432,8 +436,8 @@ void TestForm::pageSwitchRepaintsOnlyThePages()
     int watched = 0;
     for (QWidget *widget : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (window->pageStack->indexOf(widget) >= 0 || !widget->isVisible()
-            || widget->geometry().intersects(window->pageWidget(1)->geometry())
-            || widget->geometry().intersects(window->pageWidget(2)->geometry()))
+            || widget->geometry().intersects(window->pageStack->widget(1)->geometry())
+            || widget->geometry().intersects(window->pageStack->widget(2)->geometry()))
             continue;
         widget->installEventFilter(&bars);
         ++watched;
