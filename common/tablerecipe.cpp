@@ -177,7 +177,8 @@ void repaintScrollCorner(QObject *watched, const QEvent *event)
     const QRect whole = area->rect();
     const int frame = area->frameWidth();
     const QSize size(vertical->sizeHint().width() + frame, horizontal->sizeHint().height() + frame);
-    const QRect bottomRight(whole.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1), size);
+    // A pixel more above and before it: scaled, the outline's pen straddles the corner's edges.
+    const QRect bottomRight(whole.bottomRight() - QPoint(size.width(), size.height()), size + QSize(1, 1));
     area->update(QStyle::visualRect(area->layoutDirection(), whole, bottomRight));
 }
 
