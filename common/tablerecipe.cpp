@@ -1,6 +1,7 @@
 #include "tablerecipe.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -107,50 +108,6 @@ private:
     int held = 0;
 };
 
-// The corner between a table's two scroll bars comes and goes with the bars, but Qt repaints only what the bars'
-// boxes uncover, and the style's corner outline reaches one pixel past the corner onto the frame: repaint the
-// corner and that frame edge when a bar shows or hides.
-class CornerRepaint : public QObject
-{
-public:
-    // Once per scroll area, however often it is set up.
-    static void watch(QAbstractScrollArea *area)
-    {
-        if (!area->findChild<QObject *>(NAME, Qt::FindDirectChildrenOnly))
-            new CornerRepaint(area);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            area->update(corner());
-        return false;
-    }
-
-private:
-    static constexpr const char *NAME = "cornerRepaint";
-
-    explicit CornerRepaint(QAbstractScrollArea *area) : QObject(area), area(area)
-    {
-        setObjectName(QLatin1String(NAME));
-        // Each bar sits in a box of the scroll area's own, which is what shows and hides.
-        area->horizontalScrollBar()->parentWidget()->installEventFilter(this);
-        area->verticalScrollBar()->parentWidget()->installEventFilter(this);
-    }
-
-    QRect corner() const
-    {
-        const QRect whole = area->rect();
-        const int frame = area->frameWidth();
-        const QSize size(area->verticalScrollBar()->sizeHint().width() + frame,
-                         area->horizontalScrollBar()->sizeHint().height() + frame);
-        const QRect bottomRight(whole.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1), size);
-        return QStyle::visualRect(area->layoutDirection(), whole, bottomRight);
-    }
-
-    QAbstractScrollArea *area;
-};
-
 // Clears a reused item's marks of the row that stood there before; an item made elsewhere is asked role by role.
 void clearMarks(QTableWidgetItem *item, bool keepForeground)
 {
@@ -203,7 +160,26 @@ void setupTable(QTableWidget *table, const TableDesc &desc)
     header->setDragDropMode(movable ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CornerRepaint::watch(table);
+}
+
+void repaintScrollCorner(QObject *watched, const QEvent *event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return;
+    // Each bar sits in a box of the scroll area's own, which is what shows and hides.
+    auto *area = qobject_cast<QAbstractScrollArea *>(watched->parent());
+    if (!area || !area->isVisible())
+        return;
+    QScrollBar *vertical = area->verticalScrollBar();
+    QScrollBar *horizontal = area->horizontalScrollBar();
+    if (watched != vertical->parentWidget() && watched != horizontal->parentWidget())
+        return;
+    const QRect whole = area->rect();
+    const int frame = area->frameWidth();
+    const QSize size(vertical->sizeHint().width() + frame, horizontal->sizeHint().height() + frame);
+    // A pixel more above and before it: scaled, the outline's pen straddles the corner's edges.
+    const QRect bottomRight(whole.bottomRight() - QPoint(size.width(), size.height()), size + QSize(1, 1));
+    area->update(QStyle::visualRect(area->layoutDirection(), whole, bottomRight));
 }
 
 QTableWidget *newTable(const TableDesc &desc)

@@ -7,6 +7,8 @@
 
 #include "common/tabledesc.h"
 
+class QEvent;
+class QObject;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -29,9 +31,15 @@ inline QColor bySign(const QString &change)
 }
 
 // Columns, widths, labels, left-aligned header, sort indicator, movable sections (fixed where the description
-// says so), selection, no editing; the scroll bars' corner is repainted as the bars come and go.
+// says so), selection, no editing.
 // The page makes its click, header and menu connections through the window.
 void setupTable(QTableWidget *table, const TableDesc &desc);
+
+// The corner between a scroll area's two bars comes and goes with them, but Qt repaints only what the bars' boxes
+// uncover, and the style's corner outline reaches one pixel past the corner onto the frame. Fed every event of the
+// program (the window's application-wide filter), this repaints the corner and that frame edge when a bar of a shown
+// scroll area shows or hides: every table and text view, however it was made. Never takes the event.
+void repaintScrollCorner(QObject *watched, const QEvent *event);
 
 // A new table set up from the description.
 QTableWidget *newTable(const TableDesc &desc);

@@ -12,6 +12,7 @@
 #include "common/helpers.h"
 #include "common/pinyin.h"
 #include "common/services.h"
+#include "common/tablerecipe.h"
 #include "common/timedmessage.h"
 #include "mainwindow/auction/auctionsort.h"
 #include "mainwindow/dragontiger/dragontigersort.h"
@@ -128,6 +129,7 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
     // Every table of the program, also one built later: a cut label or cell shows its whole text as its tip.
     if (cuttexttips::handle(watched, event))
         return true;
+    repaintScrollCorner(watched, event);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,13 +1,17 @@
+#include <QBackingStore>
 #include <QFile>
 #include <QImage>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QWindow>
 #include <QtTest>
 
 #include "app/programsetup.h"
 #include "common/serialruns.h"
+#include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
@@ -24,11 +28,15 @@ private slots:
     void cleanupTestCase();
     void switchLeavesNoStalePaint_data();
     void switchLeavesNoStalePaint();
+    void walkInPageOrderLeavesNoStalePaint();
+    void refillOfAShownTableLeavesNoStalePaint_data();
+    void refillOfAShownTableLeavesNoStalePaint();
 
 private:
     void openWindow(const QSize &screen, int style, bool demo);
     void clickPage(const QString &radio);
     bool settle(bool demo);
+    QString staleAfterRepaint();
 };
 
 namespace {
@@ -63,8 +71,13 @@ bool deliverPaint()
 
 QImage screenOf(QWidget *window)
 {
-    return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    // The offscreen platform's screen grab is cut to the window's size in device-independent pixels, a quarter of
+    // the store at scale 2: the store's own image is read instead.
+    QPaintDevice *store = window->backingStore()->paintDevice();
+    if (store->devType() != QInternal::Image)
+        return window->windowHandle()->screen()->grabWindow(window->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    return static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
 }
 
 // The pixels that differ, and the box around them.
@@ -156,6 +169,17 @@ void TestSwitchPaint::clickPage(const QString &radio)
     QVERIFY(deliverPaint());
 }
 
+// What the screen shows that a whole repaint of the window changes (empty when nothing); the screen then shows the
+// window as it is.
+QString TestSwitchPaint::staleAfterRepaint()
+{
+    const QImage shown = screenOf(window.get());
+    window->repaint();
+    int count = 0;
+    const QString seen = staleOf(shown, screenOf(window.get()), &count);
+    return count > 0 ? seen : QString();
+}
+
 void TestSwitchPaint::switchLeavesNoStalePaint_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -207,11 +231,104 @@ void TestSwitchPaint::switchLeavesNoStalePaint()
         QVERIFY(settle(demo));
         QVERIFY(deliverPaint());
     }
-    const QImage shown = screenOf(window.get());
+    const QString stale = staleAfterRepaint();
+    QVERIFY2(stale.isEmpty(), qPrintable(stale));
+}
+
+// The demo's pages in page order, as a user walks them: on the pages with two tables on the right the right one's
+// scroll bars stay shown while their range changes, the table filled while its page was hidden.
+void TestSwitchPaint::walkInPageOrderLeavesNoStalePaint()
+{
+    // A screen of 1366x768 device pixels, in the pixels the window is laid out in (QT_SCALE_FACTOR=2: 683x384).
+    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    openWindow(QSize(qRound(1366 / scale), qRound(768 / scale)), 0, true);
+    QStringList stale;
+    for (const PageRow &row : pageRows()) {
+        if (row.page == EMPTY_PAGE)
+            continue;
+        clickPage(QString::fromLatin1(row.radio));
+        QVERIFY(settle(true));
+        QVERIFY(deliverPaint());
+        const QString seen = staleAfterRepaint();
+        if (!seen.isEmpty())
+            stale.append(QStringLiteral("to %1 %2: %3").arg(row.page).arg(QLatin1String(row.radio), seen));
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1String("; "))));
+}
+
+namespace {
+// Refills the table as the pages do, the items there reused: its bars follow the new rows and columns.
+void refill(QTableWidget *table, const QSize &cells)
+{
+    table->setRowCount(cells.height());
+    table->setColumnCount(cells.width());
+    for (int r = 0; r < cells.height(); ++r)
+        for (int c = 0; c < cells.width(); ++c) {
+            const QString text = QString::number(r * c);
+            if (QTableWidgetItem *item = table->item(r, c))
+                item->setText(text);
+            else
+                table->setItem(r, c, new QTableWidgetItem(text));
+        }
+}
+}
+
+void TestSwitchPaint::refillOfAShownTableLeavesNoStalePaint_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QSize>("before");
+    QTest::addColumn<QSize>("after");
+    // Columns x rows: one fits, 40 columns or 200 rows need a bar.
+    const QPair<const char *, QPair<QSize, QSize>> refills[] = {
+        {"range grows, bars stay", {QSize(40, 200), QSize(40, 400)}},
+        {"range shrinks, bars stay", {QSize(40, 400), QSize(60, 200)}},
+        {"horizontal bar comes", {QSize(1, 200), QSize(40, 200)}},
+        {"horizontal bar goes", {QSize(40, 200), QSize(1, 200)}},
+        {"vertical bar comes", {QSize(40, 1), QSize(40, 200)}},
+        {"vertical bar goes", {QSize(40, 200), QSize(40, 1)}},
+        {"both come", {QSize(1, 1), QSize(40, 200)}}};
+    // A table made through the recipe, and one of a page that sets its tables up itself.
+    const QPair<const char *, const char *> tables[] = {{"radioButton_ztb", "ztbTable"},
+                                                        {"radioButton_bkztld", "bkztldTable"}};
+    for (const auto &table : tables)
+        for (const auto &refill : refills)
+            QTest::addRow("%s %s", table.second, refill.first)
+                << QString::fromLatin1(table.first) << QString::fromLatin1(table.second) << refill.second.first
+                << refill.second.second;
+}
+
+// A refill of the page shown changes its table's bars where it stands: nothing of the bars before stays on screen.
+void TestSwitchPaint::refillOfAShownTableLeavesNoStalePaint()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, table);
+    QFETCH(QSize, before);
+    QFETCH(QSize, after);
+    openWindow(QSize(1366, 768), 0, false);
+    clickPage(radio);
+    // The page's run, which fails on empty pages, leaves the table alone from then on.
+    QVERIFY(testsupport::startsAnswered(window.get()));
+    auto *shown = window->findChild<QTableWidget *>(table);
+    QVERIFY2(shown && shown->isVisible(), qPrintable(table));
+    // The table lays its rows out at its next timer, which sets its bars.
+    const auto barsOf = [shown](const QSize &cells) {
+        return testsupport::waitUntil([shown, cells] {
+            return shown->verticalScrollBar()->isVisible() == (cells.height() > 1)
+                   && shown->horizontalScrollBar()->isVisible() == (cells.width() > 1);
+        }, 20000);
+    };
+    refill(shown, before);
+    QVERIFY(barsOf(before));
+    QVERIFY(deliverPaint());
     window->repaint();
-    int stale = 0;
-    const QString seen = staleOf(shown, screenOf(window.get()), &stale);
-    QVERIFY2(stale == 0, qPrintable(seen));
+    const int range = shown->verticalScrollBar()->maximum() + shown->horizontalScrollBar()->maximum();
+    refill(shown, after);
+    QVERIFY(barsOf(after));
+    QTRY_VERIFY(shown->verticalScrollBar()->maximum() + shown->horizontalScrollBar()->maximum() != range);
+    QVERIFY(deliverPaint());
+    const QString stale = staleAfterRepaint();
+    QVERIFY2(stale.isEmpty(), qPrintable(stale));
 }
 
 QTEST_MAIN(TestSwitchPaint)
