@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/clock.h"
@@ -17,6 +20,7 @@
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/keptrows.h"
 #include "mainwindow/views/pagetable.h"
+#include "mainwindow/views/partialpages.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "platform/htmldocument.h"
@@ -34,6 +38,8 @@ private slots:
     void whatAResultDoes();
     void everyPageKeepsItsRowsOnAFailedRun_data();
     void everyPageKeepsItsRowsOnAFailedRun();
+    void aFirstRunWithOnePartFailedSaysItIsPartial_data();
+    void aFirstRunWithOnePartFailedSaysItIsPartial();
 
 private:
     bool loadDemo();
@@ -196,6 +202,103 @@ void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun()
         if (kept.value(it.key()) < it.value())
             emptied << QStringLiteral("%1: %2 -> %3").arg(it.key()).arg(it.value()).arg(kept.value(it.key()));
     QVERIFY2(emptied.isEmpty(), qPrintable(emptied.join(QStringLiteral(", "))));
+}
+
+void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
+{
+    // Every page whose worker fans out, with the one request of its run that fails (keys enough to outrank the
+    // demo's own route of it).
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariantMap>("part");
+    QTest::addColumn<QString>("file");
+    const QDate newest(2024, 5, 17);
+    QTest::newRow("7 a plate's leaders") << "radioButton_todayLy" << 7 << newest << "/w1/api/index.php"
+                                         << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
+                                                        {"c", "ZhiShuRanking"}}
+                                         << QStringLiteral("今日龙一2024-05-17_不完整.csv");
+    QTest::newRow("24 a past day's reason") << "radioButton_vrnzt" << 24 << QDate(2024, 5, 16) << "/w1/api/index.php"
+                                            << QVariantMap{{"a", "KLineZhangTingReason"}, {"StockID", "300666"}}
+                                            << QString();
+    QTest::newRow("25 a stock's plates") << "radioButton_ztgjj" << 25 << newest << "/w1/api/index.php"
+                                         << QVariantMap{{"a", "GetKLineZhangTing"}, {"c", "StockLineData"},
+                                                        {"StockID", "300666"}, {"PhoneOSNew", "1"}}
+                                         << QStringLiteral("涨停股竞价数据2024-05-17_不完整.csv");
+    QTest::newRow("37 a plate's information") << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
+                                              << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
+                                                             {"c", "ZhiShuRanking"}}
+                                              << QStringLiteral("实时盯盘-题材板块2024-05-17_不完整.csv");
+}
+
+void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, page);
+    QFETCH(QDate, day);
+    QFETCH(QString, path);
+    QFETCH(QVariantMap, part);
+    QFETCH(QString, file);
+    service.clearRoutes();
+    QVERIFY(loadDemo());
+    QMap<QString, QString> keys;
+    for (auto it = part.cbegin(); it != part.cend(); ++it)
+        keys.insert(it.key(), it.value().toString());
+    service.route(path, keys, "down", 500);
+    {
+        const QSignalBlocker blocker(window->ui->dateEdit);
+        window->ui->dateEdit->setDate(day);
+    }
+    QVERIFY(testsupport::settleRuns(service));
+    // A fresh start: no good run of the page to keep.
+    window->forgetShownRuns();
+    auto *button = window->findChild<QRadioButton *>(radio);
+    QVERIFY(button);
+    const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
+    const quint64 begun = SerialRuns::begunSoFar();
+    const int before = failures;
+    const testsupport::ShownMessages shown;
+    if (button->isChecked())
+        QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
+    else
+        button->click();
+    QVERIFY(testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000));
+    QVERIFY(testsupport::settleRuns(service));
+    QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
+    // The part that fails was asked.
+    const auto asked = [&](const RecordedRequest &r) {
+        const QUrlQuery query(QString::fromUtf8(r.query));
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            if (query.queryItemValue(it.key()) != it.value())
+                return false;
+        return true;
+    };
+    const QList<RecordedRequest> sent = service.requestsTo(path);
+    QVERIFY(std::any_of(sent.begin(), sent.end(), asked));
+    // What arrived is shown and said to be partial.
+    const QList<QTableWidget *> tables = window->pageStack->widget(page)->findChildren<QTableWidget *>();
+    int rows = 0;
+    for (const QTableWidget *table : tables)
+        rows += table->rowCount();
+    QVERIFY(rows > 0);
+    QVERIFY(partialpages::shows(*window, page));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.texts().contains(QString::fromUtf8(partialpages::SHOWN_PARTIAL)), 10000);
+    // Every file of the page goes under the partial name, with a message that says so.
+    QTemporaryDir out;
+    window->exportFolder = out.path();
+    window->ui->pushButton_excel->click();
+    window->ui->pushButton_name->click();
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    window->exportFolder.clear();
+    QVERIFY(!written.isEmpty());
+    for (const QString &name : written)
+        QVERIFY2(QFileInfo(name).completeBaseName().endsWith(QStringLiteral("_不完整")), qPrintable(name));
+    if (!file.isEmpty())
+        QVERIFY2(written.contains(file), qPrintable(written.join(',')));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !shown.texts().filter(QStringLiteral("部分数据获取失败,导出不完整:")).isEmpty(), 10000);
+    QVERIFY(!shown.texts().contains(QStringLiteral("导出成功!")));
 }
 
 QTEST_MAIN(TestKeptRows)

@@ -1,0 +1,57 @@
+#include "partialpages.h"
+
+#include "common/timedmessage.h"
+#include "mainwindow/views/keptrows.h"
+#include "mainwindow/views/scanpages.h"
+#include "mainwindow/widget.h"
+#include "workers/auction/ztgjj.h"
+#include "workers/limitup/vrnzt.h"
+#include "workers/sectors/longyitoday.h"
+#include "workers/sectors/ssdp.h"
+
+namespace partialpages {
+
+namespace {
+constexpr int MESSAGE_MS = 3000;
+}
+
+const QVector<PartialPage> &partialPages()
+{
+    static const QVector<PartialPage> rows {
+        // A plate's leaders that failed leave its leaders out.
+        {7, keptrows::recordOf(&LONGYIToday::LongyiFinish), &Widget::todayLongyiRows},
+        // A past day's reason that failed leaves the stock's reason cell empty.
+        {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},
+        // A stock whose plates could not be looked up has no line to read its figures from.
+        {25, keptrows::recordOf(&ZTGJJ::ztgjjFinished), &Widget::ztgjjRows},
+        // A plate whose information failed keeps its row without its limit-up count.
+        {37, keptrows::recordOf(&SSDP::ssdpFinished), &Widget::ssdpBkRows},
+    };
+    return rows;
+}
+
+bool shows(const Widget &w, int page)
+{
+    if (scanpages::stoppedEarly(w, page))
+        return true;
+    for (const PartialPage &row : partialPages())
+        if (row.page == page && w.showsFailedRun(row.record))
+            return true;
+    return false;
+}
+
+void delivered(Widget &w, const QByteArray &record, quint64 run)
+{
+    for (const PartialPage &row : partialPages()) {
+        if (row.record != record || (w.*row.rows).isEmpty())
+            continue;
+        quint64 &told = w.partialRunTold[record];
+        if (told == run)
+            return;
+        told = run;
+        showTimedMessage(QString::fromUtf8(SHOWN_PARTIAL), MESSAGE_MS);
+        return;
+    }
+}
+
+}
