@@ -6,8 +6,12 @@
 #include "mainwindow/widget.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/limitup/vrnzt.h"
+#include "workers/sectors/bkld.h"
+#include "workers/sectors/bkztld.h"
+#include "workers/sectors/jybkld.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/ssdp.h"
+#include "workers/sectors/xgbbkld.h"
 
 namespace partialpages {
 
@@ -18,14 +22,19 @@ constexpr int MESSAGE_MS = 3000;
 const QVector<PartialPage> &partialPages()
 {
     static const QVector<PartialPage> rows {
+        // The rotations ask one list per day: a day that failed keeps its place, empty.
+        {6, keptrows::recordOf(&BKLD::bkldFinished), &Widget::bkldRows},
         // A plate's leaders that failed leave its leaders out.
         {7, keptrows::recordOf(&LONGYIToday::LongyiFinish), &Widget::todayLongyiRows},
         // A past day's reason that failed leaves the stock's reason cell empty.
         {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},
         // A stock whose plates could not be looked up has no line to read its figures from.
         {25, keptrows::recordOf(&ZTGJJ::ztgjjFinished), &Widget::ztgjjRows},
+        {28, keptrows::recordOf(&BKZTLD::bkztldFinished), &Widget::bkztldRows},
+        {30, keptrows::recordOf(&XGBBKLD::xgbbkldFinished), &Widget::xgbbkldRows},
         // A plate whose information failed keeps its row without its limit-up count.
         {37, keptrows::recordOf(&SSDP::ssdpFinished), &Widget::ssdpBkRows},
+        {49, keptrows::recordOf(&JYBKLD::jybkldFinished), &Widget::jybkldRows},
     };
     return rows;
 }

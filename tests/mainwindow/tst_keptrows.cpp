@@ -19,6 +19,7 @@
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/keptrows.h"
+#include "mainwindow/export/exporttable.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/views/partialpages.h"
 #include "mainwindow/widget.h"
@@ -215,6 +216,10 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     QTest::addColumn<QVariantMap>("part");
     QTest::addColumn<QString>("file");
     const QDate newest(2024, 5, 17);
+    const QString yesterday = QStringLiteral("2024-05-16");
+    QTest::newRow("6 a day's plates") << "radioButton_bkld" << 6 << newest << "/w1/api/index.php"
+                                      << QVariantMap{{"a", "RealRankingInfo"}, {"st", "10"}, {"Date", yesterday}}
+                                      << QStringLiteral("板块轮动2024-05-17_不完整.csv");
     QTest::newRow("7 a plate's leaders") << "radioButton_todayLy" << 7 << newest << "/w1/api/index.php"
                                          << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
                                                         {"c", "ZhiShuRanking"}}
@@ -226,6 +231,16 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
                                          << QVariantMap{{"a", "GetKLineZhangTing"}, {"c", "StockLineData"},
                                                         {"StockID", "300666"}, {"PhoneOSNew", "1"}}
                                          << QStringLiteral("涨停股竞价数据2024-05-17_不完整.csv");
+    QTest::newRow("28 a day's plates") << "radioButton_bkztld" << 28 << newest << "/w1/api/index.php"
+                                       << QVariantMap{{"a", "GetPlateInfo"}, {"c", "HisLimitResumption"},
+                                                      {"Date", yesterday}}
+                                       << QStringLiteral("VRN板块涨停轮动数据2024-05-17_不完整.csv");
+    QTest::newRow("30 a day's pool") << "radioButton_bkztldxgb" << 30 << newest << "/api/pool/detail"
+                                     << QVariantMap{{"pool_name", "limit_up"}, {"date", yesterday}}
+                                     << QStringLiteral("选股宝板块涨停轮动数据2024-05-17_不完整.csv");
+    // No export.
+    QTest::newRow("49 a day's fields") << "radioButton_jybkld" << 49 << newest << "/jystock-app/api/v1/action/field"
+                                       << QVariantMap{{"$body", "\"2024-05-16\""}} << QString();
     QTest::newRow("37 a plate's information") << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
                                               << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
                                                              {"c", "ZhiShuRanking"}}
@@ -240,12 +255,13 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     QFETCH(QString, path);
     QFETCH(QVariantMap, part);
     QFETCH(QString, file);
-    service.clearRoutes();
-    QVERIFY(loadDemo());
     QMap<QString, QString> keys;
     for (auto it = part.cbegin(); it != part.cend(); ++it)
         keys.insert(it.key(), it.value().toString());
+    // Before the demo's routes, so it wins a tie of as many keys.
+    service.clearRoutes();
     service.route(path, keys, "down", 500);
+    QVERIFY(loadDemo());
     {
         const QSignalBlocker blocker(window->ui->dateEdit);
         window->ui->dateEdit->setDate(day);
@@ -270,7 +286,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     const auto asked = [&](const RecordedRequest &r) {
         const QUrlQuery query(QString::fromUtf8(r.query));
         for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-            if (query.queryItemValue(it.key()) != it.value())
+            // The service matches "$body" by a piece of the body.
+            if (it.key() == QLatin1String("$body") ? !QString::fromUtf8(r.body).contains(it.value())
+                                                   : query.queryItemValue(it.key()) != it.value())
                 return false;
         return true;
     };
@@ -291,13 +309,16 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     window->ui->pushButton_name->click();
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     window->exportFolder.clear();
-    QVERIFY(!written.isEmpty());
+    const auto ofPage = [page](const auto &rows) {
+        return std::any_of(rows.begin(), rows.end(), [page](const auto &row) { return row.page == page; });
+    };
+    QCOMPARE(!written.isEmpty(), ofPage(exporttable::csvFiles()) || ofPage(exporttable::codeListFiles()));
     for (const QString &name : written)
         QVERIFY2(QFileInfo(name).completeBaseName().endsWith(QStringLiteral("_不完整")), qPrintable(name));
     if (!file.isEmpty())
         QVERIFY2(written.contains(file), qPrintable(written.join(',')));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !shown.texts().filter(QStringLiteral("部分数据获取失败,导出不完整:")).isEmpty(), 10000);
+    if (!written.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.texts().filter(QStringLiteral("部分数据获取失败,导出不完整:")).isEmpty(), 10000);
     QVERIFY(!shown.texts().contains(QStringLiteral("导出成功!")));
 }
 
