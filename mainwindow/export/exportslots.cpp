@@ -168,9 +168,11 @@ void Widget::on_pushButton_zxg_clicked()
             continue;
         }
         const QString name = (file.name ? file.name(*this) : QString()) + QString::fromUtf8(file.fileName);
-        const QString path = exportPath(exportFolder, name);
+        // The terminal's block of that name keeps the whole list it had.
+        const bool partial = partialpages::shows(*this, file.page);
+        const QString path = exportPath(exportFolder, partial ? partialName(name) : name);
         report.wrote(path, writeTdxBlk(path, codes));
-        report.done(file.done);
+        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/widget.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/limitup/vrnzt.h"
+#include "workers/news/tzrl.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
 #include "workers/sectors/jybkld.h"
@@ -35,6 +36,8 @@ const QVector<PartialPage> &partialPages()
         // A plate whose information failed keeps its row without its limit-up count.
         {37, keptrows::recordOf(&SSDP::ssdpFinished), &Widget::ssdpBkRows},
         {49, keptrows::recordOf(&JYBKLD::jybkldFinished), &Widget::jybkldRows},
+        // The calendar asks one list per month: a month that failed leaves its days out.
+        {50, keptrows::recordOf(&TZRL::tzrlFinished), nullptr},
     };
     return rows;
 }
@@ -52,8 +55,10 @@ bool shows(const Widget &w, int page)
 void delivered(Widget &w, const QByteArray &record, quint64 run)
 {
     for (const PartialPage &row : partialPages()) {
-        if (row.record != record || (w.*row.rows).isEmpty())
+        if (row.record != record)
             continue;
+        if (row.rows && (w.*row.rows).isEmpty())
+            return;
         quint64 &told = w.partialRunTold[record];
         if (told == run)
             return;

@@ -18,7 +18,7 @@ struct PartialPage
 {
     int page;
     QByteArray record;              // the result whose failed run the page shows (keptrows::recordOf)
-    QList<QStringList> Widget::*rows; // what the page shows of it
+    QList<QStringList> Widget::*rows; // what the page shows of it; null: a view the result fills itself
 };
 
 // In page order.

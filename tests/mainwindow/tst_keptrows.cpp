@@ -241,6 +241,8 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     // No export.
     QTest::newRow("49 a day's fields") << "radioButton_jybkld" << 49 << newest << "/jystock-app/api/v1/action/field"
                                        << QVariantMap{{"$body", "\"2024-05-16\""}} << QString();
+    QTest::newRow("50 a month's events") << "radioButton_tzrl" << 50 << newest << "/jystock-app/api/v1/timeline/list"
+                                         << QVariantMap{{"$body", "\"2024-06\""}} << QString();
     QTest::newRow("37 a plate's information") << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
                                               << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
                                                              {"c", "ZhiShuRanking"}}
@@ -299,7 +301,7 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     int rows = 0;
     for (const QTableWidget *table : tables)
         rows += table->rowCount();
-    QVERIFY(rows > 0);
+    QVERIFY(rows > 0 || tables.isEmpty());
     QVERIFY(partialpages::shows(*window, page));
     QTRY_VERIFY_WITH_TIMEOUT(shown.texts().contains(QString::fromUtf8(partialpages::SHOWN_PARTIAL)), 10000);
     // Every file of the page goes under the partial name, with a message that says so.
@@ -307,12 +309,14 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     window->exportFolder = out.path();
     window->ui->pushButton_excel->click();
     window->ui->pushButton_name->click();
+    window->ui->pushButton_zxg->click();
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     window->exportFolder.clear();
     const auto ofPage = [page](const auto &rows) {
         return std::any_of(rows.begin(), rows.end(), [page](const auto &row) { return row.page == page; });
     };
-    QCOMPARE(!written.isEmpty(), ofPage(exporttable::csvFiles()) || ofPage(exporttable::codeListFiles()));
+    QCOMPARE(!written.isEmpty(), ofPage(exporttable::csvFiles()) || ofPage(exporttable::codeListFiles())
+                                     || ofPage(exporttable::blockFiles()));
     for (const QString &name : written)
         QVERIFY2(QFileInfo(name).completeBaseName().endsWith(QStringLiteral("_不完整")), qPrintable(name));
     if (!file.isEmpty())
