@@ -5,12 +5,14 @@
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
 #include "workers/auction/ztgjj.h"
+#include "workers/limitup/lbtt.h"
 #include "workers/limitup/vrnzt.h"
 #include "workers/news/tzrl.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
 #include "workers/sectors/jybkld.h"
 #include "workers/sectors/longyitoday.h"
+#include "workers/sectors/qjtjgg.h"
 #include "workers/sectors/ssdp.h"
 #include "workers/sectors/xgbbkld.h"
 
@@ -23,11 +25,15 @@ constexpr int MESSAGE_MS = 3000;
 const QVector<PartialPage> &partialPages()
 {
     static const QVector<PartialPage> rows {
+        // The ladders ask one list per rung: a rung that failed is left out.
+        {1, keptrows::recordOf(&LBTT::lbTTFinished), nullptr},
         // The rotations ask one list per day: a day that failed keeps its place, empty.
         {6, keptrows::recordOf(&BKLD::bkldFinished), &Widget::bkldRows},
         // A plate's leaders that failed leave its leaders out.
         {7, keptrows::recordOf(&LONGYIToday::LongyiFinish), &Widget::todayLongyiRows},
         // A past day's reason that failed leaves the stock's reason cell empty.
+        // The interval's stocks come page by page: a page that failed ends them.
+        {17, keptrows::recordOf(&QJTJGG::qjtjggFinished), &Widget::qjtjggRows},
         {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},
         // A stock whose plates could not be looked up has no line to read its figures from.
         {25, keptrows::recordOf(&ZTGJJ::ztgjjFinished), &Widget::ztgjjRows},

@@ -217,6 +217,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     QTest::addColumn<QString>("file");
     const QDate newest(2024, 5, 17);
     const QString yesterday = QStringLiteral("2024-05-16");
+    QTest::newRow("1 a rung") << "radioButton_lbtt" << 1 << newest << "/w1/api/index.php"
+                              << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "500"}, {"PidType", "2"}}
+                              << QStringLiteral("连板天梯数据2024-05-17_不完整.csv");
     QTest::newRow("6 a day's plates") << "radioButton_bkld" << 6 << newest << "/w1/api/index.php"
                                       << QVariantMap{{"a", "RealRankingInfo"}, {"st", "10"}, {"Date", yesterday}}
                                       << QStringLiteral("板块轮动2024-05-17_不完整.csv");
@@ -224,6 +227,11 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
                                          << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
                                                         {"c", "ZhiShuRanking"}}
                                          << QStringLiteral("今日龙一2024-05-17_不完整.csv");
+    QTest::newRow("17 a page of the interval's stocks")
+        << "radioButton_qjtj" << 17 << newest << "/quote2/w1/api/index.php"
+        << QVariantMap{{"a", "GetInterviewsByDateStock"}, {"Index", "60"}, {"c", "StockLineData"}, {"Type", "2"},
+                       {"Order", "1"}}
+        << QString();
     QTest::newRow("24 a past day's reason") << "radioButton_vrnzt" << 24 << QDate(2024, 5, 16) << "/w1/api/index.php"
                                             << QVariantMap{{"a", "KLineZhangTingReason"}, {"StockID", "300666"}}
                                             << QString();
