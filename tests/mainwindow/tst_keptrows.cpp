@@ -217,44 +217,53 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     QTest::addColumn<QString>("file");
     const QDate newest(2024, 5, 17);
     const QString yesterday = QStringLiteral("2024-05-16");
-    QTest::newRow("1 a rung") << "radioButton_lbtt" << 1 << newest << "/w1/api/index.php"
-                              << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "500"}, {"PidType", "2"}}
-                              << QStringLiteral("连板天梯数据2024-05-17_不完整.csv");
-    QTest::newRow("6 a day's plates") << "radioButton_bkld" << 6 << newest << "/w1/api/index.php"
-                                      << QVariantMap{{"a", "RealRankingInfo"}, {"st", "10"}, {"Date", yesterday}}
-                                      << QStringLiteral("板块轮动2024-05-17_不完整.csv");
-    QTest::newRow("7 a plate's leaders") << "radioButton_todayLy" << 7 << newest << "/w1/api/index.php"
-                                         << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
-                                                        {"c", "ZhiShuRanking"}}
-                                         << QStringLiteral("今日龙一2024-05-17_不完整.csv");
-    QTest::newRow("17 a page of the interval's stocks")
-        << "radioButton_qjtj" << 17 << newest << "/quote2/w1/api/index.php"
-        << QVariantMap{{"a", "GetInterviewsByDateStock"}, {"Index", "60"}, {"c", "StockLineData"}, {"Type", "2"},
-                       {"Order", "1"}}
-        << QString();
-    QTest::newRow("24 a past day's reason") << "radioButton_vrnzt" << 24 << QDate(2024, 5, 16) << "/w1/api/index.php"
-                                            << QVariantMap{{"a", "KLineZhangTingReason"}, {"StockID", "300666"}}
-                                            << QString();
-    QTest::newRow("25 a stock's plates") << "radioButton_ztgjj" << 25 << newest << "/w1/api/index.php"
-                                         << QVariantMap{{"a", "GetKLineZhangTing"}, {"c", "StockLineData"},
-                                                        {"StockID", "300666"}, {"PhoneOSNew", "1"}}
-                                         << QStringLiteral("涨停股竞价数据2024-05-17_不完整.csv");
-    QTest::newRow("28 a day's plates") << "radioButton_bkztld" << 28 << newest << "/w1/api/index.php"
-                                       << QVariantMap{{"a", "GetPlateInfo"}, {"c", "HisLimitResumption"},
-                                                      {"Date", yesterday}}
-                                       << QStringLiteral("VRN板块涨停轮动数据2024-05-17_不完整.csv");
-    QTest::newRow("30 a day's pool") << "radioButton_bkztldxgb" << 30 << newest << "/api/pool/detail"
-                                     << QVariantMap{{"pool_name", "limit_up"}, {"date", yesterday}}
-                                     << QStringLiteral("选股宝板块涨停轮动数据2024-05-17_不完整.csv");
-    // No export.
-    QTest::newRow("49 a day's fields") << "radioButton_jybkld" << 49 << newest << "/jystock-app/api/v1/action/field"
-                                       << QVariantMap{{"$body", "\"2024-05-16\""}} << QString();
-    QTest::newRow("50 a month's events") << "radioButton_tzrl" << 50 << newest << "/jystock-app/api/v1/timeline/list"
-                                         << QVariantMap{{"$body", "\"2024-06\""}} << QString();
-    QTest::newRow("37 a plate's information") << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
-                                              << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
-                                                             {"c", "ZhiShuRanking"}}
-                                              << QStringLiteral("实时盯盘-题材板块2024-05-17_不完整.csv");
+    QSet<int> cased;
+    const auto add = [&cased](const char *name, int page) -> QTestData & {
+        cased.insert(page);
+        return QTest::newRow(name);
+    };
+    add("1 a rung", 1) << "radioButton_lbtt" << 1 << newest << "/w1/api/index.php"
+                       << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "500"}, {"PidType", "2"}}
+                       << QStringLiteral("连板天梯数据2024-05-17_不完整.csv");
+    add("6 a day's plates", 6) << "radioButton_bkld" << 6 << newest << "/w1/api/index.php"
+                               << QVariantMap{{"a", "RealRankingInfo"}, {"st", "10"}, {"Date", yesterday}}
+                               << QStringLiteral("板块轮动2024-05-17_不完整.csv");
+    add("7 a plate's leaders", 7) << "radioButton_todayLy" << 7 << newest << "/w1/api/index.php"
+                                  << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
+                                         {"c", "ZhiShuRanking"}}
+                                  << QStringLiteral("今日龙一2024-05-17_不完整.csv");
+    add("17 a page of the interval's stocks", 17) << "radioButton_qjtj" << 17 << newest << "/quote2/w1/api/index.php"
+                                                  << QVariantMap{{"a", "GetInterviewsByDateStock"}, {"Index", "60"},
+                                                         {"c", "StockLineData"}, {"Type", "2"}, {"Order", "1"}}
+                                                  << QString();
+    add("24 a past day's reason", 24) << "radioButton_vrnzt" << 24 << QDate(2024, 5, 16) << "/w1/api/index.php"
+                                      << QVariantMap{{"a", "KLineZhangTingReason"}, {"StockID", "300666"}}
+                                      << QString();
+    add("25 a stock's plates", 25) << "radioButton_ztgjj" << 25 << newest << "/w1/api/index.php"
+                                   << QVariantMap{{"a", "GetKLineZhangTing"}, {"c", "StockLineData"},
+                                          {"StockID", "300666"}, {"PhoneOSNew", "1"}}
+                                   << QStringLiteral("涨停股竞价数据2024-05-17_不完整.csv");
+    add("28 a day's plates", 28) << "radioButton_bkztld" << 28 << newest << "/w1/api/index.php"
+                                 << QVariantMap{{"a", "GetPlateInfo"}, {"c", "HisLimitResumption"},
+                                        {"Date", yesterday}}
+                                 << QStringLiteral("VRN板块涨停轮动数据2024-05-17_不完整.csv");
+    add("30 a day's pool", 30) << "radioButton_bkztldxgb" << 30 << newest << "/api/pool/detail"
+                               << QVariantMap{{"pool_name", "limit_up"}, {"date", yesterday}}
+                               << QStringLiteral("选股宝板块涨停轮动数据2024-05-17_不完整.csv");
+    add("49 a day's fields", 49) << "radioButton_jybkld" << 49 << newest << "/jystock-app/api/v1/action/field"
+                                 << QVariantMap{{"$body", "\"2024-05-16\""}} << QString();
+    add("50 a month's events", 50) << "radioButton_tzrl" << 50 << newest << "/jystock-app/api/v1/timeline/list"
+                                   << QVariantMap{{"$body", "\"2024-06\""}} << QString();
+    add("37 a plate's information", 37) << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
+                                        << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
+                                               {"c", "ZhiShuRanking"}}
+                                        << QStringLiteral("实时盯盘-题材板块2024-05-17_不完整.csv");
+    // "49 a day's fields" and "50 a month's events" write no file: the page has no export.
+    // A page of the list without a case of its own fails.
+    for (const partialpages::PartialPage &row : partialpages::partialPages())
+        if (!cased.contains(row.page))
+            QTest::addRow("%d without a case", row.page)
+                << QString() << row.page << newest << QString() << QVariantMap() << QString();
 }
 
 void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
@@ -265,6 +274,8 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
     QFETCH(QString, path);
     QFETCH(QVariantMap, part);
     QFETCH(QString, file);
+    if (radio.isEmpty())
+        QFAIL("a page whose rows can be partial needs a case here");
     QMap<QString, QString> keys;
     for (auto it = part.cbegin(); it != part.cend(); ++it)
         keys.insert(it.key(), it.value().toString());
