@@ -5,8 +5,11 @@
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
 #include "workers/auction/ztgjj.h"
+#include "workers/limitup/dtb.h"
 #include "workers/limitup/lbtt.h"
+#include "workers/limitup/thsztjj.h"
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/ztb.h"
 #include "workers/news/tzrl.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
@@ -32,6 +35,10 @@ const QVector<PartialPage> &partialPages()
         // A plate's leaders that failed leave its leaders out.
         {7, keptrows::recordOf(&LONGYIToday::LongyiFinish), &Widget::todayLongyiRows},
         // A past day's reason that failed leaves the stock's reason cell empty.
+        // The pools come page by page: a page that failed ends them with the stocks of the pages before.
+        {8, keptrows::recordOf(&ZTB::ztbFinished), &Widget::ztbRows},
+        {10, keptrows::recordOf(&DTB::dtbFinished), &Widget::dtbRows},
+        {15, keptrows::recordOf(&THSZTJJ::thsztFinished), &Widget::thsztjjRows},
         // The interval's stocks come page by page: a page that failed ends them.
         {17, keptrows::recordOf(&QJTJGG::qjtjggFinished), &Widget::qjtjggRows},
         {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},

@@ -232,6 +232,15 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
                                   << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"st", "1"}, {"PlateID", "801901"},
                                          {"c", "ZhiShuRanking"}}
                                   << QStringLiteral("今日龙一2024-05-17_不完整.csv");
+    // The pools' page after the last, which ends them.
+    const QVariantMap secondPool{{"page", "2"}, {"date", "20240517"}};
+    add("8 a pool's page", 8) << "radioButton_ztb" << 8 << newest << "/dataapi/limit_up/limit_up_pool" << secondPool
+                              << QStringLiteral("涨停板数据2024-05-17_不完整.csv");
+    add("10 a pool's page", 10) << "radioButton_dtb" << 10 << newest << "/getTopicDTPool"
+                                << QVariantMap{{"Pageindex", "1"}, {"date", "20240517"}}
+                                << QStringLiteral("跌停板数据2024-05-17_不完整.csv");
+    add("15 a pool's page", 15) << "radioButton_thszt" << 15 << newest << "/dataapi/limit_up/limit_up_pool" << secondPool
+                                << QStringLiteral("同花顺涨停数据2024-05-17_不完整.csv");
     add("17 a page of the interval's stocks", 17) << "radioButton_qjtj" << 17 << newest << "/quote2/w1/api/index.php"
                                                   << QVariantMap{{"a", "GetInterviewsByDateStock"}, {"Index", "60"},
                                                          {"c", "StockLineData"}, {"Type", "2"}, {"Order", "1"}}
