@@ -34,16 +34,17 @@ const QVector<PartialPage> &partialPages()
         {6, keptrows::recordOf(&BKLD::bkldFinished), &Widget::bkldRows},
         // A plate's leaders that failed leave its leaders out.
         {7, keptrows::recordOf(&LONGYIToday::LongyiFinish), &Widget::todayLongyiRows},
-        // A past day's reason that failed leaves the stock's reason cell empty.
         // The pools come page by page: a page that failed ends them with the stocks of the pages before.
         {8, keptrows::recordOf(&ZTB::ztbFinished), &Widget::ztbRows},
         {10, keptrows::recordOf(&DTB::dtbFinished), &Widget::dtbRows},
         {15, keptrows::recordOf(&THSZTJJ::thsztFinished), &Widget::thsztjjRows},
         // The interval's stocks come page by page: a page that failed ends them.
         {17, keptrows::recordOf(&QJTJGG::qjtjggFinished), &Widget::qjtjggRows},
+        // A past day's reason that failed leaves the stock's reason cell empty.
         {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},
         // A stock whose plates could not be looked up has no line to read its figures from.
         {25, keptrows::recordOf(&ZTGJJ::ztgjjFinished), &Widget::ztgjjRows},
+        // The rotations of limit-up plates, as page 6.
         {28, keptrows::recordOf(&BKZTLD::bkztldFinished), &Widget::bkztldRows},
         {30, keptrows::recordOf(&XGBBKLD::xgbbkldFinished), &Widget::xgbbkldRows},
         // A plate whose information failed keeps its row without its limit-up count.

@@ -87,6 +87,8 @@ private slots:
 
 private:
     void setTradingDays();
+    // The day's plate lookups are in, and the run they belong to has ended (its rows queued before).
+    bool lookupsRan(int lookups);
 };
 
 void TestPagesGrab::initTestCase()
@@ -111,6 +113,15 @@ void TestPagesGrab::init()
     window->zxgColor = WATCH_PACKED;
     window->oneWanRadio->setChecked(true);
     testsupport::closeTimedMessages();
+}
+
+bool TestPagesGrab::lookupsRan(int lookups)
+{
+    const bool done = testsupport::waitUntil(
+        [&] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= lookups && SerialRuns::underWay() == 0; },
+        30000);
+    QCoreApplication::processEvents();
+    return done;
 }
 
 void TestPagesGrab::setTradingDays()
@@ -328,14 +339,7 @@ void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
                                                                                         QJsonObject{{"code", "600002"}}}}}}}));
     service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
                   json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7)}}}));
-    // Both lookups are in, and the run they belong to has ended (its rows queued before).
-    const auto ran = [this] {
-        const bool done = testsupport::waitUntil(
-            [this] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= 2 && SerialRuns::underWay() == 0; },
-            30000);
-        QCoreApplication::processEvents();
-        return done;
-    };
+    const auto ran = [this] { return lookupsRan(2); };
     // A good run of the newest day first: its rows are the ones a failed run of the same day keeps.
     service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}}, good);
     choose(window->ui->radioButton_ztgjj, TODAY);
@@ -388,13 +392,7 @@ void TestPagesGrab::ztgjjFirstRunWithALookupFailedIsPartial()
         service.route(vrn::PATH, {}, "{\"List\":[],\"list\":[],\"List1\":[]}");
     };
     serve(lookup, status);
-    const auto ran = [this] {
-        const bool done = testsupport::waitUntil(
-            [this] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= 3 && SerialRuns::underWay() == 0; },
-            30000);
-        QCoreApplication::processEvents();
-        return done;
-    };
+    const auto ran = [this] { return lookupsRan(3); };
     // A fresh start: no good run of the day to keep.
     window->forgetShownRuns();
     const int logged = log->lines().size();
