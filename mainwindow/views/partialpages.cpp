@@ -9,6 +9,7 @@
 #include "workers/limitup/lbtt.h"
 #include "workers/limitup/thsztjj.h"
 #include "workers/limitup/vrnzt.h"
+#include "workers/limitup/zrzt.h"
 #include "workers/limitup/ztb.h"
 #include "workers/news/tzrl.h"
 #include "workers/sectors/bkld.h"
@@ -30,6 +31,8 @@ const QVector<PartialPage> &partialPages()
     static const QVector<PartialPage> rows {
         // The ladders ask one list per rung: a rung that failed is left out.
         {1, keptrows::recordOf(&LBTT::lbTTFinished), nullptr},
+        // Yesterday's limit-ups come page by page: a page that failed ends them.
+        {2, keptrows::recordOf(&ZRZT::ZrZtFinished), &Widget::zrztRows},
         // The rotations ask one list per day: a day that failed keeps its place, empty.
         {6, keptrows::recordOf(&BKLD::bkldFinished), &Widget::bkldRows},
         // A plate's leaders that failed leave its leaders out.

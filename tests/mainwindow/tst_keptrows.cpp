@@ -225,6 +225,10 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     add("1 a rung", 1) << "radioButton_lbtt" << 1 << newest << "/w1/api/index.php"
                        << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "500"}, {"PidType", "2"}}
                        << QStringLiteral("连板天梯数据2024-05-17_不完整.csv");
+    add("2 a page of yesterday's limit-ups", 2)
+        << "radioButton_zrzt" << 2 << QDate(2024, 5, 16) << "/w1/api/index.php"
+        << QVariantMap{{"a", "ZhiShuStockList_W8"}, {"Index", "30"}, {"Date", yesterday}}
+        << QStringLiteral("昨日涨停表现数据2024-05-16_不完整.csv");
     add("6 a day's plates", 6) << "radioButton_bkld" << 6 << newest << "/w1/api/index.php"
                                << QVariantMap{{"a", "RealRankingInfo"}, {"st", "10"}, {"Date", yesterday}}
                                << QStringLiteral("板块轮动2024-05-17_不完整.csv");
