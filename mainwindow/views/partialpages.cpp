@@ -4,6 +4,7 @@
 #include "mainwindow/views/keptrows.h"
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
+#include "workers/auction/jingjia.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/lbtt.h"
@@ -40,6 +41,8 @@ const QVector<PartialPage> &partialPages()
         // The pools come page by page: a page that failed ends them with the stocks of the pages before.
         {8, keptrows::recordOf(&ZTB::ztbFinished), &Widget::ztbRows},
         {10, keptrows::recordOf(&DTB::dtbFinished), &Widget::dtbRows},
+        // The auction list comes page by page, as the pools.
+        {14, keptrows::recordOf(&JINGJIA::jingjiaFinished), &Widget::jingjiaRows},
         {15, keptrows::recordOf(&THSZTJJ::thsztFinished), &Widget::thsztjjRows},
         // The interval's stocks come page by page: a page that failed ends them.
         {17, keptrows::recordOf(&QJTJGG::qjtjggFinished), &Widget::qjtjggRows},

@@ -243,6 +243,10 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     add("10 a pool's page", 10) << "radioButton_dtb" << 10 << newest << "/getTopicDTPool"
                                 << QVariantMap{{"Pageindex", "1"}, {"date", "20240517"}}
                                 << QStringLiteral("跌停板数据2024-05-17_不完整.csv");
+    add("14 a page of the auction list", 14)
+        << "radioButton_jjxg" << 14 << QDate(2024, 5, 16) << "/w1/api/index.php"
+        << QVariantMap{{"a", "MorningBiddingList"}, {"Index", "60"}, {"Date", yesterday}}
+        << QStringLiteral("竞价选股数据2024-05-16_不完整.csv");
     add("15 a pool's page", 15) << "radioButton_thszt" << 15 << newest << "/dataapi/limit_up/limit_up_pool" << secondPool
                                 << QStringLiteral("同花顺涨停数据2024-05-17_不完整.csv");
     add("17 a page of the interval's stocks", 17) << "radioButton_qjtj" << 17 << newest << "/quote2/w1/api/index.php"
