@@ -6,6 +6,7 @@
 #include "mainwindow/widget.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/ztgjj.h"
+#include "workers/dragontiger/sslhb.h"
 #include "workers/limitup/dtb.h"
 #include "workers/limitup/lbtt.h"
 #include "workers/limitup/thsztjj.h"
@@ -41,6 +42,8 @@ const QVector<PartialPage> &partialPages()
         // The pools come page by page: a page that failed ends them with the stocks of the pages before.
         {8, keptrows::recordOf(&ZTB::ztbFinished), &Widget::ztbRows},
         {10, keptrows::recordOf(&DTB::dtbFinished), &Widget::dtbRows},
+        // The live ranking comes page by page: a page that failed ends it.
+        {13, keptrows::recordOf(&SSLHB::sslhFinished), &Widget::sslhbRows},
         // The auction list comes page by page, as the pools.
         {14, keptrows::recordOf(&JINGJIA::jingjiaFinished), &Widget::jingjiaRows},
         {15, keptrows::recordOf(&THSZTJJ::thsztFinished), &Widget::thsztjjRows},

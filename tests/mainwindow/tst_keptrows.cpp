@@ -243,6 +243,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     add("10 a pool's page", 10) << "radioButton_dtb" << 10 << newest << "/getTopicDTPool"
                                 << QVariantMap{{"Pageindex", "1"}, {"date", "20240517"}}
                                 << QStringLiteral("跌停板数据2024-05-17_不完整.csv");
+    add("13 a page of the live ranking", 13)
+        << "radioButton_sslh" << 13 << newest << "/w1/api/index.php"
+        << QVariantMap{{"a", "RealRankingInfo_W8"}, {"index", "60"}} << QStringLiteral("实时龙虎榜数据2024-05-17_不完整.csv");
     add("14 a page of the auction list", 14)
         << "radioButton_jjxg" << 14 << QDate(2024, 5, 16) << "/w1/api/index.php"
         << QVariantMap{{"a", "MorningBiddingList"}, {"Index", "60"}, {"Date", yesterday}}
@@ -317,6 +320,12 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
         QVERIFY(QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)));
     else
         button->click();
+    // The live ranking's button only shows its page; the page's own button asks for the window's ranking.
+    if (page == 13) {
+        auto *generate = window->findChild<QPushButton *>(QStringLiteral("sslhGenerateButton"));
+        QVERIFY(generate);
+        generate->click();
+    }
     QVERIFY(testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000));
     QVERIFY(testsupport::settleRuns(service));
     QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
