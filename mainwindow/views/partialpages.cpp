@@ -49,7 +49,7 @@ const QVector<PartialPage> &partialPages()
         {15, keptrows::recordOf(&THSZTJJ::thsztFinished), &Widget::thsztjjRows},
         // The interval's stocks come page by page: a page that failed ends them.
         {17, keptrows::recordOf(&QJTJGG::qjtjggFinished), &Widget::qjtjggRows},
-        // A past day's reason that failed leaves the stock's reason cell empty.
+        // A past day's reason that failed leaves the stock's reason cell empty; a live rung that failed is left out.
         {24, keptrows::recordOf(&VRNZT::vrnztFinished), &Widget::vrnztRows},
         // A stock whose plates could not be looked up has no line to read its figures from.
         {25, keptrows::recordOf(&ZTGJJ::ztgjjFinished), &Widget::ztgjjRows},

@@ -259,6 +259,10 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
     add("24 a past day's reason", 24) << "radioButton_vrnzt" << 24 << QDate(2024, 5, 16) << "/w1/api/index.php"
                                       << QVariantMap{{"a", "KLineZhangTingReason"}, {"StockID", "300666"}}
                                       << QString();
+    add("24 a live rung", 24) << "radioButton_vrnzt" << 24 << newest << "/quote2/w1/api/index.php"
+                              << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "2000"}, {"c", "HomeDingPan"},
+                                     {"PidType", "3"}, {"Type", "4"}}
+                              << QString();
     add("25 a stock's plates", 25) << "radioButton_ztgjj" << 25 << newest << "/w1/api/index.php"
                                    << QVariantMap{{"a", "GetKLineZhangTing"}, {"c", "StockLineData"},
                                           {"StockID", "300666"}, {"PhoneOSNew", "1"}}
