@@ -5,6 +5,7 @@
 #include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
 #include "workers/auction/jingjia.h"
+#include "workers/auction/jjjesx.h"
 #include "workers/auction/ztgjj.h"
 #include "workers/dragontiger/sslhb.h"
 #include "workers/limitup/dtb.h"
@@ -56,6 +57,8 @@ const QVector<PartialPage> &partialPages()
         // The rotations of limit-up plates, as page 6.
         {28, keptrows::recordOf(&BKZTLD::bkztldFinished), &Widget::bkztldRows},
         {30, keptrows::recordOf(&XGBBKLD::xgbbkldFinished), &Widget::xgbbkldRows},
+        // A plate's auction stocks come page by page: a page that failed ends them.
+        {32, keptrows::recordOf(&JJJESX::jjjesxFinished), &Widget::jjjesxRows},
         // A plate whose information failed keeps its row without its limit-up count.
         {37, keptrows::recordOf(&SSDP::ssdpFinished), &Widget::ssdpBkRows},
         {49, keptrows::recordOf(&JYBKLD::jybkldFinished), &Widget::jybkldRows},

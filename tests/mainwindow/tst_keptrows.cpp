@@ -278,6 +278,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
                                  << QVariantMap{{"$body", "\"2024-05-16\""}} << QString();
     add("50 a month's events", 50) << "radioButton_tzrl" << 50 << newest << "/jystock-app/api/v1/timeline/list"
                                    << QVariantMap{{"$body", "\"2024-06\""}} << QString();
+    add("32 a page of a plate's auction stocks", 32)
+        << "radioButton_jjqc" << 32 << newest << "/quote2/w1/api/index.php"
+        << QVariantMap{{"a", "GetBKJJBL"}, {"Index", "60"}} << QString();
     add("37 a plate's information", 37) << "radioButton_ssdp" << 37 << newest << "/quote2/w1/api/index.php"
                                         << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
                                                {"c", "ZhiShuRanking"}}
@@ -329,6 +332,12 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial()
         auto *generate = window->findChild<QPushButton *>(QStringLiteral("sslhGenerateButton"));
         QVERIFY(generate);
         generate->click();
+    }
+    // A plate's auction stocks are asked by a click on the plate.
+    if (page == 32) {
+        QTRY_VERIFY_WITH_TIMEOUT(window->bkjjydTable->rowCount() > 0, 20000);
+        window->bkjjydTable->selectRow(0);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "bkjjydClickedChange"));
     }
     QVERIFY(testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000));
     QVERIFY(testsupport::settleRuns(service));
