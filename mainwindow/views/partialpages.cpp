@@ -17,6 +17,7 @@
 #include "workers/news/tzrl.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkztld.h"
+#include "workers/sectors/jx.h"
 #include "workers/sectors/jybkld.h"
 #include "workers/sectors/longyitoday.h"
 #include "workers/sectors/qjtjgg.h"
@@ -32,6 +33,8 @@ constexpr int MESSAGE_MS = 3000;
 const QVector<PartialPage> &partialPages()
 {
     static const QVector<PartialPage> rows {
+        // The plate ranking comes page by page: a page that failed ends it.
+        {0, keptrows::recordOf(&JX::scrapyFinished), &Widget::jxRows},
         // The ladders ask one list per rung: a rung that failed is left out.
         {1, keptrows::recordOf(&LBTT::lbTTFinished), nullptr},
         // Yesterday's limit-ups come page by page: a page that failed ends them.

@@ -222,6 +222,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
         cased.insert(page);
         return QTest::newRow(name);
     };
+    add("0 a page of the plate ranking", 0)
+        << "radioButton_jx" << 0 << QDate(2024, 5, 16) << "/w1/api/index.php"
+        << QVariantMap{{"a", "RealRankingInfo"}, {"st", "60"}, {"Index", "60"}, {"Date", yesterday}} << QString();
     add("1 a rung", 1) << "radioButton_lbtt" << 1 << newest << "/w1/api/index.php"
                        << QVariantMap{{"a", "DailyLimitPerformance"}, {"st", "500"}, {"PidType", "2"}}
                        << QStringLiteral("连板天梯数据2024-05-17_不完整.csv");
