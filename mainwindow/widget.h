@@ -564,6 +564,10 @@ private:
 public:
     // No earlier good run is remembered: every page's next result is a first run (tests of one day's cases).
     void forgetShownRuns() { shownRuns.clear(); }
+    // Whether the record's slot shows a result of a failed run (any source of it).
+    bool showsFailedRun(const QByteArray &record) const;
+    // The run whose partial rows a page last said it shows, by record (views/partialpages.h).
+    QHash<QByteArray, quint64> partialRunTold;
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====

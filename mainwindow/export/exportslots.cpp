@@ -10,6 +10,7 @@
 #include "mainwindow/export/exportrows.h"
 #include "mainwindow/export/exportsources.h"
 #include "mainwindow/export/exporttable.h"
+#include "mainwindow/views/partialpages.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 
@@ -84,7 +85,7 @@ void Widget::on_pushButton_excel_clicked()
             continue;
         }
         const QString name = file.name ? file.name(*this) : date;
-        const bool partial = file.partial && file.partial(*this);
+        const bool partial = partialpages::shows(*this, file.page);
         const QString fileName = QString::fromUtf8(file.title) + name + QStringLiteral(".csv");
         const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
         QList<QStringList> rows = file.rows(*this);
@@ -142,7 +143,7 @@ void Widget::on_pushButton_name_clicked()
             lines << file.line(rows.at(i), i + 1, digits);
         const QString fileName =
             QString::fromUtf8(file.prefix) + (file.dateDigits ? digits : date) + QStringLiteral(".txt");
-        const bool partial = file.partial && file.partial(*this);
+        const bool partial = partialpages::shows(*this, file.page);
         const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
         report.wrote(path, writeCodeList(path, lines));
         report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
@@ -167,9 +168,11 @@ void Widget::on_pushButton_zxg_clicked()
             continue;
         }
         const QString name = (file.name ? file.name(*this) : QString()) + QString::fromUtf8(file.fileName);
-        const QString path = exportPath(exportFolder, name);
+        // The terminal's block of that name keeps the whole list it had.
+        const bool partial = partialpages::shows(*this, file.page);
+        const QString path = exportPath(exportFolder, partial ? partialName(name) : name);
         report.wrote(path, writeTdxBlk(path, codes));
-        report.done(file.done);
+        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
     }
 }
 

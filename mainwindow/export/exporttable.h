@@ -8,15 +8,14 @@
 class Widget;
 
 // What the export buttons write, page by page, as data. A page without a row ignores the button. The rows
-// themselves sit in views/exportlist.cpp; a page that is built adds its rows there.
+// themselves sit in views/exportlist.cpp; a page that is built adds its rows there. A page whose rows are partial
+// (views/partialpages.h) writes its CSV and code-list files under the partial name, with a message that says so.
 namespace exporttable {
 
 using RowsFn = QList<QStringList> (*)(const Widget &);
 using TextFn = QString (*)(const Widget &);
 using CodesFn = QStringList (*)(const Widget &);
 using HeaderFn = QStringList (*)(const Widget &);
-// Whether the rows the page shows are partial (a scan that stopped early): the file then takes the partial name.
-using PartialFn = bool (*)(const Widget &);
 
 // "excel导出": one CSV file. The file is title + name part + ".csv"; the name part is the date unless `name` says
 // otherwise. With `emptyTest` set and empty, the file is skipped with `emptyMessage` (none when null). `done` is
@@ -35,7 +34,6 @@ struct CsvFile
     const char *done = "导出成功!";
     // Set: the header line comes from the page (titles its last answer brought) in place of `header`.
     HeaderFn headerOf = nullptr;
-    PartialFn partial = nullptr;
 };
 
 // "代码txt导出": one code list. Each row gives one line: {code} for a bare code line, {code, text, number} for a
@@ -51,7 +49,6 @@ struct CodeListFile
     LineFn line;
     const char *emptyMessage;
     const char *done = "导出成功!";
-    PartialFn partial = nullptr;
 };
 
 // "导出通达信blk": one Tongdaxin block file of fixed name, written also when empty. With `name` set the file is

@@ -10,7 +10,6 @@
 #include "common/validate.h"
 #include "mainwindow/export/exportsources.h"
 #include "mainwindow/ui_widget.h"
-#include "mainwindow/views/scanpages.h"
 #include "mainwindow/widget.h"
 
 // The export rows of every built page, in page order, one block per page. A page that is built adds its block.
@@ -24,12 +23,6 @@ template <QList<QStringList> Widget::*Rows>
 QList<QStringList> kept(const Widget &w)
 {
     return w.*Rows;
-}
-
-template <int Page>
-bool scanStopped(const Widget &w)
-{
-    return scanpages::stoppedEarly(w, Page);
 }
 
 template <QList<QStringList> Widget::*Rows, int Column>
@@ -267,8 +260,7 @@ const QVector<CsvFile> &csvFiles()
           "实际换手", "主力买", "主力卖", "卖成占比", "净成占比", "买成占比", "所属板块"},
          -1, "", kept<&Widget::ztgjjRows>, "暂无数据!"},
         // ---- page 26 ----
-        {26, "A股概念板", kept<&Widget::agRows>, {"代码", "名称", "所属板块"}, -1, "", kept<&Widget::agRows>, "暂无数据!",
-         nullptr, "导出成功!", nullptr, scanStopped<26>},
+        {26, "A股概念板", kept<&Widget::agRows>, {"代码", "名称", "所属板块"}, -1, "", kept<&Widget::agRows>, "暂无数据!"},
         // ---- page 27 ----
         // Under the list's own labels: the traders' amounts in whole yuan and their counts.
         {27, "游资动向2数据", kept<&Widget::yzdx2Rows>,
@@ -290,11 +282,11 @@ const QVector<CsvFile> &csvFiles()
          {"代码", "名称", "主题", "理由", "几天几板", "最新价", "涨幅", "涨停时间", "换手率", "流通市值", "解读"}},
         // ---- page 33 ----
         {33, "A股通达信扫雷宝数据", kept<&Widget::tdxslbRows>, {"代码", "名称", "分数", "风险项", "安全项", "风险"}, -1, "",
-         kept<&Widget::tdxslbRows>, "暂无数据!", nullptr, "导出成功!", nullptr, scanStopped<33>},
+         kept<&Widget::tdxslbRows>, "暂无数据!"},
         // ---- page 35 ----
         {35, "A股股东人数数据", kept<&Widget::aggdrsRows>,
          {"代码", "名称", "股东人数", "较上期人数变化(%)", "连续3期人数变化(%)", "筹码集中(亿)", "股价", "更新日期"}, -1, "",
-         kept<&Widget::aggdrsRows>, "暂无数据!", nullptr, "导出成功!", nullptr, scanStopped<35>},
+         kept<&Widget::aggdrsRows>, "暂无数据!"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因数据", kept<&Widget::agztyyRows>, {"代码", "名称", "涨停原因", "涨停解析"}, -1, "",
          kept<&Widget::agztyyRows>, "暂无数据!"},
@@ -379,11 +371,11 @@ const QVector<CodeListFile> &codeListFiles()
         // ---- page 24 ----
         {24, "VRN涨停", false, kept<&Widget::vrnztRows>, textValueLine<2>, "暂无数据"},
         // ---- page 26 ----
-        {26, "A股概念板", false, kept<&Widget::agRows>, textValueLine<2>, "暂无数据", "导出成功!", scanStopped<26>},
+        {26, "A股概念板", false, kept<&Widget::agRows>, textValueLine<2>, "暂无数据"},
         // ---- page 33 ----
-        {33, "扫雷宝", false, kept<&Widget::tdxslbRows>, riskLine, "暂无数据", "导出成功!", scanStopped<33>},
+        {33, "扫雷宝", false, kept<&Widget::tdxslbRows>, riskLine, "暂无数据"},
         // ---- page 35 ----
-        {35, "A股股东人数", false, kept<&Widget::aggdrsRows>, holdersLine, "暂无数据", "导出成功!", scanStopped<35>},
+        {35, "A股股东人数", false, kept<&Widget::aggdrsRows>, holdersLine, "暂无数据"},
         // ---- page 36 ----
         {36, "A股VRN涨停原因", false, kept<&Widget::agztyyRows>, reasonLine, "暂无数据"},
     };

@@ -1,5 +1,7 @@
 #include "keptrows.h"
 
+#include "mainwindow/widget.h"
+
 namespace keptrows {
 
 bool delivers(Shown &shown, const SerialRuns::Emission &emission)
@@ -16,4 +18,13 @@ bool delivers(Shown &shown, const SerialRuns::Emission &emission)
     return true;
 }
 
+}
+
+bool Widget::showsFailedRun(const QByteArray &record) const
+{
+    const QByteArray prefix = record + '/';
+    for (auto it = shownRuns.cbegin(); it != shownRuns.cend(); ++it)
+        if (it.key().startsWith(prefix) && it->run != 0 && !it->good)
+            return true;
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "mainwindow/views/keptrows.h"
+#include "mainwindow/views/partialpages.h"
 #include "mainwindow/widget.h"
 
 // The templates of the start and result connections (views/keptrows.h), for the files that connect workers.
@@ -28,8 +29,11 @@ void Widget::connectResultTo(W *worker, void (R::*signal)(S...), const QByteArra
         [window = QPointer<Widget>(this), record, deliver](S... args) {
             const SerialRuns::Emission emission = SerialRuns::emitting();
             auto call = [window, record, deliver, emission, args...] {
-                if (window && keptrows::delivers(window->shownRuns[record + '/' + emission.source.toUtf8()], emission))
-                    deliver(args...);
+                if (!window || !keptrows::delivers(window->shownRuns[record + '/' + emission.source.toUtf8()], emission))
+                    return;
+                deliver(args...);
+                if (window && emission.failed)
+                    partialpages::delivered(*window, record, emission.run);
             };
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 call();

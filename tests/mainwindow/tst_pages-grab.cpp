@@ -5,8 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -71,6 +73,8 @@ private slots:
     void ztgjjTextColumnsDoNotSort();
     void ztgjjLookupsOfAnotherShapeAreTold_data();
     void ztgjjLookupsOfAnotherShapeAreTold();
+    void ztgjjFirstRunWithALookupFailedIsPartial_data();
+    void ztgjjFirstRunWithALookupFailedIsPartial();
     void jjqcPageFetchesItsThreeLists();
     void jjqcClosedDayDoesNothing();
     void jjqcTablesSortAndColour();
@@ -83,6 +87,8 @@ private slots:
 
 private:
     void setTradingDays();
+    // The day's plate lookups are in, and the run they belong to has ended (its rows queued before).
+    bool lookupsRan(int lookups);
 };
 
 void TestPagesGrab::initTestCase()
@@ -107,6 +113,15 @@ void TestPagesGrab::init()
     window->zxgColor = WATCH_PACKED;
     window->oneWanRadio->setChecked(true);
     testsupport::closeTimedMessages();
+}
+
+bool TestPagesGrab::lookupsRan(int lookups)
+{
+    const bool done = testsupport::waitUntil(
+        [&] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= lookups && SerialRuns::underWay() == 0; },
+        30000);
+    QCoreApplication::processEvents();
+    return done;
 }
 
 void TestPagesGrab::setTradingDays()
@@ -324,14 +339,7 @@ void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
                                                                                         QJsonObject{{"code", "600002"}}}}}}}));
     service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
                   json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7)}}}));
-    // Both lookups are in, and the run they belong to has ended (its rows queued before).
-    const auto ran = [this] {
-        const bool done = testsupport::waitUntil(
-            [this] { return targetsTo(vrn::PATH, "GetKLineZhangTing").size() >= 2 && SerialRuns::underWay() == 0; },
-            30000);
-        QCoreApplication::processEvents();
-        return done;
-    };
+    const auto ran = [this] { return lookupsRan(2); };
     // A good run of the newest day first: its rows are the ones a failed run of the same day keeps.
     service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}}, good);
     choose(window->ui->radioButton_ztgjj, TODAY);
@@ -350,6 +358,73 @@ void TestPagesGrab::ztgjjLookupsOfAnotherShapeAreTold()
     QCOMPARE(window->ztgjjTable->rowCount(), failed ? 2 : 0);
     QCOMPARE(!log->lines().mid(logged).filter(QStringLiteral("run failed: limit-up auction: a plate lookup")).isEmpty(),
              failed);
+}
+
+void TestPagesGrab::ztgjjFirstRunWithALookupFailedIsPartial_data()
+{
+    QTest::addColumn<QByteArray>("lookup");
+    QTest::addColumn<int>("status");
+    QTest::newRow("answered 500") << QByteArray("down") << 500;
+    QTest::newRow("ZSCode a list of lists") << QByteArray(R"({"List":[{"ZSCode":[["801001"]]}]})") << 200;
+    QTest::newRow("List an object") << QByteArray(R"({"List":{"ZSCode":["801001"]}})") << 200;
+}
+
+void TestPagesGrab::ztgjjFirstRunWithALookupFailedIsPartial()
+{
+    QFETCH(QByteArray, lookup);
+    QFETCH(int, status);
+    QTemporaryDir folder;
+    window->exportFolder = folder.path();
+    const QByteArray good = json({{"List", QJsonArray{QJsonObject{{"ZSCode", QJsonArray{"801001"}}}}}});
+    // Three limit-up stocks of one plate; the first one's plate lookup as given.
+    const auto serve = [&](const QByteArray &first, int firstStatus) {
+        service.clearRoutes();
+        service.route(POOL, {{"page", "1"}},
+                      json({{"data", QJsonObject{{"info", QJsonArray{QJsonObject{{"code", "600001"}},
+                                                                     QJsonObject{{"code", "600002"}},
+                                                                     QJsonObject{{"code", "600003"}}}}}}}));
+        service.route(POOL, {}, "{\"data\":{\"info\":[]}}");
+        service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}},
+                      json({{"list", QJsonArray{stockLine("600001", 5e7), stockLine("600002", 4e7),
+                                                stockLine("600003", 3e7)}}}));
+        service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}, {"StockID", "600001"}}, first, firstStatus);
+        service.route(vrn::PATH, {{"a", "GetKLineZhangTing"}}, good);
+        service.route(vrn::PATH, {}, "{\"List\":[],\"list\":[],\"List1\":[]}");
+    };
+    serve(lookup, status);
+    const auto ran = [this] { return lookupsRan(3); };
+    // A fresh start: no good run of the day to keep.
+    window->forgetShownRuns();
+    const int logged = log->lines().size();
+    const testsupport::ShownMessages shown;
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    QVERIFY(ran());
+    // Every stock whose plate could be looked up, told once, and said to be partial on the page.
+    QTRY_COMPARE(testsupport::codesOf(window->ztgjjRows), (QStringList{"600002", "600003"}));
+    QVERIFY(!log->lines().mid(logged).filter(QRegularExpression("GetKLineZhangTing|limit-up auction")).isEmpty());
+    QTRY_VERIFY(shown.texts().contains(QStringLiteral("部分数据获取失败,显示不完整")));
+    // The export says so in its name and its box; the whole day's file is not written.
+    window->ui->pushButton_excel->click();
+    const QString partial = QStringLiteral("涨停股竞价数据2024-03-15_不完整.csv");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{partial});
+    QFile file(folder.filePath(partial));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().trimmed().split('\n').size(), 3); // the header and the two rows
+    QTRY_VERIFY(shown.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:") + partial));
+    QVERIFY(!shown.texts().contains(QStringLiteral("导出成功!")));
+
+    // A good run of the day replaces the rows, and its export is the whole day's.
+    service.clearRequests();
+    serve(good, 200);
+    choose(window->ui->radioButton_ztgjj, TODAY);
+    QVERIFY(ran());
+    QTRY_COMPARE(window->ztgjjRows.size(), 3);
+    closeTimedMessages();
+    const testsupport::ShownMessages whole;
+    window->ui->pushButton_excel->click();
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("涨停股竞价数据2024-03-15.csv"))));
+    QTRY_VERIFY(whole.texts().contains(QStringLiteral("导出成功!")));
+    window->exportFolder.clear();
 }
 
 void TestPagesGrab::jjqcPageFetchesItsThreeLists()
