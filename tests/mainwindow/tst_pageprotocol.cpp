@@ -542,8 +542,8 @@ protected:
     }
 };
 
-// A worker made per request may answer once its window has gone (a plate's stocks still on their way as the window
-// closes): its result reaches no window.
+// A worker made per request (a plate's stocks still on their way as the window closes) ends with its window: the
+// window waits for its thread as it goes, so nothing of it reaches the application afterwards.
 void TestPageProtocol::aResultAfterItsWindowHasGoneIsDropped()
 {
     const QMap<QString, QString> plate{{"a", "ZhiShuStockList_W8"}, {"PlateID", "801001"}};
@@ -558,11 +558,12 @@ void TestPageProtocol::aResultAfterItsWindowHasGoneIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(asked(), 1, 20000);
     CallsToTheApplication calls;
     delete window;
-    // The hung reply ends with the service, and the worker sends its failed result.
+    // The worker's thread has ended with the window; what it sent before its end is delivered now.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(calls.count, 0);
     const quint16 port = service.port();
     service.stop();
     QVERIFY(service.start(port));
-    QTRY_VERIFY_WITH_TIMEOUT(calls.count > 0, 20000);
 }
 
 void TestPageProtocol::exportCountBoxesAreSaved()
