@@ -223,6 +223,8 @@ void TestPagesNews::newsRefreshLaysThePageOutOnce()
 {
     QFETCH(Rows, shown);
     QFETCH(Rows, answer);
+    // On a screen that holds the window (the offscreen one is smaller: the window would be kept within it).
+    window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins(1, 25, 1, 1));
     window->resize(1600, 900);
     window->show();
     window->runPage(52, false);

@@ -283,6 +283,8 @@ void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
     showWindow();
     // In the window's style sheet: its scroll bars' outlines are what a partial repaint leaves behind.
     QTRY_VERIFY(!window->styleSheet().isEmpty());
+    // On a screen that holds the window (the offscreen one is smaller: the window would be kept within it).
+    window->fitToScreen(QRect(0, 0, 2560, 1440), QMargins(1, 25, 1, 1));
     window->resize(1920, 1000);
     choose(window->ui->radioButton_vrn, "2024-12-13");
     QTRY_VERIFY(window->ztfpAxWidget->document() && window->jcgsfpAxWidget->document());

@@ -207,7 +207,7 @@ void TestPagesWatchList::pagesAtStart()
     QVERIFY(!window->zxgTable->horizontalHeader()->isSortIndicatorShown());
     QCOMPARE(window->zxgTable->contextMenuPolicy(), Qt::DefaultContextMenu);
     // Page 48 is in the stack, empty; no page button leads there.
-    QWidget *unused = window->pageStack->widget(48);
+    QWidget *unused = window->pageWidget(48);
     QVERIFY(unused);
     QCOMPARE(unused->layout(), window->unusedPageLayout);
     QCOMPARE(window->unusedPageLayout->count(), 0);
