@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -29,6 +30,12 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/prctl.h>
+#include <csignal>
 
 #include "app/programsetup.h"
 #include "common/clock.h"
@@ -259,6 +266,7 @@ public:
         service.route(QStringLiteral("/comm/web/getFastNewsList"), {}, dcAnswer(answer));
     }
     int requests() const { return service.requests().size(); }
+    quint16 port() const { return service.port(); }
 
 private:
     static QString title(int id) { return QStringLiteral("快讯%1：%2").arg(id).arg(QString(8 + id % 13, QChar(0x6da8))); }
@@ -374,6 +382,96 @@ void headlinesSoak(Widget &window, ChangingHeadlines &news, PassMeter &meter, in
                 testsupport::memoryFigure("VmRSS:") / 1048576.0);
 }
 
+// `bench_walk --serve-headlines`: the changing headlines from a process of their own, so that the soak's figures are
+// the window's alone. The next answer is served once the three hosts have been asked for this one; the port is
+// written on the first line of the output. Ends with the process that started it.
+int serveHeadlines(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication app(argc, argv);
+    ChangingHeadlines news(qgetenv("BENCH_WALK_HEADLINES") != "short");
+    if (!news.start())
+        return 1;
+    int served = 0;
+    news.serve(served++);
+    std::printf("%d\n", news.port());
+    std::fflush(stdout);
+    QTimer next;
+    QObject::connect(&next, &QTimer::timeout, [&] {
+        if (news.requests() >= 3 * served)
+            news.serve(served++);
+    });
+    next.start(20);
+    return app.exec();
+}
+
+// What malloc holds and what of it is in use (bytes), to tell the program's growth from the allocator's.
+struct Heap
+{
+    double inUse = 0;
+    double held = 0;
+};
+Heap heapNow()
+{
+    Heap heap;
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    heap.inUse = double(info.uordblks + info.hblkhd);
+    heap.held = double(info.arena + info.hblkhd);
+#endif
+    return heap;
+}
+
+// BENCH_WALK_SOAK_MINUTES=60: page 52's own auto refresh every 3 s for that many minutes of real time, its changing
+// headlines served by `bench_walk --serve-headlines` in a process of its own; every minute the process's RSS, the
+// heap in use and held, the refreshes so far and the GUI thread's passes of that minute.
+void refreshSoak(Widget &window, PassMeter &meter, int minutes)
+{
+    QProcess headlines;
+    headlines.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    headlines.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve-headlines")});
+    if (!headlines.waitForReadyRead(30000)) {
+        std::fprintf(stderr, "the headlines service did not start\n");
+        return;
+    }
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(headlines.readLine().trimmed()));
+    Services::setValue(Keys::THS_NEWS_HOST, url);
+    Services::setValue(Keys::VRN_ARTICLE_HOST, url);
+    Services::setValue(Keys::EASTMONEY_NEWS_HOST, url);
+    QTimer *timer = window.findChild<QTimer *>(QStringLiteral("ttxwRefreshTimer"));
+    int ticks = 0;
+    QObject counter;
+    if (timer)
+        QObject::connect(timer, &QTimer::timeout, &counter, [&] { ++ticks; });
+    window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
+    window.ui->checkBox_sx->setChecked(false);
+    window.ui->checkBox_sx->setChecked(true);
+    std::printf("\n%d minutes of auto refresh every 3 s, headlines from process %lld (%s):\n"
+                "minute  refreshes  RSS MB  heap in use MB  heap held MB  longest pass ms  GUI thread s\n",
+                minutes, headlines.processId(), qPrintable(url));
+    std::fflush(stdout);
+    auto line = [&](int minute, double longest, double gui) {
+        const Heap heap = heapNow();
+        std::printf("%6d %10d %7.1f %15.1f %13.1f %16.1f %13.1f\n", minute, ticks,
+                    testsupport::memoryFigure("VmRSS:") / 1048576.0, heap.inUse / 1048576.0, heap.held / 1048576.0,
+                    longest, gui / 1000);
+        std::fflush(stdout);
+    };
+    line(0, 0, 0);
+    meter.reset();
+    QElapsedTimer clock;
+    clock.start();
+    for (int minute = 1; minute <= minutes; ++minute) {
+        const double spentBefore = timedApp()->spent();
+        while (clock.elapsed() < minute * 60000LL)
+            QTest::qWait(200);
+        line(minute, meter.take(), timedApp()->spent() - spentBefore);
+    }
+    window.ui->checkBox_sx->setChecked(false);
+    headlines.kill();
+    headlines.waitForFinished(5000);
+}
+
 struct Figure
 {
     QString what;
@@ -384,6 +482,8 @@ struct Figure
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--serve-headlines") == 0)
+        return serveHeadlines(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
     programsetup::beforeApplication();
@@ -510,6 +610,8 @@ int main(int argc, char **argv)
         const int soak = qEnvironmentVariableIntValue("BENCH_WALK_HEADLINE_ANSWERS");
         if (changing && served > 0 && soak > 0)
             headlinesSoak(window, news, meter, served, soak);
+        if (const int minutes = qEnvironmentVariableIntValue("BENCH_WALK_SOAK_MINUTES"))
+            refreshSoak(window, meter, minutes);
         std::printf("\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
