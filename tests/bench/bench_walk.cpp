@@ -35,6 +35,13 @@
 #include <malloc.h>
 #endif
 #include <sys/prctl.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
+#endif
 #include <csignal>
 
 #include "app/programsetup.h"
@@ -472,6 +479,15 @@ void refreshSoak(Widget &window, PassMeter &meter, int minutes)
     headlines.waitForFinished(5000);
 }
 
+// Under `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`, one profile per page visited: from the
+// click until its figure is taken. Nothing otherwise.
+void profileFrom() { CALLGRIND_START_INSTRUMENTATION; }
+void profileUntil(int page)
+{
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("page %1").arg(page)));
+}
+
 struct Figure
 {
     QString what;
@@ -526,10 +542,12 @@ int main(int argc, char **argv)
             if (row.page == EMPTY_PAGE || (!only.isEmpty() && !only.contains(row.page)))
                 continue;
             meter.reset();
+            profileFrom();
             const bool settled = visit(&window, service, row.radio);
             QTest::qWait(200);
             QString costliest;
             const double longest = meter.take(&costliest);
+            profileUntil(row.page);
             figures.append({QStringLiteral("%1 %2%3").arg(row.page, 2).arg(QLatin1String(row.radio),
                                                                              settled ? QString() : QStringLiteral(" (unsettled)")),
                             longest, costliest});
