@@ -436,6 +436,10 @@ void refreshSoak(Widget &window, PassMeter &meter, int minutes)
 {
     QProcess headlines;
     headlines.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Not traced with the window when the soak runs under a heap profiler.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    headlines.setProcessEnvironment(environment);
     headlines.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve-headlines")});
     if (!headlines.waitForReadyRead(30000)) {
         std::fprintf(stderr, "the headlines service did not start\n");
