@@ -412,6 +412,37 @@ int serveHeadlines(int argc, char **argv)
     return app.exec();
 }
 
+// `bench_walk --serve-demo`: the demo's service in a process of its own, for the soak: the service records every
+// request it is sent, and the soak's refreshes send it some. The port on the first line, as above.
+int serveDemo(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication app(argc, argv);
+    FakeService service;
+    service.setIdleTimeout(0);
+    if (!service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")) || !service.start())
+        return 1;
+    std::printf("%d\n", service.port());
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// Starts `bench_walk <mode>` beside this one, not traced with the window when the soak runs under a heap profiler;
+// its address, or nothing when it did not start.
+QString startServing(QProcess &child, const QString &mode)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!child.waitForReadyRead(30000)) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(mode));
+        return {};
+    }
+    return QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(child.readLine().trimmed()));
+}
+
 // What malloc holds and what of it is in use (bytes), to tell the program's growth from the allocator's.
 struct Heap
 {
@@ -429,26 +460,23 @@ Heap heapNow()
     return heap;
 }
 
-// BENCH_WALK_SOAK_MINUTES=60: page 52's own auto refresh every 3 s for that many minutes of real time, its changing
-// headlines served by `bench_walk --serve-headlines` in a process of its own; every minute the process's RSS, the
-// heap in use and held, the refreshes so far and the GUI thread's passes of that minute.
-void refreshSoak(Widget &window, PassMeter &meter, int minutes)
+// BENCH_WALK_SOAK_MINUTES=60: page 52's own auto refresh every 3 s for that many minutes of real time; the demo's
+// service (`bench_walk --serve-demo`) and the changing headlines (`--serve-headlines`) each in a process of their own,
+// and `letGo` ends the walk's services in this one, so that no service's records are in the figures. Every minute
+// the process's RSS, the heap in use and held, the refreshes so far and the GUI thread's passes of that minute.
+void refreshSoak(Widget &window, PassMeter &meter, int minutes, const std::function<void()> &letGo)
 {
+    QProcess demo;
     QProcess headlines;
-    headlines.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Not traced with the window when the soak runs under a heap profiler.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("LD_PRELOAD"));
-    headlines.setProcessEnvironment(environment);
-    headlines.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve-headlines")});
-    if (!headlines.waitForReadyRead(30000)) {
-        std::fprintf(stderr, "the headlines service did not start\n");
+    const QString demoUrl = startServing(demo, QStringLiteral("--serve-demo"));
+    const QString url = startServing(headlines, QStringLiteral("--serve-headlines"));
+    if (demoUrl.isEmpty() || url.isEmpty())
         return;
-    }
-    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(headlines.readLine().trimmed()));
+    testsupport::useDemoHosts(demoUrl);
     Services::setValue(Keys::THS_NEWS_HOST, url);
     Services::setValue(Keys::VRN_ARTICLE_HOST, url);
     Services::setValue(Keys::EASTMONEY_NEWS_HOST, url);
+    letGo();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("ttxwRefreshTimer"));
     int ticks = 0;
     QObject counter;
@@ -457,9 +485,10 @@ void refreshSoak(Widget &window, PassMeter &meter, int minutes)
     window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
     window.ui->checkBox_sx->setChecked(false);
     window.ui->checkBox_sx->setChecked(true);
-    std::printf("\n%d minutes of auto refresh every 3 s, headlines from process %lld (%s):\n"
+    std::printf("\n%d minutes of auto refresh every 3 s, the demo from process %lld (%s), headlines from process %lld "
+                "(%s), no service in this one:\n"
                 "minute  refreshes  RSS MB  heap in use MB  heap held MB  longest pass ms  GUI thread s\n",
-                minutes, headlines.processId(), qPrintable(url));
+                minutes, demo.processId(), qPrintable(demoUrl), headlines.processId(), qPrintable(url));
     std::fflush(stdout);
     auto line = [&](int minute, double longest, double gui) {
         const Heap heap = heapNow();
@@ -479,8 +508,10 @@ void refreshSoak(Widget &window, PassMeter &meter, int minutes)
         line(minute, meter.take(), timedApp()->spent() - spentBefore);
     }
     window.ui->checkBox_sx->setChecked(false);
-    headlines.kill();
-    headlines.waitForFinished(5000);
+    for (QProcess *child : {&demo, &headlines}) {
+        child->kill();
+        child->waitForFinished(5000);
+    }
 }
 
 // Under `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`, one profile per page visited: from the
@@ -504,6 +535,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--serve-headlines") == 0)
         return serveHeadlines(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--serve-demo") == 0)
+        return serveDemo(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
     programsetup::beforeApplication();
@@ -512,7 +545,9 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
-    FakeService service;
+    // Ended before the soak, which has the demo's service in a process of its own.
+    auto walkService = std::make_unique<FakeService>();
+    FakeService &service = *walkService;
     if (!testsupport::copyDemoFiles()
         || !QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini"))
         || !service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")) || !service.start()) {
@@ -566,7 +601,8 @@ int main(int argc, char **argv)
         const double back = meter.take(&costliest);
         figures.append({QStringLiteral("52 radioButton_ttxw, back"), back, costliest});
         const bool changing = qgetenv("BENCH_WALK_HEADLINES") != "demo";
-        ChangingHeadlines news(qgetenv("BENCH_WALK_HEADLINES") != "short");
+        auto walkNews = std::make_unique<ChangingHeadlines>(qgetenv("BENCH_WALK_HEADLINES") != "short");
+        ChangingHeadlines &news = *walkNews;
         int served = 0;
         if (changing && news.start()) {
             news.pointHostsHere();
@@ -633,7 +669,10 @@ int main(int argc, char **argv)
         if (changing && served > 0 && soak > 0)
             headlinesSoak(window, news, meter, served, soak);
         if (const int minutes = qEnvironmentVariableIntValue("BENCH_WALK_SOAK_MINUTES"))
-            refreshSoak(window, meter, minutes);
+            refreshSoak(window, meter, minutes, [&] {
+                walkNews.reset();
+                walkService.reset();
+            });
         std::printf("\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
