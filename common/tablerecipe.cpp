@@ -217,6 +217,23 @@ QTableWidgetItem *placeItem(QTableWidget *table, int row, int column, const QStr
     return item;
 }
 
+CellsToldOnce::CellsToldOnce(QTableWidget *table)
+    : table(table), blocked(!table->isSortingEnabled() && !table->model()->signalsBlocked())
+{
+    if (blocked)
+        table->model()->blockSignals(true);
+}
+
+CellsToldOnce::~CellsToldOnce()
+{
+    if (!blocked)
+        return;
+    QAbstractItemModel *model = table->model();
+    model->blockSignals(false);
+    if (model->rowCount() > 0 && model->columnCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+}
+
 void trimRow(QTableWidget *table, int row, int columns)
 {
     for (int c = columns; c < table->columnCount(); ++c)

@@ -47,6 +47,23 @@ QTableWidget *newTable(const TableDesc &desc);
 // The columns' widths as the description gives them, also those narrower than the header's minimum section size.
 void setColumnWidths(QTableWidget *table, const TableDesc &desc);
 
+// For the life of this object the cells a page puts into the table tell the views nothing, then the views are told
+// once of every cell: each item set or changed tells its one cell to the views and to itemChanged, about as much as
+// the item itself costs, which for a table of a few thousand cells is most of the fill. Rows and columns are added
+// or removed before or after, not within; a table that sorts itself is told cell by cell, as its rows move.
+class CellsToldOnce
+{
+public:
+    explicit CellsToldOnce(QTableWidget *table);
+    ~CellsToldOnce();
+    CellsToldOnce(const CellsToldOnce &) = delete;
+    CellsToldOnce &operator=(const CellsToldOnce &) = delete;
+
+private:
+    QTableWidget *table;
+    bool blocked;
+};
+
 // Replaces the table's rows in one pass: row count set once, the items there reused, painting held back while
 // filling. Leaves the table's own sorting off and its sort indicator as it is: the caller sorts the rows it keeps
 // (turning a table's sorting off would also hide its indicator).

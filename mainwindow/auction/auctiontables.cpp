@@ -192,6 +192,7 @@ void fillJingjia(QTableWidget *table, const QList<QStringList> &rows, SignColumn
     table->setRowCount(0);
     table->setRowCount(rows.size());
     const int columns = table->columnCount();
+    const CellsToldOnce told(table);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         for (int c = 0; c < columns && c < row.size(); ++c) {

@@ -1,5 +1,7 @@
 #include "mainwindow/widget.h"
 
+#include <iterator>
+
 #include <QCheckBox>
 #include <QCursor>
 #include <QDate>
@@ -167,8 +169,10 @@ void Widget::getscqxFinished(QList<QStringList> allData)
         auto *line = new QLineSeries(scqxChart);
         auto *points = new QScatterSeries(scqxChart);
         points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        points->setMarkerSize(12);
-        points->setBorderColor(s.colour);
+        // A disc of its colour without a rim, 13 across as the 12 and its one-pixel rim of the same colour were:
+        // the rim made every marker a stroked path as it was placed and as it was painted.
+        points->setMarkerSize(13);
+        points->setPen(Qt::NoPen);
         points->setBrush(QBrush(s.colour));
         this->*s.line = line;
         this->*s.points = points;
@@ -180,16 +184,18 @@ void Widget::getscqxFinished(QList<QStringList> allData)
         connect(this->*s.points, &QScatterSeries::hovered, this, &Widget::onScqxPointHovered);
 
     QStringList days;
+    constexpr int SERIES = int(std::size(MOOD));
+    QVector<QPointF> values[SERIES];
     for (int i = 0; i < allData.size(); ++i) {
         const QStringList &row = allData.at(i);
         const QDate day = QDate::fromString(row.value(0), QStringLiteral("yyyyMMdd"));
         days.append(day.isValid() ? day.toString(QStringLiteral("MM-dd")) : QString());
         scqxAxisX->append(days.last(), i);
-        for (const MoodSeries &s : MOOD)
-            (this->*s.line)->append(i, valueOf(row, s.column));
-        for (const MoodSeries &s : MOOD)
-            (this->*s.points)->append(i, valueOf(row, s.column));
+        for (int k = 0; k < SERIES; ++k)
+            values[k].append(QPointF(i, valueOf(row, MOOD[k].column)));
     }
+    // The series are added and given their axes while empty, and their points come once they are in place: a
+    // series placed on the chart with its points is laid out at once, and again on each axis it is given.
     for (const MoodSeries &s : MOOD) {
         if (!(this->*s.visible))
             continue;
@@ -221,6 +227,10 @@ void Widget::getscqxFinished(QList<QStringList> allData)
             continue;
         (this->*s.points)->attachAxis(scqxAxisX);
         (this->*s.points)->attachAxis(scqxAxisY);
+    }
+    for (int k = 0; k < SERIES; ++k) {
+        (this->*MOOD[k].line)->replace(values[k]);
+        (this->*MOOD[k].points)->replace(values[k]);
     }
     hideLegendMarkers(scqxChart);
     for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(scqxAxisX), static_cast<QAbstractAxis *>(scqxAxisY),

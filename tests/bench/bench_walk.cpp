@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -31,9 +32,18 @@
 #include <functional>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/prctl.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name) static_cast<void>(name)
 #endif
+#include <csignal>
 
 #include "app/programsetup.h"
 #include "common/clock.h"
@@ -265,6 +275,7 @@ public:
         service.route(QStringLiteral("/comm/web/getFastNewsList"), {}, dcAnswer(answer));
     }
     int requests() const { return service.requests().size(); }
+    quint16 port() const { return service.port(); }
 
 private:
     static QString title(int id) { return QStringLiteral("快讯%1：%2").arg(id).arg(QString(8 + id % 13, QChar(0x6da8))); }
@@ -436,6 +447,140 @@ void headlinesSoak(Widget &window, ChangingHeadlines &news, PassMeter &meter, in
                 testsupport::memoryFigure("VmRSS:") / 1048576.0);
 }
 
+// `bench_walk --serve-headlines`: the changing headlines from a process of their own, so that the soak's figures are
+// the window's alone. The next answer is served once the three hosts have been asked for this one; the port is
+// written on the first line of the output. Ends with the process that started it.
+int serveHeadlines(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication app(argc, argv);
+    ChangingHeadlines news(qgetenv("BENCH_WALK_HEADLINES") != "short");
+    if (!news.start())
+        return 1;
+    int served = 0;
+    news.serve(served++);
+    std::printf("%d\n", news.port());
+    std::fflush(stdout);
+    QTimer next;
+    QObject::connect(&next, &QTimer::timeout, [&] {
+        if (news.requests() >= 3 * served)
+            news.serve(served++);
+    });
+    next.start(20);
+    return app.exec();
+}
+
+// `bench_walk --serve-demo`: the demo's service in a process of its own, for the soak: the service records every
+// request it is sent, and the soak's refreshes send it some. The port on the first line, as above.
+int serveDemo(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication app(argc, argv);
+    FakeService service;
+    service.setIdleTimeout(0);
+    if (!service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")) || !service.start())
+        return 1;
+    std::printf("%d\n", service.port());
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// Starts `bench_walk <mode>` beside this one, not traced with the window when the soak runs under a heap profiler;
+// its address, or nothing when it did not start.
+QString startServing(QProcess &child, const QString &mode)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!child.waitForReadyRead(30000)) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(mode));
+        return {};
+    }
+    return QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(child.readLine().trimmed()));
+}
+
+// What malloc holds and what of it is in use (bytes), to tell the program's growth from the allocator's.
+struct Heap
+{
+    double inUse = 0;
+    double held = 0;
+};
+Heap heapNow()
+{
+    Heap heap;
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    heap.inUse = double(info.uordblks + info.hblkhd);
+    heap.held = double(info.arena + info.hblkhd);
+#endif
+    return heap;
+}
+
+// BENCH_WALK_SOAK_MINUTES=60: page 52's own auto refresh every 3 s for that many minutes of real time; the demo's
+// service (`bench_walk --serve-demo`) and the changing headlines (`--serve-headlines`) each in a process of their own,
+// and `letGo` ends the walk's services in this one, so that no service's records are in the figures. Every minute
+// the process's RSS, the heap in use and held, the refreshes so far and the GUI thread's passes of that minute.
+void refreshSoak(Widget &window, PassMeter &meter, int minutes, const std::function<void()> &letGo)
+{
+    QProcess demo;
+    QProcess headlines;
+    const QString demoUrl = startServing(demo, QStringLiteral("--serve-demo"));
+    const QString url = startServing(headlines, QStringLiteral("--serve-headlines"));
+    if (demoUrl.isEmpty() || url.isEmpty())
+        return;
+    testsupport::useDemoHosts(demoUrl);
+    Services::setValue(Keys::THS_NEWS_HOST, url);
+    Services::setValue(Keys::VRN_ARTICLE_HOST, url);
+    Services::setValue(Keys::EASTMONEY_NEWS_HOST, url);
+    letGo();
+    QTimer *timer = window.findChild<QTimer *>(QStringLiteral("ttxwRefreshTimer"));
+    int ticks = 0;
+    QObject counter;
+    if (timer)
+        QObject::connect(timer, &QTimer::timeout, &counter, [&] { ++ticks; });
+    window.ui->comboBox_time->setCurrentText(QStringLiteral("3"));
+    window.ui->checkBox_sx->setChecked(false);
+    window.ui->checkBox_sx->setChecked(true);
+    std::printf("\n%d minutes of auto refresh every 3 s, the demo from process %lld (%s), headlines from process %lld "
+                "(%s), no service in this one:\n"
+                "minute  refreshes  RSS MB  heap in use MB  heap held MB  longest pass ms  GUI thread s\n",
+                minutes, demo.processId(), qPrintable(demoUrl), headlines.processId(), qPrintable(url));
+    std::fflush(stdout);
+    auto line = [&](int minute, double longest, double gui) {
+        const Heap heap = heapNow();
+        std::printf("%6d %10d %7.1f %15.1f %13.1f %16.1f %13.1f\n", minute, ticks,
+                    testsupport::memoryFigure("VmRSS:") / 1048576.0, heap.inUse / 1048576.0, heap.held / 1048576.0,
+                    longest, gui / 1000);
+        std::fflush(stdout);
+    };
+    line(0, 0, 0);
+    meter.reset();
+    QElapsedTimer clock;
+    clock.start();
+    for (int minute = 1; minute <= minutes; ++minute) {
+        const double spentBefore = timedApp()->spent();
+        while (clock.elapsed() < minute * 60000LL)
+            QTest::qWait(200);
+        line(minute, meter.take(), timedApp()->spent() - spentBefore);
+    }
+    window.ui->checkBox_sx->setChecked(false);
+    for (QProcess *child : {&demo, &headlines}) {
+        child->kill();
+        child->waitForFinished(5000);
+    }
+}
+
+// Under `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`, one profile per page visited: from the
+// click until its figure is taken. Nothing otherwise.
+void profileFrom() { CALLGRIND_START_INSTRUMENTATION; }
+void profileUntil(int page)
+{
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("page %1").arg(page)));
+}
+
 struct Figure
 {
     QString what;
@@ -446,6 +591,10 @@ struct Figure
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--serve-headlines") == 0)
+        return serveHeadlines(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--serve-demo") == 0)
+        return serveDemo(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                        : qgetenv("QT_QPA_PLATFORM"));
     programsetup::beforeApplication();
@@ -454,7 +603,9 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
-    FakeService service;
+    // Ended before the soak, which has the demo's service in a process of its own.
+    auto walkService = std::make_unique<FakeService>();
+    FakeService &service = *walkService;
     if (!testsupport::copyDemoFiles()
         || !QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini"))
         || !service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")) || !service.start()) {
@@ -488,10 +639,12 @@ int main(int argc, char **argv)
             if (row.page == EMPTY_PAGE || (!only.isEmpty() && !only.contains(row.page)))
                 continue;
             meter.reset();
+            profileFrom();
             const bool settled = visit(&window, service, row.radio);
             QTest::qWait(200);
             QString costliest;
             const double longest = meter.take(&costliest);
+            profileUntil(row.page);
             figures.append({QStringLiteral("%1 %2%3").arg(row.page, 2).arg(QLatin1String(row.radio),
                                                                              settled ? QString() : QStringLiteral(" (unsettled)")),
                             longest, costliest});
@@ -506,7 +659,8 @@ int main(int argc, char **argv)
         const double back = meter.take(&costliest);
         figures.append({QStringLiteral("52 radioButton_ttxw, back"), back, costliest});
         const bool changing = qgetenv("BENCH_WALK_HEADLINES") != "demo";
-        ChangingHeadlines news(qgetenv("BENCH_WALK_HEADLINES") != "short");
+        auto walkNews = std::make_unique<ChangingHeadlines>(qgetenv("BENCH_WALK_HEADLINES") != "short");
+        ChangingHeadlines &news = *walkNews;
         int served = 0;
         if (changing && news.start()) {
             news.pointHostsHere();
@@ -574,6 +728,11 @@ int main(int argc, char **argv)
         const int soak = qEnvironmentVariableIntValue("BENCH_WALK_HEADLINE_ANSWERS");
         if (changing && served > 0 && soak > 0)
             headlinesSoak(window, news, meter, served, soak);
+        if (const int minutes = qEnvironmentVariableIntValue("BENCH_WALK_SOAK_MINUTES"))
+            refreshSoak(window, meter, minutes, [&] {
+                walkNews.reset();
+                walkService.reset();
+            });
         std::printf("\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));

@@ -46,6 +46,8 @@ private slots:
     void tableConnectionsWithoutTheirSlots();
     void bigRefillStaysFast();
     void cutTextsShowWhole();
+    void cellsOfAFillAreToldOnce_data();
+    void cellsOfAFillAreToldOnce();
 
 private:
     FakeService service;
@@ -303,6 +305,42 @@ void TestTableRecipe::cutTextsShowWhole()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QString(40, QChar(0x957F)));
     QToolTip::hideText();
+}
+
+void TestTableRecipe::cellsOfAFillAreToldOnce_data()
+{
+    QTest::addColumn<bool>("sorting");
+    QTest::newRow("a table the page sorts") << false;
+    QTest::newRow("a table that sorts itself") << true;
+}
+
+void TestTableRecipe::cellsOfAFillAreToldOnce()
+{
+    QFETCH(bool, sorting);
+    QTableWidget table(0, 3);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.setSortingEnabled(sorting);
+    table.sortByColumn(0, Qt::DescendingOrder);
+    table.setRowCount(40);
+    QSignalSpy told(table.model(), &QAbstractItemModel::dataChanged);
+    {
+        const CellsToldOnce once(&table);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 3; ++c)
+                table.setItem(r, c, new QTableWidgetItem(QStringLiteral("%1").arg(1000 - r * 3 - c)));
+    }
+    if (sorting) {
+        // Each cell moves its row as it comes: the views follow every move.
+        QVERIFY(told.count() > 40);
+        QCOMPARE(table.item(0, 0)->text(), QStringLiteral("997"));
+    } else {
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toModelIndex(), table.model()->index(0, 0));
+        QCOMPARE(told.at(0).at(1).toModelIndex(), table.model()->index(39, 2));
+        QCOMPARE(table.item(0, 0)->text(), QStringLiteral("1000"));
+    }
+    QVERIFY(!table.model()->signalsBlocked());
 }
 
 QTEST_MAIN(TestTableRecipe)

@@ -97,9 +97,10 @@ QString closedPortUrl()
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-void useFakeHosts(const FakeService &service)
+void useFakeHosts(const FakeService &service) { useFakeHosts(service.baseUrl()); }
+
+void useFakeHosts(const QString &base)
 {
-    const QString base = service.baseUrl();
     for (const QString &key : {Keys::VRN_LIVE_HOST, Keys::VRN_LIVE_HOST2, Keys::VRN_LIVE_HOST3, Keys::VRN_HISTORY_HOST,
                                Keys::VRN_DRAGON_TIGER_HOST, Keys::VRN_ARTICLE_HOST, Keys::XGB_FLASH_HOST,
                                Keys::OWN_SERVICE_HOST, Keys::UPDATE_HOST, Keys::CLS_HOST, Keys::EASTMONEY_PUSH_HOST,
@@ -342,10 +343,12 @@ OneProcessor::~OneProcessor()
         setEveryThread(*reinterpret_cast<const cpu_set_t *>(before.constData()));
 }
 
-void useDemoHosts(const FakeService &service)
+void useDemoHosts(const FakeService &service) { useDemoHosts(service.baseUrl()); }
+
+void useDemoHosts(const QString &base)
 {
-    useFakeHosts(service);
-    Services::setValue(Keys::VRN_LIVE_HOST2, service.baseUrl() + QStringLiteral("/quote2"));
+    useFakeHosts(base);
+    Services::setValue(Keys::VRN_LIVE_HOST2, base + QStringLiteral("/quote2"));
     Services::setValue(Keys::DOCUMENT_PICTURE_HOSTS, QStringLiteral("127.0.0.1"));
 }
 

@@ -70,6 +70,8 @@ bool runsEnded(int timeoutMs = 20000);
 // Points every host setting at the fake service and sets recognisable test accounts
 // (UserID "100000<n>", Token "tok<n>...", DeviceID "dev<n>...").
 void useFakeHosts(const FakeService &service);
+// The same for a service at `base` ("http://127.0.0.1:<port>"), one of another process.
+void useFakeHosts(const QString &base);
 QString testToken(int account);
 // The address of a port nothing listens on: every request to it is refused at once.
 QString closedPortUrl();
@@ -115,6 +117,7 @@ private:
 // The hosts as the demo sets them: every one the fake service, the second live quote host under "/quote2" (it is
 // asked some queries the first is asked too and answers them in another shape), the HTML views' pictures from it.
 void useDemoHosts(const FakeService &service);
+void useDemoHosts(const QString &base);
 // Puts the demo's stock file and watch list into the working folder, as scripts/demo.sh does.
 bool copyDemoFiles();
 
