@@ -35,6 +35,8 @@ constexpr int CLOSE_AFTER_MS = 3000;
 constexpr int CLICK_MS = 40;
 // The risk scan's cancel comes this long after its dialog opened.
 constexpr int CANCEL_AFTER_MS = 300;
+// How long a thread that has ended may still be listed by the system.
+constexpr int THREADS_LEAVE_MS = 2000;
 // A plate the demo has no stocks for: its request fails, with its notice on the way.
 const QString MISSING_PLATE = QStringLiteral("885999");
 
@@ -160,9 +162,20 @@ int runOnce(int argc, char **argv)
         std::printf("%s exec %lld\n", REPORT, static_cast<long long>(execMs));
         std::fflush(stdout);
     }
-    const int threads = workerThreadsRunning();
-    std::printf("%s ended %lld threads %d shown %d %s\n", REPORT, static_cast<long long>(sinceClose.elapsed()),
-                threads, int(watch.shown.size()), qPrintable(watch.shown.join(QLatin1Char(','))));
+    const qint64 endedMs = sinceClose.elapsed();
+    // A waited-for thread has told its end but may not have left the system yet (Qt's threads are detached): on a
+    // busy machine a few are still listed a moment after their wait. A worker still at work stays far longer.
+    QElapsedTimer leaving;
+    leaving.start();
+    int threads = workerThreadsRunning();
+    const int listed = threads;
+    while (threads != 0 && leaving.elapsed() < THREADS_LEAVE_MS) {
+        QThread::msleep(10);
+        threads = workerThreadsRunning();
+    }
+    std::printf("%s ended %lld threads %d listed %d gone %lld shown %d %s\n", REPORT, static_cast<long long>(endedMs),
+                threads, listed, static_cast<long long>(leaving.elapsed()), int(watch.shown.size()),
+                qPrintable(watch.shown.join(QLatin1Char(','))));
     std::fflush(stdout);
     return code;
 }
@@ -269,7 +282,7 @@ void TestWindowClose::closeWithWorkOutEndsTheProgram()
                 process.kill();
                 process.waitForFinished();
             } else {
-                // "close-run: exec <ms>" and "close-run: ended <ms> threads <n> shown <n> <windows>".
+                // "close-run: exec <ms>" and "close-run: ended <ms> threads <n> listed <n> gone <ms> shown <n> <windows>".
                 const QStringList report = QString::fromUtf8(process.readAll())
                                                .split(QLatin1Char('\n'))
                                                .filter(QString::fromUtf8(REPORT))
