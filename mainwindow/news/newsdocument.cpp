@@ -1,12 +1,18 @@
 #include "newsdocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QSignalBlocker>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+
+#include <vector>
 
 #include "common/textcap.h"
 
@@ -48,6 +54,10 @@ public:
     explicit KeptBar(QTextBrowser *view) : QObject(view), view(view) {}
     void write(const QString &page)
     {
+        write([this, &page] { view->setHtml(page); });
+    }
+    void write(const std::function<void()> &fill)
+    {
         if (view->verticalScrollBar()->isVisibleTo(view)) {
             kept = true;
             view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -56,7 +66,7 @@ public:
         }
         // The emptied document is laid out too: that is not the page.
         writing = true;
-        view->setHtml(page);
+        fill();
         writing = false;
         // A page laid out whole within the write.
         releaseOnceLaidOut();
@@ -83,6 +93,264 @@ private:
     bool writing = false;
 };
 
+const QString EDGE_ANCHOR = QStringLiteral("newsdocument-edge");
+const QString EDGE_END_ANCHOR = QStringLiteral("newsdocument-edge-end");
+
+// The items a view shows as it was last given them, and each item's blocks.
+class ShownItems : public QObject
+{
+public:
+    explicit ShownItems(QObject *parent) : QObject(parent) {}
+    ItemPage page;
+    QVector<int> blocks;
+    int revision = -1;
+};
+
+// One item as the document holds it in its place: its blocks' text and formats. Qt reads an empty text of an item
+// one way or another by what stands beside it, and the page's last item brings the page's end with it, so an item
+// is read between edges of the page's own kind (none before the first, none after the last).
+struct Piece
+{
+    QTextDocumentFragment fragment;
+    QVector<QTextBlockFormat> blockFormats;
+    QVector<QTextCharFormat> charFormats;
+    bool last = false;
+};
+
+// Which of an edge's anchors the block holds: 1 for the edge's first blocks, 2 for its last, 0 for none.
+int edgeMark(const QTextBlock &block)
+{
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QStringList names = it.fragment().charFormat().anchorNames();
+        if (names.contains(EDGE_END_ANCHOR))
+            return 2;
+        if (names.contains(EDGE_ANCHOR))
+            return 1;
+    }
+    return 0;
+}
+
+// Reads the items `wanted` (in page order) in one go, each where it stands: the first item at the page's start, the
+// last at its end, an edge between any two.
+QHash<int, Piece> piecesOf(const QTextDocument *doc, const ItemPage &page, const QVector<int> &wanted)
+{
+    QHash<int, Piece> pieces;
+    if (wanted.isEmpty())
+        return pieces;
+    const int n = page.items.size();
+    QString html = page.head;
+    for (int w = 0; w < wanted.size(); ++w) {
+        if (wanted.at(w) != 0)
+            html += page.edge;
+        html += page.items.at(wanted.at(w));
+    }
+    if (wanted.last() != n - 1)
+        html += page.edge;
+    html += page.tail;
+    QTextDocument scratch;
+    scratch.setDefaultFont(doc->defaultFont());
+    scratch.setDefaultStyleSheet(doc->defaultStyleSheet());
+    scratch.setHtml(html);
+    QTextBlock block = scratch.begin();
+    for (int w = 0; w < wanted.size(); ++w) {
+        const int j = wanted.at(w);
+        Piece piece;
+        piece.last = j == n - 1;
+        if (j != 0) {
+            // Past the edge before it.
+            while (block.isValid() && edgeMark(block) != 2)
+                block = block.next();
+            block = block.next();
+        }
+        const QTextBlock from = block;
+        while (block.isValid() && edgeMark(block) == 0) {
+            piece.blockFormats.append(block.blockFormat());
+            piece.charFormats.append(block.charFormat());
+            block = block.next();
+        }
+        if (!piece.blockFormats.isEmpty()) {
+            QTextCursor selection(&scratch);
+            selection.setPosition(from.position());
+            if (block.isValid())
+                selection.setPosition(block.position(), QTextCursor::KeepAnchor);
+            else
+                selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            piece.fragment = QTextDocumentFragment(selection);
+        }
+        pieces.insert(j, piece);
+    }
+    return pieces;
+}
+
+// Each format set is a change the layout hears of: only those that differ are set.
+void setFormats(const QTextBlock &block, const QTextBlockFormat &blockFormat, const QTextCharFormat &charFormat)
+{
+    QTextCursor cursor(block);
+    if (block.blockFormat() != blockFormat)
+        cursor.setBlockFormat(blockFormat);
+    if (block.charFormat() != charFormat)
+        cursor.setBlockCharFormat(charFormat);
+}
+
+// Puts the piece in before block k, or at the end. The text that follows a piece keeps its own block's formats.
+void insertPiece(QTextDocument *doc, int k, const Piece &piece)
+{
+    if (piece.blockFormats.isEmpty())
+        return;
+    QTextCursor cursor(doc);
+    if (k >= doc->blockCount()) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+    }
+    const QTextBlock next = doc->findBlockByNumber(k);
+    const QTextBlockFormat nextBlock = next.blockFormat();
+    const QTextCharFormat nextChar = next.charFormat();
+    cursor.setPosition(next.position());
+    cursor.insertFragment(piece.fragment);
+    QTextBlock block = doc->findBlockByNumber(k);
+    for (int b = 0; b < piece.blockFormats.size() && block.isValid(); ++b, block = block.next())
+        setFormats(block, piece.blockFormats.at(b), piece.charFormats.at(b));
+    // The last item takes in the empty block it was put in; before any other the next block is there still.
+    if (!piece.last && block.isValid())
+        setFormats(block, nextBlock, nextChar);
+}
+
+// Takes out n blocks from block k; what follows keeps its formats.
+void removeBlocks(QTextDocument *doc, int k, int n)
+{
+    if (n <= 0)
+        return;
+    QTextCursor cursor(doc);
+    if (k + n < doc->blockCount()) {
+        const QTextBlock next = doc->findBlockByNumber(k + n);
+        const QTextBlockFormat nextBlock = next.blockFormat();
+        const QTextCharFormat nextChar = next.charFormat();
+        cursor.setPosition(doc->findBlockByNumber(k).position());
+        cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        setFormats(doc->findBlockByNumber(k), nextBlock, nextChar);
+        return;
+    }
+    // The page's last blocks: the block before them ends the page now.
+    const QTextBlock before = doc->findBlockByNumber(k - 1);
+    const QTextBlockFormat beforeBlock = before.blockFormat();
+    const QTextCharFormat beforeChar = before.charFormat();
+    cursor.setPosition(before.position() + before.length() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setFormats(doc->findBlockByNumber(k - 1), beforeBlock, beforeChar);
+}
+
+QStringList keysOf(const ItemPage &page)
+{
+    return page.keys.size() == page.items.size() ? page.keys : page.items;
+}
+
+bool sameKind(const ItemPage &a, const ItemPage &b)
+{
+    return a.head == b.head && a.tail == b.tail && a.edge == b.edge;
+}
+
+// The old items that stay where they are, as pairs (old, new): the longest run in common of items read alike (the
+// first and the last item are read with the page's edges).
+std::vector<std::pair<int, int>> keptItems(const QStringList &before, const QStringList &after)
+{
+    // Items are told apart by their keys.
+    const int n = before.size();
+    const int m = after.size();
+    const auto alike = [&](int i, int j) {
+        return before.at(i) == after.at(j) && (i == 0) == (j == 0) && (i == n - 1) == (j == m - 1);
+    };
+    std::vector<int> length(size_t(n + 1) * size_t(m + 1), 0);
+    const auto at = [m](int i, int j) { return size_t(i) * size_t(m + 1) + size_t(j); };
+    for (int i = n - 1; i >= 0; --i)
+        for (int j = m - 1; j >= 0; --j)
+            length[at(i, j)] = alike(i, j) ? length[at(i + 1, j + 1)] + 1
+                                           : qMax(length[at(i + 1, j)], length[at(i, j + 1)]);
+    std::vector<std::pair<int, int>> kept;
+    for (int i = 0, j = 0; i < n && j < m;) {
+        if (alike(i, j)) {
+            kept.emplace_back(i, j);
+            ++i;
+            ++j;
+        } else if (length[at(i + 1, j)] >= length[at(i, j + 1)]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return kept;
+}
+
+// Writes the items into the view's document. The items kept stay as they are laid out; each stretch between two of
+// them is one edit, so that only its blocks are laid out again (one edit of everything would lay out all that lies
+// between its first change and its last).
+void writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, bool fresh)
+{
+    QTextDocument *doc = view->document();
+    std::vector<std::pair<int, int>> kept;
+    if (!fresh)
+        kept = keptItems(keysOf(shown->page), keysOf(page));
+    QVector<int> blocks(page.items.size(), 0);
+    const auto fill = [&] {
+        if (kept.empty())
+            // An empty page of the kind: one empty block, which the items go in before and the last takes in.
+            view->setHtml(page.head + page.tail);
+        doc->setUndoRedoEnabled(false);
+        // The stretches: old items [i0, i1) give way to new items [j0, j1), up to the next kept pair (or the end).
+        kept.emplace_back(kept.empty() ? 0 : shown->page.items.size(), page.items.size());
+        QVector<int> wanted;
+        for (int j = 0, p = 0; j < page.items.size(); ++j) {
+            while (kept.at(size_t(p)).second < j)
+                ++p;
+            if (kept.at(size_t(p)).second != j)
+                wanted.append(j);
+        }
+        QHash<int, Piece> pieces = piecesOf(doc, page, wanted);
+        int i0 = 0;
+        int j0 = 0;
+        int k = 0;
+        for (const auto &pair : kept) {
+            int gone = 0;
+            for (int i = i0; i < pair.first; ++i)
+                gone += shown->blocks.at(i);
+            if (gone > 0 || j0 < pair.second) {
+                QTextCursor edit(doc);
+                edit.beginEditBlock();
+                removeBlocks(doc, k, gone);
+                for (int j = j0; j < pair.second; ++j) {
+                    const Piece &piece = pieces[j];
+                    insertPiece(doc, k, piece);
+                    blocks[j] = piece.blockFormats.size();
+                    k += blocks.at(j);
+                }
+                edit.endEditBlock();
+            }
+            if (pair.second < page.items.size()) {
+                blocks[pair.second] = shown->blocks.at(pair.first);
+                k += blocks.at(pair.second);
+            }
+            i0 = pair.first + 1;
+            j0 = pair.second + 1;
+        }
+    };
+    {
+        // One write tells its change once, however many edits it took.
+        const QSignalBlocker quiet(view);
+        if (kept.empty())
+            stateOf<KeptBar>(view)->write(fill);
+        else
+            fill();
+    }
+    emit view->textChanged();
+    shown->page = page;
+    shown->blocks = blocks;
+    int total = 0;
+    for (int n : blocks)
+        total += n;
+    shown->revision = total == doc->blockCount() ? doc->revision() : -1;
+}
+
 void writePending(QTextBrowser *view)
 {
     PendingWrite *pending = stateOf<PendingWrite>(view);
@@ -108,6 +376,34 @@ void showPage(QTextBrowser *view, const QString &html)
     bar->setValue(position);
     shown->page = page;
     shown->revision = doc->revision();
+}
+
+void showItems(QTextBrowser *view, const ItemPage &page)
+{
+    QTextDocument *doc = view->document();
+    ShownItems *shown = stateOf<ShownItems>(view);
+    int size = page.head.size() + page.tail.size();
+    for (const QString &item : page.items)
+        size += item.size();
+    // A page over the document's cap is cut as a whole.
+    if (page.items.isEmpty() || size > textcap::DOCUMENT) {
+        shown->revision = -1;
+        showPage(view, page.head + page.items.join(QString()) + page.tail);
+        return;
+    }
+    const bool edits = shown->revision == doc->revision() && sameKind(shown->page, page);
+    if (edits && shown->page.items == page.items)
+        return;
+    QScrollBar *bar = view->verticalScrollBar();
+    const int position = bar->value();
+    view->setUpdatesEnabled(false);
+    writeItems(view, shown, page, !edits);
+    // The document may have been edited in a way its read does not give: it is written whole next time.
+    if (shown->revision < 0) {
+        writeItems(view, shown, page, true);
+    }
+    view->setUpdatesEnabled(true);
+    bar->setValue(position);
 }
 
 bool laidOut(QTextBrowser *view)

@@ -214,7 +214,7 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
     keepNews(*kept, data1, cap);
     // Tonghuashun and East Money send an answer one flash per signal, delivered together: the view is written once
     // for them.
-    newsdocument::writeOncePerPass(view, [view, kept] { newsdocument::showPage(view, newsPage(*kept)); });
+    newsdocument::writeOncePerPass(view, [view, kept] { newsdocument::showItems(view, newsItemPage(*kept)); });
 }
 
 void Widget::getdpzbFinished(QList<QList<QStringList>> data, QStringList commentList, QStringList timeList)

@@ -271,16 +271,31 @@ void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap
         kept.removeFirst();
 }
 
-QString newsPage(const QList<QStringList> &kept)
+newsdocument::ItemPage newsItemPage(const QList<QStringList> &kept)
 {
-    QString page = NEWS_HEAD;
+    // Read beside an item as an item is read beside its neighbours.
+    static const QString edgeText = QStringLiteral("<a name='newsdocument-edge'>\u00b7</a>");
+    static const QString edgeEnd = QStringLiteral("<a name='newsdocument-edge-end'>\u00b7</a>");
+    newsdocument::ItemPage page{NEWS_HEAD, {}, QStringLiteral("</div></body></html>"),
+                                NEWS_ITEM.arg(edgeText, QString(), edgeText, edgeEnd), {}};
+    page.items.reserve(kept.size());
+    page.keys.reserve(kept.size());
     for (int i = 0; i < kept.size(); ++i) {
         const QStringList &row = kept.at(i);
-        page += NEWS_ITEM.arg(flashText(row.value(2)), i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(),
-                              flashText(row.value(0)), flashText(row.value(1)));
+        const QString time = flashText(row.value(2));
+        const QString title = flashText(row.value(0));
+        const QString body = flashText(row.value(1));
+        page.items.append(NEWS_ITEM.arg(time, i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(), title, body));
+        // The mark is an empty element: the document has nothing of it, so an item marked or not reads alike.
+        page.keys.append(NEWS_ITEM.arg(time, QString(), title, body));
     }
-    page += QStringLiteral("</div></body></html>");
     return page;
+}
+
+QString newsPage(const QList<QStringList> &kept)
+{
+    const newsdocument::ItemPage page = newsItemPage(kept);
+    return page.head + page.items.join(QString()) + page.tail;
 }
 
 QString calendarHtml(const QJsonArray &data, const QDate &newest)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/tabledesc.h"
+#include "mainwindow/news/newsdocument.h"
 
 class QTableWidget;
 class Widget;
@@ -48,6 +49,8 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
 void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap);
 // The page of one news view, the first five items marked new; every text cut at a cell's cap, then escaped.
 QString newsPage(const QList<QStringList> &kept);
+// The same page as its items, for a view that is edited item by item.
+newsdocument::ItemPage newsItemPage(const QList<QStringList> &kept);
 
 // The calendar from the newest trading day on; titles and contents are the community's rich text.
 QString calendarHtml(const QJsonArray &data, const QDate &newest);

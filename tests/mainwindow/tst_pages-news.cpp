@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -100,6 +101,8 @@ private slots:
     void newsRefreshLaysThePageOutOnce();
     void newsRefreshIsOneFreshWrite_data();
     void newsRefreshIsOneFreshWrite();
+    void newsRefreshEditsOnlyTheFlashesThatChanged();
+    void hollowFlashesComingAndGoingReadAsAFreshWrite();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
     void calendarShowsAnEventWhoseContentIsNull();
@@ -267,6 +270,16 @@ void TestPagesNews::newsRefreshIsOneFreshWrite_data()
                                  << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false;
     QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false;
     QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false;
+    // Flashes with empty parts read differently by what stands beside them: first, last and between.
+    Rows hollow = flashes(0, 12);
+    hollow[0][2].clear();
+    hollow[5][0].clear();
+    hollow[5][1].clear();
+    hollow[6][2].clear();
+    hollow[11][1].clear();
+    QTest::newRow("hollow flashes move in from the ends") << hollow << flashes(20, 23) << false;
+    QTest::newRow("hollow flashes come first and last") << flashes(0, 12) << Rows{hollow[11], flash(3), hollow[0]}
+                                                        << false;
     // Cut at a cell's cap, each text, then escaped.
     QTest::newRow("a flash over the cap")
         << flashes(15, 25) << Rows{{"长文", QString(textcap::DOCUMENT, QChar(0x957f)), "10:02"}} << false;
@@ -300,6 +313,58 @@ void TestPagesNews::newsRefreshIsOneFreshWrite()
     fresh.setHtml(textcap::cappedHtml(newstables::newsPage(window->dfcfNews), textcap::DOCUMENT));
     QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
     QCOMPARE(window->dcNewsBrowser->toPlainText(), fresh.toPlainText());
+}
+
+// Three new flashes on a full view: the flashes that stay keep their place and layout, only the new, the dropped and
+// those whose neighbours changed are written.
+void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
+{
+    window->dfcfNews.clear();
+    for (const QStringList &row : flashes(0, 50))
+        window->getttxwFinished({row}, "dc");
+    written();
+    QTextDocument *doc = window->dcNewsBrowser->document();
+    int added = 0;
+    const QMetaObject::Connection counting = connect(doc, &QTextDocument::contentsChange, this,
+                                                     [&added](int, int, int n) { added += n; });
+    for (const QStringList &row : flashes(50, 53))
+        window->getttxwFinished({row}, "dc");
+    written();
+    disconnect(counting);
+    QVERIFY2(added > 0 && added * 5 < doc->characterCount(),
+             qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
+    InertTextBrowser fresh;
+    fresh.document()->setDefaultFont(doc->defaultFont());
+    fresh.setHtml(newstables::newsPage(window->dfcfNews));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+}
+
+// Answers as hollow services send them, one after another: flashes with one, two or all parts empty come, move and
+// go at every place of the view; after each the view reads as a fresh write of its kept flashes.
+void TestPagesNews::hollowFlashesComingAndGoingReadAsAFreshWrite()
+{
+    QRandomGenerator random(20261217);
+    window->thsNews.clear();
+    int next = 0;
+    for (int answer = 0; answer < 40; ++answer) {
+        Rows rows;
+        const int count = 1 + int(random.bounded(6));
+        for (int i = 0; i < count; ++i) {
+            // Now and then a flash listed before comes again.
+            QStringList row = random.bounded(4) == 0 && next > 0 ? flash(int(random.bounded(next))) : flash(next++);
+            for (QString &part : row)
+                if (random.bounded(4) == 0)
+                    part.clear();
+            rows << row;
+        }
+        for (const QStringList &row : rows)
+            window->getttxwFinished({row}, "ths");
+        written();
+        InertTextBrowser fresh;
+        fresh.document()->setDefaultFont(window->thsNewsBrowser->document()->defaultFont());
+        fresh.setHtml(newstables::newsPage(window->thsNews));
+        QVERIFY2(window->thsNewsBrowser->toHtml() == fresh.toHtml(), qPrintable(QStringLiteral("answer %1").arg(answer)));
+    }
 }
 
 void TestPagesNews::commentarySpansAndRefill()
