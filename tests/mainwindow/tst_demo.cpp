@@ -601,6 +601,8 @@ void TestDemo::screenshotsOfEveryPage()
     const QString folder = qEnvironmentVariable("DEMO_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("DEMO_SCREENSHOTS names no folder");
+    // On a screen that holds the window (the offscreen one is smaller: the window would be kept within it).
+    window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins(1, 25, 1, 1));
     window->resize(1600, 900);
     for (const PageRow &row : pageRows()) {
         choose(*window, QString::fromLatin1(row.radio), QStringLiteral("2024-05-17"));
