@@ -231,6 +231,12 @@ void removeBlocks(QTextDocument *doc, int k, int n)
         setFormats(doc->findBlockByNumber(k), nextBlock, nextChar);
         return;
     }
+    // Every block (the flashes before them have none): the one empty block left is taken in by the last flash put in.
+    if (k == 0) {
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        return;
+    }
     // The page's last blocks: the block before them ends the page now.
     const QTextBlock before = doc->findBlockByNumber(k - 1);
     const QTextBlockFormat beforeBlock = before.blockFormat();
@@ -285,28 +291,38 @@ std::vector<std::pair<int, int>> keptItems(const QStringList &before, const QStr
 // Writes the items into the view's document. The items kept stay as they are laid out; each stretch between two of
 // them is one edit, so that only its blocks are laid out again (one edit of everything would lay out all that lies
 // between its first change and its last).
-void writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, bool fresh)
+// Returns false, having written nothing, where the page has an item that reads as no block at all: what it leaves
+// goes into the blocks beside it, so the page is written whole.
+bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, bool fresh)
 {
     QTextDocument *doc = view->document();
     std::vector<std::pair<int, int>> kept;
     if (!fresh)
         kept = keptItems(keysOf(shown->page), keysOf(page));
+    // The stretches: old items [i0, i1) give way to new items [j0, j1), up to the next kept pair (or the end).
+    const bool anew = kept.empty();
+    kept.emplace_back(anew ? 0 : shown->page.items.size(), page.items.size());
+    QVector<int> wanted;
+    for (int j = 0, p = 0; j < page.items.size(); ++j) {
+        while (kept.at(size_t(p)).second < j)
+            ++p;
+        if (kept.at(size_t(p)).second == j) {
+            if (shown->blocks.value(kept.at(size_t(p)).first) == 0)
+                return false;
+        } else {
+            wanted.append(j);
+        }
+    }
+    const QHash<int, Piece> pieces = piecesOf(doc, page, wanted);
+    for (const Piece &piece : pieces)
+        if (piece.blockFormats.isEmpty())
+            return false;
     QVector<int> blocks(page.items.size(), 0);
     const auto fill = [&] {
-        if (kept.empty())
+        if (anew)
             // An empty page of the kind: one empty block, which the items go in before and the last takes in.
             view->setHtml(page.head + page.tail);
         doc->setUndoRedoEnabled(false);
-        // The stretches: old items [i0, i1) give way to new items [j0, j1), up to the next kept pair (or the end).
-        kept.emplace_back(kept.empty() ? 0 : shown->page.items.size(), page.items.size());
-        QVector<int> wanted;
-        for (int j = 0, p = 0; j < page.items.size(); ++j) {
-            while (kept.at(size_t(p)).second < j)
-                ++p;
-            if (kept.at(size_t(p)).second != j)
-                wanted.append(j);
-        }
-        QHash<int, Piece> pieces = piecesOf(doc, page, wanted);
         int i0 = 0;
         int j0 = 0;
         int k = 0;
@@ -319,7 +335,7 @@ void writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
                 edit.beginEditBlock();
                 removeBlocks(doc, k, gone);
                 for (int j = j0; j < pair.second; ++j) {
-                    const Piece &piece = pieces[j];
+                    const Piece piece = pieces.value(j);
                     insertPiece(doc, k, piece);
                     blocks[j] = piece.blockFormats.size();
                     k += blocks.at(j);
@@ -337,7 +353,7 @@ void writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     {
         // One write tells its change once, however many edits it took.
         const QSignalBlocker quiet(view);
-        if (kept.empty())
+        if (anew)
             stateOf<KeptBar>(view)->write(fill);
         else
             fill();
@@ -349,6 +365,7 @@ void writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     for (int n : blocks)
         total += n;
     shown->revision = total == doc->blockCount() ? doc->revision() : -1;
+    return true;
 }
 
 void writePending(QTextBrowser *view)
@@ -397,13 +414,16 @@ void showItems(QTextBrowser *view, const ItemPage &page)
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
     view->setUpdatesEnabled(false);
-    writeItems(view, shown, page, !edits);
-    // The document may have been edited in a way its read does not give: it is written whole next time.
-    if (shown->revision < 0) {
-        writeItems(view, shown, page, true);
-    }
+    bool written = writeItems(view, shown, page, !edits);
+    // An edit that left other blocks than it counted: the page is read anew.
+    if (written && shown->revision < 0)
+        written = writeItems(view, shown, page, true);
     view->setUpdatesEnabled(true);
     bar->setValue(position);
+    if (!written) {
+        shown->revision = -1;
+        showPage(view, page.head + page.items.join(QString()) + page.tail);
+    }
 }
 
 bool laidOut(QTextBrowser *view)

@@ -269,6 +269,8 @@ void TestPagesNews::newsRefreshIsOneFreshWrite_data()
     QTest::newRow("empty parts") << flashes(15, 25)
                                  << Rows{{"<b>涨停</b>", "", ""}, {"", "a & b", "10:00"}, {"", "", "10:01"}} << false;
     QTest::newRow("a flash of no text") << flashes(15, 25) << Rows{{"", "", ""}} << false;
+    QTest::newRow("a flash of no text first, the others written again")
+        << Rows{{"", "", ""}, flash(1), flash(2)} << Rows{flash(1)} << false;
     QTest::newRow("all new") << flashes(0, 30) << flashes(100, 160) << false;
     // Flashes with empty parts read differently by what stands beside them: first, last and between.
     Rows hollow = flashes(0, 12);
@@ -340,20 +342,21 @@ void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
 }
 
 // Answers as hollow services send them, one after another: flashes with one, two or all parts empty come, move and
-// go at every place of the view; after each the view reads as a fresh write of its kept flashes.
+// go at every place of the view (a flash of no text at all leaves nothing of its own and changes its neighbour);
+// after each the view reads as a fresh write of its kept flashes.
 void TestPagesNews::hollowFlashesComingAndGoingReadAsAFreshWrite()
 {
     QRandomGenerator random(20261217);
     window->thsNews.clear();
     int next = 0;
-    for (int answer = 0; answer < 40; ++answer) {
+    for (int answer = 0; answer < 60; ++answer) {
         Rows rows;
         const int count = 1 + int(random.bounded(6));
         for (int i = 0; i < count; ++i) {
             // Now and then a flash listed before comes again.
             QStringList row = random.bounded(4) == 0 && next > 0 ? flash(int(random.bounded(next))) : flash(next++);
             for (QString &part : row)
-                if (random.bounded(4) == 0)
+                if (random.bounded(3) == 0)
                     part.clear();
             rows << row;
         }
