@@ -557,8 +557,10 @@ private:
     // keeps its rows (views/keptrows.h). The record names what the slot shows; results of one run share it.
     template <typename W, typename R, typename... S, typename... A>
     void connectResult(W *worker, void (R::*signal)(S...), void (Widget::*slot)(A...));
+    // `marks`: the result's rows are what a page shows, so a failed run's rows mark it partial (views/partialpages.h);
+    // false for a result that is written to a file rather than shown.
     template <typename W, typename R, typename... S, typename F>
-    void connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver);
+    void connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver, bool marks = true);
     QHash<QByteArray, keptrows::Shown> shownRuns;
 
 public:
@@ -566,8 +568,21 @@ public:
     void forgetShownRuns() { shownRuns.clear(); }
     // Whether the record's slot shows a result of a failed run (any source of it).
     bool showsFailedRun(const QByteArray &record) const;
-    // The run whose partial rows a page last said it shows, by record (views/partialpages.h).
-    QHash<QByteArray, quint64> partialRunTold;
+    // Partial rows, from the runs that brought them (views/partialpages.h): the page and run of each result (by
+    // record and source) that shows a failed run's rows, the run each page last said it shows, the page a worker's
+    // last start came from, and each page's mark.
+    struct PartialShown
+    {
+        int page;
+        quint64 run;
+    };
+    QHash<QByteArray, PartialShown> partialShown;
+    QHash<int, quint64> partialRunTold;
+    QHash<const QObject *, int> startPages;
+    QHash<int, QLabel *> partialMarks;
+    // The page a result of the worker belongs to: the one its last start came from, else the page in view.
+    int pageOfResult(const QObject *worker) const;
+    void noteStart(const QObject *worker);
     // ==== end registry ====
 
     // ==== Page slots: one per page radio button (views/pages.cpp) ====
@@ -2182,6 +2197,8 @@ public:
     // Hands one request to exactly that loader (no other hears it) and starts its thread. The sort column, the
     // filters, the folder and file name and jxNew are read now.
     void startLoad(LoadData *loader, QThread *thread, const PlateRequest &request, const QString &word);
+    // Whether the plates a loader's last request took were partial: its files go under the partial name.
+    QHash<const QObject *, bool> plateLoadPartial;
     // The page-0 branches of the three page buttons.
     void exportPlates(const QString &word);
     void armTimedBlockExport(const PlateRequest &request);

@@ -7,10 +7,10 @@
 
 #include "common/exportfiles.h"
 #include "common/timedmessage.h"
+#include "mainwindow/export/exportgate.h"
 #include "mainwindow/export/exportrows.h"
 #include "mainwindow/export/exportsources.h"
 #include "mainwindow/export/exporttable.h"
-#include "mainwindow/views/partialpages.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 
@@ -84,15 +84,18 @@ void Widget::on_pushButton_excel_clicked()
                 showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
             continue;
         }
-        const QString name = file.name ? file.name(*this) : date;
-        const bool partial = partialpages::shows(*this, file.page);
-        const QString fileName = QString::fromUtf8(file.title) + name + QStringLiteral(".csv");
-        const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
         QList<QStringList> rows = file.rows(*this);
+        if (exportgate::refusedEmpty(rows.isEmpty()))
+            continue;
+        const QString name = file.name ? file.name(*this) : date;
+        const exportgate::Named named =
+            exportgate::named(exportgate::partialRows(*this, file.page),
+                              QString::fromUtf8(file.title) + name + QStringLiteral(".csv"), QString::fromUtf8(file.done));
+        const QString path = exportPath(exportFolder, named.fileName);
         if (file.timeColumn >= 0)
             rows = formatExportRows(rows, file.timeColumn, QString::fromUtf8(file.timeKind));
         report.wrote(path, writeCsv(path, rows, file.headerOf ? file.headerOf(*this) : file.header));
-        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
+        report.done(named.done);
     }
 }
 
@@ -128,8 +131,7 @@ void Widget::on_pushButton_name_clicked()
         return;
     for (const CodeListFile &file : files) {
         if (file.rows(*this).isEmpty()) {
-            if (file.emptyMessage)
-                showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
+            showTimedMessage(QString::fromUtf8(file.emptyMessage ? file.emptyMessage : exportgate::NO_ROWS), MESSAGE_MS);
             return;
         }
     }
@@ -141,12 +143,13 @@ void Widget::on_pushButton_name_clicked()
         QList<QStringList> lines;
         for (int i = 0; i < rows.size(); ++i)
             lines << file.line(rows.at(i), i + 1, digits);
-        const QString fileName =
-            QString::fromUtf8(file.prefix) + (file.dateDigits ? digits : date) + QStringLiteral(".txt");
-        const bool partial = partialpages::shows(*this, file.page);
-        const QString path = exportPath(exportFolder, partial ? partialName(fileName) : fileName);
+        const exportgate::Named named = exportgate::named(
+            exportgate::partialRows(*this, file.page),
+            QString::fromUtf8(file.prefix) + (file.dateDigits ? digits : date) + QStringLiteral(".txt"),
+            QString::fromUtf8(file.done));
+        const QString path = exportPath(exportFolder, named.fileName);
         report.wrote(path, writeCodeList(path, lines));
-        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
+        report.done(named.done);
     }
 }
 
@@ -163,16 +166,19 @@ void Widget::on_pushButton_zxg_clicked()
     Report report;
     for (const BlockFile &file : files) {
         const QStringList codes = file.codes(*this);
-        if (file.emptyMessage && codes.isEmpty()) {
-            showTimedMessage(QString::fromUtf8(file.emptyMessage), MESSAGE_MS);
+        // An empty block would replace the terminal's block of that name with nothing.
+        if (codes.isEmpty()) {
+            showTimedMessage(QString::fromUtf8(file.emptyMessage ? file.emptyMessage : exportgate::NO_ROWS), MESSAGE_MS);
             continue;
         }
-        const QString name = (file.name ? file.name(*this) : QString()) + QString::fromUtf8(file.fileName);
         // The terminal's block of that name keeps the whole list it had.
-        const bool partial = partialpages::shows(*this, file.page);
-        const QString path = exportPath(exportFolder, partial ? partialName(name) : name);
+        const exportgate::Named named =
+            exportgate::named(exportgate::partialRows(*this, file.page),
+                              (file.name ? file.name(*this) : QString()) + QString::fromUtf8(file.fileName),
+                              QString::fromUtf8(file.done));
+        const QString path = exportPath(exportFolder, named.fileName);
         report.wrote(path, writeTdxBlk(path, codes));
-        report.done(partial ? partialMessage(QFileInfo(path).fileName()) : QString::fromUtf8(file.done));
+        report.done(named.done);
     }
 }
 
@@ -182,10 +188,16 @@ void Widget::handleOption6()
         return;
     static const QStringList header{"名称", "强度", "涨幅", "总涨停数", "涨速", "300万大单净额", "成交额",
                                     "主力净额", "主力买", "主力卖", "量比", "流通市值", "代码"};
-    const QString path = exportPath(exportFolder, QStringLiteral("板块") + ui->dateEdit->text() + QStringLiteral(".csv"));
+    const QList<QStringList> rows = exportsources::tableTexts(ui->tableWidget1);
+    if (exportgate::refusedEmpty(rows.isEmpty()))
+        return;
+    const exportgate::Named named = exportgate::named(
+        exportgate::partialRows(*this, 0), QStringLiteral("板块") + ui->dateEdit->text() + QStringLiteral(".csv"),
+        QStringLiteral("导出成功!"));
+    const QString path = exportPath(exportFolder, named.fileName);
     Report report;
-    report.wrote(path, writeCsv(path, exportsources::tableTexts(ui->tableWidget1), header));
-    report.done("导出成功!");
+    report.wrote(path, writeCsv(path, rows, header));
+    report.done(named.done);
 }
 
 void Widget::gettckloadAnswered(bool partial)
@@ -206,12 +218,10 @@ void Widget::gettckloadFinished(QList<QStringList> data)
                                     "个股代码", "个股名称", "个股人气值", "个股介绍", "个股简介"};
     const bool partial = tckloadPartial;
     tckloadPartial = false;
-    const QString name = QStringLiteral("全部题材库数据") + ui->dateEdit->text() + QStringLiteral(".csv");
-    const QString path = exportPath(exportFolder, partial ? partialName(name) : name);
+    const exportgate::Named named = exportgate::named(
+        partial, QStringLiteral("全部题材库数据") + ui->dateEdit->text() + QStringLiteral(".csv"), QStringLiteral("导出成功!"));
+    const QString path = exportPath(exportFolder, named.fileName);
     Report report;
     report.wrote(path, writeCsv(path, formatExportRows(data, 4, QStringLiteral("tck")), header));
-    if (partial)
-        report.done(partialMessage(QFileInfo(path).fileName()).toUtf8().constData());
-    else
-        report.done("导出成功!");
+    report.done(named.done);
 }

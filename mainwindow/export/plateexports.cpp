@@ -14,6 +14,8 @@
 #include "common/clock.h"
 #include "common/exportfiles.h"
 #include "common/timedmessage.h"
+#include "mainwindow/export/exportgate.h"
+#include "mainwindow/export/exportrows.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
 #include "workers/sectors/loaddata.h"
@@ -68,18 +70,30 @@ bool Widget::selectedPlate(QTableWidget *table, QString *code, QString *name) co
 
 void Widget::startLoad(LoadData *loader, QThread *thread, const PlateRequest &request, const QString &word)
 {
+    // No plates shown: nothing to write, and no file is replaced by an empty one.
+    if (exportgate::refusedEmpty(request.codes.isEmpty())) {
+        enableExportButtons(true);
+        return;
+    }
     loader->accept();
     const int column = ggSortColumn;
     const bool st = stFlag;
     const bool kc = kcFlag;
     const bool cy = cyFlag;
     const QString folder = exportFolder;
-    const QString fileName = exportName;
+    // The plates come from page 0's tables.
+    const bool partial = exportgate::partialRows(*this, 0);
+    plateLoadPartial.insert(loader, partial);
+    const QString fileName = exportgate::stem(partial, exportName);
+    PlateRequest asked = request;
+    // A Compass list is named from its plate.
+    if (isWord(word, "znz") && !asked.names.isEmpty())
+        asked.names.first() = exportgate::stem(partial, asked.names.first());
     const bool fresh = jxNew;
     // A call to this one loader: the others never see the request.
     QMetaObject::invokeMethod(loader, [=] {
-        loader->run(request.codes, request.names, request.num, column, request.order, word, st, kc, cy, folder,
-                    fileName, request.date, fresh);
+        loader->run(asked.codes, asked.names, asked.num, column, asked.order, word, st, kc, cy, folder, fileName,
+                    asked.date, fresh);
     }, Qt::QueuedConnection);
     thread->start();
 }
@@ -326,18 +340,29 @@ void Widget::handleOption15() { menuExport(ui->tableWidget2, QStringLiteral("znz
 
 void Widget::getloadFinished(QString typesNum, QStringList bkDataList, QString bkName)
 {
+    const bool partial = plateLoadPartial.value(sender());
     const bool block = isWord(typesNum, "bkName_blk") || isWord(typesNum, "tdx");
     if (!bkName.isEmpty() && (block || isWord(typesNum, "dzh"))) {
         // A plate's own file; the timer silences its message, not the file.
-        const QString file = block ? QStringLiteral("VRN") + loaddata::plateFileName(toPinyinInitials(bkName)) +
-                                         QStringLiteral(".blk")
-                                   : loaddata::plateFileName(bkName) + QStringLiteral(".txt");
+        if (bkDataList.isEmpty()) {
+            if (!dsFlag)
+                exportgate::refusedEmpty(true);
+            if (dsFlag)
+                enableExportButtons(false);
+            return;
+        }
+        const exportgate::Named named = exportgate::named(
+            partial,
+            block ? QStringLiteral("VRN") + loaddata::plateFileName(toPinyinInitials(bkName)) + QStringLiteral(".blk")
+                  : loaddata::plateFileName(bkName) + QStringLiteral(".txt"),
+            bkName + QStringLiteral("板块导出成功!"));
+        const QString &file = named.fileName;
         const QString path = exportfiles::exportPath(exportFolder, file);
         const bool ok = block ? exportfiles::writeTdxBlk(path, bkDataList) : exportfiles::writeDzhBlk(path, bkDataList);
         if (!ok)
             showTimedMessage(QStringLiteral("导出失败:") + file, MESSAGE_MS);
         else if (!dsFlag)
-            showTimedMessage(bkName + QStringLiteral("板块导出成功!"), PLATE_MESSAGE_MS);
+            showTimedMessage(named.done, partial ? MESSAGE_MS : PLATE_MESSAGE_MS);
         if (dsFlag)
             enableExportButtons(false);
         return;
@@ -346,7 +371,10 @@ void Widget::getloadFinished(QString typesNum, QStringList bkDataList, QString b
         enableExportButtons(false);
         return;
     }
-    showTimedMessage(QStringLiteral("数据全部导出成功!"), DONE_MESSAGE_MS);
+    if (partial)
+        showTimedMessage(exportfiles::partialMessage(exportgate::stem(true, exportName)), MESSAGE_MS);
+    else
+        showTimedMessage(QStringLiteral("数据全部导出成功!"), DONE_MESSAGE_MS);
     enableExportButtons(true);
 }
 

@@ -14,6 +14,7 @@
 #include "common/exportfiles.h"
 #include "common/timedmessage.h"
 #include "common/validate.h"
+#include "mainwindow/export/exportgate.h"
 #include "mainwindow/export/exportrows.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/widget.h"
@@ -106,13 +107,12 @@ void Widget::getjxdateloadFinished(QList<QStringList> data)
     }
     if (!exportFolderReady())
         return;
-    const QString name = exportfiles::rangeCsvName(answer.start, answer.end);
-    const QString path =
-        exportfiles::exportPath(exportFolder, answer.failed ? exportfiles::partialName(name) : name);
+    // The range's rows come from a run of its own, not from the page's.
+    const exportgate::Named named = exportgate::named(
+        answer.failed, exportfiles::rangeCsvName(answer.start, answer.end), QStringLiteral("导出成功!"));
+    const QString path = exportfiles::exportPath(exportFolder, named.fileName);
     if (!exportfiles::writeCsv(path, data, exportfiles::rangeCsvHeader()))
         showTimedMessage(QStringLiteral("导出失败:") + QFileInfo(path).fileName(), MESSAGE_MS);
-    else if (answer.failed)
-        showTimedMessage(exportfiles::partialMessage(QFileInfo(path).fileName()), MESSAGE_MS);
     else
-        showTimedMessage(QStringLiteral("导出成功!"), MESSAGE_MS);
+        showTimedMessage(named.done, MESSAGE_MS);
 }

@@ -1,5 +1,7 @@
 #include "keptrows.h"
 
+#include <QStackedLayout>
+
 #include "mainwindow/widget.h"
 
 namespace keptrows {
@@ -27,4 +29,17 @@ bool Widget::showsFailedRun(const QByteArray &record) const
         if (it.key().startsWith(prefix) && it->run != 0 && !it->good)
             return true;
     return false;
+}
+
+int Widget::pageOfResult(const QObject *worker) const
+{
+    const auto it = startPages.constFind(worker);
+    if (it != startPages.constEnd() && *it >= 0)
+        return *it;
+    return pageStack ? pageStack->currentIndex() : -1;
+}
+
+void Widget::noteStart(const QObject *worker)
+{
+    startPages.insert(worker, pageStack ? pageStack->currentIndex() : -1);
 }

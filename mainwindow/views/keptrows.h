@@ -1,8 +1,15 @@
 #pragma once
 
+#include <type_traits>
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -45,6 +52,51 @@ QByteArray requestKey(const A &...args)
     QDataStream out(&key, QIODevice::WriteOnly);
     (put(out, args), ...);
     return key;
+}
+
+// Whether a result carries rows: its row lists (QList<QStringList>) when it has any, else its other lists and
+// objects; -1 when it has neither (a flag or a count beside the main result).
+template <typename T>
+struct IsRows : std::false_type {};
+template <>
+struct IsRows<QList<QStringList>> : std::true_type {};
+template <typename T>
+struct IsList : std::false_type {};
+template <typename T>
+struct IsList<QList<T>> : std::true_type {};
+template <typename T>
+struct IsList<QVector<T>> : std::true_type {};
+template <typename K, typename V>
+struct IsList<QMap<K, V>> : std::true_type {};
+template <typename K, typename V>
+struct IsList<QHash<K, V>> : std::true_type {};
+template <>
+struct IsList<QJsonObject> : std::true_type {};
+template <>
+struct IsList<QJsonArray> : std::true_type {};
+
+template <typename... A>
+int rowsIn(const A &...args)
+{
+    const auto filled = [](const auto &value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (IsList<T>::value)
+            return !value.isEmpty();
+        else
+            return false;
+    };
+    constexpr bool hasRows = (false || ... || IsRows<A>::value);
+    constexpr bool hasLists = (false || ... || IsList<A>::value);
+    if constexpr (hasRows) {
+        const auto rowsFilled = [&filled](const auto &value) {
+            return IsRows<std::decay_t<decltype(value)>>::value && filled(value);
+        };
+        return (false || ... || rowsFilled(args)) ? 1 : 0;
+    } else if constexpr (hasLists) {
+        return (false || ... || filled(args)) ? 1 : 0;
+    } else {
+        return -1;
+    }
 }
 
 template <typename W, typename... S>

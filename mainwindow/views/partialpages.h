@@ -1,36 +1,37 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QStringList>
-#include <QVector>
+#include <QtGlobal>
 
 class Widget;
 
-// Pages whose run can end failed with rows: a worker that fans out (one request per stock or plate, gathered into
-// one result) shows what arrived on a first run, or a run of another request, that failed (the kept-rows gate lets
-// it through, views/keptrows.h). Such a page says so once, and every export of its rows goes under the partial
-// name ("_不完整") with a message that says so. The scan pages tell how far they got themselves
-// (scanpages::noteReach); their exports are partial the same way.
+// Partial rows, known from the run that brought them. A worker's result that comes from a failed run and reaches
+// its slot (a first run, or a run of another request: the kept-rows gate lets it through, views/keptrows.h) with
+// rows marks the page the run was started from; a later result of that slot that is whole, or has no rows, clears
+// it. The scans tell how far they got themselves (scanpages::noteReach); a scan that stopped early is partial too.
+// While a page shows partial rows it carries a mark in view, and every export of its rows goes under the partial
+// name ("_不完整") with a message that says so (export/exportgate.h).
 namespace partialpages {
-
-struct PartialPage
-{
-    int page;
-    QByteArray record;              // the result whose failed run the page shows (keptrows::recordOf)
-    QList<QStringList> Widget::*rows; // what the page shows of it; null: a view the result fills itself
-};
-
-// In page order.
-const QVector<PartialPage> &partialPages();
 
 // Whether the rows the page shows are partial: a failed run's result shown, or a scan that stopped early.
 bool shows(const Widget &window, int page);
 
-// A result of a failed run reached its slot: a page of the list that shows rows says once per run that they are
-// partial.
-void delivered(Widget &window, const QByteArray &record, quint64 run);
+// A result reached its slot. `key` names the slot's result (and source); `hasRows` is null when the result carries
+// no rows of its own (a flag or a count beside the main result), which leaves the mark as it is.
+struct Delivery
+{
+    QByteArray key;
+    quint64 run = 0;
+    bool failed = false;
+    int hasRows = -1; // -1: no rows of its own, 0: empty, 1: rows
+    int page = -1;
+};
+void delivered(Widget &window, const Delivery &delivery);
+
+// The page's mark follows what it shows (after a scan's reach changed, too).
+void updateMark(Widget &window, int page);
 
 constexpr const char *SHOWN_PARTIAL = "部分数据获取失败,显示不完整";
+constexpr const char *MARK = "显示不完整:部分数据获取失败";
 
 }

@@ -338,7 +338,9 @@ void Widget::connectResults()
     connectResult(tcggWorker, &TCGG::tcggZFFinished, &Widget::gettcggZFFinished);
     connectResultTo(tckloadWorker, &TCKLOAD::tckloadAnswered, keptrows::recordOf(&TCKLOAD::tckloadFinished),
                     [this](auto... a) { gettckloadAnswered(a...); });
-    connectResult(tckloadWorker, &TCKLOAD::tckloadFinished, &Widget::gettckloadFinished);
+    // The theme library goes to a file, which says itself whether it is whole; page 11's table is not its rows.
+    connectResultTo(tckloadWorker, &TCKLOAD::tckloadFinished, keptrows::recordOf(&TCKLOAD::tckloadFinished),
+                    [this](QList<QStringList> data) { gettckloadFinished(data); }, false);
     connectResultTo(ztfpWorker, &ZTFP::ztfpAnswered, keptrows::recordOf(&ZTFP::ztfpFinished),
                     [this](auto... a) { getztfpAnswered(a...); });
     connectResult(ztfpWorker, &ZTFP::ztfpFinished, &Widget::getztfpFinished);

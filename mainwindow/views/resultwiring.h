@@ -13,6 +13,8 @@
 template <typename W, typename R, typename... S, typename... A>
 QMetaObject::Connection Widget::connectStart(void (Widget::*signal)(S...), W *worker, void (R::*run)(A...))
 {
+    // The run that follows belongs to the page the start came from (views/partialpages.h).
+    connect(this, signal, this, [this, worker] { noteStart(worker); }, Qt::DirectConnection);
     return connect(this, signal, worker, [worker, run](S... args) {
         const SerialRuns::Request request(keptrows::requestKey(args...));
         (worker->*run)(args...);
@@ -20,20 +22,23 @@ QMetaObject::Connection Widget::connectStart(void (Widget::*signal)(S...), W *wo
 }
 
 template <typename W, typename R, typename... S, typename F>
-void Widget::connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver)
+void Widget::connectResultTo(W *worker, void (R::*signal)(S...), const QByteArray &record, F deliver, bool marks)
 {
     // A worker made per request may answer after the window has gone: the result is posted to the application, which
     // outlives every window, and dropped there on the GUI thread when the window no longer exists.
     connect(
         worker, signal, worker,
-        [window = QPointer<Widget>(this), record, deliver](S... args) {
+        [window = QPointer<Widget>(this), worker, record, deliver, marks](S... args) {
             const SerialRuns::Emission emission = SerialRuns::emitting();
-            auto call = [window, record, deliver, emission, args...] {
-                if (!window || !keptrows::delivers(window->shownRuns[record + '/' + emission.source.toUtf8()], emission))
+            const int rows = marks ? keptrows::rowsIn(args...) : -1;
+            auto call = [window, worker, record, deliver, emission, rows, args...] {
+                const QByteArray key = record + '/' + emission.source.toUtf8();
+                if (!window || !keptrows::delivers(window->shownRuns[key], emission))
                     return;
+                const int page = window->pageOfResult(worker);
                 deliver(args...);
-                if (window && emission.failed)
-                    partialpages::delivered(*window, record, emission.run);
+                if (window)
+                    partialpages::delivered(*window, {key, emission.run, emission.failed, rows, page});
             };
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 call();

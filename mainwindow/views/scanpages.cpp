@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "common/timedmessage.h"
+#include "mainwindow/views/partialpages.h"
 #include "mainwindow/widget.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/sectors/ag.h"
@@ -115,6 +116,7 @@ void endScan(Widget &w, int page)
 void noteReach(Widget &w, int page, int scanned, int asked)
 {
     w.scanReach[page] = qMakePair(scanned, asked);
+    partialpages::updateMark(w, page);
     if (scanned < asked)
         showTimedMessage(QStringLiteral("扫描未完成，") + reachText(scanned, asked), MESSAGE_MS);
 }
