@@ -178,6 +178,11 @@ void TestAllbk::aPlateIsToldByItsName_data()
     // Each list on its own: one of nothing but entries of another kind fails beside plates.
     QTest::newRow("a list of another type beside plates")
         << QByteArray(R"({"List":[["801",1,2]],"ListJX":[["803","C",3]]})") << false << u8"C:3.00、";
+    // Plate objects beside the plates of ListJX: the plates are read, as the concept scan reads them.
+    QTest::newRow("plate objects beside plates")
+        << QByteArray(R"({"List":[{"ID":"881001","Name":"示例行业"}],"ListJX":[["803","C",3]]})") << true << u8"C:3.00、";
+    QTest::newRow("plate objects alone") << QByteArray(R"({"List":[{"ID":"881001","Name":"示例行业"}]})") << false
+                                         << QString();
     QTest::newRow("an empty list beside plates") << QByteArray(R"({"List":[],"ListJX":[["803","C",3]]})") << true
                                                  << u8"C:3.00、";
     // The code is not read: a number or another form keeps the plate.

@@ -134,6 +134,11 @@ void TestTdxslb::riskRows_data()
         << QByteArray(R"({"num":1,"total":5,"data":[{"rows":[{"trig":1,"lx":"own","fs":50,)"
                       R"("commonlxid":[{"trig":1,"lx":"诉讼","fs":3},{"trig":0,"lx":"y","fs":7}]}]}]})")
         << QStringList{"97", "1", "4", u8"诉讼，"};
+    QTest::newRow("a triggered item whose sub-items are all untriggered is scored as its own weight")
+        << u8"平安银行"
+        << QByteArray(R"({"num":1,"total":30,"data":[{"rows":[{"trig":1,"lx":"业绩亏损","fs":10,"commonlxid":[)"
+                      R"({"trig":0,"lx":"x","fs":3},{"trig":0,"lx":"y","fs":4},{"trig":0,"lx":"z","fs":5}]}]}]})")
+        << QStringList{"90", "1", "29", u8"业绩亏损，"};
     QTest::newRow("an empty sub-item list leaves the item's own")
         << u8"平安银行" << QByteArray(R"({"num":1,"total":5,"data":[{"rows":[{"trig":1,"lx":"own","fs":4,"commonlxid":[]}]}]})")
         << QStringList{"96", "1", "4", u8"own，"};
@@ -220,8 +225,11 @@ void TestTdxslb::countsThatAreNoNumbersAreNoRiskDocument_data()
     QTest::newRow("a risk counted, none triggered")
         << QByteArray(R"({"num":2,"total":3,"data":[{"rows":[{"trig":0,"lx":"a","fs":4},{"trig":"1","lx":"b","fs":4}]}]})")
         << false;
-    QTest::newRow("a risk counted, an item whose sub-items are not triggered")
+    QTest::newRow("a risk counted, a triggered item whose sub-items are not triggered")
         << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":1,"lx":"a","fs":4,"commonlxid":[{"trig":0}]}]}]})")
+        << true;
+    QTest::newRow("a risk counted, an untriggered item whose sub-items are not triggered")
+        << QByteArray(R"({"num":1,"total":3,"data":[{"rows":[{"trig":0,"lx":"a","fs":4,"commonlxid":[{"trig":0}]}]}]})")
         << false;
     QTest::newRow("more items listed than counted")
         << QByteArray(R"({"num":3,"total":36,"data":[{"rows":[{"trig":1,"lx":"a","fs":2},{"trig":1,"lx":"own","fs":9,)"

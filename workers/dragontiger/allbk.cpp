@@ -1,5 +1,7 @@
 #include "allbk.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QSet>
@@ -18,6 +20,18 @@ namespace allbk {
 namespace {
 // The plate lists of a stock's reply, in the order their texts are joined.
 const QStringList PLATE_LISTS{vrnapi::LIST_UPPER, vrnapi::LIST_JX};
+
+// Some replies hold plate objects in `List` beside the plates of `ListJX`: those are read from `ListJX`, as the
+// concept scan reads every reply.
+QStringList listsOf(const QJsonObject &reply)
+{
+    const QJsonArray upper = reply.value(vrnapi::LIST_UPPER).toArray();
+    const bool objects =
+        !upper.isEmpty() && std::all_of(upper.begin(), upper.end(), [](const QJsonValue &v) { return v.isObject(); });
+    if (objects && vrnapi::holdsStockPlates(reply, {vrnapi::LIST_JX}))
+        return {vrnapi::LIST_JX};
+    return PLATE_LISTS;
+}
 }
 
 ApiRequest platesRequest(const QString &code)
@@ -34,19 +48,19 @@ ApiRequest platesRequest(const QString &code)
 
 bool holdsPlates(const QJsonObject &reply)
 {
-    return vrnapi::holdsStockPlates(reply, PLATE_LISTS);
+    return vrnapi::holdsStockPlates(reply, listsOf(reply));
 }
 
 bool withoutPlates(const QJsonObject &reply)
 {
-    return vrnapi::namesNoPlate(reply, PLATE_LISTS);
+    return vrnapi::namesNoPlate(reply, listsOf(reply));
 }
 
 QString plateText(const QJsonObject &reply)
 {
     // A nameless plate would show as a bare figure.
     QString text;
-    for (const QJsonValue &value : vrnapi::namedStockPlates(reply, PLATE_LISTS)) {
+    for (const QJsonValue &value : vrnapi::namedStockPlates(reply, listsOf(reply))) {
         const QJsonArray plate = value.toArray();
         text += plate.at(1).toString() + QLatin1Char(':') + jsonvalues::fixedText(jsonvalues::toDouble(plate.at(2)), 2)
                 + QStringLiteral("、");

@@ -41,21 +41,20 @@ bool triggered(const QJsonObject &item)
     return trig.isDouble() && trig.toDouble() == 1.0;
 }
 
-// The triggered items of every group, in order: an item with sub-items stands for its triggered sub-items.
+// The triggered items of every group, in order: an item with triggered sub-items stands for them; a triggered
+// item whose sub-items are all untriggered is one triggered item, of its own weight.
 QList<QJsonObject> triggeredItems(const QJsonObject &reply)
 {
     QList<QJsonObject> out;
     for (const QJsonValue &group : replyrows::entries(reply.value(DATA), replyrows::Objects)) {
         for (const QJsonValue &value : group.toObject().value(ROWS).toArray()) {
             const QJsonObject item = value.toObject();
-            const QJsonArray subItems = item.value(SUB_ITEMS).toArray();
-            if (!subItems.isEmpty()) {
-                for (const QJsonValue &sub : subItems)
-                    if (triggered(sub.toObject()))
-                        out.append(sub.toObject());
-            } else if (triggered(item)) {
+            const int before = out.size();
+            for (const QJsonValue &sub : item.value(SUB_ITEMS).toArray())
+                if (triggered(sub.toObject()))
+                    out.append(sub.toObject());
+            if (out.size() == before && triggered(item))
                 out.append(item);
-            }
         }
     }
     return out;
