@@ -78,6 +78,8 @@ void Widget::on_pushButton_excel_clicked()
         return;
     const QString date = ui->dateEdit->text();
     Report report;
+    bool empty = false;
+    bool written = false;
     for (const CsvFile &file : files) {
         if (file.emptyTest && file.emptyTest(*this).isEmpty()) {
             if (file.emptyMessage)
@@ -85,8 +87,12 @@ void Widget::on_pushButton_excel_clicked()
             continue;
         }
         QList<QStringList> rows = file.rows(*this);
-        if (exportgate::refusedEmpty(rows.isEmpty()))
+        // A file of no rows is not written (nor one replaced): told once, when the page has none at all.
+        if (rows.isEmpty()) {
+            empty = true;
             continue;
+        }
+        written = true;
         const QString name = file.name ? file.name(*this) : date;
         const exportgate::Named named =
             exportgate::named(exportgate::partialRows(*this, file.page),
@@ -97,6 +103,7 @@ void Widget::on_pushButton_excel_clicked()
         report.wrote(path, writeCsv(path, rows, file.headerOf ? file.headerOf(*this) : file.header));
         report.done(named.done);
     }
+    exportgate::refusedEmpty(empty && !written);
 }
 
 void Widget::on_pushButton_name_clicked()
@@ -164,13 +171,20 @@ void Widget::on_pushButton_zxg_clicked()
     if (files.isEmpty() || !exportFolderReady())
         return;
     Report report;
+    const char *emptyMessage = nullptr;
+    QString unsaid;
+    bool written = false;
     for (const BlockFile &file : files) {
         const QStringList codes = file.codes(*this);
         // An empty block would replace the terminal's block of that name with nothing.
         if (codes.isEmpty()) {
-            showTimedMessage(QString::fromUtf8(file.emptyMessage ? file.emptyMessage : exportgate::NO_ROWS), MESSAGE_MS);
+            emptyMessage = file.emptyMessage ? file.emptyMessage : exportgate::NO_ROWS;
+            // The page's files may say their success once, with the last one.
+            if (file.done)
+                unsaid = QString::fromUtf8(file.done);
             continue;
         }
+        written = true;
         // The terminal's block of that name keeps the whole list it had.
         const exportgate::Named named =
             exportgate::named(exportgate::partialRows(*this, file.page),
@@ -180,6 +194,10 @@ void Widget::on_pushButton_zxg_clicked()
         report.wrote(path, writeTdxBlk(path, codes));
         report.done(named.done);
     }
+    if (emptyMessage && !written)
+        showTimedMessage(QString::fromUtf8(emptyMessage), MESSAGE_MS);
+    else if (written && !unsaid.isEmpty())
+        report.done(unsaid);
 }
 
 void Widget::handleOption6()

@@ -158,24 +158,19 @@ void TestExports::csvPages_data()
     const QString zrzt = QString::fromUtf8(u8"昨日涨停表现数据2024-01-04.csv");
     const QString zrztHead = QString::fromUtf8(u8"代码,名称,连板,价格,涨幅,竞价量比,竞价金额,竞价涨幅,换手率,流通市值,"
                                                u8"总市值,主力净额,主力,300万大单净额,量比,主力买,主力卖,成交额,所属板块");
-    QTest::newRow("2 empty: header only") << 2 << false << zrzt << zrztHead << QStringList{u8"导出成功!"};
+    // No rows: no file, none replaced.
+    QTest::newRow("2 empty") << 2 << false << QString() << QString() << QStringList{u8"暂无数据!"};
     QTest::newRow("2 rows") << 2 << true << zrzt << zrztHead << QStringList{u8"导出成功!"};
     QTest::newRow("4 empty") << 4 << false << QString() << QString() << QStringList{u8"数据为空!"};
     QTest::newRow("4 rows") << 4 << true << QString::fromUtf8(u8"最强风口2024-01-04.csv")
                             << QString::fromUtf8(u8"代码,名称,强度,涨跌幅%,主力净额,主力买,主力卖,时间,所属板块")
                             << QStringList{u8"导出成功!"};
-    QTest::newRow("10 empty: header only") << 10 << false << QString::fromUtf8(u8"跌停板数据2024-01-04.csv")
-                                           << QString::fromUtf8(u8"代码,名称,最新价,涨幅,换手率,封板资金,封板时间,"
-                                                                u8"成交额,流通市值,总市值,开板数,连板数,所属行业")
-                                           << QStringList{u8"导出成功!"};
+    QTest::newRow("10 empty") << 10 << false << QString() << QString() << QStringList{u8"暂无数据!"};
     for (int page : {15, 19, 24, 29, 36, 43})
         QTest::newRow(qPrintable(QString("%1 empty").arg(page)))
             << page << false << QString() << QString() << QStringList{u8"暂无数据!"};
     QTest::newRow("39 empty: nothing") << 39 << false << QString() << QString() << QStringList{};
-    QTest::newRow("54 empty: header only") << 54 << false << QString::fromUtf8(u8"财联社涨停-2024-01-04.csv")
-                                           << QString::fromUtf8(u8"代码,名称,现价,涨幅,涨停时间,流通市值,连板,涨停原因,"
-                                                                u8"原因分析")
-                                           << QStringList{u8"导出成功!"};
+    QTest::newRow("54 empty") << 54 << false << QString() << QString() << QStringList{u8"暂无数据!"};
     QTest::newRow("36 rows") << 36 << true << QString::fromUtf8(u8"A股VRN涨停原因数据2024-01-04.csv")
                              << QString::fromUtf8(u8"代码,名称,涨停原因,涨停解析") << QStringList{u8"导出成功!"};
     QTest::newRow("33 empty") << 33 << false << QString() << QString() << QStringList{u8"暂无数据!"};
@@ -226,13 +221,12 @@ void TestExports::screeningCsvHeadersComeWithTheAnswer()
     w->ui->pushButton_zxg->click();
     QCOMPARE(readAll(out("DCZNXG.blk")), QByteArray("1600519\n"));
 
-    // An empty answer still writes the titles it brought.
+    // An empty answer writes nothing, whatever titles it brought.
     w->pageStack->setCurrentIndex(56);
     w->thswcxgTitles = QStringList{u8"股票简称", u8"股票代码"};
     w->ui->pushButton_excel->click();
-    QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"同花顺问财选股-2024-01-04.csv")))),
-             QString::fromUtf8(u8"股票简称,股票代码\r\n"));
-    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!", u8"导出成功!"}));
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"同花顺问财选股-2024-01-04.csv"))), QByteArray("<missing>"));
+    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!", u8"暂无数据!"}));
 }
 
 void TestExports::csvTimeColumnsInACopy()
@@ -281,7 +275,7 @@ void TestExports::codeListPages_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("9 empty: nothing") << 9 << false << QString() << QByteArray() << QStringList{};
+    QTest::newRow("9 empty") << 9 << false << QString() << QByteArray() << QStringList{u8"暂无数据!"};
     QTest::newRow("9 rows: first six characters")
         << 9 << true << QString::fromUtf8(u8"炸板2024-01-04.txt") << QByteArray("000001\r\n300750\r\n")
         << QStringList{u8"导出成功!"};
@@ -377,13 +371,14 @@ void TestExports::popularityLists()
     w->ui->pushButton_zxg->click();
     QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
     QCOMPARE(readAll(out("VRNRQB.blk")), QByteArray("1600000\n"));
+    // Empty lists write no block: the terminal's blocks of those names stay.
     for (const char *name : {"TGBRQB.blk", "THSRQB.blk", "DCRQB.blk", "TDXRQB.blk"})
-        QCOMPARE(readAll(out(name)), QByteArray());
+        QCOMPARE(readAll(out(name)), QByteArray("<missing>"));
 
     // The page CSV: five files without header lines.
     w->ui->pushButton_excel->click();
     QCOMPARE(gbkText(readAll(out(QString::fromUtf8(u8"VRN人气榜2024-01-04.csv")))), QStringLiteral("\t1,=\"600000\"\r\n"));
-    QCOMPARE(readAll(out(QString::fromUtf8(u8"东财人气榜2024-01-04.csv"))), QByteArray());
+    QCOMPARE(readAll(out(QString::fromUtf8(u8"东财人气榜2024-01-04.csv"))), QByteArray("<missing>"));
 }
 
 void TestExports::anomalyNotes()
@@ -456,7 +451,7 @@ void TestExports::ladderBlockSet()
     QCOMPARE(readAll(out("SBZT.blk")), QByteArray("1600001\n1600002\n"));
     QCOMPARE(readAll(out("LTB.blk")), QByteArray("1600003\n"));
     for (const char *name : {"ZTEB.blk", "ZTSB.blk", "SLB.blk", "WLB.blk"})
-        QCOMPARE(readAll(out(name)), QByteArray());
+        QCOMPARE(readAll(out(name)), QByteArray("<missing>"));
 }
 
 void TestExports::blockPages()
@@ -467,15 +462,15 @@ void TestExports::blockPages()
     QCOMPARE(readAll(out("ZTB.blk")), QByteArray("1600000\n0300750\n1600000\n"));
     closeTimedMessages();
 
-    // Empty lists still write their file.
+    // An empty list writes no file.
     w->pageStack->setCurrentIndex(47);
     w->ltjjData1 = {{{"600001"}, {"600002"}}, {}, {{"000003"}}};
     w->ui->pushButton_zxg->click();
     QCOMPARE(readAll(out("LBTT.blk")), QByteArray("1600001\n1600002\n0000003\n"));
     w->pageStack->setCurrentIndex(10);
     w->ui->pushButton_zxg->click();
-    QCOMPARE(readAll(out("DTB.blk")), QByteArray());
-    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"导出成功!"}));
+    QCOMPARE(readAll(out("DTB.blk")), QByteArray("<missing>"));
+    QCOMPARE(sortedMessages(), (QStringList{u8"导出成功!", u8"暂无数据!"}));
     closeTimedMessages();
 
     // The theme page writes the shown theme's stocks once each, under the theme's initials, and nothing
@@ -546,8 +541,8 @@ void TestExports::plateTable()
     const QString file = out(QString::fromUtf8(u8"板块2024-01-04.csv"));
     const QString head = QString::fromUtf8(u8"名称,强度,涨幅,总涨停数,涨速,300万大单净额,成交额,主力净额,主力买,主力卖,"
                                            u8"量比,流通市值,代码\r\n");
-    QCOMPARE(gbkText(readAll(file)), head);
-    QCOMPARE(sortedMessages(), QStringList{u8"导出成功!"});
+    QCOMPARE(readAll(file), QByteArray("<missing>"));
+    QCOMPARE(sortedMessages(), QStringList{u8"暂无数据!"});
 
     table->setColumnCount(3);
     table->setRowCount(1);
