@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "common/timedmessage.h"
+#include "mainwindow/views/stocklistgate.h"
 #include "mainwindow/widget.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/sectors/ag.h"
@@ -81,6 +82,8 @@ void runScan(Widget &w, int page)
 {
     const ScanPage *row = scanPageOf(page);
     if (!row || (w.*row->rows).size() >= COMPLETE_ROWS)
+        return;
+    if (!stocklistgate::ready(w))
         return;
     QProgressDialog *dialog = nullptr;
     if (row->dialog) {
