@@ -96,6 +96,7 @@ private slots:
     void aScanStartedMeanwhileWaitsForTheList();
     void withoutAListAScanSaysSoAndAsksNothing_data();
     void withoutAListAScanSaysSoAndAsksNothing();
+    void theReasonsPageNeedsNoList();
     void hotMoneyDetailsWithoutAListAskNothing();
     void aListOlderThanATradingWeekIsMadeAgain_data();
     void aListOlderThanATradingWeekIsMadeAgain();
@@ -214,7 +215,6 @@ void TestStockListWindow::withoutAListAScanSaysSoAndAsksNothing_data()
     QTest::newRow("concepts of every stock, page 26") << "radioButton_A" << 26;
     QTest::newRow("risk scan, page 33") << "radioButton_thsztjj" << 33;
     QTest::newRow("shareholders, page 35") << "radioButton_aggdNum" << 35;
-    QTest::newRow("limit-up reasons, page 36") << "radioButton_agvrnztyy" << 36;
 }
 
 void TestStockListWindow::withoutAListAScanSaysSoAndAsksNothing()
@@ -238,16 +238,29 @@ void TestStockListWindow::withoutAListAScanSaysSoAndAsksNothing()
     QVERIFY(!seen.opened);
     QCOMPARE(window->pageStack->currentIndex(), page);
     // The page's worker was not started, and nothing of a scan was asked (the header's figures are).
-    const QMap<int, QThread *> threads{{26, window->agThread}, {33, window->tdxslbThread},
-                                       {35, window->aggdrsThread}, {36, window->agztyyThread}};
+    const QMap<int, QThread *> threads{{26, window->agThread}, {33, window->tdxslbThread}, {35, window->aggdrsThread}};
     QVERIFY(!threads.value(page)->isRunning());
     for (const QString &t : service.targets())
-        for (const QString &scan : {QStringLiteral("GetStockIDPlate"), QStringLiteral("/bxb/json/"), QStringLiteral("GetGuDong"), agztyy::PATH})
-            QVERIFY2(!t.contains(scan), qPrintable(t));
+        for (const char *scan : {"GetStockIDPlate", "/bxb/json/", "GetGuDong"})
+            QVERIFY2(!t.contains(QLatin1String(scan)), qPrintable(t));
     QCOMPARE(messages.texts(), QStringList{stocklistgate::EMPTY_LIST});
     QCOMPARE(notices, 1);
-    QVERIFY(window->tdxslbRows.isEmpty() && window->aggdrsRows.isEmpty() && window->agRows.isEmpty()
-            && window->agztyyRows.isEmpty());
+    QVERIFY(window->tdxslbRows.isEmpty() && window->aggdrsRows.isEmpty() && window->agRows.isEmpty());
+}
+
+void TestStockListWindow::theReasonsPageNeedsNoList()
+{
+    // Page 36's reasons come whole from one reply, codes and names with them.
+    service.route(LIST_PATH, {}, "{}", 502);
+    service.route(agztyy::PATH, {}, R"({"data":[{"code":"600519","name":"贵州茅台","reason":"白酒"}]})");
+    openWindowAndWaitForTheList();
+    QVERIFY(window->stockDataJson.isEmpty());
+    service.clearRequests();
+    testsupport::ShownMessages messages;
+    choose(window->ui->radioButton_agvrnztyy, DAY);
+    QVERIFY(testsupport::startsAnswered(window.get()));
+    QCOMPARE(service.targetsTo(agztyy::PATH).size(), 1);
+    QVERIFY(!messages.texts().contains(stocklistgate::EMPTY_LIST));
 }
 
 void TestStockListWindow::hotMoneyDetailsWithoutAListAskNothing()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QSaveFile>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPair>
@@ -357,6 +358,14 @@ bool copyDemoFiles()
     const QString demo = FakeService::demoDir() + QStringLiteral("/demo/");
     return QFile::copy(demo + QStringLiteral("stock-data.json"), QStringLiteral("stock-data.json"))
            && QFile::copy(demo + QStringLiteral("myZxg.txt"), QStringLiteral("myZxg.txt"));
+}
+
+bool writeStockList()
+{
+    QSaveFile file(QStringLiteral("stock-data.json"));
+    return file.open(QIODevice::WriteOnly)
+           && file.write(u8"{\"浦发银行\": \"600000\", \"平安银行\": \"000001\", \"宁德时代\": \"300750\"}\n") > 0
+           && file.commit();
 }
 
 QStringList LogCapture::connectWarnings() const
