@@ -356,6 +356,8 @@ void useDemoHosts(const QString &base)
 bool copyDemoFiles()
 {
     const QString demo = FakeService::demoDir() + QStringLiteral("/demo/");
+    // The demo's list takes the place of one the folder was given.
+    QFile::remove(QStringLiteral("stock-data.json"));
     return QFile::copy(demo + QStringLiteral("stock-data.json"), QStringLiteral("stock-data.json"))
            && QFile::copy(demo + QStringLiteral("myZxg.txt"), QStringLiteral("myZxg.txt"));
 }
