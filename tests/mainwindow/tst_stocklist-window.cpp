@@ -25,11 +25,12 @@
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 #include "workers/limitup/agztyy.h"
+#include "workers/quotelist.h"
 
 using testsupport::ProgressSeen;
 
 namespace {
-const QString LIST_PATH = QStringLiteral("/api/qt/clist/get");
+const QString LIST_PATH = quotelist::PATH;
 const QString RISK_PATH = QStringLiteral("/site/pcwebcall_static/bxb/json/%1.json");
 const QString DAY = QStringLiteral("2024-01-04");
 const QByteArray EMPTY_PAGE = R"({"rc":0,"data":{"total":3,"diff":[]}})";
@@ -69,17 +70,13 @@ QStringList listTargets(int pages)
 {
     QStringList out;
     for (int p = 1; p <= pages; ++p)
-        out << LIST_PATH + "?fid=f3&po=1&pz=100&pn=" + QString::number(p);
+        out << quotelist::target(p);
     return out;
 }
 
-// The list requests as sent, without their fixed tail.
 QStringList sentListTargets(const FakeService &service)
 {
-    QStringList out;
-    for (const QString &t : service.targetsTo(LIST_PATH))
-        out << t.left(t.indexOf(QLatin1String("&np=")));
-    return out;
+    return service.targetsTo(LIST_PATH);
 }
 }
 
