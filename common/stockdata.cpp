@@ -2,8 +2,14 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSaveFile>
+
+#include "common/markettime.h"
+#include "common/tradingdays.h"
+#include "common/validate.h"
 
 namespace stockdata {
 
@@ -29,6 +35,35 @@ QJsonObject readStockData(const QString &fileName)
         return {};
     }
     return document.object();
+}
+
+bool isAShareCode(const QString &code)
+{
+    static const QStringList BOARDS{QStringLiteral("60"), QStringLiteral("68"), QStringLiteral("00"),
+                                    QStringLiteral("30"), QStringLiteral("43"), QStringLiteral("83"),
+                                    QStringLiteral("87"), QStringLiteral("88"), QStringLiteral("92")};
+    return validate::isStockCode(code) && BOARDS.contains(code.left(2));
+}
+
+bool needsMaking(const QJsonObject &stocks, const QString &fileName, const QDate &today,
+                 const QStringList &historyDates)
+{
+    if (stocks.isEmpty())
+        return true;
+    const QDateTime written = QFileInfo(fileName).lastModified();
+    if (!written.isValid())
+        return true;
+    const QDate made = markettime::toMarket(written).date();
+    return tradingdays::tradingDaysBetween(made, today, historyDates) >= TRADING_WEEK;
+}
+
+bool writeStockData(const QJsonObject &stocks, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(stocks).toJson(QJsonDocument::Indented));
+    return file.commit();
 }
 
 }

@@ -91,4 +91,32 @@ bool isNewestDay(const QString &date, const QStringList &recentDates)
     return !recentDates.isEmpty() && recentDates.last() == date;
 }
 
+int tradingDaysBetween(const QDate &from, const QDate &to, const QStringList &historyDates)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    QSet<QDate> history;
+    QDate oldest;
+    QDate newest;
+    for (const QString &text : historyDates) {
+        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid())
+            continue;
+        history.insert(day);
+        if (!oldest.isValid() || day < oldest)
+            oldest = day;
+        if (!newest.isValid() || day > newest)
+            newest = day;
+    }
+    // Beyond a few weeks the count no longer matters to anyone.
+    constexpr int FAR = 60;
+    int count = 0;
+    for (QDate day = from.addDays(1); day <= to && from.daysTo(day) <= FAR; day = day.addDays(1)) {
+        const bool covered = oldest.isValid() && day >= oldest && day <= newest;
+        if (covered ? history.contains(day) : day.dayOfWeek() <= 5)
+            ++count;
+    }
+    return count;
+}
+
 }

@@ -30,4 +30,7 @@ QStringList recentDays(const QStringList &historyDates, const QString &toDayDate
 // A chosen date is a trading day when the history holds it or it is the newest day.
 bool isTradingDay(const QString &date, const QStringList &historyDates, const QStringList &recentDates);
 bool isNewestDay(const QString &date, const QStringList &recentDates);
+// The trading days after from, up to and with to: the days the history holds, and the weekdays outside the span it
+// covers (the days after its newest one, or every day without a history, as offline).
+int tradingDaysBetween(const QDate &from, const QDate &to, const QStringList &historyDates);
 }

@@ -74,6 +74,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     buildPages();
     assemblePages();
     connectTimeWindowButtons();
+    makeStockListIfOld();
     // The style sheet lands at the first event-loop pass, once the window is built (set earlier, the pages' widths
     // would follow the plain style and their size hints the sheet). Queued after what the building queued, which
     // then runs before the sheet rather than under it.

@@ -58,6 +58,7 @@ class BRXGXZ;
 class FengKou;
 class FXB;
 class ZLZJTS;
+class StockList;
 class SSDD;
 class PMSL;
 class SCQX;
@@ -1447,16 +1448,30 @@ public:
 
     ZLZJTS *zlzjtsWorker = nullptr;
     QThread *zlzjtsThread = nullptr;
+    // The stock list the whole-market scans walk, made from the same quote list (views/stocklist.cpp).
+    StockList *stockListWorker = nullptr;
+    QThread *stockListThread = nullptr;
+    bool stockListMaking = false;
+    // Asked for by hand: its end tells how many stocks it read and when.
+    bool stockListAsked = false;
     SSDD *ssddWorker = nullptr;
     QThread *ssddThread = nullptr;
 
 signals:
     void startzlzjts(QString types);
+    void startStockList();
+    // The list's making ended, made or not.
+    void stockListDone();
     void startssdd(int types, QString code);
 
 public slots:
     void getzlzjtsFinished(QList<QStringList> allData);
     void getzlzjtsFinished(QJsonObject allData);
+    void makeStockList();
+    // At start: a list missing or older than a trading week is made again, off the start-up.
+    void makeStockListIfOld();
+    void getStockListFinished(QJsonObject stocks, bool written);
+    void handleOptionGPLB();
     void sortTableByColumnZLZJTS(int column);
     void getssddFinished(QList<QStringList> allData);
     void ssddData();

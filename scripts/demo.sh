@@ -39,8 +39,7 @@ if [ ! -s "$ready" ]; then
 fi
 work=$(mktemp -d)
 cd "$work"
-# The stock file of the whole-market pages and the trader details.
-cp "$demo/demo/stock-data.json" .
+# No stock file: the window makes it from the demo's quote list, as in a folder of a first start.
 # A watch list of a dozen demo stocks.
 cp "$demo/demo/myZxg.txt" .
 # The mood chart draws only the curves switched on: the demo starts with all nine on. Page 0's exports take the

@@ -13,6 +13,7 @@
 #include "common/tablerecipe.h"
 #include "mainwindow/dragontiger/hotmoneytables.h"
 #include "mainwindow/views/connections.h"
+#include "mainwindow/views/stocklistgate.h"
 #include "workers/dragontiger/yzdxxd.h"
 
 using namespace hotmoneytables;
@@ -111,7 +112,7 @@ void Widget::yzdx2DetailClicked(int row, int column)
 {
     Q_UNUSED(column)
     const QTableWidgetItem *item = yzdx2Table->item(row, 0);
-    if (!item)
+    if (!item || !stocklistgate::ready(*this))
         return;
     // The stock list maps names to codes; the detail wants codes to names, a later name of a code winning.
     QJsonObject dcAllData;

@@ -81,6 +81,7 @@ QMenu *Widget::buildSettingsMenu()
         connect(usage, SIGNAL(triggered()), this, QByteArray("1" + usageSlot).constData());
     connect(menu->addAction(QStringLiteral("明亮风格")), &QAction::triggered, this, &Widget::handleOptionYS1);
     connect(menu->addAction(QStringLiteral("暗黑风格")), &QAction::triggered, this, &Widget::handleOptionYS2);
+    connect(menu->addAction(QStringLiteral("更新股票列表")), &QAction::triggered, this, &Widget::handleOptionGPLB);
     return menu;
 }
 

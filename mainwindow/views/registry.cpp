@@ -55,6 +55,7 @@
 #include "workers/sentiment/scqx.h"
 #include "workers/sentiment/pmsl.h"
 #include "workers/sentiment/zlzjts.h"
+#include "workers/sentiment/stocklist.h"
 #include "workers/screening/ssdd.h"
 #include "workers/auction/jingjia.h"
 #include "workers/auction/jjfd.h"
@@ -154,6 +155,7 @@ void Widget::createWorkers()
     addWorker(scqxWorker, scqxThread);
     addWorker(pmslWorker, pmslThread);
     addWorker(zlzjtsWorker, zlzjtsThread);
+    addWorker(stockListWorker, stockListThread);
     addWorker(ssddWorker, ssddThread);
     addWorker(jingjiaWorker, jingjiaThread);
     addWorker(jjfdWorker, jjfdThread);
@@ -246,6 +248,7 @@ void Widget::connectStarts()
     connectStart(&Widget::startscqx, scqxWorker, &SCQX::run);
     connectStart(&Widget::startpmsl, pmslWorker, &PMSL::run);
     connectStart(&Widget::startzlzjts, zlzjtsWorker, &ZLZJTS::run);
+    connectStart(&Widget::startStockList, stockListWorker, &StockList::run);
     connectStart(&Widget::startssdd, ssddWorker, &SSDD::run);
     connectStart(&Widget::startJingjia, jingjiaWorker, &JINGJIA::run);
     connectStart(&Widget::startjjfd, jjfdWorker, &JJFD::run);
@@ -384,6 +387,7 @@ void Widget::connectResults()
                   QOverload<QList<QStringList>>::of(&Widget::getzlzjtsFinished));
     connectResult(zlzjtsWorker, QOverload<QJsonObject>::of(&ZLZJTS::zlzjtsFinished),
                   QOverload<QJsonObject>::of(&Widget::getzlzjtsFinished));
+    connect(stockListWorker, &StockList::stockListFinished, this, &Widget::getStockListFinished);
     connectResult(ssddWorker, &SSDD::ssddFinished, &Widget::getssddFinished);
     connectResult(jingjiaWorker, &JINGJIA::jingjiaFinished, &Widget::getjingjiaFinished);
     connectResult(jjfdWorker, &JJFD::jjfdFinished, &Widget::getjjfdFinished);

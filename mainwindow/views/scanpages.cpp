@@ -5,6 +5,7 @@
 
 #include "common/timedmessage.h"
 #include "mainwindow/views/partialpages.h"
+#include "mainwindow/views/stocklistgate.h"
 #include "mainwindow/widget.h"
 #include "workers/limitup/agztyy.h"
 #include "workers/sectors/ag.h"
@@ -53,13 +54,13 @@ const QVector<ScanPage> &scanPages()
          [](Widget &w, QProgressDialog *dialog) {
              QObject::connect(dialog, &QProgressDialog::canceled, w.aggdrsWorker, &AGGDRS::stopWork);
          }},
-        // The reasons of the whole market come in one reply: no dialog.
+        // The reasons of the whole market come in one reply, codes and all: no dialog, and no list needed.
         {36, &Widget::agztyyRows, nullptr, "", nullptr,
          [](Widget &w) {
              emit w.startagztyy(w.stockDataJson);
              w.agztyyThread->start();
          },
-         nullptr},
+         nullptr, false},
     };
     return rows;
 }
@@ -82,6 +83,8 @@ void runScan(Widget &w, int page)
 {
     const ScanPage *row = scanPageOf(page);
     if (!row || (w.*row->rows).size() >= COMPLETE_ROWS)
+        return;
+    if (row->walksList && !stocklistgate::ready(w))
         return;
     QProgressDialog *dialog = nullptr;
     if (row->dialog) {

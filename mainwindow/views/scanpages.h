@@ -29,6 +29,8 @@ struct ScanPage
     void (*start)(Widget &window) = nullptr;
     // Connects the dialog's cancel to the worker's stop slot.
     void (*connectStop)(Widget &window, QProgressDialog *dialog) = nullptr;
+    // The worker walks the stock list: without one the scan is not started.
+    bool walksList = true;
 };
 
 // In page order.

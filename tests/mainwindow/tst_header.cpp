@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -73,6 +75,8 @@ private:
     void setDate(const QString &date);
     Shown shown() const;
     FakeService service;
+    QTemporaryDir folder;
+    QString previousFolder;
     Widget *window = nullptr;
     QStringList history;
     QStringList recent;
@@ -81,6 +85,9 @@ private:
 void TestHeader::initTestCase()
 {
     QVERIFY(service.start());
+    // A folder with a stock list: the window asks the header's figures only.
+    previousFolder = QDir::currentPath();
+    QVERIFY(folder.isValid() && QDir::setCurrent(folder.path()) && testsupport::writeStockList());
     testsupport::useFakeHosts(service);
     service.route(QStringLiteral("/vrnGetCode/"), {}, REVIEW_INDEX);
     FailureNotifier::setPresenter([](const QString &, int) {});
@@ -96,6 +103,7 @@ void TestHeader::cleanupTestCase()
 {
     delete window;
     Clock::reset();
+    QDir::setCurrent(previousFolder);
 }
 
 void TestHeader::init()

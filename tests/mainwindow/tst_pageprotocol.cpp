@@ -170,11 +170,16 @@ private slots:
 private:
     OwnedWindow makeWindow();
     FakeService service;
+    QTemporaryDir folder;
+    QString previousFolder;
 };
 
 void TestPageProtocol::initTestCase()
 {
     QVERIFY(service.start());
+    // A folder with a stock list: a window starts no worker of its own.
+    previousFolder = QDir::currentPath();
+    QVERIFY(folder.isValid() && QDir::setCurrent(folder.path()) && testsupport::writeStockList());
     testsupport::useFakeHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
 }
@@ -182,6 +187,7 @@ void TestPageProtocol::initTestCase()
 void TestPageProtocol::cleanupTestCase()
 {
     Clock::reset();
+    QDir::setCurrent(previousFolder);
 }
 
 void TestPageProtocol::init()

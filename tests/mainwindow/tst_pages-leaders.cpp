@@ -20,6 +20,7 @@
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/stocklistgate.h"
 #include "mainwindow/widget.h"
 #include "support/pagetest.h"
 
@@ -73,7 +74,7 @@ private slots:
 
     void conceptRowsKeepTheirOrder();
     void scanShowsItsProgressAndCloses();
-    void emptyStockFileClosesTheDialogAtOnce();
+    void emptyStockFileStartsNoScan();
     void cancelStopsTheScanWithTheRowsSoFar();
     void completeScanIsNotRepeated();
 
@@ -303,18 +304,20 @@ void TestPagesLeaders::scanShowsItsProgressAndCloses()
     QCOMPARE(failures, 0);
 }
 
-void TestPagesLeaders::emptyStockFileClosesTheDialogAtOnce()
+void TestPagesLeaders::emptyStockFileStartsNoScan()
 {
     window->stockDataJson = QJsonObject();
     window->agRows.clear();
-    QElapsedTimer timer;
-    timer.start();
+    const int shown = window->agTable->rowCount();
+    const testsupport::ShownMessages messages;
     const ProgressSeen seen = scanWith();
-    QVERIFY(!seen.stuck);
-    QVERIFY(timer.elapsed() < 5000);
-    QVERIFY(!window->agProgress->isVisible());
-    QCOMPARE(window->agTable->rowCount(), 0);
+    // No scan of a market of nothing: no dialog, no empty result, the word of its own.
+    QVERIFY(!seen.opened);
+    QCOMPARE(messages.texts(), QStringList{stocklistgate::EMPTY_LIST});
+    QVERIFY(testsupport::startsAnswered(window.get()));
+    QCOMPARE(window->agTable->rowCount(), shown);
     QVERIFY(targetsTo(vrn::PATH, "GetStockIDPlate").isEmpty());
+    QCOMPARE(failures, 0);
 }
 
 void TestPagesLeaders::cancelStopsTheScanWithTheRowsSoFar()

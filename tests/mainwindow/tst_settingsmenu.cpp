@@ -326,7 +326,7 @@ void TestSettingsMenu::settingsMenuEntries()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList{"隐藏快捷键", "字体大小", "使用说明", "明亮风格", "暗黑风格"}));
+    QCOMPARE(texts, (QStringList{"隐藏快捷键", "字体大小", "使用说明", "明亮风格", "暗黑风格", "更新股票列表"}));
     QMenu *hotKeyMenu = menu->actions().at(0)->menu();
     QVERIFY(hotKeyMenu);
     QCOMPARE(hotKeyMenu->actions().size(), 1);

@@ -175,8 +175,9 @@ void TestStartup::startupRequestsAndLists()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
     QList<RecordedRequest> own;
+    // Without a stock file the list is made beside the start-up, not among its requests (tst_stocklist-window).
     for (const RecordedRequest &r : service.requests())
-        if (r.path != "/update.json")
+        if (r.path != "/update.json" && r.path != "/api/qt/clist/get")
             own.append(r);
     QCOMPARE(own.size(), 2);
     // Sent together under one deadline: they may arrive in either order.

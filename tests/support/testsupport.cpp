@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QSaveFile>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPair>
@@ -355,8 +356,18 @@ void useDemoHosts(const QString &base)
 bool copyDemoFiles()
 {
     const QString demo = FakeService::demoDir() + QStringLiteral("/demo/");
+    // The demo's list takes the place of one the folder was given.
+    QFile::remove(QStringLiteral("stock-data.json"));
     return QFile::copy(demo + QStringLiteral("stock-data.json"), QStringLiteral("stock-data.json"))
            && QFile::copy(demo + QStringLiteral("myZxg.txt"), QStringLiteral("myZxg.txt"));
+}
+
+bool writeStockList()
+{
+    QSaveFile file(QStringLiteral("stock-data.json"));
+    return file.open(QIODevice::WriteOnly)
+           && file.write(u8"{\"浦发银行\": \"600000\", \"平安银行\": \"000001\", \"宁德时代\": \"300750\"}\n") > 0
+           && file.commit();
 }
 
 QStringList LogCapture::connectWarnings() const

@@ -118,8 +118,10 @@ private:
 // asked some queries the first is asked too and answers them in another shape), the HTML views' pictures from it.
 void useDemoHosts(const FakeService &service);
 void useDemoHosts(const QString &base);
-// Puts the demo's stock file and watch list into the working folder, as scripts/demo.sh does.
+// Puts the demo's stock file and watch list into the working folder.
 bool copyDemoFiles();
+// Puts a small stock list, written now, into the working folder: a window opened there reads it and makes none.
+bool writeStockList();
 
 // Collects every debug, warning and critical line while alive; optionally fails on "QObject::connect" warnings.
 class LogCapture

@@ -140,7 +140,8 @@ bool WindowFixture::enterFixture(const QDateTime &now)
         return false;
     folder.reset(new QTemporaryDir);
     previousFolder = QDir::currentPath();
-    if (!folder->isValid() || !QDir::setCurrent(folder->path()))
+    // A folder with a stock list, as a user's after the first start: the window makes none.
+    if (!folder->isValid() || !QDir::setCurrent(folder->path()) || !writeStockList())
         return false;
     useFakeHosts(service);
     FailureNotifier::setPresenter([](const QString &, int) {});
