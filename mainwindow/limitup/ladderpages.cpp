@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/helpers.h"
+#include "common/stylesheets.h"
 #include "common/tablerecipe.h"
 #include "common/textcap.h"
 #include "mainwindow/sorting/sorttable.h"
@@ -329,6 +330,7 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
     table->clearContents();
     table->setRowCount(0);
     table->setRowCount(rows.size());
+    const CellsToldOnce told(table);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         for (int c = 0; c < table->columnCount(); ++c) {
@@ -354,7 +356,7 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
     const QList<QGroupBox *> &boxes = level ? ltjjGroupBoxes1 : ltjjGroupBoxes2;
     if (QGroupBox *box = boxes.value(index)) {
         box->setTitle(countedTitle(box->title(), rows.size()));
-        box->setStyleSheet(level ? LEVEL_BOX_FILLED : FAILED_BOX_FILLED);
+        stylesheets::change(box, level ? LEVEL_BOX_FILLED : FAILED_BOX_FILLED);
     }
 }
 

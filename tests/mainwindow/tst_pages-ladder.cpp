@@ -86,6 +86,18 @@ QStringList level(const QString &code, const QString &name, const QString &secs,
 {
     return {code, name, secs, amount, reason};
 }
+// Counts the style changes of the widgets it watches (a set style sheet repolishes the widget and all in it).
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
 } // namespace
 
 class TestPagesLadder : public QObject, private testsupport::WindowFixture
@@ -113,6 +125,7 @@ private slots:
     void ladderFillStylesSectionsAndRates();
     void ladderFillOfEmptyDay();
     void performanceFillSortsColoursAndTitles();
+    void performanceRefillRestylesNoBox();
     void performanceFillFollowsRememberedColumns_data();
     void performanceFillFollowsRememberedColumns();
     void performanceHeaderClickSortsWholeGroup();
@@ -745,6 +758,31 @@ void TestPagesLadder::clickMarksEqualTexts()
     emit window->ltjj1Table->itemClicked(window->ltjj1Table->item(0, 4));
     QCOMPARE(window->ltjj3Table->item(0, 4)->background().color(), blue);
     QCOMPARE(window->ltjj3Table->item(1, 4)->background().style(), Qt::NoBrush);
+}
+
+void TestPagesLadder::performanceRefillRestylesNoBox()
+{
+    const QString early = QString::number(QDateTime(QDate(2024, 5, 17), QTime(9, 31, 5), Qt::OffsetFromUTC, 8 * 3600).toSecsSinceEpoch());
+    Groups data1(5);
+    data1[0] << level("600010", "早", early, "0", "机器人(12)");
+    Groups data2(5);
+    data2[0] << QStringList{"600020", "跌", "10", "-3.2", "9000万", "题材"};
+    window->getltjjFinished(data1, data2);
+    StyleChanges changes;
+    for (QGroupBox *box : window->ltjjGroupBoxes1 + window->ltjjGroupBoxes2) {
+        box->installEventFilter(&changes);
+        for (QWidget *inner : box->findChildren<QWidget *>())
+            inner->installEventFilter(&changes);
+    }
+    data1[1] << level("300010", "晚", early, "1.25亿", "芯片(9)");
+    window->getltjjFinished(data1, data2);
+    QCOMPARE(changes.count, 0);
+    QCOMPARE(window->ltjj2GroupBox->title(), QStringLiteral("二板:(1)"));
+    QCOMPARE(window->ltjj2Table->item(0, 0)->text(), QStringLiteral("300010"));
+    QCOMPARE(window->ltjj2GroupBox->styleSheet(),
+             QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold; }"));
+    QCOMPARE(window->ltjj2_GroupBox->styleSheet(),
+             QStringLiteral("QGroupBox { color: rgb(66, 159, 0);font-size: 15px; font-weight: bold;}"));
 }
 
 QTEST_MAIN(TestPagesLadder)
