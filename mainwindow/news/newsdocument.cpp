@@ -313,6 +313,10 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
             wanted.append(j);
         }
     }
+    // Each new item read beside its edges costs more than its part of a whole write: a page of mostly new items is
+    // written whole.
+    if (2 * wanted.size() > page.items.size())
+        return false;
     const QHash<int, Piece> pieces = piecesOf(doc, page, wanted);
     for (const Piece &piece : pieces)
         if (piece.blockFormats.isEmpty())
@@ -368,6 +372,86 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     return true;
 }
 
+// The characters of an item's text but for white space, as the document holds them: its markup left out, its
+// character references read. False for a reference this reading does not know.
+bool itemCharacters(const QString &html, QString *out)
+{
+    out->clear();
+    for (int i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            const int end = html.indexOf(QLatin1Char('>'), i);
+            if (end < 0)
+                return false;
+            i = end;
+            continue;
+        }
+        if (c != QLatin1Char('&')) {
+            if (!c.isSpace())
+                out->append(c);
+            continue;
+        }
+        const int end = html.indexOf(QLatin1Char(';'), i);
+        if (end < 0)
+            return false;
+        const QStringRef name = html.midRef(i + 1, end - i - 1);
+        QChar read;
+        if (name == QLatin1String("amp"))
+            read = QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            read = QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            read = QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            read = QLatin1Char('"');
+        else if (name == QLatin1String("apos") || name == QLatin1String("#39"))
+            read = QLatin1Char('\'');
+        else if (name == QLatin1String("nbsp"))
+            read = QChar(0x00a0);
+        else
+            return false;
+        if (!read.isSpace())
+            out->append(read);
+        i = end;
+    }
+    return true;
+}
+
+// After a whole write: which blocks each item left, found by the items' characters in the blocks' texts. Items
+// are block-level, so a block holds the text of one item; a block with no text where one item ends and the next
+// begins could be of either, and then nothing is known (empty).
+QVector<int> blocksOfWholePage(const QTextDocument *doc, const ItemPage &page)
+{
+    QVector<int> blocks(page.items.size(), 0);
+    QString wanted;
+    QTextBlock block = doc->begin();
+    for (int j = 0; j < page.items.size(); ++j) {
+        if (!itemCharacters(page.items.at(j), &wanted) || wanted.isEmpty())
+            return {};
+        int matched = 0;
+        while (matched < wanted.size()) {
+            if (!block.isValid())
+                return {};
+            const QString text = block.text();
+            const int before = matched;
+            for (const QChar c : text) {
+                if (c.isSpace())
+                    continue;
+                if (matched >= wanted.size() || wanted.at(matched) != c)
+                    return {};
+                ++matched;
+            }
+            if (before == 0 && matched == 0)
+                return {};
+            ++blocks[j];
+            block = block.next();
+        }
+    }
+    if (block.isValid())
+        return {};
+    return blocks;
+}
+
 void writePending(QTextBrowser *view)
 {
     PendingWrite *pending = stateOf<PendingWrite>(view);
@@ -420,10 +504,17 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         written = writeItems(view, shown, page, true);
     view->setUpdatesEnabled(true);
     bar->setValue(position);
-    if (!written) {
-        shown->revision = -1;
-        showPage(view, page.head + page.items.join(QString()) + page.tail);
-    }
+    if (written)
+        return;
+    shown->revision = -1;
+    showPage(view, page.head + page.items.join(QString()) + page.tail);
+    // The next write edits the page written whole, where its items can be told apart.
+    const QVector<int> blocks = blocksOfWholePage(doc, page);
+    if (blocks.isEmpty())
+        return;
+    shown->page = page;
+    shown->blocks = blocks;
+    shown->revision = doc->revision();
 }
 
 bool laidOut(QTextBrowser *view)

@@ -102,6 +102,7 @@ private slots:
     void newsRefreshIsOneFreshWrite_data();
     void newsRefreshIsOneFreshWrite();
     void newsRefreshEditsOnlyTheFlashesThatChanged();
+    void mostlyNewFlashesAreWrittenWholeAndThenEdited();
     void hollowFlashesComingAndGoingReadAsAFreshWrite();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
@@ -337,6 +338,45 @@ void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
              qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
     InertTextBrowser fresh;
     fresh.document()->setDefaultFont(doc->defaultFont());
+    fresh.setHtml(newstables::newsPage(window->dfcfNews));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+}
+
+// A refresh that brings more new flashes than it keeps is one whole write (reading each new flash on its own costs
+// more); the refresh after it edits that page again.
+void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
+{
+    window->dfcfNews.clear();
+    for (const QStringList &row : flashes(0, 50))
+        window->getttxwFinished({row}, "dc");
+    written();
+    QTextDocument *doc = window->dcNewsBrowser->document();
+    QVector<QVector<int>> changes;
+    const QMetaObject::Connection counting = connect(
+        doc, &QTextDocument::contentsChange, this, [&changes](int at, int removed, int added) {
+            changes.append({at, removed, added});
+        });
+    const int before = doc->characterCount();
+    for (const QStringList &row : flashes(50, 90))
+        window->getttxwFinished({row}, "dc");
+    written();
+    // Emptied, then written.
+    QCOMPARE(changes, (QVector<QVector<int>>{{0, before, 0}, {0, 0, doc->characterCount()}}));
+    InertTextBrowser fresh;
+    fresh.document()->setDefaultFont(doc->defaultFont());
+    fresh.setHtml(newstables::newsPage(window->dfcfNews));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+
+    changes.clear();
+    for (const QStringList &row : flashes(90, 93))
+        window->getttxwFinished({row}, "dc");
+    written();
+    disconnect(counting);
+    int added = 0;
+    for (const QVector<int> &change : qAsConst(changes))
+        added += change.at(2);
+    QVERIFY2(added > 0 && added * 5 < doc->characterCount(),
+             qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
     fresh.setHtml(newstables::newsPage(window->dfcfNews));
     QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
 }
