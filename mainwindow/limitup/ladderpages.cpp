@@ -53,7 +53,9 @@ const QColor SECTION_BACKGROUND(251, 100, 75);
 const QColor LIMIT_TIME(227, 76, 29);
 const QColor REASON(227, 132, 0);
 
-// Construction and fill write the level boxes' sheet with a different spacing; both are kept as they were.
+// Construction and fill write the level boxes' sheet with a different spacing; both are kept as they were. A fill
+// sets its sheet only where it says something else (each set repolishes the box and its table): the boxes keep the
+// construction's.
 const QString LEVEL_BOX_SHEET = QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold;}");
 const QString FAILED_BOX_SHEET = QStringLiteral("QGroupBox { color: rgb(66, 159, 0); font-size: 15px;font-weight: bold;}");
 const QString LEVEL_BOX_FILLED =
