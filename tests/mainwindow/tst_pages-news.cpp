@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <memory>
 
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -80,6 +84,32 @@ protected:
     }
 };
 
+// What the view's viewport is painted with.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// The window's pixels of the widget as its backing store holds them (offscreen, an image).
+QImage storedPixels(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const auto *store = static_cast<const QImage *>(window->backingStore()->paintDevice());
+    const qreal scale = store->devicePixelRatio();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)) * scale, widget->size() * scale);
+    return store->copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
 Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
 {
     return {{code, "股", change, day, days, "1", "2", "3", "详情", hit}};
@@ -103,6 +133,8 @@ private slots:
     void newsRefreshIsOneFreshWrite();
     void newsRefreshEditsOnlyTheFlashesThatChanged();
     void mostlyNewFlashesAreWrittenWholeAndThenEdited();
+    void aRefreshPaintsWhatMovedAsAWholePaintWould_data();
+    void aRefreshPaintsWhatMovedAsAWholePaintWould();
     void hollowFlashesComingAndGoingReadAsAFreshWrite();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
@@ -352,10 +384,11 @@ void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
     written();
     QTextDocument *doc = window->dcNewsBrowser->document();
     QVector<QVector<int>> changes;
-    const QMetaObject::Connection counting = connect(
-        doc, &QTextDocument::contentsChange, this, [&changes](int at, int removed, int added) {
-            changes.append({at, removed, added});
-        });
+    // Gone with this case, whichever way it ends.
+    QObject counting;
+    connect(doc, &QTextDocument::contentsChange, &counting, [&changes](int at, int removed, int added) {
+        changes.append({at, removed, added});
+    });
     const int before = doc->characterCount();
     for (const QStringList &row : flashes(50, 90))
         window->getttxwFinished({row}, "dc");
@@ -371,7 +404,6 @@ void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
     for (const QStringList &row : flashes(90, 93))
         window->getttxwFinished({row}, "dc");
     written();
-    disconnect(counting);
     int added = 0;
     for (const QVector<int> &change : qAsConst(changes))
         added += change.at(2);
@@ -379,6 +411,61 @@ void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
              qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
     fresh.setHtml(newstables::newsPage(window->dfcfNews));
     QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+}
+
+void TestPagesNews::aRefreshPaintsWhatMovedAsAWholePaintWould_data()
+{
+    QTest::addColumn<bool>("halfway");
+    QTest::newRow("at the top") << false;
+    QTest::newRow("scrolled halfway") << true;
+}
+
+// New flashes at the top move every shown line by their height: the lines are moved on the screen, only the rest is
+// painted, and the view shows what a whole paint shows.
+void TestPagesNews::aRefreshPaintsWhatMovedAsAWholePaintWould()
+{
+    QFETCH(bool, halfway);
+    // A window on a large desktop.
+    window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins());
+    window->resize(1600, 900);
+    window->show();
+    const auto hidden = qScopeGuard([this] { window->hide(); });
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->ui->radioButton_ttxw->setChecked(true);
+    QTextBrowser *view = window->dcNewsBrowser;
+    QWidget *viewport = view->viewport();
+    QTRY_VERIFY(viewport->height() > 200);
+    // The services answer their last 50 flashes newest first: three new ones come in at the top and the three oldest
+    // go at the bottom.
+    const auto newestFirst = [](int from) {
+        Rows rows = flashes(from, from + 50);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    window->dfcfNews.clear();
+    window->getttxwFinished(newestFirst(0), "dc");
+    written();
+    QTRY_VERIFY(newsdocument::laidOut(view));
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > viewport->height());
+    bar->setValue(halfway ? bar->maximum() / 2 : 0);
+    {
+        PaintedRegion settled(viewport);
+        viewport->update();
+        QTRY_VERIFY(!settled.painted.isEmpty());
+    }
+    PaintedRegion region(viewport);
+    window->getttxwFinished(newestFirst(3), "dc");
+    written();
+    QTRY_VERIFY(!region.painted.isEmpty());
+    // The lines that stayed in view were moved, not painted.
+    const QRegion unpainted = QRegion(viewport->rect()).subtracted(region.painted);
+    QVERIFY2(unpainted.boundingRect().height() > 40,
+             qPrintable(QStringLiteral("painted %1x%2").arg(region.painted.boundingRect().width())
+                            .arg(region.painted.boundingRect().height())));
+    const QImage shown = storedPixels(viewport);
+    viewport->repaint();
+    QCOMPARE(shown, storedPixels(viewport));
 }
 
 // Answers as hollow services send them, one after another: flashes with one, two or all parts empty come, move and
