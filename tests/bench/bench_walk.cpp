@@ -365,6 +365,19 @@ double ninetieth(QVector<double> values)
     return values.at(std::min(int(values.size()), int(values.size() * 9 + 9) / 10) - 1);
 }
 
+// The writes come a pass or two after the last reply, the rest of a long page a few passes later; then its paint.
+void untilShown(const Widget &window)
+{
+    QTest::qWait(50);
+    testsupport::waitUntil(
+        [&] {
+            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
+                   && newsdocument::laidOut(window.dcNewsBrowser);
+        },
+        60000);
+    QTest::qWait(50);
+}
+
 struct Refresh
 {
     double longest;
@@ -390,15 +403,7 @@ Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, 
     const double spentBefore = timedApp()->spent();
     timedApp()->timed([&] { emit window.startttxw(); });
     testsupport::waitUntil([&] { return news.requests() >= asked + 3 && SerialRuns::underWay() == 0; }, 60000);
-    // The writes come a pass or two after the last reply, the rest of a long page a few passes later.
-    QTest::qWait(50);
-    testsupport::waitUntil(
-        [&] {
-            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
-                   && newsdocument::laidOut(window.dcNewsBrowser);
-        },
-        60000);
-    QTest::qWait(50);
+    untilShown(window);
     const double longest = meter.take();
     const double total = timedApp()->spent() - spentBefore;
 #ifdef CALLGRIND_STOP_INSTRUMENTATION
@@ -449,14 +454,7 @@ Refresh wholeWrite(Widget &window, PassMeter &meter, bool instrumented)
         for (const auto &v : views)
             newsdocument::showPage(v.view, newstables::newsPage(v.kept) + QLatin1Char(' '));
     });
-    QTest::qWait(50);
-    testsupport::waitUntil(
-        [&] {
-            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
-                   && newsdocument::laidOut(window.dcNewsBrowser);
-        },
-        60000);
-    QTest::qWait(50);
+    untilShown(window);
     const double longest = meter.take();
     const double total = timedApp()->spent() - spentBefore;
     if (instrumented)

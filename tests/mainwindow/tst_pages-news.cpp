@@ -68,6 +68,14 @@ void written()
     QCoreApplication::sendPostedEvents();
 }
 
+// East Money's answer as its worker sends it, a flash a signal, then the view's write.
+void answerOneByOne(Widget *window, const Rows &rows)
+{
+    for (const QStringList &row : rows)
+        window->getttxwFinished({row}, "dc");
+    written();
+}
+
 // The widths a view's page was laid out at: the viewport's, at each of its resizes.
 class ViewportWidths : public QObject
 {
@@ -355,16 +363,12 @@ void TestPagesNews::newsRefreshIsOneFreshWrite()
 void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
 {
     window->dfcfNews.clear();
-    for (const QStringList &row : flashes(0, 50))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(0, 50));
     QTextDocument *doc = window->dcNewsBrowser->document();
     int added = 0;
     const QMetaObject::Connection counting = connect(doc, &QTextDocument::contentsChange, this,
                                                      [&added](int, int, int n) { added += n; });
-    for (const QStringList &row : flashes(50, 53))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(50, 53));
     disconnect(counting);
     QVERIFY2(added > 0 && added * 5 < doc->characterCount(),
              qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
@@ -379,9 +383,7 @@ void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
 void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
 {
     window->dfcfNews.clear();
-    for (const QStringList &row : flashes(0, 50))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(0, 50));
     QTextDocument *doc = window->dcNewsBrowser->document();
     QVector<QVector<int>> changes;
     // Gone with this case, whichever way it ends.
@@ -390,9 +392,7 @@ void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
         changes.append({at, removed, added});
     });
     const int before = doc->characterCount();
-    for (const QStringList &row : flashes(50, 90))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(50, 90));
     // Emptied, then written.
     QCOMPARE(changes, (QVector<QVector<int>>{{0, before, 0}, {0, 0, doc->characterCount()}}));
     InertTextBrowser fresh;
@@ -401,9 +401,7 @@ void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
     QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
 
     changes.clear();
-    for (const QStringList &row : flashes(90, 93))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(90, 93));
     int added = 0;
     for (const QVector<int> &change : qAsConst(changes))
         added += change.at(2);
