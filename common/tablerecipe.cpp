@@ -251,6 +251,8 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableD
     QVector<Rule> rules(columns);
     for (int c = 0; c < columns; ++c)
         rules[c] = columnRule(c, desc);
+    // Each cell set would tell the views of its one cell: most of a refill of a few thousand cells.
+    const CellsToldOnce told(table);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         const int n = qMin(columns, row.size());

@@ -65,7 +65,7 @@ private:
 };
 
 // Replaces the table's rows in one pass: row count set once, the items there reused, painting held back while
-// filling. Leaves the table's own sorting off and its sort indicator as it is: the caller sorts the rows it keeps
+// filling, the views told once of every cell (CellsToldOnce). Leaves the table's own sorting off and its sort indicator as it is: the caller sorts the rows it keeps
 // (turning a table's sorting off would also hide its indicator).
 void fillTable(QTableWidget *table, const QList<QStringList> &rows, const TableDesc &desc);
 

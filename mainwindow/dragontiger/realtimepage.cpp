@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "common/stylesheets.h"
 #include "common/tablerecipe.h"
 #include "common/timedmessage.h"
 #include "common/vrnapi.h"
@@ -64,7 +65,7 @@ void Widget::buildSslhPage(QWidget *page)
 
 void Widget::setSslhBusy(bool busy)
 {
-    sslhGenerateButton->setStyleSheet(busy ? BUSY_STYLE : IDLE_STYLE);
+    stylesheets::change(sslhGenerateButton, busy ? BUSY_STYLE : IDLE_STYLE);
     sslhGenerateButton->setEnabled(!busy);
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/helpers.h"
+#include "common/stylesheets.h"
 #include "common/tablerecipe.h"
 #include "common/textcap.h"
 #include "mainwindow/sorting/sorttable.h"
@@ -52,7 +53,9 @@ const QColor SECTION_BACKGROUND(251, 100, 75);
 const QColor LIMIT_TIME(227, 76, 29);
 const QColor REASON(227, 132, 0);
 
-// Construction and fill write the level boxes' sheet with a different spacing; both are kept as they were.
+// Construction and fill write the level boxes' sheet with a different spacing; both are kept as they were. A fill
+// sets its sheet only where it says something else (each set repolishes the box and its table): the boxes keep the
+// construction's.
 const QString LEVEL_BOX_SHEET = QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold;}");
 const QString FAILED_BOX_SHEET = QStringLiteral("QGroupBox { color: rgb(66, 159, 0); font-size: 15px;font-weight: bold;}");
 const QString LEVEL_BOX_FILLED =
@@ -329,6 +332,7 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
     table->clearContents();
     table->setRowCount(0);
     table->setRowCount(rows.size());
+    const CellsToldOnce told(table);
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         for (int c = 0; c < table->columnCount(); ++c) {
@@ -354,7 +358,7 @@ void Widget::fillLtjjTable(int group, int index, QTableWidget *table, const QLis
     const QList<QGroupBox *> &boxes = level ? ltjjGroupBoxes1 : ltjjGroupBoxes2;
     if (QGroupBox *box = boxes.value(index)) {
         box->setTitle(countedTitle(box->title(), rows.size()));
-        box->setStyleSheet(level ? LEVEL_BOX_FILLED : FAILED_BOX_FILLED);
+        stylesheets::change(box, level ? LEVEL_BOX_FILLED : FAILED_BOX_FILLED);
     }
 }
 

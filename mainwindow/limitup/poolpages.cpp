@@ -101,6 +101,7 @@ void fillPool(QTableWidget *table, const QList<QStringList> &rows, const Styles 
         table->setRowCount(rows.size());
     const int shown = qMin(rows.size(), table->rowCount());
     const int columns = qMin(table->columnCount(), cells.size());
+    const CellsToldOnce told(table);
     for (int r = 0; r < shown; ++r) {
         const QStringList &row = rows.at(r);
         for (int c = 0; c < columns; ++c) {

@@ -12,6 +12,8 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
+#include <cmath>
+
 #include <vector>
 
 #include "common/textcap.h"
@@ -104,6 +106,8 @@ public:
     ItemPage page;
     QVector<int> blocks;
     int revision = -1;
+    // For each item of the last edit, the earlier item it kept (-1 for one put in).
+    QVector<int> keptFrom;
 };
 
 // One item as the document holds it in its place: its blocks' text and formats. Qt reads an empty text of an item
@@ -313,6 +317,10 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
             wanted.append(j);
         }
     }
+    // Each new item read beside its edges costs more than its part of a whole write: a page of mostly new items is
+    // written whole.
+    if (2 * wanted.size() > page.items.size())
+        return false;
     const QHash<int, Piece> pieces = piecesOf(doc, page, wanted);
     for (const Piece &piece : pieces)
         if (piece.blockFormats.isEmpty())
@@ -359,12 +367,211 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
             fill();
     }
     emit view->textChanged();
+    shown->keptFrom = QVector<int>(page.items.size(), -1);
+    for (const auto &pair : kept)
+        if (pair.second < page.items.size())
+            shown->keptFrom[pair.second] = pair.first;
     shown->page = page;
     shown->blocks = blocks;
     int total = 0;
     for (int n : blocks)
         total += n;
     shown->revision = total == doc->blockCount() ? doc->revision() : -1;
+    return true;
+}
+
+// The characters of an item's text but for white space, as the document holds them: its markup left out, its
+// character references read. False for a reference this reading does not know.
+bool itemCharacters(const QString &html, QString *out)
+{
+    out->clear();
+    for (int i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            const int end = html.indexOf(QLatin1Char('>'), i);
+            if (end < 0)
+                return false;
+            i = end;
+            continue;
+        }
+        if (c != QLatin1Char('&')) {
+            if (!c.isSpace())
+                out->append(c);
+            continue;
+        }
+        const int end = html.indexOf(QLatin1Char(';'), i);
+        if (end < 0)
+            return false;
+        const QStringRef name = html.midRef(i + 1, end - i - 1);
+        QChar read;
+        if (name == QLatin1String("amp"))
+            read = QLatin1Char('&');
+        else if (name == QLatin1String("lt"))
+            read = QLatin1Char('<');
+        else if (name == QLatin1String("gt"))
+            read = QLatin1Char('>');
+        else if (name == QLatin1String("quot"))
+            read = QLatin1Char('"');
+        else if (name == QLatin1String("apos") || name == QLatin1String("#39"))
+            read = QLatin1Char('\'');
+        else if (name == QLatin1String("nbsp"))
+            read = QChar(0x00a0);
+        else
+            return false;
+        if (!read.isSpace())
+            out->append(read);
+        i = end;
+    }
+    return true;
+}
+
+// After a whole write: which blocks each item left, found by the items' characters in the blocks' texts. Items
+// are block-level, so a block holds the text of one item; a block with no text where one item ends and the next
+// begins could be of either, and then nothing is known (empty).
+QVector<int> blocksOfWholePage(const QTextDocument *doc, const ItemPage &page)
+{
+    QVector<int> blocks(page.items.size(), 0);
+    QString wanted;
+    QTextBlock block = doc->begin();
+    for (int j = 0; j < page.items.size(); ++j) {
+        if (!itemCharacters(page.items.at(j), &wanted) || wanted.isEmpty())
+            return {};
+        int matched = 0;
+        while (matched < wanted.size()) {
+            if (!block.isValid())
+                return {};
+            const QString text = block.text();
+            const int before = matched;
+            for (const QChar c : text) {
+                if (c.isSpace())
+                    continue;
+                if (matched >= wanted.size() || wanted.at(matched) != c)
+                    return {};
+                ++matched;
+            }
+            if (before == 0 && matched == 0)
+                return {};
+            ++blocks[j];
+            block = block.next();
+        }
+    }
+    if (block.isValid())
+        return {};
+    return blocks;
+}
+
+// Where the view's shown items lie before an edit: the items in view, each from the top of its first block to the
+// bottom of its last, in document pixels.
+struct ItemsInView
+{
+    bool known = false;
+    int top = 0;
+    QSize viewport;
+    int firstItem = 0;
+    QVector<QPair<qreal, qreal>> extents;
+};
+
+QPair<qreal, qreal> extentOf(const QTextDocument *doc, const QTextBlock &first, const QTextBlock &last)
+{
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    return {layout->blockBoundingRect(first).top(), layout->blockBoundingRect(last).bottom()};
+}
+
+// Only a page taller than the view, whose items are known block by block, scrolled only up and down.
+ItemsInView itemsInView(QTextBrowser *view, const ShownItems *shown)
+{
+    ItemsInView in;
+    const QTextDocument *doc = view->document();
+    const QWidget *viewport = view->viewport();
+    if (shown->revision != doc->revision() || view->horizontalScrollBar()->value() != 0 || !laidOut(view))
+        return in;
+    in.top = view->verticalScrollBar()->value();
+    in.viewport = viewport->size();
+    if (doc->size().height() < in.top + in.viewport.height())
+        return in;
+    QTextBlock block = doc->begin();
+    for (int i = 0; i < shown->blocks.size() && block.isValid(); ++i) {
+        const QTextBlock first = block;
+        for (int b = 1; b < shown->blocks.at(i) && block.isValid(); ++b)
+            block = block.next();
+        if (!block.isValid())
+            return in;
+        const QPair<qreal, qreal> extent = extentOf(doc, first, block);
+        block = block.next();
+        if (extent.second < in.top)
+            continue;
+        if (in.extents.isEmpty())
+            in.firstItem = i;
+        in.extents.append(extent);
+        if (extent.second >= in.top + in.viewport.height())
+            break;
+    }
+    in.known = !in.extents.isEmpty();
+    return in;
+}
+
+// After an edit: the items that stayed in view, moved all by the same whole pixels, are moved on the screen as
+// they are (the new flashes come in at the top and every shown line moves by their height); the rest of the view
+// is painted. False where that cannot be told: the view is then painted whole.
+bool paintWhatMoved(QTextBrowser *view, const ShownItems *shown, const ItemsInView &before)
+{
+    QWidget *viewport = view->viewport();
+    const QTextDocument *doc = view->document();
+    if (!before.known || shown->revision != doc->revision() || viewport->size() != before.viewport
+        || view->verticalScrollBar()->value() != before.top || view->horizontalScrollBar()->value() != 0)
+        return false;
+    // The longest run of items in view kept next to one another.
+    const int last = before.firstItem + before.extents.size() - 1;
+    int runFrom = -1;
+    int runLength = 0;
+    for (int j = 0; j < shown->keptFrom.size(); ++j) {
+        const int i = shown->keptFrom.at(j);
+        if (i < before.firstItem || i > last)
+            continue;
+        int n = 1;
+        while (j + n < shown->keptFrom.size() && shown->keptFrom.at(j + n) == i + n && i + n <= last)
+            ++n;
+        if (n > runLength) {
+            runFrom = j;
+            runLength = n;
+        }
+        j += n - 1;
+    }
+    if (runLength == 0)
+        return false;
+    QTextBlock block = doc->begin();
+    for (int j = 0; j < runFrom && block.isValid(); ++j)
+        for (int b = 0; b < shown->blocks.at(j); ++b)
+            block = block.next();
+    const QTextBlock first = block;
+    for (int j = runFrom; j < runFrom + runLength; ++j)
+        for (int b = (j == runFrom ? 1 : 0); b < shown->blocks.at(j) && block.isValid(); ++b)
+            block = block.next();
+    if (!first.isValid() || !block.isValid())
+        return false;
+    const QPair<qreal, qreal> now = extentOf(doc, first, block);
+    const int i = shown->keptFrom.at(runFrom) - before.firstItem;
+    const QPair<qreal, qreal> was{before.extents.at(i).first, before.extents.at(i + runLength - 1).second};
+    const qreal shift = now.first - was.first;
+    const int dy = qRound(shift);
+    if (qAbs(shift - dy) > 0.01 || qAbs(now.second - was.second - shift) > 0.01)
+        return false;
+    // A pixel inside the run's edges, whatever its first and last lines draw past them.
+    const int height = before.viewport.height();
+    const int from = qMax(0, int(std::ceil(was.first)) - before.top + 1);
+    const int to = qMin(height, int(std::floor(was.second)) - before.top - 1);
+    if (to - from <= 0)
+        return false;
+    const QRect moved(0, from + dy, before.viewport.width(), to - from);
+    if (dy != 0) {
+        // Qt moves the pixels in the window's store only for a widget that paints all of its own; the page covers the
+        // viewport whole here (its styled background shows only below a short page).
+        const bool opaque = viewport->testAttribute(Qt::WA_OpaquePaintEvent);
+        viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        viewport->scroll(0, dy, QRect(0, qMin(from, from + dy), before.viewport.width(), to - from + qAbs(dy)));
+        viewport->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+    viewport->update(QRegion(viewport->rect()) - moved);
     return true;
 }
 
@@ -413,17 +620,40 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         return;
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
-    view->setUpdatesEnabled(false);
+    const ItemsInView before = edits ? itemsInView(view, shown) : ItemsInView();
+    QWidget *viewport = view->viewport();
+    if (before.known) {
+        // Held back without the whole repaint that turning updates on again makes: what moved is moved below.
+        view->setAttribute(Qt::WA_UpdatesDisabled, true);
+        viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+    } else {
+        view->setUpdatesEnabled(false);
+    }
     bool written = writeItems(view, shown, page, !edits);
     // An edit that left other blocks than it counted: the page is read anew.
     if (written && shown->revision < 0)
         written = writeItems(view, shown, page, true);
-    view->setUpdatesEnabled(true);
-    bar->setValue(position);
-    if (!written) {
-        shown->revision = -1;
-        showPage(view, page.head + page.items.join(QString()) + page.tail);
+    if (before.known) {
+        view->setAttribute(Qt::WA_UpdatesDisabled, false);
+        viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+        const bool moved = written && paintWhatMoved(view, shown, before);
+        if (!moved)
+            view->update();
+    } else {
+        view->setUpdatesEnabled(true);
     }
+    bar->setValue(position);
+    if (written)
+        return;
+    shown->revision = -1;
+    showPage(view, page.head + page.items.join(QString()) + page.tail);
+    // The next write edits the page written whole, where its items can be told apart.
+    const QVector<int> blocks = blocksOfWholePage(doc, page);
+    if (blocks.isEmpty())
+        return;
+    shown->page = page;
+    shown->blocks = blocks;
+    shown->revision = doc->revision();
 }
 
 bool laidOut(QTextBrowser *view)

@@ -19,6 +19,7 @@
 
 #include "common/services.h"
 #include "common/settingkeys.h"
+#include "common/stylesheets.h"
 #include "mainwindow/settings/settingsfiles.h"
 #include "platform/urlopener.h"
 
@@ -251,7 +252,7 @@ void Widget::onScqxPointHovered(const QPointF &point, bool state)
         ++i;
     if (i == 9 || !scqxPopupLabel)
         return;
-    scqxPopupLabel->setStyleSheet(popupSheet(i));
+    stylesheets::change(scqxPopupLabel, popupSheet(i));
     scqxPopupLabel->setText(QStringLiteral("● %1:").arg(QString::fromUtf8(MOOD[i].caption)) +
                             QString::number(point.y(), 'g', 6));
     if (!state) {

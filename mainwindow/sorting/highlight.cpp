@@ -11,6 +11,7 @@
 
 #include "common/comparators.h"
 #include "common/markettime.h"
+#include "common/stylesheets.h"
 #include "common/textcap.h"
 
 namespace highlight {
@@ -134,7 +135,7 @@ void paintFirstWordEqual(QTableWidget *table, const QString &clicked, const QCol
         if (wordOf(item->text()) != key)
             return;
         paint(item, colour);
-        table->setStyleSheet(selectionSheet);
+        stylesheets::change(table, selectionSheet);
     });
 }
 
@@ -191,7 +192,7 @@ void selectEqualTexts(const QList<QTableWidget *> &tables, const QString &key, i
     for (QTableWidget *table : tables) {
         if (!table)
             continue;
-        table->setStyleSheet(selectionSheet);
+        stylesheets::change(table, selectionSheet);
         table->clearSelection();
         QTableWidgetItem *chosen = nullptr;
         for (int r = 0; r < table->rowCount(); ++r) {
@@ -229,7 +230,7 @@ void markLadderReasons(const QList<QTableWidget *> &tables, const QString &click
             const QString a = beforeParen(item->text());
             if (a == b || a.contains(b) || b.contains(a)) {
                 paint(item, BLUE);
-                table->setStyleSheet(BLUE_SELECTION);
+                stylesheets::change(table, BLUE_SELECTION);
             }
         }
     }
@@ -252,7 +253,7 @@ RotationPick selectRotationPlate(const QList<QTableWidget *> &rotation, const QL
     }
     for (QTableWidget *table : rotation) {
         if (table)
-            table->setStyleSheet(BLUE_SELECTION_TIGHT);
+            stylesheets::change(table, BLUE_SELECTION_TIGHT);
     }
     for (int k = 0; k < rotation.size(); ++k) {
         QTableWidget *table = rotation.at(k);
@@ -296,7 +297,7 @@ GroupPick selectGroup(const QList<QTableWidget *> &groups, const QList<QGroupBox
             continue;
         table->clearSelection();
         for (int r = 0; r < table->rowCount(); ++r) {
-            table->setStyleSheet(BLUE_SELECTION_TIGHT);
+            stylesheets::change(table, BLUE_SELECTION_TIGHT);
             QTableWidgetItem *item = table->item(r, 0);
             if (!item || item->text() != key)
                 continue;
@@ -349,7 +350,7 @@ void listPlateStocks(QTableWidget *plates, QTableWidget *stocks, const QString &
             stocks->resizeRowsToContents();
         }
     }
-    plates->setStyleSheet(BLUE_SELECTION);
+    stylesheets::change(plates, BLUE_SELECTION);
 }
 
 } // namespace highlight

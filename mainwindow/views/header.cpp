@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "common/jsonvalues.h"
+#include "common/stylesheets.h"
 #include "common/timedmessage.h"
 #include "mainwindow/ui_widget.h"
 
@@ -51,7 +52,7 @@ void Widget::getQdFinished(QString strong, QString ycln, int sz, int xd, int zt,
     ui->label_yclnData->setTextFormat(Qt::PlainText);
     ui->label_qiangdu->setText(strong);
     // A score below 51 is a weak market.
-    ui->label_qiangdu->setStyleSheet(strong.toInt() < 51 ? GREEN : RED);
+    stylesheets::change(ui->label_qiangdu, strong.toInt() < 51 ? GREEN : RED);
     ui->label_szNum->setText(QString::number(sz));
     ui->label_xdNum->setText(QString::number(xd));
     ui->label_ztNum->setText(QString::number(zt));
@@ -61,10 +62,10 @@ void Widget::getQdFinished(QString strong, QString ycln, int sz, int xd, int zt,
     // The turnover comes in units of 10,000 yuan.
     const double yi = liangNeng / 10000.0;
     ui->label_lnNum->setText(QString::number(yi, 'g', 6) + QStringLiteral("亿"));
-    ui->label_ln->setStyleSheet(yi > 0 ? RED : GREEN);
-    ui->label_lnNum->setStyleSheet(yi > 0 ? RED : GREEN);
+    stylesheets::change(ui->label_ln, yi > 0 ? RED : GREEN);
+    stylesheets::change(ui->label_lnNum, yi > 0 ? RED : GREEN);
     ui->label_yclnData->setText(ycln);
     const QString forecast = ycln.contains(QLatin1Char('-')) ? GREEN : RED;
-    ui->label_ycln->setStyleSheet(forecast);
-    ui->label_yclnData->setStyleSheet(forecast);
+    stylesheets::change(ui->label_ycln, forecast);
+    stylesheets::change(ui->label_yclnData, forecast);
 }

@@ -54,6 +54,7 @@
 #include "common/settingkeys.h"
 #include "fakeservice.h"
 #include "mainwindow/news/newsdocument.h"
+#include "mainwindow/news/newstables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
@@ -62,6 +63,9 @@
 
 namespace {
 constexpr double LIMIT_MS = 50;
+// A frame; and a page switch under X, whose repaint of the page shown is the desktop's.
+constexpr double FRAME_MS = 16;
+constexpr double SWITCH_MS = 25;
 
 double threadCpuMs()
 {
@@ -352,6 +356,28 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
+// The value below which nine in ten lie.
+double ninetieth(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(std::min(int(values.size()), int(values.size() * 9 + 9) / 10) - 1);
+}
+
+// The writes come a pass or two after the last reply, the rest of a long page a few passes later; then its paint.
+void untilShown(const Widget &window)
+{
+    QTest::qWait(50);
+    testsupport::waitUntil(
+        [&] {
+            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
+                   && newsdocument::laidOut(window.dcNewsBrowser);
+        },
+        60000);
+    QTest::qWait(50);
+}
+
 struct Refresh
 {
     double longest;
@@ -377,15 +403,7 @@ Refresh timedRefresh(Widget &window, ChangingHeadlines &news, PassMeter &meter, 
     const double spentBefore = timedApp()->spent();
     timedApp()->timed([&] { emit window.startttxw(); });
     testsupport::waitUntil([&] { return news.requests() >= asked + 3 && SerialRuns::underWay() == 0; }, 60000);
-    // The writes come a pass or two after the last reply, the rest of a long page a few passes later.
-    QTest::qWait(50);
-    testsupport::waitUntil(
-        [&] {
-            return newsdocument::laidOut(window.thsNewsBrowser) && newsdocument::laidOut(window.vrnNewsBrowser)
-                   && newsdocument::laidOut(window.dcNewsBrowser);
-        },
-        60000);
-    QTest::qWait(50);
+    untilShown(window);
     const double longest = meter.take();
     const double total = timedApp()->spent() - spentBefore;
 #ifdef CALLGRIND_STOP_INSTRUMENTATION
@@ -409,11 +427,62 @@ int refreshFigure(Widget &window, ChangingHeadlines &news, PassMeter &meter, int
         longest.append(refresh.longest);
         total.append(refresh.total);
     }
-    std::printf("page 52, GUI thread per refresh with changing headlines, median of %d: %.1f ms (min %.1f, max %.1f);"
-                " longest pass per refresh median %.1f ms\n",
-                REFRESHES, median(total), *std::min_element(total.begin(), total.end()),
-                *std::max_element(total.begin(), total.end()), median(longest));
+    CALLGRIND_DUMP_STATS_AT("page 52 refreshes");
+    std::printf("page 52, GUI thread per refresh with changing headlines, median of %d: %.1f ms (90th percentile %.1f,"
+                " min %.1f, max %.1f); longest pass per refresh median %.1f ms (90th percentile %.1f)\n",
+                REFRESHES, median(total), ninetieth(total), *std::min_element(total.begin(), total.end()),
+                *std::max_element(total.begin(), total.end()), median(longest), ninetieth(longest));
     return REFRESHES;
+}
+
+// The three views written whole with the flashes they keep, as a first fill writes them; until laid out and painted.
+Refresh wholeWrite(Widget &window, PassMeter &meter, bool instrumented)
+{
+    const struct
+    {
+        QTextBrowser *view;
+        const QList<QStringList> &kept;
+    } views[] = {{window.thsNewsBrowser, window.thsNews},
+                 {window.vrnNewsBrowser, window.vrnNews},
+                 {window.dcNewsBrowser, window.dfcfNews}};
+    if (instrumented)
+        CALLGRIND_START_INSTRUMENTATION;
+    meter.reset();
+    const double spentBefore = timedApp()->spent();
+    timedApp()->timed([&] {
+        // A space after the page: another page to the view, which it writes whole.
+        for (const auto &v : views)
+            newsdocument::showPage(v.view, newstables::newsPage(v.kept) + QLatin1Char(' '));
+    });
+    untilShown(window);
+    const double longest = meter.take();
+    const double total = timedApp()->spent() - spentBefore;
+    if (instrumented)
+        CALLGRIND_STOP_INSTRUMENTATION;
+    return {longest, total, 3};
+}
+
+// The worst refresh: every flash new at once (a source that answers a new list, the first refresh after a pause),
+// against writing the three views whole with the same flashes, in turns. Under callgrind each kind is a dump of its
+// own ("all-new refreshes", "whole writes"). Returns the answers it used.
+int allNewFigure(Widget &window, ChangingHeadlines &news, PassMeter &meter, int first)
+{
+    constexpr int ROUNDS = 7;
+    // 100 answers on, no flash of the answer before is listed.
+    constexpr int APART = 100;
+    QVector<double> edits;
+    QVector<double> wholes;
+    for (int round = 0; round < ROUNDS; ++round) {
+        edits.append(timedRefresh(window, news, meter, first + APART * (round + 1), true).total);
+        CALLGRIND_DUMP_STATS_AT("all-new refreshes");
+        wholes.append(wholeWrite(window, meter, true).total);
+        CALLGRIND_DUMP_STATS_AT("whole writes");
+    }
+    std::printf("page 52, every flash new, GUI thread per refresh median of %d: %.1f ms (max %.1f); the three views "
+                "written whole: %.1f ms (max %.1f); all-new refresh / whole write %.2f\n",
+                ROUNDS, median(edits), *std::max_element(edits.begin(), edits.end()), median(wholes),
+                *std::max_element(wholes.begin(), wholes.end()), median(edits) / median(wholes));
+    return APART * ROUNDS + 1;
 }
 
 // BENCH_WALK_HEADLINE_ANSWERS=600 (30 minutes of refreshes every 3 s): that many more answers of changing
@@ -624,9 +693,16 @@ int main(int argc, char **argv)
     QVector<Figure> figures;
     {
         Widget window;
+        // BENCH_WALK_SIZE=1920x1080: the window that large (under X, a desktop of that size).
+        const QList<QByteArray> size = qgetenv("BENCH_WALK_SIZE").split('x');
+        if (size.size() == 2) {
+            window.move(0, 0);
+            window.resize(size.at(0).toInt(), size.at(1).toInt());
+        }
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             std::fprintf(stderr, "the window was never exposed\n");
+        std::printf("window %dx%d\n", window.width(), window.height());
         // The first paint and the start-up requests are not the walk's.
         testsupport::settleRuns(service, 120000);
         QTest::qWait(500);
@@ -723,8 +799,10 @@ int main(int argc, char **argv)
         for (int c : qAsConst(changes))
             std::printf(" %d", c);
         std::printf("\n");
-        if (changing && served > 0)
+        if (changing && served > 0) {
             served += refreshFigure(window, news, meter, served);
+            served += allNewFigure(window, news, meter, served);
+        }
         const int soak = qEnvironmentVariableIntValue("BENCH_WALK_HEADLINE_ANSWERS");
         if (changing && served > 0 && soak > 0)
             headlinesSoak(window, news, meter, served, soak);
@@ -736,6 +814,14 @@ int main(int argc, char **argv)
         std::printf("\nlongest pass of the walk %.1f ms (%.2fx the reference); %s\n", worst, worst / reference,
                     over.isEmpty() ? "no pass over 50 ms"
                                    : qPrintable(QStringLiteral("over 50 ms: ") + over.join(QStringLiteral(", "))));
+        for (const double limit : {FRAME_MS, SWITCH_MS}) {
+            QStringList pages;
+            for (const Figure &f : qAsConst(figures))
+                if (f.longest > limit)
+                    pages << QStringLiteral("%1 (%2)").arg(f.what.trimmed().section(QLatin1Char(' '), 0, 0)).arg(f.longest, 0, 'f', 1);
+            std::printf("page visits with a pass over %.0f ms: %s\n", limit,
+                        pages.isEmpty() ? "none" : qPrintable(pages.join(QStringLiteral(", "))));
+        }
     }
     Clock::reset();
     return 0;

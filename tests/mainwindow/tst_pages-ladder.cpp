@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/failurenotifier.h"
 #include "common/services.h"
+#include "common/stylesheets.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -86,6 +87,18 @@ QStringList level(const QString &code, const QString &name, const QString &secs,
 {
     return {code, name, secs, amount, reason};
 }
+// Counts the style changes of the widgets it watches (a set style sheet repolishes the widget and all in it).
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
 } // namespace
 
 class TestPagesLadder : public QObject, private testsupport::WindowFixture
@@ -113,6 +126,7 @@ private slots:
     void ladderFillStylesSectionsAndRates();
     void ladderFillOfEmptyDay();
     void performanceFillSortsColoursAndTitles();
+    void performanceFillsRestyleNoBox();
     void performanceFillFollowsRememberedColumns_data();
     void performanceFillFollowsRememberedColumns();
     void performanceHeaderClickSortsWholeGroup();
@@ -603,10 +617,11 @@ void TestPagesLadder::performanceFillSortsColoursAndTitles()
     QCOMPARE(window->ltjj2GroupBox->title(), QStringLiteral("二板:(2)"));
     QCOMPARE(window->ltjj4GroupBox->title(), QStringLiteral("四板:(0)"));
     QCOMPARE(window->ltjj3_GroupBox->title(), QStringLiteral("未涨停的昨日二板个股:(2)"));
-    QCOMPARE(window->ltjj1GroupBox->styleSheet(),
-             QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold; }"));
-    QCOMPARE(window->ltjj1_GroupBox->styleSheet(),
-             QStringLiteral("QGroupBox { color: rgb(66, 159, 0);font-size: 15px; font-weight: bold;}"));
+    // The fill's sheets say what the construction's say but for spaces: the boxes keep theirs.
+    QVERIFY(stylesheets::same(window->ltjj1GroupBox->styleSheet(),
+                              QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold; }")));
+    QVERIFY(stylesheets::same(window->ltjj1_GroupBox->styleSheet(),
+                              QStringLiteral("QGroupBox { color: rgb(66, 159, 0);font-size: 15px; font-weight: bold;}")));
 
     // Defaults: level tables by limit-up time, latest first; failed tables by change, greatest first.
     QTableWidget *two = window->ltjj2Table;
@@ -745,6 +760,36 @@ void TestPagesLadder::clickMarksEqualTexts()
     emit window->ltjj1Table->itemClicked(window->ltjj1Table->item(0, 4));
     QCOMPARE(window->ltjj3Table->item(0, 4)->background().color(), blue);
     QCOMPARE(window->ltjj3Table->item(1, 4)->background().style(), Qt::NoBrush);
+}
+
+// The boxes keep the sheets they were built with, which the fills' say again but for spaces.
+void TestPagesLadder::performanceFillsRestyleNoBox()
+{
+    StyleChanges changes;
+    for (QGroupBox *box : window->ltjjGroupBoxes1 + window->ltjjGroupBoxes2) {
+        box->installEventFilter(&changes);
+        for (QWidget *inner : box->findChildren<QWidget *>())
+            inner->installEventFilter(&changes);
+    }
+    const QString early = QString::number(QDateTime(QDate(2024, 5, 17), QTime(9, 31, 5), Qt::OffsetFromUTC, 8 * 3600).toSecsSinceEpoch());
+    Groups data1(5);
+    data1[0] << level("600010", "早", early, "0", "机器人(12)");
+    Groups data2(5);
+    data2[0] << QStringList{"600020", "跌", "10", "-3.2", "9000万", "题材"};
+    window->getltjjFinished(data1, data2);
+    data1[1] << level("300010", "晚", early, "1.25亿", "芯片(9)");
+    window->getltjjFinished(data1, data2);
+    QCOMPARE(changes.count, 0);
+    QCOMPARE(window->ltjj2GroupBox->title(), QStringLiteral("二板:(1)"));
+    QCOMPARE(window->ltjj2Table->item(0, 0)->text(), QStringLiteral("300010"));
+    QCOMPARE(window->ltjj2GroupBox->styleSheet(),
+             QStringLiteral("QGroupBox { color: rgb(185, 55, 32); font-size: 15px;font-weight: bold;}"));
+    QCOMPARE(window->ltjj2_GroupBox->styleSheet(),
+             QStringLiteral("QGroupBox { color: rgb(66, 159, 0); font-size: 15px;font-weight: bold;}"));
+    // Another colour is another sheet.
+    QVERIFY(!stylesheets::same(window->ltjj2GroupBox->styleSheet(), window->ltjj2_GroupBox->styleSheet()));
+    QVERIFY(!stylesheets::same(QStringLiteral("QLabel { border: 1px solid red }"),
+                               QStringLiteral("QLabel { border: 1pxsolid red }")));
 }
 
 QTEST_MAIN(TestPagesLadder)

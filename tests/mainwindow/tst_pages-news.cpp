@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <memory>
 
+#include <QBackingStore>
+#include <QPaintEvent>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -64,6 +68,14 @@ void written()
     QCoreApplication::sendPostedEvents();
 }
 
+// East Money's answer as its worker sends it, a flash a signal, then the view's write.
+void answerOneByOne(Widget *window, const Rows &rows)
+{
+    for (const QStringList &row : rows)
+        window->getttxwFinished({row}, "dc");
+    written();
+}
+
 // The widths a view's page was laid out at: the viewport's, at each of its resizes.
 class ViewportWidths : public QObject
 {
@@ -79,6 +91,32 @@ protected:
         return false;
     }
 };
+
+// What the view's viewport is painted with.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// The window's pixels of the widget as its backing store holds them (offscreen, an image).
+QImage storedPixels(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const auto *store = static_cast<const QImage *>(window->backingStore()->paintDevice());
+    const qreal scale = store->devicePixelRatio();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)) * scale, widget->size() * scale);
+    return store->copy(area).convertToFormat(QImage::Format_RGB32);
+}
 
 Rows yzydRow(const QString &code, const QString &change, const QString &day, const QString &days, const QString &hit)
 {
@@ -102,6 +140,9 @@ private slots:
     void newsRefreshIsOneFreshWrite_data();
     void newsRefreshIsOneFreshWrite();
     void newsRefreshEditsOnlyTheFlashesThatChanged();
+    void mostlyNewFlashesAreWrittenWholeAndThenEdited();
+    void aRefreshPaintsWhatMovedAsAWholePaintWould_data();
+    void aRefreshPaintsWhatMovedAsAWholePaintWould();
     void hollowFlashesComingAndGoingReadAsAFreshWrite();
     void commentarySpansAndRefill();
     void calendarFromTheNewestTradingDay();
@@ -322,16 +363,12 @@ void TestPagesNews::newsRefreshIsOneFreshWrite()
 void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
 {
     window->dfcfNews.clear();
-    for (const QStringList &row : flashes(0, 50))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(0, 50));
     QTextDocument *doc = window->dcNewsBrowser->document();
     int added = 0;
     const QMetaObject::Connection counting = connect(doc, &QTextDocument::contentsChange, this,
                                                      [&added](int, int, int n) { added += n; });
-    for (const QStringList &row : flashes(50, 53))
-        window->getttxwFinished({row}, "dc");
-    written();
+    answerOneByOne(window.get(), flashes(50, 53));
     disconnect(counting);
     QVERIFY2(added > 0 && added * 5 < doc->characterCount(),
              qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
@@ -339,6 +376,94 @@ void TestPagesNews::newsRefreshEditsOnlyTheFlashesThatChanged()
     fresh.document()->setDefaultFont(doc->defaultFont());
     fresh.setHtml(newstables::newsPage(window->dfcfNews));
     QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+}
+
+// A refresh that brings more new flashes than it keeps is one whole write (reading each new flash on its own costs
+// more); the refresh after it edits that page again.
+void TestPagesNews::mostlyNewFlashesAreWrittenWholeAndThenEdited()
+{
+    window->dfcfNews.clear();
+    answerOneByOne(window.get(), flashes(0, 50));
+    QTextDocument *doc = window->dcNewsBrowser->document();
+    QVector<QVector<int>> changes;
+    // Gone with this case, whichever way it ends.
+    QObject counting;
+    connect(doc, &QTextDocument::contentsChange, &counting, [&changes](int at, int removed, int added) {
+        changes.append({at, removed, added});
+    });
+    const int before = doc->characterCount();
+    answerOneByOne(window.get(), flashes(50, 90));
+    // Emptied, then written.
+    QCOMPARE(changes, (QVector<QVector<int>>{{0, before, 0}, {0, 0, doc->characterCount()}}));
+    InertTextBrowser fresh;
+    fresh.document()->setDefaultFont(doc->defaultFont());
+    fresh.setHtml(newstables::newsPage(window->dfcfNews));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+
+    changes.clear();
+    answerOneByOne(window.get(), flashes(90, 93));
+    int added = 0;
+    for (const QVector<int> &change : qAsConst(changes))
+        added += change.at(2);
+    QVERIFY2(added > 0 && added * 5 < doc->characterCount(),
+             qPrintable(QStringLiteral("%1 of %2 characters written").arg(added).arg(doc->characterCount())));
+    fresh.setHtml(newstables::newsPage(window->dfcfNews));
+    QCOMPARE(window->dcNewsBrowser->toHtml(), fresh.toHtml());
+}
+
+void TestPagesNews::aRefreshPaintsWhatMovedAsAWholePaintWould_data()
+{
+    QTest::addColumn<bool>("halfway");
+    QTest::newRow("at the top") << false;
+    QTest::newRow("scrolled halfway") << true;
+}
+
+// New flashes at the top move every shown line by their height: the lines are moved on the screen, only the rest is
+// painted, and the view shows what a whole paint shows.
+void TestPagesNews::aRefreshPaintsWhatMovedAsAWholePaintWould()
+{
+    QFETCH(bool, halfway);
+    // A window on a large desktop.
+    window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins());
+    window->resize(1600, 900);
+    window->show();
+    const auto hidden = qScopeGuard([this] { window->hide(); });
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->ui->radioButton_ttxw->setChecked(true);
+    QTextBrowser *view = window->dcNewsBrowser;
+    QWidget *viewport = view->viewport();
+    QTRY_VERIFY(viewport->height() > 200);
+    // The services answer their last 50 flashes newest first: three new ones come in at the top and the three oldest
+    // go at the bottom.
+    const auto newestFirst = [](int from) {
+        Rows rows = flashes(from, from + 50);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    window->dfcfNews.clear();
+    window->getttxwFinished(newestFirst(0), "dc");
+    written();
+    QTRY_VERIFY(newsdocument::laidOut(view));
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > viewport->height());
+    bar->setValue(halfway ? bar->maximum() / 2 : 0);
+    {
+        PaintedRegion settled(viewport);
+        viewport->update();
+        QTRY_VERIFY(!settled.painted.isEmpty());
+    }
+    PaintedRegion region(viewport);
+    window->getttxwFinished(newestFirst(3), "dc");
+    written();
+    QTRY_VERIFY(!region.painted.isEmpty());
+    // The lines that stayed in view were moved, not painted.
+    const QRegion unpainted = QRegion(viewport->rect()).subtracted(region.painted);
+    QVERIFY2(unpainted.boundingRect().height() > 40,
+             qPrintable(QStringLiteral("painted %1x%2").arg(region.painted.boundingRect().width())
+                            .arg(region.painted.boundingRect().height())));
+    const QImage shown = storedPixels(viewport);
+    viewport->repaint();
+    QCOMPARE(shown, storedPixels(viewport));
 }
 
 // Answers as hollow services send them, one after another: flashes with one, two or all parts empty come, move and

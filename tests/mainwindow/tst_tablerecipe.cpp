@@ -48,6 +48,7 @@ private slots:
     void cutTextsShowWhole();
     void cellsOfAFillAreToldOnce_data();
     void cellsOfAFillAreToldOnce();
+    void aRefillIsToldOnceAndLooksAsToldCellByCell();
 
 private:
     FakeService service;
@@ -341,6 +342,49 @@ void TestTableRecipe::cellsOfAFillAreToldOnce()
         QCOMPARE(table.item(0, 0)->text(), QStringLiteral("1000"));
     }
     QVERIFY(!table.model()->signalsBlocked());
+}
+
+void TestTableRecipe::aRefillIsToldOnceAndLooksAsToldCellByCell()
+{
+    const QList<QStringList> before{{"600001", "甲", "1.5", "2"}, {"300002", "乙", "-0.5", "1", "芯片"},
+                                    {"000003", "丙", "0", "3", "军工"}};
+    const QList<QStringList> after{{"300004", "丁", "-2.1", "1", "算力"}, {"600005", "戊", "3.3"},
+                                   {"000006", "己", "0.00", "4", "机器人"}};
+    // One window for both, so that they draw in the same palette group; neither has the focus frame.
+    QWidget window;
+    QTableWidget told(&window);
+    QTableWidget cellByCell(&window);
+    for (QTableWidget *table : {&told, &cellByCell}) {
+        setupTable(table, STOCKS);
+        table->setFocusPolicy(Qt::NoFocus);
+        table->resize(600, 200);
+    }
+    cellByCell.move(0, 200);
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fillTable(&told, before, STOCKS);
+    told.selectRow(1);
+    QSignalSpy notices(told.model(), &QAbstractItemModel::dataChanged);
+    fillTable(&told, after, STOCKS);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).toModelIndex(), told.model()->index(0, 0));
+    QCOMPARE(notices.at(0).at(1).toModelIndex(), told.model()->index(2, STOCKS.columns.size() - 1));
+    // What the user had selected and the sort arrow stay.
+    QCOMPARE(told.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(told.selectionModel()->selectedRows().at(0).row(), 1);
+    QCOMPARE(told.horizontalHeader()->sortIndicatorSection(), 2);
+
+    cellByCell.setRowCount(after.size());
+    for (int r = 0; r < after.size(); ++r) {
+        for (int c = 0; c < after.at(r).size(); ++c)
+            placeItem(&cellByCell, r, c, after.at(r).at(c), cellColour(after.at(r), c, STOCKS));
+    }
+    cellByCell.selectRow(1);
+    // A highlight set after the fill, as a click's marks are.
+    for (QTableWidget *table : {&told, &cellByCell})
+        table->item(2, 1)->setBackground(Qt::yellow);
+    QCOMPARE(told.grab().toImage(), cellByCell.grab().toImage());
 }
 
 QTEST_MAIN(TestTableRecipe)
