@@ -1,9 +1,7 @@
 #include <QApplication>
-#include <QDateEdit>
 #include <QFile>
 #include <QLayout>
 #include <QProcess>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QtTest>
@@ -11,9 +9,6 @@
 #include <unistd.h>
 
 #include "app/programsetup.h"
-#include "common/clock.h"
-#include "mainwindow/ui_widget.h"
-#include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "platform/urlopener.h"
@@ -54,8 +49,6 @@ private:
 namespace {
 // The bound of every wait for the X server, the window manager or the window.
 constexpr int WAIT_MS = 30000;
-// The scans of the whole stock file hold the click in their progress dialog: they are shown without their run.
-const int SCANS[] = {26, 33, 35};
 const char *const CHILD_KEY = "WINDOWPLACEMENT_CHILD";
 // Where the program keeps the window's place.
 const QString SETTINGS = QStringLiteral("select.ini");
@@ -291,21 +284,18 @@ void TestWindowPlacement::frameStaysOnTheScreen()
     font.setPointSize(points);
     QApplication::setFont(font);
     QVERIFY(openFramed());
-    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), QStringLiteral("start")).isEmpty(),
-                              qPrintable(offArea(window.get(), QStringLiteral("start"))), WAIT_MS);
-    for (const PageRow &row : pageRows()) {
-        {
-            const QSignalBlocker blocker(window->ui->dateEdit);
-            window->ui->dateEdit->setDate(QDate(2024, 5, 17));
-        }
-        if (std::find(std::begin(SCANS), std::end(SCANS), row.page) != std::end(SCANS))
-            window->showPageOf(QString::fromLatin1(row.radio));
-        else
-            QVERIFY2(testsupport::visitPage(window.get(), service, row.radio), row.radio);
-        const QString page = QStringLiteral("page %1").arg(row.page);
-        QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), page).isEmpty(), qPrintable(offArea(window.get(), page)),
-                                  WAIT_MS);
-    }
+    const QString start = QStringLiteral("start");
+    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), start).isEmpty(), qPrintable(offArea(window.get(), start)),
+                              WAIT_MS);
+    QString off;
+    const QString stopped = testsupport::visitEveryPage(window.get(), service, QDate(2024, 5, 17), [&](int page) {
+        const QString at = QStringLiteral("page %1").arg(page);
+        QTest::qWaitFor([&] { return offArea(window.get(), at).isEmpty(); }, WAIT_MS);
+        off = offArea(window.get(), at);
+        return off.isEmpty();
+    });
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
     window.reset();
 }
 
@@ -331,7 +321,9 @@ void TestWindowPlacement::screenAreaChangedWhileOpen()
     QVERIFY2(session->setMode(before), qPrintable(session->error));
     QVERIFY(screenBecomes(before, 0));
     QVERIFY(openFramed());
-    QTRY_VERIFY_WITH_TIMEOUT(offArea(window.get(), QStringLiteral("start")).isEmpty(), WAIT_MS);
+    const QString start = QStringLiteral("start");
+    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), start).isEmpty(), qPrintable(offArea(window.get(), start)),
+                              WAIT_MS);
     if (keeps) {
         QVERIFY2(session->setMode(after), qPrintable(session->error));
         QVERIFY(screenBecomes(after, 0));
@@ -343,15 +335,16 @@ void TestWindowPlacement::screenAreaChangedWhileOpen()
     if (!keeps) {
         QVERIFY2(session->setMode(after), qPrintable(session->error));
         QVERIFY(screenBecomes(after, 0));
-        QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), QStringLiteral("smaller screen")).isEmpty(),
-                                  qPrintable(offArea(window.get(), QStringLiteral("smaller screen"))), WAIT_MS);
+        const QString smaller = QStringLiteral("smaller screen");
+        QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), smaller).isEmpty(), qPrintable(offArea(window.get(), smaller)),
+                                  WAIT_MS);
     }
     // A page's layout, which brought a window back within the screen of the start.
     QVERIFY(testsupport::visitPage(window.get(), service, "radioButton_ztb"));
     window->layout()->activate();
     QCoreApplication::sendPostedEvents();
-    QVERIFY2(offArea(window.get(), QStringLiteral("page 5")).isEmpty(),
-             qPrintable(offArea(window.get(), QStringLiteral("page 5"))));
+    const QString page = QStringLiteral("page 5");
+    QVERIFY2(offArea(window.get(), page).isEmpty(), qPrintable(offArea(window.get(), page)));
     if (keeps) {
         QCOMPARE(window->size(), chosen);
         QCOMPARE(managedFrame(window.get()), enlarged);
@@ -416,8 +409,9 @@ void TestWindowPlacement::savedPlaceNoScreenHoldsIsFitted()
     QVERIFY(screenBecomes(QSize(1366, 768), 0));
     QSettings(SETTINGS, QSettings::IniFormat).setValue(PLACE_KEY, geometryOf(saved));
     QVERIFY(openFramed());
-    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), QStringLiteral("start")).isEmpty(),
-                              qPrintable(offArea(window.get(), QStringLiteral("start"))), WAIT_MS);
+    const QString start = QStringLiteral("start");
+    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), start).isEmpty(), qPrintable(offArea(window.get(), start)),
+                              WAIT_MS);
     // Fitted as a first start is: as wide as the area lets it.
     QVERIFY2(managedFrame(window.get()).width() > workArea().width() * 9 / 10,
              qPrintable(rectText(managedFrame(window.get()))));
@@ -430,7 +424,9 @@ void TestWindowPlacement::firstStartTakesTheLargeScreensHeight()
     QVERIFY2(session->setMode(large), qPrintable(session->error));
     QVERIFY(screenBecomes(large, 0));
     QVERIFY(openFramed());
-    QTRY_VERIFY_WITH_TIMEOUT(offArea(window.get(), QStringLiteral("start")).isEmpty(), WAIT_MS);
+    const QString start = QStringLiteral("start");
+    QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), start).isEmpty(), qPrintable(offArea(window.get(), start)),
+                              WAIT_MS);
     const QRect frame = managedFrame(window.get());
     QVERIFY2(frame.height() >= workArea().height() * 9 / 10, qPrintable(rectText(frame)));
     window.reset();
