@@ -428,6 +428,7 @@ void TestWindowPlacement::firstStartTakesTheLargeScreensHeight()
     QTRY_VERIFY2_WITH_TIMEOUT(offArea(window.get(), start).isEmpty(), qPrintable(offArea(window.get(), start)),
                               WAIT_MS);
     const QRect frame = managedFrame(window.get());
+    qInfo("the first start's frame: %s", qPrintable(rectText(frame)));
     QVERIFY2(frame.height() >= workArea().height() * 9 / 10, qPrintable(rectText(frame)));
     window.reset();
 }
