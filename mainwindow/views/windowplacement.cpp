@@ -1,9 +1,6 @@
-#include "windowplacement.h"
-
 #include <QDataStream>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QScreen>
 #include <QWindow>
 
@@ -16,19 +13,17 @@ const QMargins ASSUMED_FRAME(4, 30, 4, 4);
 // The head of QWidget::saveGeometry() in every format Qt 5 writes.
 constexpr quint32 GEOMETRY_MAGIC = 0x1D9D0CB;
 
-// The present screen whose free area holds the saved window: for a maximized one, the screen of its normal place.
-QScreen *screenHolding(const windowplacement::Saved &saved)
+// Where the window was when it closed, as QWidget::saveGeometry() keeps it: the frame's rectangle, title bar and
+// borders included, and the window's own (its normal one when maximized).
+struct Saved
 {
-    if (saved.maximized)
-        return QGuiApplication::screenAt(saved.normal.center());
-    for (QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().contains(saved.frame))
-            return screen;
-    return nullptr;
-}
-}
+    bool valid = false;
+    QRect frame;
+    QRect normal;
+    bool maximized = false;
+};
 
-namespace windowplacement {
+// Reads the head of the saved geometry; anything else (empty, another format) is not valid.
 Saved readSaved(const QByteArray &geometry)
 {
     Saved saved;
@@ -45,6 +40,17 @@ Saved readSaved(const QByteArray &geometry)
     saved.valid = stream.status() == QDataStream::Ok && magic == GEOMETRY_MAGIC && major >= 1
                   && saved.frame.isValid() && saved.normal.isValid();
     return saved;
+}
+
+// The present screen whose free area holds the saved window: for a maximized one, the screen of its normal place.
+QScreen *screenHolding(const Saved &saved)
+{
+    if (saved.maximized)
+        return QGuiApplication::screenAt(saved.normal.center());
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(saved.frame))
+            return screen;
+    return nullptr;
 }
 }
 
@@ -78,7 +84,7 @@ void Widget::placeWithin(const QRect &area, const QMargins &frame)
 void Widget::placeWindow()
 {
     const QByteArray geometry = settingsfiles::readWindowGeometry();
-    const windowplacement::Saved saved = windowplacement::readSaved(geometry);
+    const Saved saved = readSaved(geometry);
     QScreen *home = saved.valid ? screenHolding(saved) : nullptr;
     if (!home) {
         // A first start, or a place no screen has now: fitted to the screen the window opens on.
