@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Keys of the service settings file (services.ini beside the program).
+// Keys of the service settings file (services.ini beside the program), and of the program's own settings.
 namespace Keys {
 // VRN app hosts.
 const QString VRN_LIVE_HOST = QStringLiteral("vrnLiveHost");
@@ -71,4 +71,7 @@ const QString EASTMONEY_UT = QStringLiteral("eastmoney/ut");
 // The popularity ranking's client id and its quote request's access parameter.
 const QString EASTMONEY_GLOBAL_ID = QStringLiteral("eastmoney/globalId");
 const QString EASTMONEY_QUOTE_UT = QStringLiteral("eastmoney/quoteUt");
+
+// The program's own settings in the working folder: the main window's place and size (select.ini).
+const QString WINDOW_GEOMETRY = QStringLiteral("windowGeometry");
 }

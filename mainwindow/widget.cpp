@@ -103,6 +103,7 @@ Widget::~Widget()
 void Widget::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
+    saveWindowPlacement();
     // A box standing or opened after the close would keep the program running, a box of its own without the window.
     FailureNotifier::windowClosed();
     closeMessageBoxes();

@@ -36,6 +36,7 @@ class DCZNXG;
 class THSWCXG;
 class DCGGSS;
 class HtmlView;
+class QScreen;
 class TICAI;
 class TCGG;
 class TCKLOAD;
@@ -408,12 +409,19 @@ public:
 
     // Sizes the window to a screen's free area, as wide as its rows want within it, and sets the bars' widths for it.
     // The frame (title bar and borders the window manager adds) fits in the area too. The area is kept: the window
-    // stays within it as its pages change (keepOnScreen).
+    // stays within it as its pages change (keepOnScreen). A shown window is moved onto it; one not shown yet is
+    // placed by the window manager (views/windowplacement.cpp).
     void fitToScreen(const QRect &available, const QMargins &frame);
-    // Brings a window that grew past the kept area back within it, as small as its minimum lets it, and onto it.
+    // Brings a window whose frame leaves the kept area back within it, as small as its minimum lets it, and onto it.
     void keepOnScreen();
     // The frame of the shown window; before it is shown, room for a common title bar and borders.
     QMargins windowFrame() const;
+    // Where the window opens: as it was closed, on the screen it was on while a screen holds it, else fitted.
+    void placeWindow();
+    // Keeps the window's place and size for the next start (select.ini).
+    void saveWindowPlacement();
+    // The window's screen or that screen's free area changed: a window within it stays, another is fitted to it.
+    void fitWindowTo(const QRect &area);
     // The container of a page (0 to 57); a page's builder installs its layout on it.
     QWidget *pageWidget(int index) const;
     void showPageOf(const QString &radioName);
@@ -484,6 +492,18 @@ private:
     QRect fitArea;
     QMargins fitFrame;
     void moveOnto(const QRect &area, const QMargins &frame);
+    void placeWithin(const QRect &area, const QMargins &frame);
+    QMargins currentFrame() const;
+    void watchScreen();
+    void followScreen(QScreen *screen);
+    void placeShownWindow();
+    bool screenWatched = false;
+    QMetaObject::Connection screenAreaWatch;
+    // Shown, not yet framed: the manager's first move tells the frame.
+    bool awaitingFrame = false;
+    // A restored window's frame position and its own size, given once the window is framed.
+    QRect pendingPlace;
+    bool placePending = false;
     QHBoxLayout *bottomBar = nullptr;
 public:
     // ==== end form ====

@@ -5,7 +5,7 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 need=(cmake g++ make qtbase5-dev zlib1g-dev libqt5charts5-dev libx11-dev libxtst-dev libbenchmark-dev fonts-noto-cjk xvfb
-      xauth openbox x11-xkb-utils python3 imagemagick)
+      xauth openbox x11-xkb-utils x11-xserver-utils python3 imagemagick)
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ "${#missing[@]}" -gt 0 ]; then

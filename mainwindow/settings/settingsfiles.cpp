@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "common/settingkeys.h"
 #include "common/timedmessage.h"
 #include "common/validate.h"
 
@@ -167,6 +168,18 @@ bool writeContact(const ContactSettings &s)
     ini.setValue(QStringLiteral("contactThsFlag"), flag(s.ths));
     ini.setValue(QStringLiteral("contactZnzFlag"), flag(s.znz));
     ini.setValue(QStringLiteral("contactDfcfFlag"), flag(s.dfcf));
+    return written(ini);
+}
+
+QByteArray readWindowGeometry()
+{
+    return QSettings(SELECT_INI, QSettings::IniFormat).value(Keys::WINDOW_GEOMETRY).toByteArray();
+}
+
+bool writeWindowGeometry(const QByteArray &geometry)
+{
+    QSettings ini(SELECT_INI, QSettings::IniFormat);
+    ini.setValue(Keys::WINDOW_GEOMETRY, geometry);
     return written(ini);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -64,6 +65,10 @@ struct ContactSettings
 };
 ContactSettings readContact();
 bool writeContact(const ContactSettings &settings);
+
+// The window's place and size as QWidget::saveGeometry() gives them, kept in select.ini; empty when missing.
+QByteArray readWindowGeometry();
+bool writeWindowGeometry(const QByteArray &geometry);
 
 // Empty when missing; the caller keeps its own default then.
 QString readHideKey();

@@ -33,11 +33,6 @@ constexpr int MIN_CHECK_WIDTH = 52;
 // The form's width; the bars are laid out for it.
 constexpr int FORM_WIDTH = 1669;
 constexpr int FORM_SPACING = 6;
-constexpr int FORM_HEIGHT = 753;
-// The height the form leaves its pages.
-constexpr int PAGE_ROOM = 480;
-// The frame a window manager adds, until the shown window has its own: a title bar and thin borders.
-const QMargins ASSUMED_FRAME(4, 30, 4, 4);
 
 QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
 {
@@ -538,18 +533,7 @@ void Widget::assemblePages()
     for (int i = 0; i < pageStack->count(); ++i)
         pageStack->widget(i)->raise();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        fitToScreen(screen->availableGeometry(), windowFrame());
-}
-
-QMargins Widget::windowFrame() const
-{
-    if (!isVisible())
-        return ASSUMED_FRAME;
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
+    placeWindow();
 }
 
 void Widget::fitToScreen(const QRect &screenArea, const QMargins &frame)
@@ -561,50 +545,9 @@ void Widget::fitToScreen(const QRect &screenArea, const QMargins &frame)
     resize(qMin(FORM_WIDTH, available.width()), qMin(height(), available.height()));
     applyWidthLimits();
     layout()->activate();
-    // As wide as the rows want, within the screen; as tall as the form, or as the bars and the form's room for the
-    // page need where the rows wrap, within the screen.
+    // As wide as the rows want, within the screen; as tall as the screen: the page gets the height a large screen has
+    // (the form's own height left most of a 1440-pixel screen empty).
     const int wide = qMin(qMax(sizeHint().width(), width()), available.width());
-    const QMargins margins = layout()->contentsMargins();
-    const int inner = wide - margins.left() - margins.right();
-    const int bars = headerBar->heightForWidth(inner) + pageButtons->heightForWidth(inner)
-                     + bottomBar->sizeHint().height() + 3 * qMax(0, layout()->spacing()) + margins.top()
-                     + margins.bottom();
-    resize(wide, qMin(qMax(FORM_HEIGHT, bars + PAGE_ROOM), available.height()));
-    fitArea = screenArea;
-    fitFrame = frame;
-    moveOnto(screenArea, frame);
-}
-
-void Widget::moveOnto(const QRect &area, const QMargins &frame)
-{
-    // A window placed partly off the area moves onto it; one placed within it stays.
-    const QRect outer(pos(), size().grownBy(frame));
-    if (!area.contains(outer))
-        move(qBound(area.left(), outer.left(), qMax(area.left(), area.right() + 1 - outer.width())),
-             qBound(area.top(), outer.top(), qMax(area.top(), area.bottom() + 1 - outer.height())));
-}
-
-void Widget::keepOnScreen()
-{
-    if (fitArea.isEmpty() || isMaximized() || isFullScreen())
-        return;
-    // The frame the window manager gave, once it framed the window; the one fitted with until then (or without one).
-    const QMargins shown = isVisible() ? windowFrame() : QMargins();
-    const QMargins frame = shown.isNull() ? fitFrame : shown;
-    // Only a window too large for the area: one the user placed elsewhere (another screen) stays where it is.
-    const QSize outer = size().grownBy(frame);
-    if (outer.width() <= fitArea.width() && outer.height() <= fitArea.height())
-        return;
-    // The bars' minimum was measured before the window was shown and styled, when their hints were wider.
-    resize(size().boundedTo(fitArea.size().shrunkBy(frame)).expandedTo(minimumSize()));
-    moveOnto(fitArea, frame);
-}
-
-bool Widget::event(QEvent *event)
-{
-    const bool done = QWidget::event(event);
-    // The window's layout has just taken its new minimum: a page shown, a bar's control shown or hidden, a style.
-    if (event->type() == QEvent::LayoutRequest)
-        keepOnScreen();
-    return done;
+    resize(wide, available.height());
+    placeWithin(screenArea, frame);
 }

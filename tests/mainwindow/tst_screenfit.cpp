@@ -40,8 +40,6 @@ private:
 namespace {
 // A window manager's title bar and borders, as measured on such a screen.
 const QMargins FRAME(1, 25, 1, 1);
-// The scans of the whole stock file hold the click in their progress dialog: they are shown without their run.
-const int SCANS[] = {26, 33, 35};
 
 // The least size a layout gives a widget: its minimum where set, else its minimum hint.
 QSize leastSize(const QWidget *widget)
@@ -177,17 +175,11 @@ void TestScreenFit::everyPageStaysOnTheScreen()
     QTRY_VERIFY(!window->styleSheet().isEmpty());
     QVERIFY(testsupport::settleRuns(service));
     QStringList bad = misfits(area, 0);
-    for (const PageRow &row : pageRows()) {
-        {
-            const QSignalBlocker blocker(window->ui->dateEdit);
-            window->ui->dateEdit->setDate(QDate(2024, 5, 17));
-        }
-        if (std::find(std::begin(SCANS), std::end(SCANS), row.page) != std::end(SCANS))
-            window->showPageOf(QString::fromLatin1(row.radio));
-        else
-            QVERIFY2(testsupport::visitPage(window.get(), service, row.radio), row.radio);
-        bad << misfits(area, row.page);
-    }
+    const QString stopped = testsupport::visitEveryPage(window.get(), service, QDate(2024, 5, 17), [&](int page) {
+        bad << misfits(area, page);
+        return true;
+    });
+    QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
     window.reset();
     const int count = bad.size();
     if (count > 12)

@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAtomicInt>
@@ -20,6 +21,7 @@
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "support/testsupport.h"
 
@@ -94,6 +96,25 @@ bool visitPage(Widget *window, const FakeService &service, const char *radio, in
     }
     waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
     return settleRuns(service, settleMs);
+}
+
+QString visitEveryPage(Widget *window, const FakeService &service, const QDate &day,
+                       const std::function<bool(int)> &after)
+{
+    const int scans[] = {26, 33, 35};
+    for (const PageRow &row : pageRows()) {
+        {
+            const QSignalBlocker blocker(window->ui->dateEdit);
+            window->ui->dateEdit->setDate(day);
+        }
+        if (std::find(std::begin(scans), std::end(scans), row.page) != std::end(scans))
+            window->showPageOf(QString::fromLatin1(row.radio));
+        else if (!visitPage(window, service, row.radio))
+            return QString::fromLatin1(row.radio);
+        if (!after(row.page))
+            return QStringLiteral("page %1").arg(row.page);
+    }
+    return {};
 }
 
 bool startsAnswered(Widget *window, int timeoutMs)

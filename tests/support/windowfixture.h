@@ -24,6 +24,13 @@ class LogCapture;
 // window has no such button or a run was still under way at the end.
 bool visitPage(Widget *window, const FakeService &service, const char *radio, int settleMs = 60000);
 
+// Walks every page in page order as a trader clicks through them, each on `day` (set without a run); the scans of
+// the whole stock file are shown without their run, whose progress dialog would hold the click. `after(page)` runs
+// once a page has settled; the walk stops where it returns false. Empty when the walk went through, else the radio
+// button of the page whose run did not settle, or the page where `after` stopped it.
+QString visitEveryPage(Widget *window, const FakeService &service, const QDate &day,
+                       const std::function<bool(int)> &after);
+
 // Waits until every start posted so far to a worker of the window has reached it, and then until every run has ended
 // and its result is delivered: the event after which a check that the window asked nothing stands. False when that
 // took longer than timeoutMs.
