@@ -35,9 +35,6 @@ constexpr int MIN_CHECK_WIDTH = 52;
 // The form's width; the bars are laid out for it.
 constexpr int FORM_WIDTH = 1669;
 constexpr int FORM_SPACING = 6;
-constexpr int FORM_HEIGHT = 753;
-// The height the form leaves its pages.
-constexpr int PAGE_ROOM = 480;
 // The frame a window manager adds, until the shown window has its own: a title bar and thin borders.
 const QMargins ASSUMED_FRAME(4, 30, 4, 4);
 
@@ -283,16 +280,10 @@ void Widget::buildHeaderBar()
     header->addLayout(dateRow);
     header->addLayout(row({ui->pushButton_wex_aboutme, ui->pushButton_dashangme, ui->pushButton_settings}));
     header->addLayout(column({ui->pushButton_bjtdx, ui->pushButton_bjths}));
-    header->addLayout(column({ui->checkBox_tdx, ui->checkBox_ths}));
-    header->addLayout(column({ui->checkBox_znz, ui->checkBox_dfcf}));
-    header->addLayout(column({ui->checkBox_ckzd, ui->checkBox_showK}));
-    header->addWidget(ui->pushButton_sxAll);
 
     // The first item becomes current and sets the refresh interval through its connection.
     ui->comboBox_time->addItems({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("30"),
                                  QStringLiteral("60"), QStringLiteral("180")});
-    header->addLayout(row({ui->checkBox_sx, ui->comboBox_time, ui->label_s}));
-    header->addLayout(row({ui->label, ui->lineEdit_num}));
     headerBar = header;
 }
 
@@ -320,7 +311,22 @@ void Widget::buildRadioRows()
     pageChooser->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *chooser = new QVBoxLayout(pageChooser);
     chooser->setContentsMargins(0, 0, 0, 0);
-    // The find box and the filters that sat among the page buttons stay in view above the list, which scrolls.
+    // The header's switches and refresh controls head the column, so that the header is one line of figures and
+    // dates; the find box and the filters that sat among the page buttons stay in view above the list, which scrolls.
+    auto *switches = new QGridLayout;
+    int place = 0;
+    for (QWidget *box : {u->checkBox_tdx, u->checkBox_ths, u->checkBox_znz, u->checkBox_dfcf, u->checkBox_ckzd,
+                         u->checkBox_showK}) {
+        switches->addWidget(box, place / 2, place % 2);
+        ++place;
+    }
+    chooser->addLayout(switches);
+    QHBoxLayout *refresh = row({u->pushButton_sxAll, u->checkBox_sx, u->comboBox_time, u->label_s});
+    refresh->addStretch(1);
+    chooser->addLayout(refresh);
+    QHBoxLayout *count = row({u->label, u->lineEdit_num});
+    count->addStretch(1);
+    chooser->addLayout(count);
     chooser->addLayout(row({u->lineEdit_find, u->pushButton_find}));
     auto *filters = new QGridLayout;
     const std::initializer_list<QWidget *> boxes = {u->checkBox_st, u->checkBox_kc, u->checkBox_bjs, u->checkBox_cyb,
@@ -514,6 +520,7 @@ void Widget::buildBottomBar()
     // The export buttons in two rows of their columns' widths.
     auto *exports = new QGridLayout;
     exports->setObjectName(QStringLiteral("exportButtons"));
+    exports->setVerticalSpacing(2);
     const std::initializer_list<QWidget *> exportRows[] = {
         {ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring},
         {ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd}};
@@ -540,6 +547,7 @@ void Widget::buildBottomBar()
     nameRow->addWidget(ui->pushButton_fileName);
     nameRow->addWidget(ui->pushButton_nameSave);
     auto *panel = new QVBoxLayout(exportPathPanel);
+    panel->addWidget(ui->label_wexme);
     panel->addLayout(pathRow);
     panel->addLayout(nameRow);
     connect(exportPathButton, &QPushButton::clicked, this, [this] {
@@ -573,12 +581,9 @@ void Widget::buildBottomBar()
     frameLayout->addLayout(row({ui->checkBox_ds, ui->label_ds, ui->comboBox_ds, ui->label_s_2}));
     ui->frame->setLayout(frameLayout);
 
-    auto *note = new QHBoxLayout;
-    note->addWidget(ui->label_wexme);
-    note->addWidget(exportPathButton, 0, Qt::AlignTop);
-    note->addWidget(myLabelScrollArea, 1);
     auto *line = new QHBoxLayout;
-    line->addLayout(note, 1);
+    line->addWidget(exportPathButton, 0, Qt::AlignTop);
+    line->addWidget(myLabelScrollArea, 1);
     line->addLayout(exports);
 
     // What only page 0 shows (its ranges and time window) has a line of its own, over the whole width.
@@ -635,6 +640,8 @@ void Widget::assemblePages()
     middle->addWidget(pageArea, 1);
 
     auto *mainLayout = new QVBoxLayout;
+    mainLayout->setContentsMargins(FORM_SPACING, FORM_SPACING, FORM_SPACING, FORM_SPACING);
+    mainLayout->setSpacing(FORM_SPACING / 2);
     mainLayout->addLayout(headerBar);
     mainLayout->addLayout(middle, 1);
     mainLayout->addLayout(bottomBar);
@@ -684,7 +691,8 @@ QSize Widget::fittedSize(const QRect &available)
     const int inner = wide - margins.left() - margins.right();
     const int bars = headerBar->heightForWidth(inner) + bottomBar->sizeHint().height() + 2 * spacing + margins.top()
                      + margins.bottom();
-    const int tall = qMin(qMax(FORM_HEIGHT, bars + PAGE_ROOM), available.height());
+    // The screen's height: what the bars leave is the page's, and a trader reads rows.
+    const int tall = available.height();
     // As many columns of page buttons as show them all without a scroll, where the screen is wider than the
     // narrowest and the pages keep that one's room.
     arrangePageButtons(1);

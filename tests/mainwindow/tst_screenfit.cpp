@@ -248,6 +248,8 @@ bool TestScreenFit::runsHere(double scale)
             QStringList found;
             bool failing = false;
             for (const QString &line : lines) {
+                if (line.startsWith(QStringLiteral("QINFO  : ") + own))
+                    found << line;
                 failing = (failing || line.startsWith(QStringLiteral("FAIL!  : ") + own)) && !line.startsWith("PASS");
                 if (failing && !line.startsWith("QDEBUG") && !line.startsWith("QWARN"))
                     found << line;
@@ -299,6 +301,8 @@ void TestScreenFit::walk(const QRect &area, int points, const std::function<QStr
 
 void TestScreenFit::report(QStringList bad)
 {
+    for (const QString &line : qAsConst(bad))
+        qInfo("%s", qPrintable(line));
     const int count = bad.size();
     if (count > 12)
         bad = bad.mid(0, 12) << QStringLiteral("and %1 more").arg(count - 12);
