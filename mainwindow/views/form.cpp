@@ -486,7 +486,6 @@ void Widget::applyWidthLimits()
     ui->pushButton_find->setMaximumWidth(whole(ui->pushButton_find, u / 6));
     ui->lineEdit_find->setMinimumWidth(wholeText(ui->lineEdit_find, ui->lineEdit_find->placeholderText(), 0));
     ui->comboBox_time->setMaximumWidth(qMax(u / 6, ui->comboBox_time->minimumSizeHint().width()));
-    ui->frame->setMaximumWidth(qMax(u, ui->frame->minimumSizeHint().width()));
     // Each column of export buttons keeps one width: the unit, or its widest caption where the unit is narrower.
     const std::initializer_list<QWidget *> exportColumns[] = {{ui->pushButton_excel, ui->pushButton_zxg},
                                                               {ui->pushButton_name, ui->pushButton_dzh},
