@@ -77,6 +77,14 @@ QSize leastSize(const QWidget *widget)
     return QSize(set.width() > 0 ? set.width() : hint.width(), set.height() > 0 ? set.height() : hint.height());
 }
 
+// A row's screen: its available area in the application's units, its scale and the interface font's points.
+void screenColumns()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("points");
+}
+
 // The interface font of a row, the program's own face; the next row starts from the one before.
 struct FontBack
 {
@@ -112,9 +120,7 @@ void TestScreenFit::everyPageStaysOnTheScreen_data()
     // The available area in the application's units, its scale, and the interface font's size: 9 points where the
     // desktop names none (X without a desktop's theme, as Windows sets it too), 12 as the offscreen platform and a
     // desktop of large type give it.
-    QTest::addColumn<QSize>("available");
-    QTest::addColumn<double>("scale");
-    QTest::addColumn<int>("points");
+    screenColumns();
     struct Screen
     {
         const char *name;
@@ -328,9 +334,7 @@ void TestScreenFit::everyPageStaysOnTheScreen()
 void TestScreenFit::everyPageShowsTenWholeRows_data()
 {
     // The common laptop and small desktop screens, in the application's units, at the interface fonts desktops set.
-    QTest::addColumn<QSize>("available");
-    QTest::addColumn<double>("scale");
-    QTest::addColumn<int>("points");
+    screenColumns();
     QTest::addColumn<int>("least");
     struct Screen
     {
