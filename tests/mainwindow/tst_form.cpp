@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "common/failurenotifier.h"
@@ -267,6 +269,7 @@ private slots:
     void opensOnFirstPageWithNothingChecked();
     void radioButtonSelectsItsPage_data();
     void radioButtonSelectsItsPage();
+    void arrowKeysWalkThePagesAndTheListFollows();
     void pageSwitchRepaintsOnlyThePages();
     void toolTipsShowCaptions();
     void bottomBarWidths_data();
@@ -411,6 +414,41 @@ void TestForm::radioButtonSelectsItsPage()
     for (QRadioButton *other : pageButtons(window))
         checked += other->isChecked();
     QCOMPARE(checked, 1);
+}
+
+// The page list scrolls where the window is short (the offscreen screen is): the arrow keys walk the page buttons as
+// before, each page they check is shown, and its button stays in the list's view.
+void TestForm::arrowKeysWalkThePagesAndTheListFollows()
+{
+    auto *list = window->findChild<QScrollArea *>(QStringLiteral("pageList"));
+    QVERIFY(list);
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    // The keys go to the focused button of the active window.
+    QApplication::setActiveWindow(window);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    const auto inView = [list](QWidget *button) {
+        const QRect seen(button->mapTo(list->viewport(), QPoint(0, 0)), button->size());
+        return list->viewport()->rect().contains(seen);
+    };
+    const struct
+    {
+        QRadioButton *from;
+        Qt::Key key;
+        QRadioButton *to;
+    } steps[] = {{window->ui->radioButton_jx, Qt::Key_Down, window->ui->radioButton_xgbzt},
+                 {window->ui->radioButton_zxg, Qt::Key_Down, window->ui->radioButton_tzrl},
+                 {window->ui->radioButton_tzrl, Qt::Key_Up, window->ui->radioButton_zxg},
+                 {window->ui->radioButton_tck, Qt::Key_Up, window->ui->radioButton_rq}};
+    for (const auto &step : steps) {
+        step.from->setChecked(true);
+        QVERIFY2(inView(step.from), qPrintable(step.from->objectName()));
+        step.from->setFocus();
+        QTRY_VERIFY(step.from->hasFocus());
+        QTest::keyClick(step.from, step.key);
+        QVERIFY2(step.to->isChecked(), qPrintable(step.to->objectName()));
+        QCOMPARE(window->pageStack->currentIndex(), pageRowOf(step.to->objectName())->page);
+        QVERIFY2(inView(step.to), qPrintable(step.to->objectName()));
+    }
 }
 
 namespace {
