@@ -639,7 +639,7 @@ void Widget::assemblePages()
     middle->addWidget(pageArea, 1);
 
     auto *mainLayout = new QVBoxLayout;
-    mainLayout->setContentsMargins(FORM_SPACING, FORM_SPACING, FORM_SPACING, FORM_SPACING);
+    mainLayout->setContentsMargins(FORM_SPACING / 2, FORM_SPACING / 2, FORM_SPACING / 2, FORM_SPACING / 2);
     mainLayout->setSpacing(FORM_SPACING / 2);
     mainLayout->addLayout(headerBar);
     mainLayout->addLayout(middle, 1);

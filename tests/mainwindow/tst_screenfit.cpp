@@ -67,7 +67,7 @@ const int SCANS[] = {26, 33, 35};
 // Pages that still stack two or more tables of many rows in the height (a plate grid over its stocks, a ladder of
 // tables, the scans' days), so that the main one has a share of it; their lines are logged, not failed. The list
 // only shrinks: a page taken off it is held to the rule.
-const int STILL_STACKED[] = {6, 11, 17, 28, 30, 32, 34, 37, 44, 47, 49};
+const int STILL_STACKED[] = {6, 11, 17, 28, 30, 32, 34, 37, 47, 49};
 
 // The least size a layout gives a widget: its minimum where set, else its minimum hint.
 QSize leastSize(const QWidget *widget)
