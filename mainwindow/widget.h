@@ -504,7 +504,19 @@ private:
     // A restored window's frame position and its own size, given once the window is framed.
     QRect pendingPlace;
     bool placePending = false;
-    QHBoxLayout *bottomBar = nullptr;
+    QVBoxLayout *bottomBar = nullptr;
+    // The page chooser beside the pages: the find box and filters, then the page buttons in a list that scrolls.
+    QWidget *pageChooser = nullptr;
+    QScrollArea *pageList = nullptr;
+    QList<QList<QWidget *>> pageButtonGroups;
+    int pageColumns = 0;
+    // The one area the pages are shown in; it scrolls only a page taller or wider than the window's room.
+    QScrollArea *pageArea = nullptr;
+    QPushButton *exportPathButton = nullptr;
+    QWidget *exportPathPanel = nullptr;
+    void arrangePageButtons(int columns);
+    void showCurrentPageButton();
+    QSize fittedSize(const QRect &available);
 public:
     // ==== end form ====
 

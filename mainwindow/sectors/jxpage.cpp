@@ -273,17 +273,14 @@ void Widget::buildJxPage(QWidget *page)
     jxEndTimeEdit->setFixedWidth(qMax(editWidth, placeholderWidth));
     jxTimeRangeButton = fixedButton(QStringLiteral("获取精选时刻段数据"), QStringLiteral("jxTimeRangeButton"), buttonWidth);
     jxRestoreButton = fixedButton(QStringLiteral("还原精选时刻"), QStringLiteral("jxRestoreButton"), buttonWidth);
-    auto *edits = new QHBoxLayout;
-    edits->addWidget(jxStartTimeEdit);
-    edits->addWidget(jxEndTimeEdit);
-    auto *rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(jxTimeRangeButton);
-    auto *restoreRow = new QHBoxLayout;
-    restoreRow->addWidget(jxRestoreButton);
+    // One line in the bottom bar, beside the ranges: the bar keeps its height.
+    auto *times = new QHBoxLayout;
+    for (QWidget *control : {static_cast<QWidget *>(jxStartTimeEdit), static_cast<QWidget *>(jxEndTimeEdit),
+                             static_cast<QWidget *>(jxTimeRangeButton), static_cast<QWidget *>(jxRestoreButton)})
+        times->addWidget(control);
     jxTimeLayout = new QVBoxLayout;
-    jxTimeLayout->addLayout(edits, 0);
-    jxTimeLayout->addLayout(rangeRow, 0);
-    jxTimeLayout->addLayout(restoreRow, 0);
+    jxTimeLayout->setContentsMargins(0, 0, 0, 0);
+    jxTimeLayout->addLayout(times, 0);
     if (bottomTimeSlot)
         bottomTimeSlot->setLayout(jxTimeLayout);
 

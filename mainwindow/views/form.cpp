@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QGridLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -93,24 +95,44 @@ FlowLayout *flow(std::initializer_list<QWidget *> widgets)
     return layout;
 }
 
-// A page of the stack in an area that scrolls what does not fit: the window's minimum is then the bars' and never a
-// page's, so that it stays within a small screen, and a page gets no less than its own minimum. Where the page fits it
-// fills the area, drawn as without it: no frame, no background of the area's own.
-class PageScroll : public QScrollArea
+// An area whose size hint is its content's whole one, not capped as an area's is: the window opens as large as the
+// pages and the page list want, within the screen. Its background and frame are the content's.
+class HintedScroll : public QScrollArea
 {
 public:
-    explicit PageScroll(QWidget *page)
+    explicit HintedScroll(const QString &name)
     {
-        setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        setObjectName(name);
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
-        setWidget(page);
-        page->setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
     }
-    // The page's own, not capped as an area's is: the window opens as wide as the pages want, within the screen.
-    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
 };
+
+// A stack as large as the page it shows, not as the largest of its pages: the area around it scrolls only a page
+// that does not fit, and a page fills the area where it fits.
+class CurrentPageStack : public QStackedLayout
+{
+public:
+    QSize sizeHint() const override { return currentWidget() ? QWidgetItem(currentWidget()).sizeHint() : QSize(); }
+    QSize minimumSize() const override
+    {
+        return currentWidget() ? QWidgetItem(currentWidget()).minimumSize() : QSize();
+    }
+    bool hasHeightForWidth() const override
+    {
+        return currentWidget() && QWidgetItem(currentWidget()).hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override
+    {
+        return currentWidget() ? QWidgetItem(currentWidget()).heightForWidth(width) : -1;
+    }
+};
+
+// Pages a screen of this width and the narrowest one leave the same room: the page list takes more columns only where
+// the screen is wider than that.
+constexpr int NARROWEST_WIDTH = 1093;
 }
 
 void Widget::setupForm()
@@ -256,40 +278,107 @@ void Widget::buildHeaderBar()
     header->addLayout(dateRow);
     header->addLayout(row({ui->pushButton_wex_aboutme, ui->pushButton_dashangme, ui->pushButton_settings}));
     header->addLayout(column({ui->pushButton_bjtdx, ui->pushButton_bjths}));
-    header->addLayout(column({ui->checkBox_tdx, ui->checkBox_ths}));
-    header->addLayout(column({ui->checkBox_znz, ui->checkBox_dfcf}));
-    header->addLayout(column({ui->checkBox_ckzd, ui->checkBox_showK}));
-    header->addWidget(ui->pushButton_sxAll);
 
     // The first item becomes current and sets the refresh interval through its connection.
     ui->comboBox_time->addItems({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("30"),
                                  QStringLiteral("60"), QStringLiteral("180")});
-    header->addLayout(row({ui->checkBox_sx, ui->comboBox_time, ui->label_s}));
-    header->addLayout(row({ui->label, ui->lineEdit_num}));
     headerBar = header;
 }
 
 void Widget::buildRadioRows()
 {
     Ui_Widget *u = ui;
-    // The page buttons in the form's three rows, one after the other: they fill as many lines as the window's width
-    // needs for whole captions.
-    pageButtons = flow({u->radioButton_jx, u->radioButton_xgbzt, u->radioButton_vrnzt, u->radioButton_clszt,
-                        u->radioButton_thszt, u->radioButton_ztb, u->radioButton_jjxg, u->radioButton_jjfd,
-                        u->radioButton_jjqc, u->radioButton_zb, u->radioButton_dtb, u->radioButton_lbtt,
-                        u->radioButton_todayLy, u->radioButton_zrzt, u->radioButton_rq, u->lineEdit_find,
-                        u->pushButton_find, u->checkBox_st, u->checkBox_kc, u->checkBox_bjs, u->checkBox_cyb,
-                        u->checkBox_zhuban, u->radioButton_tck, u->radioButton_qjtj, u->radioButton_vrn, u->radioButton_sslh,
-                        u->radioButton_bkld, u->radioButton_jybkld, u->radioButton_bkztld, u->radioButton_bkztldxgb,
-                        u->radioButton_brxg, u->radioButton_one_jx, u->radioButton_jiucai, u->radioButton_jycyk,
-                        u->radioButton_lhb, u->radioButton_hxlh, u->radioButton_lhxw, u->radioButton_yzdx,
-                        u->radioButton_yzdx2, u->radioButton_thsztjj, u->radioButton_agvrnztyy,
-                        u->radioButton_aggdNum, u->radioButton_A, u->radioButton_ssdp, u->radioButton_dpzb, u->radioButton_xgbrdjd, u->radioButton_ltjj,
-                        u->radioButton_ttxw, u->radioButton_csm, u->radioButton_pzld, u->radioButton_scqx,
-                        u->radioButton_bkdj, u->radioButton_ztgjj, u->radioButton_fk, u->radioButton_ssdd,
-                        u->radioButton_fxb, u->radioButton_zdjk, u->radioButton_fplztyy, u->radioButton_pmsl,
-                        u->radioButton_thslhb, u->radioButton_dcznxg, u->radioButton_thswcxg, u->radioButton_zxg,
-                        u->radioButton_tzrl});
+    // The page buttons in the form's three rows, a group each, in a column beside the pages: the bars above and
+    // below keep a bounded height at any width, and the pages get the rest.
+    pageButtonGroups = {
+        {u->radioButton_jx, u->radioButton_xgbzt, u->radioButton_vrnzt, u->radioButton_clszt, u->radioButton_thszt,
+         u->radioButton_ztb, u->radioButton_jjxg, u->radioButton_jjfd, u->radioButton_jjqc, u->radioButton_zb,
+         u->radioButton_dtb, u->radioButton_lbtt, u->radioButton_todayLy, u->radioButton_zrzt, u->radioButton_rq},
+        {u->radioButton_tck, u->radioButton_qjtj, u->radioButton_vrn, u->radioButton_sslh, u->radioButton_bkld,
+         u->radioButton_jybkld, u->radioButton_bkztld, u->radioButton_bkztldxgb, u->radioButton_brxg,
+         u->radioButton_one_jx, u->radioButton_jiucai, u->radioButton_jycyk, u->radioButton_lhb, u->radioButton_hxlh,
+         u->radioButton_lhxw, u->radioButton_yzdx, u->radioButton_yzdx2, u->radioButton_thsztjj,
+         u->radioButton_agvrnztyy, u->radioButton_aggdNum, u->radioButton_A},
+        {u->radioButton_ssdp, u->radioButton_dpzb, u->radioButton_xgbrdjd, u->radioButton_ltjj, u->radioButton_ttxw,
+         u->radioButton_csm, u->radioButton_pzld, u->radioButton_scqx, u->radioButton_bkdj, u->radioButton_ztgjj,
+         u->radioButton_fk, u->radioButton_ssdd, u->radioButton_fxb, u->radioButton_zdjk, u->radioButton_fplztyy,
+         u->radioButton_pmsl, u->radioButton_thslhb, u->radioButton_dcznxg, u->radioButton_thswcxg, u->radioButton_zxg,
+         u->radioButton_tzrl}};
+    pageChooser = new QWidget(this);
+    pageChooser->setObjectName(QStringLiteral("pageChooser"));
+    pageChooser->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto *chooser = new QVBoxLayout(pageChooser);
+    chooser->setContentsMargins(0, 0, 0, 0);
+    // The header's switches and refresh controls head the column, so that the header is one line of figures and
+    // dates; the find box and the filters that sat among the page buttons stay in view above the list, which scrolls.
+    auto *switches = new QGridLayout;
+    int place = 0;
+    for (QWidget *box : {u->checkBox_tdx, u->checkBox_ths, u->checkBox_znz, u->checkBox_dfcf, u->checkBox_ckzd,
+                         u->checkBox_showK}) {
+        switches->addWidget(box, place / 2, place % 2);
+        ++place;
+    }
+    chooser->addLayout(switches);
+    QHBoxLayout *refresh = row({u->pushButton_sxAll, u->checkBox_sx, u->comboBox_time, u->label_s});
+    refresh->addStretch(1);
+    chooser->addLayout(refresh);
+    QHBoxLayout *count = row({u->label, u->lineEdit_num});
+    count->addStretch(1);
+    chooser->addLayout(count);
+    chooser->addLayout(row({u->lineEdit_find, u->pushButton_find}));
+    auto *filters = new QGridLayout;
+    const std::initializer_list<QWidget *> boxes = {u->checkBox_st, u->checkBox_kc, u->checkBox_bjs, u->checkBox_cyb,
+                                                    u->checkBox_zhuban};
+    int at = 0;
+    for (QWidget *box : boxes) {
+        filters->addWidget(box, at / 2, at % 2);
+        ++at;
+    }
+    chooser->addLayout(filters);
+    pageList = new HintedScroll(QStringLiteral("pageList"));
+    pageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("pageListButtons"));
+    auto *groups = new QVBoxLayout(buttons);
+    groups->setContentsMargins(0, 0, 0, 0);
+    pageList->setWidget(buttons);
+    chooser->addWidget(pageList, 1);
+    pageButtons = chooser;
+    arrangePageButtons(1);
+}
+
+void Widget::arrangePageButtons(int columns)
+{
+    columns = qMax(1, columns);
+    if (columns == pageColumns)
+        return;
+    pageColumns = columns;
+    auto *groups = static_cast<QVBoxLayout *>(pageList->widget()->layout());
+    while (QLayoutItem *item = groups->takeAt(0))
+        delete item;
+    for (const QList<QWidget *> &group : qAsConst(pageButtonGroups)) {
+        if (groups->count() > 0)
+            groups->addSpacing(FORM_SPACING * 2);
+        auto *grid = new QGridLayout;
+        grid->setVerticalSpacing(2);
+        for (int i = 0; i < group.size(); ++i)
+            grid->addWidget(group.at(i), i / columns, i % columns);
+        groups->addLayout(grid);
+    }
+    groups->addStretch(1);
+    groups->activate();
+    // Room for the list's bar, so that a list that scrolls cuts no caption.
+    pageList->setMinimumWidth(pageList->widget()->sizeHint().width() + pageList->verticalScrollBar()->sizeHint().width());
+}
+
+void Widget::showCurrentPageButton()
+{
+    if (!pageList)
+        return;
+    for (const QList<QWidget *> &group : qAsConst(pageButtonGroups))
+        for (QWidget *button : group)
+            if (static_cast<QRadioButton *>(button)->isChecked())
+                pageList->ensureWidgetVisible(button, 0, FORM_SPACING);
 }
 
 void Widget::connectFormWidgets()
@@ -330,7 +419,7 @@ void Widget::connectFormWidgets()
                                QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180"),
                                QStringLiteral("300")});
 
-    pageStack = new QStackedLayout;
+    pageStack = new CurrentPageStack;
     pageStack->setObjectName(QStringLiteral("pageStack"));
     // Containers exist before the pages are built so that each builder can fill its own.
     for (int i = 0; i < PAGE_COUNT; ++i) {
@@ -395,11 +484,11 @@ void Widget::applyWidthLimits()
     ui->pushButton_find->setMaximumWidth(whole(ui->pushButton_find, u / 6));
     ui->lineEdit_find->setMinimumWidth(wholeText(ui->lineEdit_find, ui->lineEdit_find->placeholderText(), 0));
     ui->comboBox_time->setMaximumWidth(qMax(u / 6, ui->comboBox_time->minimumSizeHint().width()));
-    ui->frame->setMaximumWidth(qMax(u, ui->frame->minimumSizeHint().width()));
     // Each column of export buttons keeps one width: the unit, or its widest caption where the unit is narrower.
-    const std::initializer_list<QWidget *> exportColumns[] = {
-        {ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring},
-        {ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd}};
+    const std::initializer_list<QWidget *> exportColumns[] = {{ui->pushButton_excel, ui->pushButton_zxg},
+                                                              {ui->pushButton_name, ui->pushButton_dzh},
+                                                              {ui->pushButton_bkName, ui->pushButton_ths},
+                                                              {ui->label_waring, ui->pushButton_rqsjd}};
     for (const auto &exportColumn : exportColumns) {
         int columnWidth = u;
         for (QWidget *w : exportColumn)
@@ -425,11 +514,26 @@ void Widget::applyWidthLimits()
 
 void Widget::buildBottomBar()
 {
-    QVBoxLayout *firstButtons =
-        column({ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring});
-    QVBoxLayout *secondButtons =
-        column({ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd});
+    // The export buttons in two rows of their columns' widths.
+    auto *exports = new QGridLayout;
+    exports->setObjectName(QStringLiteral("exportButtons"));
+    exports->setVerticalSpacing(2);
+    const std::initializer_list<QWidget *> exportRows[] = {
+        {ui->pushButton_excel, ui->pushButton_name, ui->pushButton_bkName, ui->label_waring},
+        {ui->pushButton_zxg, ui->pushButton_dzh, ui->pushButton_ths, ui->pushButton_rqsjd}};
+    for (int r = 0; r < 2; ++r) {
+        int c = 0;
+        for (QWidget *w : exportRows[r])
+            exports->addWidget(w, r, c++);
+    }
 
+    // The export folder and name are set now and then: they open from a button, so they take no line of their own.
+    exportPathButton = new QPushButton(QStringLiteral("保存路径"), this);
+    exportPathButton->setObjectName(QStringLiteral("exportPathButton"));
+    auto *pathPanel = new QFrame(this, Qt::Popup);
+    pathPanel->setObjectName(QStringLiteral("exportPathPanel"));
+    pathPanel->setFrameShape(QFrame::StyledPanel);
+    exportPathPanel = pathPanel;
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(ui->label_path);
     pathRow->addWidget(ui->lineEdit_path, 8);
@@ -439,17 +543,21 @@ void Widget::buildBottomBar()
     nameRow->addWidget(ui->lineEdit_fileName, 8);
     nameRow->addWidget(ui->pushButton_fileName);
     nameRow->addWidget(ui->pushButton_nameSave);
-    auto *pathColumn = new QVBoxLayout;
-    pathColumn->addWidget(ui->label_wexme);
-    pathColumn->addLayout(pathRow);
-    pathColumn->addLayout(nameRow);
+    auto *panel = new QVBoxLayout(exportPathPanel);
+    panel->addWidget(ui->label_wexme);
+    panel->addLayout(pathRow);
+    panel->addLayout(nameRow);
+    connect(exportPathButton, &QPushButton::clicked, this, [this] {
+        const QSize size = exportPathPanel->sizeHint();
+        exportPathPanel->resize(size);
+        exportPathPanel->move(exportPathButton->mapToGlobal(QPoint(0, -size.height())));
+        exportPathPanel->show();
+    });
 
-    auto *left = new QHBoxLayout;
-    left->addLayout(pathColumn);
-
+    // The text of a clicked cell: two lines in view, the rest by its bar.
     myLabelScrollArea = new QScrollArea;
+    myLabelScrollArea->setObjectName(QStringLiteral("myLabelScrollArea"));
     myLabelScrollArea->setWidgetResizable(true);
-    myLabelScrollArea->setMaximumHeight(94);
     myLabelScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     myLabelScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->label_my->setAlignment(Qt::AlignTop);
@@ -459,24 +567,26 @@ void Widget::buildBottomBar()
     ui->label_my->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
                                           | Qt::LinksAccessibleByKeyboard);
     myLabelScrollArea->setWidget(ui->label_my);
-    left->addWidget(myLabelScrollArea);
-    left->addWidget(bottomTimeSlot);
+    // Two lines of its 15-px text, its padding and border.
+    myLabelScrollArea->setMaximumHeight(2 * 20 + 2 * (5 + 2) + 2);
 
-    auto *frameLayout = new QVBoxLayout;
+    // Page 0's range boxes in one row of their three groups.
+    auto *frameLayout = new QHBoxLayout;
+    frameLayout->setContentsMargins(FORM_SPACING, 2, FORM_SPACING, 2);
     frameLayout->addLayout(row({ui->checkBox_qbk, ui->label_bkNums, ui->spinBox1, ui->label_3}));
     frameLayout->addLayout(row({ui->checkBox_qgg, ui->label_ggNum, ui->spinBox2, ui->label_5}));
     frameLayout->addLayout(row({ui->checkBox_ds, ui->label_ds, ui->comboBox_ds, ui->label_s_2}));
     ui->frame->setLayout(frameLayout);
-    left->addWidget(ui->frame);
-    left->setStretch(0, 3);
-    left->setStretch(1, 3);
-    left->setStretch(2, 4);
-    left->setStretch(3, 2);
 
-    bottomBar = new QHBoxLayout;
-    bottomBar->addLayout(left);
-    bottomBar->addLayout(firstButtons);
-    bottomBar->addLayout(secondButtons);
+    auto *line = new QHBoxLayout;
+    line->addWidget(exportPathButton, 0, Qt::AlignTop);
+    line->addWidget(myLabelScrollArea, 1);
+    line->addLayout(exports);
+
+    // What only page 0 shows (its ranges and time window) has a line of its own, over the whole width.
+    bottomBar = new QVBoxLayout;
+    bottomBar->addLayout(flow({ui->frame, bottomTimeSlot}));
+    bottomBar->addLayout(line);
 }
 
 namespace {
@@ -517,21 +627,28 @@ void Widget::assemblePages()
     applyExportPlaceholders();
     buildBottomBar();
 
+    pageArea = new HintedScroll(QStringLiteral("pageArea"));
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("pageHolder"));
+    holder->setLayout(pageStack);
+    pageArea->setWidget(holder);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(pageChooser);
+    middle->addWidget(pageArea, 1);
+
     auto *mainLayout = new QVBoxLayout;
+    mainLayout->setContentsMargins(FORM_SPACING / 2, FORM_SPACING / 2, FORM_SPACING / 2, FORM_SPACING / 2);
+    mainLayout->setSpacing(FORM_SPACING / 2);
     mainLayout->addLayout(headerBar);
-    mainLayout->addLayout(pageButtons);
-    mainLayout->addLayout(pageStack);
+    mainLayout->addLayout(middle, 1);
     mainLayout->addLayout(bottomBar);
-    // The stack is the window's before it takes its pages: the page it makes current is shown inside the window,
-    // not as a window of its own.
     setLayout(mainLayout);
-    for (QWidget *page : qAsConst(pageContainers))
-        pageStack->addWidget(new PageScroll(page));
-    // The stack lowers each hidden page it takes to the front of the window's children. Raised back in page order,
-    // the form's widgets come first again: a radio button checked unchecks the first checked one of the window's
-    // radio buttons in that order, which must be the form's, not one inside a page.
-    for (int i = 0; i < pageStack->count(); ++i)
-        pageStack->widget(i)->raise();
+    // The stack is in the window before it takes its pages: the page it makes current is shown inside the window,
+    // not as a window of its own.
+    for (QWidget *page : qAsConst(pageContainers)) {
+        page->setAutoFillBackground(false);
+        pageStack->addWidget(page);
+    }
 
     placeWindow();
 }
@@ -545,9 +662,31 @@ void Widget::fitToScreen(const QRect &screenArea, const QMargins &frame)
     resize(qMin(FORM_WIDTH, available.width()), qMin(height(), available.height()));
     applyWidthLimits();
     layout()->activate();
-    // As wide as the rows want, within the screen; as tall as the screen: the page gets the height a large screen has
-    // (the form's own height left most of a 1440-pixel screen empty).
-    const int wide = qMin(qMax(sizeHint().width(), width()), available.width());
-    resize(wide, available.height());
+    resize(fittedSize(available));
     placeWithin(screenArea, frame);
+}
+
+QSize Widget::fittedSize(const QRect &available)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = qMax(0, layout()->spacing());
+    // As wide as the pages and bars want, within the screen; as tall as the form, within the screen.
+    const int wide = qMin(qMax(sizeHint().width(), width()), available.width());
+    const int inner = wide - margins.left() - margins.right();
+    const int bars = headerBar->heightForWidth(inner) + bottomBar->sizeHint().height() + 2 * spacing + margins.top()
+                     + margins.bottom();
+    // The screen's height: what the bars leave is the page's, and a trader reads rows.
+    const int tall = available.height();
+    // As many columns of page buttons as show them all without a scroll, where the screen is wider than the
+    // narrowest and the pages keep that one's room.
+    arrangePageButtons(1);
+    const int column = pageChooser->sizeHint().width();
+    const int most = 1 + qMax(0, available.width() - NARROWEST_WIDTH) / qMax(1, column);
+    for (int columns = 1; columns <= most; ++columns) {
+        arrangePageButtons(columns);
+        if (pageChooser->sizeHint().height() <= tall - bars)
+            break;
+    }
+    layout()->activate();
+    return QSize(qMin(qMax(sizeHint().width(), wide), available.width()), tall);
 }

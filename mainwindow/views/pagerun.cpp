@@ -80,6 +80,8 @@ void hideFrame(Widget &w)
 
 void Widget::runPage(int page, bool checked)
 {
+    if (checked)
+        showCurrentPageButton();
     if (const PageProtocol *row = protocolOf(page)) {
         runRow(*this, *row, checked);
         return;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -596,18 +598,35 @@ void TestDemo::onePricePerCodeAcrossThePages()
 }
 
 // Pictures of every page on the newest day, for a person to look at: only when DEMO_SCREENSHOTS names a folder.
+// DEMO_SCREENSHOT_PAGES (numbers, comma-separated) takes only those pages. Under X the picture is the whole screen,
+// the window as it opened on it with the window manager's frame; elsewhere the window on a screen that holds it (the
+// offscreen one is smaller: the window would be kept within it).
 void TestDemo::screenshotsOfEveryPage()
 {
     const QString folder = qEnvironmentVariable("DEMO_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("DEMO_SCREENSHOTS names no folder");
-    // On a screen that holds the window (the offscreen one is smaller: the window would be kept within it).
-    window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins(1, 25, 1, 1));
-    window->resize(1600, 900);
+    QSet<int> pages;
+    for (const QString &page : qEnvironmentVariable("DEMO_SCREENSHOT_PAGES").split(',', Qt::SkipEmptyParts))
+        pages.insert(page.toInt());
+    const bool wholeScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!wholeScreen) {
+        window->fitToScreen(QRect(0, 0, 1920, 1080), QMargins(1, 25, 1, 1));
+        window->resize(1600, 900);
+    }
     for (const PageRow &row : pageRows()) {
+        if (!pages.isEmpty() && !pages.contains(row.page))
+            continue;
         choose(*window, QString::fromLatin1(row.radio), QStringLiteral("2024-05-17"));
         QVERIFY(settled(*window, service));
-        QVERIFY(window->grab().save(QStringLiteral("%1/page%2.png").arg(folder).arg(row.page, 2, 10, QLatin1Char('0'))));
+        const QString file = QStringLiteral("%1/page%2.png").arg(folder).arg(row.page, 2, 10, QLatin1Char('0'));
+        if (wholeScreen) {
+            // What the loop still holds (the page's paint, the manager's frame) is on the screen first.
+            QTest::qWait(300);
+            QVERIFY(window->screen()->grabWindow(0).save(file));
+        } else {
+            QVERIFY(window->grab().save(file));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "common/failurenotifier.h"
@@ -245,6 +247,15 @@ QStringList slotWarnings(const testsupport::LogCapture &log)
 }
 }
 
+namespace {
+// The form's page buttons, in the list beside the pages.
+QList<QRadioButton *> pageButtons(const QWidget *window)
+{
+    const auto *list = window->findChild<QWidget *>(QStringLiteral("pageListButtons"));
+    return list ? list->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly) : QList<QRadioButton *>();
+}
+}
+
 class TestForm : public QObject
 {
     Q_OBJECT
@@ -258,6 +269,7 @@ private slots:
     void opensOnFirstPageWithNothingChecked();
     void radioButtonSelectsItsPage_data();
     void radioButtonSelectsItsPage();
+    void arrowKeysWalkThePagesAndTheListFollows();
     void pageSwitchRepaintsOnlyThePages();
     void toolTipsShowCaptions();
     void bottomBarWidths_data();
@@ -358,12 +370,12 @@ void TestForm::opensWithoutConnectWarnings()
 void TestForm::pageStackHoldsEveryPage()
 {
     QCOMPARE(window->pageStack->count(), PAGE_COUNT);
-    // Each page in its own area of the stack, which scrolls what the window has no room for.
-    for (int i = 0; i < PAGE_COUNT; ++i) {
-        auto *area = qobject_cast<QScrollArea *>(window->pageStack->widget(i));
-        QVERIFY(area);
-        QCOMPARE(area->widget(), window->pageWidget(i));
-    }
+    // The pages in one stack inside one area, which scrolls only a page the window has no room for.
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("pageArea"));
+    QVERIFY(area);
+    QCOMPARE(area->widget(), window->pageStack->parentWidget());
+    for (int i = 0; i < PAGE_COUNT; ++i)
+        QCOMPARE(window->pageStack->widget(i), window->pageWidget(i));
     QVERIFY(!window->pageWidget(PAGE_COUNT));
     QCOMPARE(pageRows().size(), 57);
     QVERIFY(!pageRowAt(EMPTY_PAGE));
@@ -372,7 +384,9 @@ void TestForm::pageStackHoldsEveryPage()
 void TestForm::opensOnFirstPageWithNothingChecked()
 {
     QCOMPARE(window->pageStack->currentIndex(), 0);
-    for (QRadioButton *button : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
+    const QList<QRadioButton *> buttons = pageButtons(window);
+    QCOMPARE(buttons.size(), 57);
+    for (QRadioButton *button : buttons)
         QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
     // The three form tables sit on page 0.
     QVERIFY(window->pageWidget(0)->isAncestorOf(window->ui->tableWidget1));
@@ -397,9 +411,44 @@ void TestForm::radioButtonSelectsItsPage()
     button->setChecked(true);
     QCOMPARE(window->pageStack->currentIndex(), page);
     int checked = 0;
-    for (QRadioButton *other : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QRadioButton *other : pageButtons(window))
         checked += other->isChecked();
     QCOMPARE(checked, 1);
+}
+
+// The page list scrolls where the window is short (the offscreen screen is): the arrow keys walk the page buttons as
+// before, each page they check is shown, and its button stays in the list's view.
+void TestForm::arrowKeysWalkThePagesAndTheListFollows()
+{
+    auto *list = window->findChild<QScrollArea *>(QStringLiteral("pageList"));
+    QVERIFY(list);
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    // The keys go to the focused button of the active window.
+    QApplication::setActiveWindow(window);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    const auto inView = [list](QWidget *button) {
+        const QRect seen(button->mapTo(list->viewport(), QPoint(0, 0)), button->size());
+        return list->viewport()->rect().contains(seen);
+    };
+    const struct
+    {
+        QRadioButton *from;
+        Qt::Key key;
+        QRadioButton *to;
+    } steps[] = {{window->ui->radioButton_jx, Qt::Key_Down, window->ui->radioButton_xgbzt},
+                 {window->ui->radioButton_zxg, Qt::Key_Down, window->ui->radioButton_tzrl},
+                 {window->ui->radioButton_tzrl, Qt::Key_Up, window->ui->radioButton_zxg},
+                 {window->ui->radioButton_tck, Qt::Key_Up, window->ui->radioButton_rq}};
+    for (const auto &step : steps) {
+        step.from->setChecked(true);
+        QVERIFY2(inView(step.from), qPrintable(step.from->objectName()));
+        step.from->setFocus();
+        QTRY_VERIFY(step.from->hasFocus());
+        QTest::keyClick(step.from, step.key);
+        QVERIFY2(step.to->isChecked(), qPrintable(step.to->objectName()));
+        QCOMPARE(window->pageStack->currentIndex(), pageRowOf(step.to->objectName())->page);
+        QVERIFY2(inView(step.to), qPrintable(step.to->objectName()));
+    }
 }
 
 namespace {
@@ -436,8 +485,7 @@ void TestForm::pageSwitchRepaintsOnlyThePages()
     int watched = 0;
     for (QWidget *widget : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (window->pageStack->indexOf(widget) >= 0 || !widget->isVisible()
-            || widget->geometry().intersects(window->pageStack->widget(1)->geometry())
-            || widget->geometry().intersects(window->pageStack->widget(2)->geometry()))
+            || widget->geometry().intersects(window->findChild<QWidget *>(QStringLiteral("pageArea"))->geometry()))
             continue;
         widget->installEventFilter(&bars);
         ++watched;
@@ -458,7 +506,7 @@ void TestForm::toolTipsShowCaptions()
     const QStringList none {"radioButton_jx",   "radioButton_clszt",   "radioButton_dpzb",
                             "radioButton_jjfd", "radioButton_jycyk",   "radioButton_thswcxg",
                             "radioButton_ttxw", "radioButton_tzrl",    "radioButton_zxg"};
-    for (QRadioButton *button : window->findChildren<QRadioButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QRadioButton *button : pageButtons(window)) {
         const QString expected = none.contains(button->objectName()) ? QString() : button->text();
         QVERIFY2(button->toolTip() == expected, qPrintable(button->objectName()));
     }
@@ -483,9 +531,10 @@ void TestForm::bottomBarWidths_data()
     QTest::addColumn<int>("maximum");
     const int u = unitWidth();
     // Each export column keeps one width: the unit, or its widest caption where the unit is narrower.
-    const QList<QStringList> exportColumns{
-        {"pushButton_excel", "pushButton_name", "pushButton_bkName", "label_waring"},
-        {"pushButton_zxg", "pushButton_dzh", "pushButton_ths", "pushButton_rqsjd"}};
+    const QList<QStringList> exportColumns{{"pushButton_excel", "pushButton_zxg"},
+                                           {"pushButton_name", "pushButton_dzh"},
+                                           {"pushButton_bkName", "pushButton_ths"},
+                                           {"label_waring", "pushButton_rqsjd"}};
     for (const QStringList &exportColumn : exportColumns) {
         int column = u;
         for (const QString &name : exportColumn)
@@ -509,8 +558,8 @@ void TestForm::bottomBarWidths_data()
     QTest::newRow("lineEdit_fileName") << "lineEdit_fileName" << 0 << int(u * 1.5);
     QTest::newRow("pushButton_fileName") << "pushButton_fileName" << 0 << whole("pushButton_fileName", u / 3);
     QTest::newRow("pushButton_nameSave") << "pushButton_nameSave" << 0 << whole("pushButton_nameSave", u / 3);
-    QTest::newRow("frame") << "frame" << 0
-                           << qMax(u, window->findChild<QWidget *>("frame")->minimumSizeHint().width());
+    // Page 0's ranges have a line of their own: no limit.
+    QTest::newRow("frame") << "frame" << 0 << QWIDGETSIZE_MAX;
     QTest::newRow("label") << "label" << 0 << whole("label", u / 4);
     // Four digits of the stock count, in its frame.
     QLineEdit *count = window->findChild<QLineEdit *>(QStringLiteral("lineEdit_num"));
@@ -564,7 +613,8 @@ void TestForm::bottomBarStartingState()
     QVERIFY(!ui->lineEdit_fileName->isEnabled());
     QVERIFY(!ui->lineEdit_path->placeholderText().isEmpty());
     QVERIFY(window->myLabelScrollArea->isAncestorOf(ui->label_my));
-    QCOMPARE(window->myLabelScrollArea->maximumHeight(), 94);
+    // Two lines of the clicked cell's 15-px text in view, in the box's padding and border; the rest by its bar.
+    QCOMPARE(window->myLabelScrollArea->maximumHeight(), 56);
     QCOMPARE(window->myLabelScrollArea->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(ui->lineEdit_num->isReadOnly());
     QCOMPARE(ui->lineEdit_find->placeholderText(), QStringLiteral("输入代码或者名称"));

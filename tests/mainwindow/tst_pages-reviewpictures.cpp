@@ -285,7 +285,8 @@ void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
     QTRY_VERIFY(!window->styleSheet().isEmpty());
     // On a screen that holds the window (the offscreen one is smaller: the window would be kept within it).
     window->fitToScreen(QRect(0, 0, 2560, 1440), QMargins(1, 25, 1, 1));
-    window->resize(1920, 1000);
+    // Wide enough that the page, beside the page buttons' columns, has its two views over 900 wide.
+    window->resize(2500, 1000);
     choose(window->ui->radioButton_vrn, "2024-12-13");
     QTRY_VERIFY(window->ztfpAxWidget->document() && window->jcgsfpAxWidget->document());
     auto *diagram = qobject_cast<DocumentBrowser *>(window->jcgsfpAxWidget->document()->view());
@@ -320,7 +321,7 @@ void TestPagesReviewPictures::picturesFollowTheWindowNarrowedAndWidened()
             stale += shown.pixel(x, y) != repainted.pixel(x, y) ? 1 : 0;
     QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 stale pixels").arg(stale)));
 
-    window->resize(1920, 1000);
+    window->resize(2500, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(browser->isSettled() && diagram->isSettled() && browser->viewport()->width() > 900,
                              20000);
     QTRY_COMPARE_WITH_TIMEOUT(shownWidth(), 900, 5000);

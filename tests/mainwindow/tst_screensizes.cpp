@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QStackedLayout>
@@ -109,8 +110,15 @@ void TestScreenSizes::barsStayWholeOnTheScreen()
         const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                                         : w->objectName();
         const QRect inWindow(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        if (!window->rect().contains(inWindow))
+        // The page buttons scroll up and down in their list: whole within its width.
+        const auto *list = window->findChild<QScrollArea *>(QStringLiteral("pageList"));
+        if (list && list->widget()->isAncestorOf(w)) {
+            const QRect inList(w->mapTo(list->widget(), QPoint(0, 0)), w->size());
+            if (!list->widget()->rect().contains(inList) || list->widget()->width() > list->viewport()->width())
+                cut << name + QStringLiteral(" outside its list");
+        } else if (!window->rect().contains(inWindow)) {
             cut << name + QStringLiteral(" outside the window");
+        }
         int needed = 0;
         // A folder's path or a file name may be longer than any screen: their edits scroll.
         const bool anyLength = w == window->ui->lineEdit_path || w == window->ui->lineEdit_fileName;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -463,6 +464,10 @@ void TestTableMenus::manualAddressBoxLeavesTheWindowAnswering()
     // A radio clicked through the window system while the box stands switches the page.
     QRadioButton *radio = window->ui->radioButton_zb;
     QVERIFY(!radio->isChecked());
+    // Scrolled into the page list's view first, as a user does on a small screen.
+    auto *list = window->findChild<QScrollArea *>(QStringLiteral("pageList"));
+    QVERIFY(list);
+    list->ensureWidgetVisible(radio);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, radio->mapTo(window, radio->rect().center()));
     QTRY_VERIFY(radio->isChecked());
     QCOMPARE(window->pageStack->currentIndex(), 9);
