@@ -260,7 +260,16 @@ void TestPartialRows::thePlateMenuExportAndTheMarkFollowTheRankingsRun()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("板块2024-05-16_不完整.csv")});
     QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:板块2024-05-16_不完整.csv")),
                              10000);
+    // The plate loader's stocks of those plates are partial too.
+    const QString loaded = window->exportName + QStringLiteral("_不完整.csv");
+    window->ui->pushButton_excel->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out.filePath(loaded)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:") + window->exportName
+                                                       + QStringLiteral("_不完整")),
+                             10000);
+    QVERIFY(!QFileInfo::exists(out.filePath(window->exportName + QStringLiteral(".csv"))));
     QVERIFY(!messages.texts().contains(QStringLiteral("导出成功!")));
+    QVERIFY(!messages.texts().contains(QStringLiteral("数据全部导出成功!")));
 
     // A good run replaces the rows: no mark, a whole file.
     QVERIFY(run(QStringLiteral("radioButton_zb"), 9));
