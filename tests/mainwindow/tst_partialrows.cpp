@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 // Partial rows are known from the run that brought them: every page of the page table, run against the demo with
 // the last request of its own failed, that shows less than its good run is marked, in view and in every export.
@@ -118,27 +118,18 @@ QMap<QString, QStringList> TestPartialRows::shownRows(int page) const
 // A page's run as its button starts it, the click its rows need included; true once every run has ended.
 bool TestPartialRows::run(const QString &radio, int page)
 {
-    auto *button = window->findChild<QRadioButton *>(radio);
-    if (!button)
+    if (!testsupport::visitPage(window.get(), service, radio.toLatin1().constData()))
         return false;
-    const quint64 begun = SerialRuns::begunSoFar();
-    if (button->isChecked()) {
-        const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
-        if (!QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)))
-            return false;
-    } else {
-        button->click();
-    }
-    if (page == 13)
+    // The live ranking's button only shows its page; a plate's auction stocks are asked by a click on the plate.
+    if (page == 13) {
         window->findChild<QPushButton *>(QStringLiteral("sslhGenerateButton"))->click();
-    if (page == 32) {
-        if (!testsupport::waitUntil([this] { return window->bkjjydTable->rowCount() > 0; }, 20000))
-            return false;
+    } else if (page == 32 && window->bkjjydTable->rowCount() > 0) {
         window->bkjjydTable->selectRow(0);
         QMetaObject::invokeMethod(window.get(), "bkjjydClickedChange");
+    } else {
+        return true;
     }
-    testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
-    return testsupport::settleRuns(service);
+    return testsupport::startsAnswered(window.get()) && testsupport::settleRuns(service);
 }
 
 void TestPartialRows::everyPageShowingAFailedRunsRowsIsMarked()
