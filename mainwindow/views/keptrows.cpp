@@ -6,6 +6,17 @@
 
 namespace keptrows {
 
+bool variantFilled(const QVariant &value)
+{
+    if (!value.canConvert<QVariantList>())
+        return !value.toString().isEmpty();
+    const QSequentialIterable items = value.value<QSequentialIterable>();
+    for (const QVariant &item : items)
+        if (variantFilled(item))
+            return true;
+    return false;
+}
+
 bool delivers(Shown &shown, const SerialRuns::Emission &emission)
 {
     if (emission.run == 0) {

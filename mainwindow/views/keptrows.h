@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QThread>
+#include <QVariant>
 
 #include "common/serialruns.h"
 
@@ -75,12 +76,19 @@ struct IsList<QJsonObject> : std::true_type {};
 template <>
 struct IsList<QJsonArray> : std::true_type {};
 
+// A result wrapped in a variant (lists of lists by day): whether any of its lists holds anything.
+template <>
+struct IsList<QVariant> : std::true_type {};
+bool variantFilled(const QVariant &value);
+
 template <typename... A>
 int rowsIn(const A &...args)
 {
     const auto filled = [](const auto &value) {
         using T = std::decay_t<decltype(value)>;
-        if constexpr (IsList<T>::value)
+        if constexpr (std::is_same_v<T, QVariant>)
+            return variantFilled(value);
+        else if constexpr (IsList<T>::value)
             return !value.isEmpty();
         else
             return false;

@@ -288,6 +288,9 @@ void TestKeptRows::aFirstRunWithOnePartFailedSaysItIsPartial_data()
                                         << QVariantMap{{"a", "GetPlate_Info_QJ"}, {"PlateID", "801901"},
                                                {"c", "ZhiShuRanking"}}
                                         << QStringLiteral("实时盯盘-题材板块2024-05-17_不完整.csv");
+    // The fund-flow list comes six pages of 100: the second that failed leaves the first hundred.
+    add("44 a page of the fund-flow list", 44) << "radioButton_ssdd" << 44 << newest << "/api/qt/clist/get"
+                                               << QVariantMap{{"pn", "2"}, {"fid", "f3"}} << QString();
     // "49 a day's fields" and "50 a month's events" write no file: the page has no export.
 }
 

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 // Partial rows are known from the run that brought them: every page of the page table, run against the demo with
 // the last request of its own failed, that shows less than its good run is marked, in view and in every export.
@@ -118,27 +118,18 @@ QMap<QString, QStringList> TestPartialRows::shownRows(int page) const
 // A page's run as its button starts it, the click its rows need included; true once every run has ended.
 bool TestPartialRows::run(const QString &radio, int page)
 {
-    auto *button = window->findChild<QRadioButton *>(radio);
-    if (!button)
+    if (!testsupport::visitPage(window.get(), service, radio.toLatin1().constData()))
         return false;
-    const quint64 begun = SerialRuns::begunSoFar();
-    if (button->isChecked()) {
-        const QByteArray tick = "on_" + radio.toLatin1() + "_toggled";
-        if (!QMetaObject::invokeMethod(window.get(), tick.constData(), Q_ARG(bool, true)))
-            return false;
-    } else {
-        button->click();
-    }
-    if (page == 13)
+    // The live ranking's button only shows its page; a plate's auction stocks are asked by a click on the plate.
+    if (page == 13) {
         window->findChild<QPushButton *>(QStringLiteral("sslhGenerateButton"))->click();
-    if (page == 32) {
-        if (!testsupport::waitUntil([this] { return window->bkjjydTable->rowCount() > 0; }, 20000))
-            return false;
+    } else if (page == 32 && window->bkjjydTable->rowCount() > 0) {
         window->bkjjydTable->selectRow(0);
         QMetaObject::invokeMethod(window.get(), "bkjjydClickedChange");
+    } else {
+        return true;
     }
-    testsupport::waitUntil([&] { return SerialRuns::begunSoFar() > begun; }, 10000);
-    return testsupport::settleRuns(service);
+    return testsupport::startsAnswered(window.get()) && testsupport::settleRuns(service);
 }
 
 void TestPartialRows::everyPageShowingAFailedRunsRowsIsMarked()
@@ -260,7 +251,16 @@ void TestPartialRows::thePlateMenuExportAndTheMarkFollowTheRankingsRun()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("板块2024-05-16_不完整.csv")});
     QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:板块2024-05-16_不完整.csv")),
                              10000);
+    // The plate loader's stocks of those plates are partial too.
+    const QString loaded = window->exportName + QStringLiteral("_不完整.csv");
+    window->ui->pushButton_excel->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out.filePath(loaded)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:") + window->exportName
+                                                       + QStringLiteral("_不完整")),
+                             10000);
+    QVERIFY(!QFileInfo::exists(out.filePath(window->exportName + QStringLiteral(".csv"))));
     QVERIFY(!messages.texts().contains(QStringLiteral("导出成功!")));
+    QVERIFY(!messages.texts().contains(QStringLiteral("数据全部导出成功!")));
 
     // A good run replaces the rows: no mark, a whole file.
     QVERIFY(run(QStringLiteral("radioButton_zb"), 9));
