@@ -240,13 +240,15 @@ bool TestWindowPlacement::openFramed()
 void TestWindowPlacement::frameStaysOnTheScreen_data()
 {
     // The screen in pixels, the scale, the interface font's points and a panel's height: the screens on which the
-    // title bar opened above the screen.
+    // title bar opened above the screen, or the start page was wider than it.
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("panel");
     QTest::newRow("1366x768 at 125 %, 9 pt") << QSize(1366, 768) << 1.25 << 9 << 0;
     QTest::newRow("1366x768 at 125 %, 10 pt") << QSize(1366, 768) << 1.25 << 10 << 0;
+    QTest::newRow("1366x768 at 125 %, 11 pt") << QSize(1366, 768) << 1.25 << 11 << 0;
+    QTest::newRow("1366x768 at 125 %, 12 pt") << QSize(1366, 768) << 1.25 << 12 << 0;
     QTest::newRow("1280x720 with a 40-px panel, 12 pt") << QSize(1280, 720) << 1.0 << 12 << 40;
     QTest::newRow("1920x1080 at 150 %, 12 pt") << QSize(1920, 1080) << 1.5 << 12 << 0;
 }
