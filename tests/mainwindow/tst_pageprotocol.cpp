@@ -19,6 +19,7 @@
 
 #include "common/clock.h"
 #include "common/failurenotifier.h"
+#include "common/request.h"
 #include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
@@ -554,6 +555,13 @@ void TestPageProtocol::aResultAfterItsWindowHasGoneIsDropped()
 {
     const QMap<QString, QString> plate{{"a", "ZhiShuStockList_W8"}, {"PlateID", "801001"}};
     service.hang(vrn::PATH, plate);
+    // The reply must still be out when the window goes: on a starved machine the request's deadline could pass
+    // before the service records it, and the worker's failed result would rightly be on its way then.
+    struct DeadlineBack {
+        const int ms = requestlimits::workerDeadlineMs();
+        ~DeadlineBack() { requestlimits::setWorkerDeadlineMs(ms); }
+    } back;
+    requestlimits::setWorkerDeadlineMs(600000);
     Widget *window = makeWindow().release();
     window->startPlateStocks(QStringLiteral("801001"));
     const auto asked = [this] {
