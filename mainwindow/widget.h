@@ -1302,8 +1302,9 @@ public slots:
     void xgbbkldHighlightSameText(QTableWidgetItem *item);
     void jybkldHighlightSameText(QTableWidgetItem *item);
 private:
+    // The two tables in a splitter: the one of `lowerIsMain` gets the room for its ten rows.
     void buildRotationPair(QWidget *page, QTableWidget *&upper, QTableWidget *&lower, const QString &word,
-                           bool markBeforeLinks);
+                           bool markBeforeLinks, bool lowerIsMain);
 public:
     // ==== end pages 6, 28, 30 and 49 ====
     // ==== Plate pages 31, 37 and 38 (sectors/platepages.cpp) ====

@@ -11,6 +11,7 @@
 #include "common/tablerecipe.h"
 #include "mainwindow/auction/auctiontables.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/rowsplitter.h"
 #include "mainwindow/views/titledbox.h"
 #include "mainwindow/widget.h"
 
@@ -58,9 +59,10 @@ void Widget::buildJjqcPage(QWidget *page)
     jjjesxGroupBox = titledBox(QStringLiteral("竞价金额筛选"), jjjesxTable);
     wpqcGroupBox = titledBox(QStringLiteral("尾盘抢筹"), wpqcTable);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(bkjjydGroupBox);
-    left->addWidget(ggjjydGroupBox);
+    auto *left = new RowSplitter(QStringLiteral("jjqcSplitter"));
+    left->addPart(bkjjydGroupBox, bkjjydTable);
+    left->addPart(ggjjydGroupBox, ggjjydTable);
+    left->setMainPart(ggjjydGroupBox);
     auto *inner = new QVBoxLayout;
     if (jjjesxRadioBar) {
         jjjesxRadioBar->show();
@@ -71,7 +73,7 @@ void Widget::buildJjqcPage(QWidget *page)
     right->addLayout(inner);
     right->addWidget(wpqcGroupBox);
     auto *row = new QHBoxLayout(page);
-    row->addLayout(left, 3);
+    row->addWidget(left, 3);
     row->addLayout(right, 7);
 }
 

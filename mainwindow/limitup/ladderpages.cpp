@@ -18,6 +18,7 @@
 #include "common/textcap.h"
 #include "mainwindow/sorting/sorttable.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/rowsplitter.h"
 #include "mainwindow/widget.h"
 
 namespace ladderpages {
@@ -210,7 +211,8 @@ void Widget::buildLtjjPage(QWidget *page)
         return box;
     };
 
-    auto *layout = new QHBoxLayout(page);
+    auto *levelRow = new QHBoxLayout;
+    auto *failedRow = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         const Height &h = HEIGHTS[i];
         QTableWidget *level =
@@ -230,11 +232,15 @@ void Widget::buildLtjjPage(QWidget *page)
         ltjjGroupBoxes1.append(levelBox);
         ltjjGroupBoxes2.append(failedBox);
 
-        auto *column = new QVBoxLayout;
-        column->addWidget(levelBox);
-        column->addWidget(failedBox);
-        layout->addLayout(column);
+        levelRow->addWidget(levelBox);
+        failedRow->addWidget(failedBox);
     }
+    // The failed stocks are the longer lists: they get the room for ten rows.
+    auto *splitter = new RowSplitter(QStringLiteral("ltjjSplitter"));
+    splitter->addPart(partOf(levelRow), ltjjTables1);
+    splitter->addPart(partOf(failedRow), ltjjTables2);
+    splitter->setMainPart(splitter->widget(1));
+    (new QVBoxLayout(page))->addWidget(splitter);
 
     // The heights and the failed stocks sort as two groups, each table refilled with the page's own cell styles.
     QStringList levelNames;

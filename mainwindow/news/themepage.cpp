@@ -13,6 +13,7 @@
 #include "mainwindow/news/themetables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/connections.h"
+#include "mainwindow/views/rowsplitter.h"
 #include "mainwindow/widget.h"
 #include "platform/htmldocument.h"
 #include "workers/news/tcgg.h"
@@ -61,14 +62,14 @@ void Widget::buildTckPage(QWidget *page)
     wire(tckmlTable, "itemClicked(QTableWidgetItem*)", "tckmllightSameText(QTableWidgetItem*)");
     connectTable(tckmlTable, TCKML_TABLE, SLOT(sortTableByColumnTCKXF(int)), QStringLiteral("tckml"));
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(tckTable);
-    left->addWidget(tckmlTable);
+    auto *left = new RowSplitter(QStringLiteral("tckSplitter"));
+    left->addPart(tckTable, tckTable);
+    left->addPart(tckmlTable, tckmlTable);
     auto *right = new QVBoxLayout;
     right->addWidget(tckTextEdit, 1);
     right->addWidget(tckAxWidget, 4);
     auto *row = new QHBoxLayout(page);
-    row->addLayout(left, 2);
+    row->addWidget(left, 2);
     row->addWidget(tck2hTable, 3);
     row->addLayout(right, 2);
 

@@ -101,7 +101,9 @@ void Widget::buildQjtjPage(QWidget *page)
     tables->addWidget(qjtjStockGroupBox, 3);
     auto *tableRow = new QHBoxLayout;
     tableRow->addLayout(tables);
+    // The page's margins are the window's: on a low screen the stocks' table keeps its ten rows.
     auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addLayout(tableRow);
 }

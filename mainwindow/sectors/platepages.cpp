@@ -17,6 +17,7 @@
 #include "mainwindow/sectors/platetables.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/platelists.h"
+#include "mainwindow/views/rowsplitter.h"
 
 using namespace platetables;
 
@@ -107,9 +108,11 @@ void Widget::buildSsdpPage(QWidget *page)
     upper->addWidget(ssdpbkTable);
     upper->addWidget(ssdpggTable);
 
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(ssdpGroupBox);
-    layout->addWidget(jjypGroupBox);
+    auto *splitter = new RowSplitter(QStringLiteral("ssdpSplitter"));
+    splitter->addPart(ssdpGroupBox, QList<QTableView *>{ssdpbkTable, ssdpggTable});
+    splitter->addPart(jjypGroupBox, ssdpjjypTable);
+    splitter->setMainPart(jjypGroupBox);
+    (new QVBoxLayout(page))->addWidget(splitter);
 }
 
 void Widget::getssdpFinished(QList<QStringList> ssdpbkData, QList<QStringList>, QList<QStringList> ssdpjjypData)

@@ -13,6 +13,7 @@
 #include "common/textcap.h"
 #include "mainwindow/sorting/highlight.h"
 #include "mainwindow/ui_widget.h"
+#include "mainwindow/views/rowsplitter.h"
 #include "workers/sectors/bkld.h"
 #include "workers/sectors/bkldxx.h"
 
@@ -142,12 +143,12 @@ void Widget::buildBkldPage(QWidget *page)
         bkldxxTables.append(table);
         detailRow->addWidget(table);
     }
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(rotationRow);
-    layout->addLayout(detailRow);
-    // The ten plates of a day show whole; the stocks take the rest of the height.
-    layout->setStretch(0, 0);
-    layout->setStretch(1, 1);
+    // The day and its ten plates show whole; the stocks take the rest of the height.
+    auto *splitter = new RowSplitter(QStringLiteral("bkldSplitter"));
+    splitter->addPart(partOf(rotationRow), bkldTables, 0);
+    splitter->addPart(partOf(detailRow), bkldxxTables, 1);
+    splitter->setMainRows(bkld::BLOCK);
+    (new QVBoxLayout(page))->addWidget(splitter);
 }
 
 void Widget::getbkldFinished(QList<QStringList> data)
@@ -179,7 +180,6 @@ void Widget::getbkldFinished(QList<QStringList> data)
             if (r > 0 && table->item(r, int(bkld::Col::Name)))
                 table->item(r, int(bkld::Col::Name))->setData(Qt::UserRole, row.value(int(bkld::Col::Code)));
         }
-        table->setFixedHeight(table->rowHeight(0) * bkld::BLOCK + 2 * table->frameWidth());
     }
 }
 
@@ -229,7 +229,7 @@ void Widget::getbkldxxFinished(QVector<QList<QStringList>> data1)
 }
 
 void Widget::buildRotationPair(QWidget *page, QTableWidget *&upper, QTableWidget *&lower, const QString &word,
-                               bool markBeforeLinks)
+                               bool markBeforeLinks, bool lowerIsMain)
 {
     upper = new QTableWidget;
     upper->setObjectName(word + QStringLiteral("Table"));
@@ -238,9 +238,11 @@ void Widget::buildRotationPair(QWidget *page, QTableWidget *&upper, QTableWidget
     upper->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dressPair(upper);
     dressPair(lower);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(upper);
-    layout->addWidget(lower);
+    auto *splitter = new RowSplitter(word + QStringLiteral("Splitter"));
+    splitter->addPart(upper, upper);
+    splitter->addPart(lower, lower);
+    splitter->setMainPart(lowerIsMain ? lower : upper);
+    (new QVBoxLayout(page))->addWidget(splitter);
     coupleHorizontalScroll(upper, lower);
     // The research-community page marks the clicked stock before it links it; the two others link first.
     if (markBeforeLinks)
@@ -250,21 +252,21 @@ void Widget::buildRotationPair(QWidget *page, QTableWidget *&upper, QTableWidget
 
 void Widget::buildBkztldPage(QWidget *page)
 {
-    buildRotationPair(page, bkztldTable, bkztld2Table, QStringLiteral("bkztld"), false);
+    buildRotationPair(page, bkztldTable, bkztld2Table, QStringLiteral("bkztld"), false, false);
     connect(bkztldTable, &QTableWidget::itemClicked, this, &Widget::bkztldHighlightSameText);
     connect(bkztld2Table, &QTableWidget::itemClicked, this, &Widget::bkztld2HighlightSameText);
 }
 
 void Widget::buildXgbbkldPage(QWidget *page)
 {
-    buildRotationPair(page, xgbbkldTable, xgbbkld2Table, QStringLiteral("xgbbkld"), false);
+    buildRotationPair(page, xgbbkldTable, xgbbkld2Table, QStringLiteral("xgbbkld"), false, false);
     connect(xgbbkldTable, &QTableWidget::itemClicked, this, &Widget::xgbbkldHighlightSameText);
     connect(xgbbkld2Table, &QTableWidget::itemClicked, this, &Widget::xgbbkld2HighlightSameText);
 }
 
 void Widget::buildJybkldPage(QWidget *page)
 {
-    buildRotationPair(page, jybkldTable, jybkld2Table, QStringLiteral("jybkld"), true);
+    buildRotationPair(page, jybkldTable, jybkld2Table, QStringLiteral("jybkld"), true, true);
     connect(jybkldTable, &QTableWidget::itemClicked, this, &Widget::jybkldHighlightSameText);
 }
 

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QThread>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,23 +11,12 @@
 #include "common/tablerecipe.h"
 #include "mainwindow/sentiment/sentimenttables.h"
 #include "mainwindow/sorting/highlight.h"
+#include "mainwindow/views/rowsplitter.h"
 
 using namespace sentimenttables;
 
 namespace {
 constexpr int DAYS = 7;
-// The rows the tables of the page show at least.
-constexpr int DAY_ROWS = 5;
-constexpr int STOCK_ROWS = 3;
-
-// Measured again when rows arrive: the style sheet and font set after the page is built change the row height.
-void keepRowsShown(const QList<QTableWidget *> &tables, int rows)
-{
-    for (QTableWidget *table : tables)
-        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
-                                + rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth()
-                                + table->horizontalScrollBar()->sizeHint().height());
-}
 
 using RowTables = QList<QList<QStringList>>;
 
@@ -101,15 +89,15 @@ void Widget::buildBrxgPage(QWidget *page)
                          + "(QTableWidgetItem*)");
     for (QTableWidget *table : brxgxzTables1 + brxgxzTables2)
         connect(table, &QTableWidget::itemClicked, this, &Widget::brxgxzhlightSameText);
-    // The day tables show at least five rows, the stock tables three; on a screen too low for that the page scrolls.
-    keepRowsShown(brxgTables, DAY_ROWS);
-    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
+    // The days' lists get the room for ten rows, the stock tables the rest, three rows each where the height allows.
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("brxgGrid"));
-    auto *layout = new QVBoxLayout(grid);
-    layout->addLayout(dayRow);
-    layout->addWidget(brxgxzGroupBox);
-    layout->addWidget(brxgxzAllGroupBox);
+    auto *splitter = new RowSplitter(QStringLiteral("brxgSplitter"));
+    splitter->addPart(partOf(dayRow), brxgTables, 3);
+    splitter->addPart(brxgxzGroupBox, brxgxzTables1);
+    splitter->addPart(brxgxzAllGroupBox, brxgxzTables2);
+    splitter->setFloorRows(3);
+    (new QVBoxLayout(grid))->addWidget(splitter);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("brxgScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -171,7 +159,6 @@ void Widget::getbrxgFinished(QVariant data)
                           + QString::number(totalOf(rows)));
         fillGroups(table, rows);
     }
-    keepRowsShown(brxgTables, DAY_ROWS);
 }
 
 void Widget::brxgHighlightSameText(QTableWidgetItem *item)
@@ -212,7 +199,6 @@ void Widget::getbrxgxzFinished(QVariant data1, QVariant data2)
             fillGroupStocks(pair.first, pair.second);
         }
     }
-    keepRowsShown(brxgxzTables1 + brxgxzTables2, STOCK_ROWS);
 }
 
 void Widget::brxgxzhlightSameText(QTableWidgetItem *item)

@@ -62,10 +62,6 @@ private:
 namespace {
 // A window manager's title bar and borders, as measured on such a screen.
 const QMargins FRAME(1, 25, 1, 1);
-// Pages that still stack two or more tables of many rows in the height (a plate grid over its stocks, a ladder of
-// tables, the scans' days), so that the main one has a share of it; their lines are logged, not failed. The list
-// only shrinks: a page taken off it is held to the rule.
-const int STILL_STACKED[] = {6, 11, 17, 28, 30, 32, 34, 37, 47, 49};
 
 // The least size a layout gives a widget: its minimum where set, else its minimum hint.
 QSize leastSize(const QWidget *widget)
@@ -381,11 +377,6 @@ void TestScreenFit::everyPageShowsTenWholeRows()
     QStringList bad;
     for (const PageRow &row : pageRows()) {
         window->showPageOf(QString::fromLatin1(row.radio));
-        if (std::find(std::begin(STILL_STACKED), std::end(STILL_STACKED), row.page) != std::end(STILL_STACKED)) {
-            for (const QString &line : cramped(row.page, least))
-                qInfo("still stacked: %s", qPrintable(line));
-            continue;
-        }
         bad << cramped(row.page, least);
         const QSize outer = window->size().grownBy(FRAME);
         if (outer.width() > area.width() || outer.height() > area.height())

@@ -150,10 +150,10 @@ void TestScreenSizes::newHighTablesKeepTheirRowsOnTheSmallScreen()
     window->pageStack->setCurrentIndex(34);
     window->layout()->activate();
     QCoreApplication::processEvents();
-    // Five rows of each day, three of each day's stocks.
+    // Ten rows of each day, two of each day's stocks.
     for (QTableWidget *table : window->brxgTables + window->brxgxzTables1 + window->brxgxzTables2) {
         const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
-        const int least = window->brxgTables.contains(table) ? 5 : 3;
+        const int least = window->brxgTables.contains(table) ? 10 : 2;
         QVERIFY2(rows >= least, qPrintable(QStringLiteral("%1: %2 rows").arg(table->objectName()).arg(rows)));
     }
     // The window stays on the screen: the page scrolls instead.
