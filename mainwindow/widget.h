@@ -2249,6 +2249,7 @@ public slots:
     void on_pushButton_dzh_clicked();
     void getloadFinished(QString typesNum, QStringList bkDataList, QString bkName);
     void getloadFailed(QString typesNum, QString fileName);
+    void getloadEmpty(QString typesNum);
     void onCheckBox_DS_StateChanged(int state);
     void timedCsvExport();
     void timedBlockExport();
