@@ -602,14 +602,16 @@ public:
     // Whether the record's slot shows a result of a failed run (any source of it).
     bool showsFailedRun(const QByteArray &record) const;
     // Partial rows, from the runs that brought them (views/partialpages.h): the page and run of each result (by
-    // record and source) that shows a failed run's rows, the run each page last said it shows, the page a worker's
-    // last start came from, and each page's mark.
+    // record and source) that shows a failed run's answer (its rows, or none), the last run that brought rows to
+    // each page, the run each page last said it shows, the page a worker's last start came from, and each page's mark.
     struct PartialShown
     {
         int page;
         quint64 run;
+        bool rows;
     };
     QHash<QByteArray, PartialShown> partialShown;
+    QHash<int, quint64> rowsRun;
     QHash<int, quint64> partialRunTold;
     QHash<const QObject *, int> startPages;
     QHash<int, QLabel *> partialMarks;
@@ -2295,6 +2297,7 @@ public slots:
     void on_pushButton_dzh_clicked();
     void getloadFinished(QString typesNum, QStringList bkDataList, QString bkName);
     void getloadFailed(QString typesNum, QString fileName);
+    void getloadEmpty(QString typesNum);
     void onCheckBox_DS_StateChanged(int state);
     void timedCsvExport();
     void timedBlockExport();

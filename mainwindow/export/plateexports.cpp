@@ -386,3 +386,12 @@ void Widget::getloadFailed(QString typesNum, QString fileName)
         showTimedMessage(QStringLiteral("导出失败:") + fileName, MESSAGE_MS);
     enableExportButtons(!dsFlag);
 }
+
+void Widget::getloadEmpty(QString typesNum)
+{
+    Q_UNUSED(typesNum)
+    // No file was written; the timer's exports stay silent.
+    if (!dsFlag)
+        exportgate::refusedEmpty(true);
+    enableExportButtons(!dsFlag);
+}

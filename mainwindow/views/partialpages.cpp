@@ -72,12 +72,21 @@ void tellPartial(Widget &w, int page, quint64 run)
 }
 }
 
+namespace {
+// A failed answer shows partial rows: its own, or, when it has none, the rows its run brought to the page's other
+// tables (a run of several sources, one of which failed).
+bool partialOf(const Widget &w, const Widget::PartialShown &shown)
+{
+    return shown.rows || (shown.run != 0 && w.rowsRun.value(shown.page) == shown.run);
+}
+}
+
 bool shows(const Widget &w, int page)
 {
     if (scanpages::stoppedEarly(w, page))
         return true;
     for (const Widget::PartialShown &shown : w.partialShown)
-        if (shown.page == page)
+        if (shown.page == page && partialOf(w, shown))
             return true;
     return false;
 }
@@ -88,13 +97,20 @@ void delivered(Widget &w, const Delivery &d)
         return;
     const auto it = w.partialShown.find(d.key);
     const int before = it != w.partialShown.end() ? it->page : -1;
-    if (d.failed && d.hasRows > 0 && d.page >= 0) {
-        w.partialShown.insert(d.key, {d.page, d.run});
-        tellPartial(w, d.page, d.run);
-    } else if (it != w.partialShown.end() && (!d.failed || it->run != d.run)) {
-        // A later empty result of the run that brought the rows leaves them partial.
+    if (d.hasRows > 0 && d.page >= 0 && d.run != 0)
+        w.rowsRun.insert(d.page, d.run);
+    // A later empty result of the run that brought the rows leaves them partial.
+    const bool sameRun = it != w.partialShown.end() && it->run == d.run;
+    if (d.failed && d.page >= 0 && (d.hasRows > 0 || !sameRun))
+        w.partialShown.insert(d.key, {d.page, d.run, d.hasRows > 0});
+    else if (it != w.partialShown.end() && (!d.failed || !sameRun))
         w.partialShown.erase(it);
-    }
+    if (d.page >= 0 && d.run != 0)
+        for (const Widget::PartialShown &shown : qAsConst(w.partialShown))
+            if (shown.page == d.page && shown.run == d.run && partialOf(w, shown)) {
+                tellPartial(w, d.page, d.run);
+                break;
+            }
     if (before >= 0)
         updateMark(w, before);
     if (d.page >= 0 && d.page != before)

@@ -8,7 +8,8 @@ class Widget;
 // Partial rows, known from the run that brought them. A worker's result that comes from a failed run and reaches
 // its slot (a first run, or a run of another request: the kept-rows gate lets it through, views/keptrows.h) with
 // rows marks the page the run was started from; a later result of that slot that is whole, or has no rows, clears
-// it. The scans tell how far they got themselves (scanpages::noteReach); a scan that stopped early is partial too.
+// it. A failed result with no rows marks the page when the same run brought rows to the page's other tables (a run
+// of several sources of which one failed, each source a result of its own). The scans tell how far they got themselves (scanpages::noteReach); a scan that stopped early is partial too.
 // While a page shows partial rows it carries a mark in view, and every export of its rows goes under the partial
 // name ("_不完整") with a message that says so (export/exportgate.h).
 namespace partialpages {

@@ -398,6 +398,7 @@ void Widget::connectResults()
                              thsTimedLoadWorker, dzhTimedLoadWorker, bkNameTimedLoadWorker}) {
         connect(loader, &LoadData::loadFinished, this, &Widget::getloadFinished);
         connect(loader, &LoadData::loadFailed, this, &Widget::getloadFailed);
+        connect(loader, &LoadData::loadEmpty, this, &Widget::getloadEmpty);
     }
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadAnswered, this, &Widget::getjxdateloadAnswered);
     connect(jxdateloadWorker, &JXDATELOAD::jxdateloadFinished, this, &Widget::getjxdateloadFinished);

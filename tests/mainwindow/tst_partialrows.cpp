@@ -13,6 +13,7 @@
 #include "common/clock.h"
 #include "common/failurenotifier.h"
 #include "common/serialruns.h"
+#include "common/vrn.h"
 #include "fakeservice.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
@@ -34,6 +35,7 @@ private slots:
     void everyPageShowingAFailedRunsRowsIsMarked();
     void thePlateMenuExportAndTheMarkFollowTheRankingsRun();
     void aBlockExportWithoutRowsWritesNothing();
+    void aHotListThatFailedMakesThePagePartial();
 
 private:
     bool run(const QString &radio, int page);
@@ -302,6 +304,67 @@ void TestPartialRows::aBlockExportWithoutRowsWritesNothing()
     QCOMPARE(kept.readAll(), QByteArray("1600000\n"));
     QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("暂无数据!")), 10000);
     QVERIFY(!messages.texts().contains(QStringLiteral("导出成功!")));
+}
+
+void TestPartialRows::aHotListThatFailedMakesThePagePartial()
+{
+    const QString radio = QStringLiteral("radioButton_rq");
+    const QMap<QString, QString> vrnList{{"a", "GetHotPHB"}};
+    // A first run with the VRN list failed shows the other lists, as partial.
+    const testsupport::ShownMessages messages;
+    int before = failures;
+    QVERIFY(runFresh(radio, 3, vrn::PATH, vrnList));
+    QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
+    QVERIFY(window->rqbVrnRows.isEmpty());
+    QCOMPARE(window->rqbvrntTable->rowCount(), 0);
+    for (const QList<QStringList> *rows : {&window->rqbTgbRows, &window->rqbTdxRows, &window->rqbThsRows, &window->rqbDcRows})
+        QVERIFY(!rows->isEmpty());
+    QVERIFY(partialpages::shows(*window, 3));
+    QVERIFY(markOf(3) && markOf(3)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QString::fromUtf8(partialpages::SHOWN_PARTIAL)), 10000);
+    // Every file of the lists with rows says it is partial; the failed list's files are not written, nor replaced.
+    QTemporaryDir out;
+    QFile earlier(out.filePath(QStringLiteral("VRNRQB.blk")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("1600000\n");
+    earlier.close();
+    window->exportFolder = out.path();
+    window->ui->pushButton_excel->click();
+    window->ui->pushButton_zxg->click();
+    QStringList written = QDir(out.path()).entryList(QDir::Files);
+    written.removeOne(QStringLiteral("VRNRQB.blk"));
+    QCOMPARE(written.size(), 8);
+    for (const QString &name : written) {
+        QVERIFY2(QFileInfo(name).completeBaseName().endsWith(QStringLiteral("_不完整")), qPrintable(name));
+        QVERIFY2(!name.startsWith(QStringLiteral("VRN")), qPrintable(name));
+    }
+    QFile kept(out.filePath(QStringLiteral("VRNRQB.blk")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("1600000\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.texts().filter(QStringLiteral("部分数据获取失败,导出不完整:")).isEmpty(), 10000);
+    QVERIFY(!messages.texts().contains(QStringLiteral("导出成功!")));
+
+    // A good run clears it; the VRN list failing after it keeps its good rows, and the page is whole.
+    QVERIFY(runFresh(radio, 3, QString(), {}));
+    QTRY_VERIFY_WITH_TIMEOUT(!partialpages::shows(*window, 3), 20000);
+    QVERIFY(!markOf(3)->isVisible());
+    const QList<QStringList> good = window->rqbVrnRows;
+    QVERIFY(!good.isEmpty());
+    service.clearRoutes();
+    service.route(vrn::PATH, vrnList, "down", 500);
+    QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
+    before = failures;
+    QVERIFY(run(radio, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(failures > before, 20000);
+    QCOMPARE(window->rqbVrnRows, good);
+    QCOMPARE(window->rqbvrntTable->rowCount(), good.size());
+    QVERIFY(!partialpages::shows(*window, 3));
+    QVERIFY(!markOf(3)->isVisible());
+    window->ui->pushButton_zxg->click();
+    window->exportFolder.clear();
+    QFile whole(out.filePath(QStringLiteral("VRNRQB.blk")));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QCOMPARE(whole.readAll().count('\n'), good.size());
 }
 
 QTEST_MAIN(TestPartialRows)

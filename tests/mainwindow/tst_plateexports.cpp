@@ -83,6 +83,7 @@ private slots:
     void switchingOffStopsAndReleases();
     void resultsWhileTimed();
     void failedExportKeepsTheFile();
+    void platesWithoutMembersKeepTheFile();
 
 private:
     std::unique_ptr<Widget> openWindow();
@@ -580,6 +581,25 @@ void TestPlateExports::failedExportKeepsTheFile()
     QCOMPARE(readAll(out("plates.csv")), QByteArray("previous\r\n"));
     QVERIFY(!record.texts().contains(QString::fromUtf8(u8"数据全部导出成功!")));
     FailureNotifier::setPresenter([](const QString &, int) {});
+}
+
+void TestPlateExports::platesWithoutMembersKeepTheFile()
+{
+    for (const QString plate : {"801001", "801002"})
+        service.route(vrn::PATH, {{"a", "ZhiShuStockList_W8"}, {"PlateID", plate}, {"Index", "0"}}, R"({"list":[]})");
+    {
+        QFile file(out("plates.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("previous\r\n");
+    }
+    auto w = openWindow();
+    const testsupport::ShownMessages record;
+    QTest::mouseClick(w->ui->pushButton_excel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(record.texts().contains(QString::fromUtf8(u8"暂无数据!")), 20000);
+    QVERIFY(w->ui->pushButton_excel->isEnabled());
+    QCOMPARE(stockRequests().size(), 2);
+    QCOMPARE(readAll(out("plates.csv")), QByteArray("previous\r\n"));
+    QVERIFY(!record.texts().contains(QString::fromUtf8(u8"数据全部导出成功!")));
 }
 
 QTEST_MAIN(TestPlateExports)

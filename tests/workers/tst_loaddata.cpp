@@ -41,6 +41,7 @@ struct Result
 {
     QList<QList<QVariant>> finished;
     QList<QList<QVariant>> failed;
+    QList<QList<QVariant>> empty;
 };
 
 QByteArray readAll(const QString &path)
@@ -100,6 +101,8 @@ private slots:
     void formatWords();
     void csvCellsStayCells();
     void zeroPlatesStillClose();
+    void platesWithoutMembersWriteNoFile_data();
+    void platesWithoutMembersWriteNoFile();
     void failureKeepsThePreviousFile_data();
     void failureKeepsThePreviousFile();
     void unwritableFileIsNamed();
@@ -164,9 +167,10 @@ Result TestLoadData::runLoad(const Args &given, int closings)
         testsupport::OnThread<LoadData> worker;
         QSignalSpy finished(worker.get(), &LoadData::loadFinished);
         QSignalSpy failed(worker.get(), &LoadData::loadFailed);
+        QSignalSpy empty(worker.get(), &LoadData::loadEmpty);
         post(worker.get(), a);
         auto closed = [&] {
-            int n = failed.size();
+            int n = failed.size() + empty.size();
             for (const QList<QVariant> &s : finished)
                 n += s.at(2).toString().isEmpty() || s.at(0).toString() == QLatin1String("tdx") ? 1 : 0;
             return n;
@@ -179,6 +183,7 @@ Result TestLoadData::runLoad(const Args &given, int closings)
         workerwaits::runsEnded(worker.get());
         result.finished = finished;
         result.failed = failed;
+        result.empty = empty;
     }
     return result;
 }
@@ -458,12 +463,51 @@ void TestLoadData::zeroPlatesStillClose()
 {
     Args a;
     a.codes.clear();
-    QCOMPARE(runLoad(a).finished, (QList<QList<QVariant>>{{"csv", QStringList(), QString()}}));
-    QCOMPARE(readAll(out("plates.csv")), QTextCodec::codecForName("GBK")->fromUnicode(
-                                             loaddata::csvHeader().join(',') + "\r\n"));
+    // No rows: no file, closed as such.
+    const Result none = runLoad(a);
+    QVERIFY(none.finished.isEmpty());
+    QCOMPARE(none.empty, (QList<QList<QVariant>>{{"csv"}}));
+    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
     a.word = "dzh";
     QCOMPARE(runLoad(a).finished, (QList<QList<QVariant>>{{"dzh", QStringList(), QString()}}));
     QVERIFY(service.requests().isEmpty());
+}
+
+void TestLoadData::platesWithoutMembersWriteNoFile_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("csv") << "csv" << QStringList() << "plates.csv";
+    QTest::newRow("tdx") << "tdx" << QStringList() << "plates.blk";
+    QTest::newRow("znz") << "znz" << QStringList{"A"} << "A.txt";
+    QTest::newRow("ths") << "ths" << QStringList() << "plates.txt";
+    QTest::newRow("code") << "code" << QStringList() << "plates.txt";
+}
+
+void TestLoadData::platesWithoutMembersWriteNoFile()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, names);
+    QFETCH(QString, file);
+    // Every plate answers, with no members.
+    service.routeFile(sectorhosts::HISTORY, {{"a", "ZhiShuStockList_W8"}}, "sectors/gg_empty.json");
+    {
+        QFile previous(out(file));
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous\n");
+    }
+    Args a;
+    a.word = word;
+    a.names = names;
+    const Result r = runLoad(a);
+    QCOMPARE(r.empty, (QList<QList<QVariant>>{{word}}));
+    QVERIFY(r.finished.isEmpty());
+    QVERIFY(r.failed.isEmpty());
+    QCOMPARE(service.requestsTo(sectorhosts::HISTORY).size(), 2);
+    QCOMPARE(readAll(out(file)), QByteArray("previous\n"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{file});
+    QCOMPARE(failures, 0);
 }
 
 void TestLoadData::failureKeepsThePreviousFile_data()

@@ -1,3 +1,4 @@
+#include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -281,7 +282,8 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("tag");
-    // Failed: the source emits nothing (its table keeps what it shows) and the user is told once.
+    // Failed: the source emits an empty list as a failed answer of its own (its table keeps what an earlier good run
+    // showed) and the user is told once.
     QTest::addColumn<bool>("failed");
     QTest::newRow("empty VRN") << vrn::PATH << QByteArray("{\"List\":[]}") << 200 << "VRN" << false;
     QTest::newRow("empty THS") << THS_PATH << QByteArray("{\"data\":{\"stock_list\":[]}}") << 200 << "THS" << false;
@@ -315,13 +317,24 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
     notices = 0;
     testsupport::OnThread<RQB> worker;
     QSignalSpy spy(worker.get(), &RQB::RqbFinished);
+    // Each emit answers its own source, failed or not by that source alone (read on the worker's thread).
+    QMutex lock;
+    QMap<QString, QPair<QString, bool>> answers;
+    QVERIFY(connect(
+        worker.get(), &RQB::RqbFinished, worker.get(),
+        [&](const QList<QStringList> &, const QString &emitted) {
+            const SerialRuns::Emission e = SerialRuns::emitting();
+            const QMutexLocker locked(&lock);
+            answers.insert(emitted, {e.source, e.failed});
+        },
+        Qt::DirectConnection));
     start(worker.get());
     // The run's end tells of a failure, after the last source.
     if (failed)
         QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), failed ? 4 : 5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 5, 10000);
     QVERIFY(workerwaits::runsEnded(worker.get()));
-    QCOMPARE(spy.size(), failed ? 4 : 5);
+    QCOMPARE(spy.size(), 5);
     QCOMPARE(notices, failed ? 1 : 0);
     int found = 0;
     for (const auto &e : emissions(spy)) {
@@ -330,7 +343,12 @@ void TestRqb::emptyOrFailedSourcesEmptyTheirTables()
         ++found;
         QVERIFY(e.second.isEmpty());
     }
-    QCOMPARE(found, failed ? 0 : 1);
+    QCOMPARE(found, 1);
+    const QMutexLocker locked(&lock);
+    for (auto it = answers.cbegin(); it != answers.cend(); ++it) {
+        QCOMPARE(it->first, it.key());
+        QCOMPARE(it->second, failed && it.key() == tag);
+    }
     // The other sources fill their tables.
     for (const QString &other : QStringList{"VRN", "THS", "TGB", "TDX", "DC"})
         if (other != tag)

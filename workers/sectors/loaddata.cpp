@@ -322,29 +322,27 @@ void LoadData::exportRows(const Request &request, const QList<QStringList> &rows
 {
     const QString &word = request.word;
     auto path = [&](const QString &name) { return exportfiles::exportPath(request.folder, name); };
-    auto closing = [&](const QString &file, bool ok) {
-        if (ok)
+    auto write = [&](const QString &file, bool (*writer)(const QString &, const QList<QStringList> &)) {
+        // A file of no rows would replace an earlier good one with nothing.
+        if (rows.isEmpty())
+            emit loadEmpty(word);
+        else if (writer(path(file), rows))
             emit loadFinished(word, QStringList(), QString());
         else
             emit loadFailed(word, file);
     };
     if (word == QLatin1String("csv")) {
-        const QString file = request.fileName + QStringLiteral(".csv");
-        closing(file, writeCsv(path(file), rows));
+        write(request.fileName + QStringLiteral(".csv"), &LoadData::writeCsv);
     } else if (word == QLatin1String("tdx") && request.names.isEmpty()) {
-        const QString file = request.fileName + QStringLiteral(".blk");
-        closing(file, writeTdxBlk(path(file), rows));
+        write(request.fileName + QStringLiteral(".blk"), &LoadData::writeTdxBlk);
     } else if (word == QLatin1String("tdx")) {
         emit loadFinished(word, codesOf(rows), request.names.first());
     } else if (word == QLatin1String("znz") && !request.names.isEmpty()) {
-        const QString file = plateFileName(request.names.first()) + QStringLiteral(".txt");
-        closing(file, writeZnzList(path(file), rows));
+        write(plateFileName(request.names.first()) + QStringLiteral(".txt"), &LoadData::writeZnzList);
     } else if (word == QLatin1String("ths")) {
-        const QString file = request.fileName + QStringLiteral(".txt");
-        closing(file, writeCodeLines(path(file), rows));
+        write(request.fileName + QStringLiteral(".txt"), &LoadData::writeCodeLines);
     } else if (word == QLatin1String("code")) {
-        const QString file = request.fileName + QStringLiteral(".txt");
-        closing(file, writeCodeList(path(file), rows));
+        write(request.fileName + QStringLiteral(".txt"), &LoadData::writeCodeList);
     } else if (word == QLatin1String("bkName_blk") || word == QLatin1String("dzh")) {
         // The per-plate lists were the result; this one closes the request.
         emit loadFinished(word, QStringList(), QString());

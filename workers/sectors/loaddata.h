@@ -73,6 +73,8 @@ signals:
     // The closing result of a request that failed: a request failed (fileName empty; the user is told by the
     // shared notice) or the file fileName could not be written. The previous file stays.
     void loadFailed(QString typesNum, QString fileName);
+    // The closing result of a request whose plates have no members: no file is written, the previous one stays.
+    void loadEmpty(QString typesNum);
 
 private:
     struct Request

@@ -277,8 +277,12 @@ void RQB::send(QNetworkAccessManager *manager, const ApiRequest &request, void (
 
 void RQB::deliver(QList<QStringList> &rows, const QString &tag, bool failed)
 {
-    if (!failed)
-        emit RqbFinished(rows, tag);
+    {
+        // Each source is a result of its own: a failed one is a failed run of that source only, so its table keeps
+        // the rows of an earlier good run while the others show theirs.
+        const SerialRuns::Source source(tag, failed);
+        emit RqbFinished(failed ? QList<QStringList>() : rows, tag);
+    }
     rows.clear();
     if (--outstanding == 0)
         runs.end();

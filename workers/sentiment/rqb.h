@@ -60,8 +60,9 @@ public slots:
     void run();
 
 signals:
-    // One source's complete list with its tag ("VRN", "DC", "THS", "TGB", "TDX"). An empty source sends an empty
-    // list; a failed one (no answer, or one of the wrong shape) sends nothing, so its table keeps the rows it shows.
+    // One source's complete list with its tag ("VRN", "DC", "THS", "TGB", "TDX"), emitted as the answer of that
+    // source alone (SerialRuns::Source). An empty source sends an empty list; a failed one (no answer, or one of the
+    // wrong shape) sends an empty list as a failed answer.
     void RqbFinished(QList<QStringList> rqbData, QString signal);
 
 private:
