@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -255,8 +256,12 @@ void TestPartialRows::thePlateMenuExportAndTheMarkFollowTheRankingsRun()
                              10000);
     // The plate loader's stocks of those plates are partial too.
     const QString loaded = window->exportName + QStringLiteral("_不完整.csv");
+    // Two stocks a plate, so the file has rows (a file of none is not written).
+    const int perPlate = window->ui->spinBox2->value();
+    window->ui->spinBox2->setValue(2);
     window->ui->pushButton_excel->click();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out.filePath(loaded)), 20000);
+    window->ui->spinBox2->setValue(perPlate);
     QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("部分数据获取失败,导出不完整:") + window->exportName
                                                        + QStringLiteral("_不完整")),
                              10000);
