@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLayout>
+#include <QScrollBar>
 #include <QTableView>
 
 RowSplitter::RowSplitter(const QString &name, QWidget *parent) : QSplitter(Qt::Vertical, parent)
@@ -17,8 +18,12 @@ void RowSplitter::addPart(QWidget *part, const QList<QTableView *> &partTables, 
     tables.append(partTables);
     // A table's own least height (its bars' arrows) would hold the parts apart on a low screen: the splitter's
     // shares and the handle decide, down to the part's title.
-    for (QTableView *table : partTables)
+    for (QTableView *table : partTables) {
         table->setMinimumHeight(1);
+        // Rows that arrive after the page is shown, and a font that makes them taller, need another share.
+        connect(table->verticalHeader(), &QHeaderView::sectionCountChanged, this, &RowSplitter::shareSoon);
+        connect(table->verticalHeader(), &QHeaderView::sectionResized, this, &RowSplitter::shareSoon);
+    }
     stretches.append(stretch);
 }
 
@@ -44,6 +49,11 @@ int RowSplitter::heightForRows(const QWidget *part, const QTableView *table, int
         if (!table->horizontalHeader()->isHidden())
             around += table->horizontalHeader()->sizeHint().height();
     }
+    // Columns just made wider than the table show their bar at the table's next layout.
+    const QScrollBar *bar = table->horizontalScrollBar();
+    if (!bar->isVisible() && table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && table->horizontalHeader()->length() > table->viewport()->width())
+        around += bar->sizeHint().height();
     const int fallback = table->verticalHeader()->defaultSectionSize();
     int height = 0;
     int counted = 0;
@@ -92,6 +102,21 @@ void RowSplitter::share()
     for (int i = 0; i < count(); ++i)
         setCollapsible(i, i != mainIndex);
     setSizes(sizes);
+}
+
+void RowSplitter::shareSoon()
+{
+    if (pending || dragged)
+        return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pending = false;
+            if (isVisible())
+                share();
+        },
+        Qt::QueuedConnection);
 }
 
 void RowSplitter::resizeEvent(QResizeEvent *event)

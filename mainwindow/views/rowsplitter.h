@@ -8,7 +8,8 @@ class QTableView;
 // Tables stacked in a page's height. The main part gets the room for ten whole rows of its table and its header
 // (more where its share by stretch is larger, as on a tall screen); the other parts share the rest by their
 // stretch, each at least a header and two rows, and scroll inside. Shares are set again as the page is shown or
-// resized, until the trader drags a handle: then the splitter keeps what they chose.
+// resized and as their rows come or change height, until the trader drags a handle: then the splitter keeps what
+// they chose.
 class RowSplitter : public QSplitter
 {
 public:
@@ -40,6 +41,8 @@ protected:
 
 private:
     void share();
+    // Once, after the rows of this pass of the event loop.
+    void shareSoon();
 
     int heightForRows(const QWidget *part, const QTableView *table, int rows) const;
 
@@ -49,6 +52,7 @@ private:
     int mainRows = MAIN_ROWS;
     int floorRows = FLOOR_ROWS;
     bool dragged = false;
+    bool pending = false;
 };
 
 // A widget holding a layout, for a row or column of tables that goes into a splitter as one part.

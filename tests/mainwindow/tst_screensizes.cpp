@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QStackedLayout>
@@ -27,6 +28,7 @@ private slots:
     void barsStayWholeOnTheScreen_data();
     void barsStayWholeOnTheScreen();
     void newHighTablesKeepTheirRowsOnTheSmallScreen();
+    void aDraggedHandleKeepsItsPlace();
 
 private:
     // The visible controls of the bars: every control of the window that no page holds.
@@ -158,6 +160,37 @@ void TestScreenSizes::newHighTablesKeepTheirRowsOnTheSmallScreen()
     }
     // The window stays on the screen: the page scrolls instead.
     QVERIFY(window->height() <= 768 - 26);
+}
+
+void TestScreenSizes::aDraggedHandleKeepsItsPlace()
+{
+    window->fitToScreen(QRect(0, 0, 1366, 768), QMargins(1, 25, 1, 1));
+    window->pageStack->setCurrentIndex(28);
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("bkztldSplitter"));
+    QVERIFY(splitter);
+    QTRY_VERIFY(splitter->isVisible() && splitter->sizes().first() > 0);
+    const QList<int> shared = splitter->sizes();
+    // The trader drags the handle up by a fifth of the upper table.
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from - QPoint(0, shared.first() / 5);
+    auto send = [handle](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapTo(handle->window(), at), handle->mapToGlobal(at), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QTRY_VERIFY(splitter->sizes().first() < shared.first());
+    const QList<int> dragged = splitter->sizes();
+    // Another page and back: the shares are the trader's, not set again.
+    window->pageStack->setCurrentIndex(30);
+    QTRY_VERIFY(!splitter->isVisible());
+    window->pageStack->setCurrentIndex(28);
+    QTRY_VERIFY(splitter->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(splitter->sizes(), dragged);
 }
 
 QTEST_MAIN(TestScreenSizes)
