@@ -26,6 +26,7 @@
 #include "platform/fake/fakeurlopener.h"
 #include "platform/htmldocument.h"
 #include "support/testsupport.h"
+#include "support/windowfixture.h"
 
 // A failed run keeps the rows of the last good run of the same request, on every page: the rule itself, and every
 // page button against the demo, re-run as a refresh tick does while the service fails.
@@ -124,14 +125,7 @@ void TestKeptRows::cleanupTestCase()
 
 void TestKeptRows::everyPageKeepsItsRowsOnAFailedRun_data()
 {
-    QTest::addColumn<QString>("radio");
-    QTest::addColumn<int>("page");
-    // The scans of the whole stock file hold the click in their progress dialog; their queue has tests of its own.
-    const QSet<int> scans{26, 33, 35};
-    for (const PageRow &row : pageRows())
-        if (row.page != EMPTY_PAGE && !scans.contains(row.page))
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(row.page).arg(row.radio)))
-                << QString::fromLatin1(row.radio) << row.page;
+    testsupport::addWalkedPageRows();
 }
 
 namespace {

@@ -92,13 +92,8 @@ void TestPartialRows::cleanupTestCase()
 
 void TestPartialRows::everyPageShowingAFailedRunsRowsIsMarked_data()
 {
-    QTest::addColumn<QString>("radio");
-    QTest::addColumn<int>("page");
-    // The scans hold their click in a progress dialog and tell their reach themselves (tst_pages-scans).
-    const QSet<int> scans{26, 33, 35};
-    for (const PageRow &row : pageRows())
-        if (row.page != EMPTY_PAGE && !scans.contains(row.page))
-            QTest::addRow("%d %s", row.page, row.radio) << QString::fromLatin1(row.radio) << row.page;
+    // The scans tell their reach themselves (tst_pages-scans).
+    testsupport::addWalkedPageRows();
 }
 
 QMap<QString, QStringList> TestPartialRows::shownRows(int page) const

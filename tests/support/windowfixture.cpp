@@ -98,16 +98,24 @@ bool visitPage(Widget *window, const FakeService &service, const char *radio, in
     return settleRuns(service, settleMs);
 }
 
+namespace {
+const int SCAN_PAGES[] = {26, 33, 35};
+
+bool isScanPage(int page)
+{
+    return std::find(std::begin(SCAN_PAGES), std::end(SCAN_PAGES), page) != std::end(SCAN_PAGES);
+}
+}
+
 QString visitEveryPage(Widget *window, const FakeService &service, const QDate &day,
                        const std::function<bool(int)> &after)
 {
-    const int scans[] = {26, 33, 35};
     for (const PageRow &row : pageRows()) {
         {
             const QSignalBlocker blocker(window->ui->dateEdit);
             window->ui->dateEdit->setDate(day);
         }
-        if (std::find(std::begin(scans), std::end(scans), row.page) != std::end(scans))
+        if (isScanPage(row.page))
             window->showPageOf(QString::fromLatin1(row.radio));
         else if (!visitPage(window, service, row.radio))
             return QString::fromLatin1(row.radio);
@@ -115,6 +123,15 @@ QString visitEveryPage(Widget *window, const FakeService &service, const QDate &
             return QStringLiteral("page %1").arg(row.page);
     }
     return {};
+}
+
+void addWalkedPageRows()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("page");
+    for (const PageRow &row : pageRows())
+        if (row.page != EMPTY_PAGE && !isScanPage(row.page))
+            QTest::addRow("%d %s", row.page, row.radio) << QString::fromLatin1(row.radio) << row.page;
 }
 
 bool startsAnswered(Widget *window, int timeoutMs)

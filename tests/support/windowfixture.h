@@ -31,6 +31,10 @@ bool visitPage(Widget *window, const FakeService &service, const char *radio, in
 QString visitEveryPage(Widget *window, const FakeService &service, const QDate &day,
                        const std::function<bool(int)> &after);
 
+// The data rows of a case run once a page ("radio", "page"): every page of the page table but the empty one and the
+// scans of the whole stock file, whose progress dialog holds their click (they have tests of their own).
+void addWalkedPageRows();
+
 // Waits until every start posted so far to a worker of the window has reached it, and then until every run has ended
 // and its result is delivered: the event after which a check that the window asked nothing stands. False when that
 // took longer than timeoutMs.
