@@ -23,6 +23,7 @@ void RowSplitter::addPart(QWidget *part, const QList<QTableView *> &partTables, 
         // Rows that arrive after the page is shown, and a font that makes them taller, need another share.
         connect(table->verticalHeader(), &QHeaderView::sectionCountChanged, this, &RowSplitter::shareSoon);
         connect(table->verticalHeader(), &QHeaderView::sectionResized, this, &RowSplitter::shareSoon);
+        connect(table->verticalHeader(), &QHeaderView::geometriesChanged, this, &RowSplitter::shareSoon);
     }
     stretches.append(stretch);
 }
