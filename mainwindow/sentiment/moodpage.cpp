@@ -229,6 +229,11 @@ void Widget::getscqxFinished(QList<QStringList> allData)
         (this->*s.points)->attachAxis(scqxAxisX);
         (this->*s.points)->attachAxis(scqxAxisY);
     }
+    // A point series' graphics item makes its first markers as the default squares and makes them all again as
+    // circles once it has any: one point first settles the shape, so the day's markers are made once.
+    for (int k = 0; k < SERIES; ++k)
+        if (this->*MOOD[k].visible)
+            (this->*MOOD[k].points)->replace(QVector<QPointF>{values[k].first()});
     for (int k = 0; k < SERIES; ++k) {
         (this->*MOOD[k].line)->replace(values[k]);
         (this->*MOOD[k].points)->replace(values[k]);
