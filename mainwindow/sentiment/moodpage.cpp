@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDate>
+#include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtCharts/QCategoryAxis>
@@ -118,6 +120,69 @@ QCategoryAxis *dayLabelAxis(QChart *chart, const QStringList &days)
     return labels;
 }
 
+// The hidden day axis gives up its row under the plot area, which would move the row of labels up: an axis of one
+// category, its labels and line hidden as well, is as high and keeps the row.
+QCategoryAxis *dayTickRow(QChart *chart, const QStringList &days)
+{
+    auto *row = new QCategoryAxis(chart);
+    row->setObjectName(QStringLiteral("scqxDayTicks"));
+    row->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    row->setStartValue(-0.5);
+    row->append(days.last(), days.size() - 0.5);
+    row->setRange(-0.5, days.size() - 0.5);
+    row->setLabelsVisible(false);
+    row->setLineVisible(false);
+    return row;
+}
+
+// Below the plot area, as a horizontal axis draws its line and a tick at each category's start and the last one's end.
+constexpr qreal TICK_LENGTH = 4;
+
+// The day axis' line and its tick a day. The axis itself stays on the chart, hidden: shown, it makes, lays out and
+// truncates a label item for each day, its hidden labels too, which was most of the chart's first layout.
+class DayTicks final : public QGraphicsItem
+{
+public:
+    DayTicks(QChart *chart, QCategoryAxis *days) : QGraphicsItem(chart), days(days)
+    {
+        setData(0, QStringLiteral("scqxDayTicks"));
+        // The axes' lines and ticks sit at this height, above the plot area's background and below the series.
+        setZValue(3);
+    }
+    void place(const QRectF &plotArea)
+    {
+        prepareGeometryChange();
+        area = plotArea;
+    }
+    QRectF boundingRect() const override
+    {
+        return QRectF(area.left(), area.bottom(), area.width(), TICK_LENGTH).adjusted(-2, -2, 2, 2);
+    }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const qreal range = days->max() - days->min();
+        if (area.isEmpty() || range <= 0)
+            return;
+        painter->setPen(days->linePen());
+        const qreal y = area.bottom();
+        painter->drawLine(QLineF(area.left(), y, area.right(), y));
+        const QStringList labels = days->categoriesLabels();
+        const qreal scale = area.width() / range;
+        auto tick = [&](qreal value) {
+            const qreal x = (value - days->min()) * scale + area.left();
+            painter->drawLine(QLineF(x, y, x, y + TICK_LENGTH));
+        };
+        for (const QString &label : labels)
+            tick(days->startValue(label));
+        if (!labels.isEmpty())
+            tick(days->endValue(labels.last()));
+    }
+
+private:
+    QCategoryAxis *days;
+    QRectF area;
+};
+
 void hideLegendMarkers(QChart *chart)
 {
     for (QLegendMarker *marker : chart->legend()->markers())
@@ -212,8 +277,15 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     scqxAxisX->setRange(-0.5, allData.size() - 0.5);
     scqxAxisX->setLabelsVisible(false);
     scqxChart->addAxis(scqxAxisX, Qt::AlignBottom);
+    scqxAxisX->setVisible(false);
+    QCategoryAxis *tickRow = dayTickRow(scqxChart, days);
+    scqxChart->addAxis(tickRow, Qt::AlignBottom);
     QCategoryAxis *dayLabels = dayLabelAxis(scqxChart, days);
     scqxChart->addAxis(dayLabels, Qt::AlignBottom);
+    // Made before the value axis is added, so that its line is drawn over the day axis' line where they meet, as it was.
+    auto *ticks = new DayTicks(scqxChart, scqxAxisX);
+    ticks->place(scqxChart->plotArea());
+    connect(scqxChart, &QChart::plotAreaChanged, scqxChart, [ticks](const QRectF &area) { ticks->place(area); });
     scqxAxisY->setRange(-20, 165);
     scqxAxisY->setTickCount(8);
     scqxChart->addAxis(scqxAxisY, Qt::AlignLeft);
@@ -240,7 +312,7 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     }
     hideLegendMarkers(scqxChart);
     for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(scqxAxisX), static_cast<QAbstractAxis *>(scqxAxisY),
-                                static_cast<QAbstractAxis *>(dayLabels)}) {
+                                static_cast<QAbstractAxis *>(dayLabels), static_cast<QAbstractAxis *>(tickRow)}) {
         axis->setGridLineVisible(false);
         axis->setLabelsBrush(QBrush(Qt::white));
         axis->setTitleBrush(QBrush(Qt::white));

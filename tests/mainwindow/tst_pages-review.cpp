@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
+#include <QStackedLayout>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
@@ -94,6 +98,7 @@ private slots:
     void failedDeliveryLeavesTheChartUnbuilt();
     void chartWithOneSeriesOff();
     void hoverPopup();
+    void dayTicksLookAsTheDayAxisDrewThem();
 
 private:
     // A window of its own for each test, gone at its end.
@@ -253,9 +258,10 @@ void TestPagesReview::failedDeliveryLeavesTheChartUnbuilt()
     QCOMPARE(window->scqxChartBuilt, 1);
     window->runPage(42, true);
     QCOMPARE(starts.size(), 2);
-    // With every switch off the chart holds only its axes: the days, their row of labels and the values.
+    // With every switch off the chart holds only its axes: the days, the row of their ticks, the row of their labels
+    // and the values.
     QVERIFY(window->scqxChart->series().isEmpty());
-    QCOMPARE(window->scqxChart->axes().size(), 3);
+    QCOMPARE(window->scqxChart->axes().size(), 4);
     testsupport::closeTimedMessages();
 }
 
@@ -342,6 +348,57 @@ void TestPagesReview::hoverPopup()
     QCOMPARE(popup->text(), QStringLiteral("● 上涨比例:57.5"));
     QCOMPARE(popup->styleSheet(), QStringLiteral("color: rgb(179,154,1);font-size: 20px;border:none;"
                                                  "font-weight: bold; font-family: '黑体'"));
+}
+
+// The day axis draws no line, ticks or labels of its own: shown, it makes, lays out and truncates a label item for
+// every day (its hidden labels too) on the chart's layout. Its line and ticks are drawn in its place, pixel for pixel.
+void TestPagesReview::dayTicksLookAsTheDayAxisDrewThem()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+    window->loadScqxSwitches();
+    window->resize(1366, 768);
+    window->pageStack->setCurrentIndex(42);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->getscqxFinished(moodRows());
+    QChart *chart = window->scqxChart;
+    const auto laidOut = [chart] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return chart->layout()->isActivated() && !chart->plotArea().isEmpty();
+    };
+    const auto labelItems = [chart] {
+        int count = 0;
+        QList<QGraphicsItem *> items = chart->childItems();
+        while (!items.isEmpty()) {
+            QGraphicsItem *item = items.takeLast();
+            count += item->type() == QGraphicsTextItem::Type;
+            items += item->childItems();
+        }
+        return count;
+    };
+    QTRY_VERIFY(laidOut());
+    const int days = window->scqxAxisX->categoriesLabels().size();
+    const int labelsDrawn = labelItems();
+    const QImage drawn = window->scqxChartView->grab().toImage();
+
+    // As the day axis drew them itself, in the place of the row that stands in for it.
+    QGraphicsItem *ticks = nullptr;
+    for (QGraphicsItem *item : chart->childItems())
+        if (item->data(0).toString() == QLatin1String("scqxDayTicks"))
+            ticks = item;
+    QVERIFY(ticks);
+    auto *row = chart->findChild<QCategoryAxis *>(QStringLiteral("scqxDayTicks"));
+    QVERIFY(row);
+    ticks->setVisible(false);
+    row->setVisible(false);
+    window->scqxAxisX->setVisible(true);
+    QTRY_VERIFY(laidOut());
+    QVERIFY2(labelItems() >= labelsDrawn + days, qPrintable(QString::number(labelItems())));
+    const QImage byTheAxis = window->scqxChartView->grab().toImage();
+    QCOMPARE(drawn.size(), byTheAxis.size());
+    QVERIFY(drawn == byTheAxis);
+    window->hide();
 }
 
 QTEST_MAIN(TestPagesReview)
