@@ -125,7 +125,7 @@ QCategoryAxis *dayLabelAxis(QChart *chart, const QStringList &days)
 QCategoryAxis *dayTickRow(QChart *chart, const QStringList &days)
 {
     auto *row = new QCategoryAxis(chart);
-    row->setObjectName(QStringLiteral("scqxDayTicks"));
+    row->setObjectName(QStringLiteral("scqxDayTickRow"));
     row->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     row->setStartValue(-0.5);
     row->append(days.last(), days.size() - 0.5);

@@ -388,7 +388,7 @@ void TestPagesReview::dayTicksLookAsTheDayAxisDrewThem()
         if (item->data(0).toString() == QLatin1String("scqxDayTicks"))
             ticks = item;
     QVERIFY(ticks);
-    auto *row = chart->findChild<QCategoryAxis *>(QStringLiteral("scqxDayTicks"));
+    auto *row = chart->findChild<QCategoryAxis *>(QStringLiteral("scqxDayTickRow"));
     QVERIFY(row);
     ticks->setVisible(false);
     row->setVisible(false);
