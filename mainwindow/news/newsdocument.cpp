@@ -104,6 +104,7 @@ class ShownItems : public QObject
 public:
     explicit ShownItems(QObject *parent) : QObject(parent) {}
     ItemPage page;
+    // Empty for a page written whole until an edit looks for them.
     QVector<int> blocks;
     int revision = -1;
     // For each item of the last edit, the earlier item it kept (-1 for one put in).
@@ -380,11 +381,30 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     return true;
 }
 
+// QChar::isSpace, without its table look-up for the CJK text of flashes: no white space lies above U+3000, none
+// between U+00A0 and U+1680.
+bool isSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > 0x3000)
+        return false;
+    if (u < 0x1680)
+        return u == 0x20 || (u >= 0x09 && u <= 0x0d) || u == 0x85 || u == 0xa0;
+    return c.isSpace();
+}
+
 // The characters of an item's text but for white space, as the document holds them: its markup left out, its
 // character references read. False for a reference this reading does not know.
 bool itemCharacters(const QString &html, QString *out)
 {
-    out->clear();
+    // Never more characters than the text has.
+    out->resize(html.size());
+    QChar *next = out->data();
+    const auto append = [&next](QChar c) { *next++ = c; };
+    const auto done = [&] {
+        out->truncate(int(next - out->constData()));
+        return true;
+    };
     for (int i = 0; i < html.size(); ++i) {
         const QChar c = html.at(i);
         if (c == QLatin1Char('<')) {
@@ -395,8 +415,8 @@ bool itemCharacters(const QString &html, QString *out)
             continue;
         }
         if (c != QLatin1Char('&')) {
-            if (!c.isSpace())
-                out->append(c);
+            if (!isSpace(c))
+                append(c);
             continue;
         }
         const int end = html.indexOf(QLatin1Char(';'), i);
@@ -418,11 +438,11 @@ bool itemCharacters(const QString &html, QString *out)
             read = QChar(0x00a0);
         else
             return false;
-        if (!read.isSpace())
-            out->append(read);
+        if (!isSpace(read))
+            append(read);
         i = end;
     }
-    return true;
+    return done();
 }
 
 // After a whole write: which blocks each item left, found by the items' characters in the blocks' texts. Items
@@ -443,7 +463,7 @@ QVector<int> blocksOfWholePage(const QTextDocument *doc, const ItemPage &page)
             const QString text = block.text();
             const int before = matched;
             for (const QChar c : text) {
-                if (c.isSpace())
+                if (isSpace(c))
                     continue;
                 if (matched >= wanted.size() || wanted.at(matched) != c)
                     return {};
@@ -615,9 +635,14 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         showPage(view, page.head + page.items.join(QString()) + page.tail);
         return;
     }
-    const bool edits = shown->revision == doc->revision() && sameKind(shown->page, page);
+    bool edits = shown->revision == doc->revision() && sameKind(shown->page, page);
     if (edits && shown->page.items == page.items)
         return;
+    // A page written whole: its items' blocks are found once an edit needs them.
+    if (edits && shown->blocks.isEmpty()) {
+        shown->blocks = blocksOfWholePage(doc, shown->page);
+        edits = !shown->blocks.isEmpty();
+    }
     QScrollBar *bar = view->verticalScrollBar();
     const int position = bar->value();
     const ItemsInView before = edits ? itemsInView(view, shown) : ItemsInView();
@@ -647,12 +672,10 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         return;
     shown->revision = -1;
     showPage(view, page.head + page.items.join(QString()) + page.tail);
-    // The next write edits the page written whole, where its items can be told apart.
-    const QVector<int> blocks = blocksOfWholePage(doc, page);
-    if (blocks.isEmpty())
-        return;
+    // The next write edits the page written whole, where its items can be told apart; it finds their blocks (a
+    // write of mostly new items writes whole again and needs none).
     shown->page = page;
-    shown->blocks = blocks;
+    shown->blocks.clear();
     shown->revision = doc->revision();
 }
 
