@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QTableWidget>
@@ -263,12 +264,28 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
 
 void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap)
 {
-    for (const QStringList &row : fresh) {
-        kept.removeAll(row);
-        kept.append(row);
-    }
-    while (kept.size() > cap)
-        kept.removeFirst();
+    // As if each fresh flash in turn took out its earlier copies and went to the end, in one pass: the kept flashes
+    // received again go, and each fresh one stands at its last arrival. Flashes are told apart by headline first.
+    QMultiHash<QString, int> freshByTitle;
+    freshByTitle.reserve(fresh.size());
+    for (int i = 0; i < fresh.size(); ++i)
+        freshByTitle.insert(fresh.at(i).value(0), i);
+    const auto comesAgain = [&](const QStringList &row, int after) {
+        const QString title = row.value(0);
+        for (auto it = freshByTitle.constFind(title); it != freshByTitle.cend() && it.key() == title; ++it)
+            if (it.value() > after && fresh.at(it.value()) == row)
+                return true;
+        return false;
+    };
+    QList<QStringList> rows;
+    rows.reserve(kept.size() + fresh.size());
+    for (const QStringList &row : qAsConst(kept))
+        if (!comesAgain(row, -1))
+            rows.append(row);
+    for (int i = 0; i < fresh.size(); ++i)
+        if (!comesAgain(fresh.at(i), i))
+            rows.append(fresh.at(i));
+    kept = rows.mid(qMax(0, rows.size() - qMax(0, cap)));
 }
 
 newsdocument::ItemPage newsItemPage(const QList<QStringList> &kept)
