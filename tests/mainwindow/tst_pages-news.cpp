@@ -213,6 +213,7 @@ void TestPagesNews::keptFlashesAsReceivedOneByOne_data()
     QTest::newRow("received again") << Rows{a, b, c} << Rows{a} << 50;
     QTest::newRow("twice in one answer") << Rows{b} << Rows{a, c, a} << 50;
     QTest::newRow("one headline, other texts") << Rows{a, aShort} << Rows{aLater, a} << 50;
+    QTest::newRow("a kept headline, other texts") << Rows{aShort, b, aLater} << Rows{a, c} << 50;
     QTest::newRow("rows of no texts") << Rows{none, a} << Rows{none, b, none} << 50;
     QTest::newRow("past the cap") << Rows{a, b} << Rows{c, a} << 2;
     QTest::newRow("the answer past the cap") << Rows{} << Rows{a, b, c} << 1;
