@@ -298,15 +298,12 @@ std::vector<std::pair<int, int>> keptItems(const QStringList &before, const QStr
 // between its first change and its last).
 // Returns false, having written nothing, where the page has an item that reads as no block at all: what it leaves
 // goes into the blocks beside it, so the page is written whole.
-bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, bool fresh)
+bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page)
 {
     QTextDocument *doc = view->document();
-    std::vector<std::pair<int, int>> kept;
-    if (!fresh)
-        kept = keptItems(keysOf(shown->page), keysOf(page));
+    std::vector<std::pair<int, int>> kept = keptItems(keysOf(shown->page), keysOf(page));
     // The stretches: old items [i0, i1) give way to new items [j0, j1), up to the next kept pair (or the end).
-    const bool anew = kept.empty();
-    kept.emplace_back(anew ? 0 : shown->page.items.size(), page.items.size());
+    kept.emplace_back(shown->page.items.size(), page.items.size());
     QVector<int> wanted;
     for (int j = 0, p = 0; j < page.items.size(); ++j) {
         while (kept.at(size_t(p)).second < j)
@@ -328,9 +325,6 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
             return false;
     QVector<int> blocks(page.items.size(), 0);
     const auto fill = [&] {
-        if (anew)
-            // An empty page of the kind: one empty block, which the items go in before and the last takes in.
-            view->setHtml(page.head + page.tail);
         doc->setUndoRedoEnabled(false);
         int i0 = 0;
         int j0 = 0;
@@ -362,10 +356,7 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     {
         // One write tells its change once, however many edits it took.
         const QSignalBlocker quiet(view);
-        if (anew)
-            stateOf<KeptBar>(view)->write(fill);
-        else
-            fill();
+        fill();
     }
     emit view->textChanged();
     shown->keptFrom = QVector<int>(page.items.size(), -1);
@@ -643,31 +634,34 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         shown->blocks = blocksOfWholePage(doc, shown->page);
         edits = !shown->blocks.isEmpty();
     }
-    QScrollBar *bar = view->verticalScrollBar();
-    const int position = bar->value();
-    const ItemsInView before = edits ? itemsInView(view, shown) : ItemsInView();
-    QWidget *viewport = view->viewport();
-    if (before.known) {
-        // Held back without the whole repaint that turning updates on again makes: what moved is moved below.
-        view->setAttribute(Qt::WA_UpdatesDisabled, true);
-        viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
-    } else {
-        view->setUpdatesEnabled(false);
+    bool written = false;
+    if (edits) {
+        QScrollBar *bar = view->verticalScrollBar();
+        const int position = bar->value();
+        const ItemsInView before = itemsInView(view, shown);
+        QWidget *viewport = view->viewport();
+        if (before.known) {
+            // Held back without the whole repaint that turning updates on again makes: what moved is moved below.
+            view->setAttribute(Qt::WA_UpdatesDisabled, true);
+            viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+        } else {
+            view->setUpdatesEnabled(false);
+        }
+        written = writeItems(view, shown, page);
+        // An edit that left other blocks than it counted: the page is written whole.
+        if (shown->revision < 0)
+            written = false;
+        if (before.known) {
+            view->setAttribute(Qt::WA_UpdatesDisabled, false);
+            viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+            const bool moved = written && paintWhatMoved(view, shown, before);
+            if (!moved)
+                view->update();
+        } else {
+            view->setUpdatesEnabled(true);
+        }
+        bar->setValue(position);
     }
-    bool written = writeItems(view, shown, page, !edits);
-    // An edit that left other blocks than it counted: the page is read anew.
-    if (written && shown->revision < 0)
-        written = writeItems(view, shown, page, true);
-    if (before.known) {
-        view->setAttribute(Qt::WA_UpdatesDisabled, false);
-        viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
-        const bool moved = written && paintWhatMoved(view, shown, before);
-        if (!moved)
-            view->update();
-    } else {
-        view->setUpdatesEnabled(true);
-    }
-    bar->setValue(position);
     if (written)
         return;
     shown->revision = -1;
