@@ -104,6 +104,7 @@ class ShownItems : public QObject
 public:
     explicit ShownItems(QObject *parent) : QObject(parent) {}
     ItemPage page;
+    // Empty for a page written whole until an edit looks for them.
     QVector<int> blocks;
     int revision = -1;
     // For each item of the last edit, the earlier item it kept (-1 for one put in).
@@ -297,15 +298,12 @@ std::vector<std::pair<int, int>> keptItems(const QStringList &before, const QStr
 // between its first change and its last).
 // Returns false, having written nothing, where the page has an item that reads as no block at all: what it leaves
 // goes into the blocks beside it, so the page is written whole.
-bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, bool fresh)
+bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page)
 {
     QTextDocument *doc = view->document();
-    std::vector<std::pair<int, int>> kept;
-    if (!fresh)
-        kept = keptItems(keysOf(shown->page), keysOf(page));
+    std::vector<std::pair<int, int>> kept = keptItems(keysOf(shown->page), keysOf(page));
     // The stretches: old items [i0, i1) give way to new items [j0, j1), up to the next kept pair (or the end).
-    const bool anew = kept.empty();
-    kept.emplace_back(anew ? 0 : shown->page.items.size(), page.items.size());
+    kept.emplace_back(shown->page.items.size(), page.items.size());
     QVector<int> wanted;
     for (int j = 0, p = 0; j < page.items.size(); ++j) {
         while (kept.at(size_t(p)).second < j)
@@ -327,9 +325,6 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
             return false;
     QVector<int> blocks(page.items.size(), 0);
     const auto fill = [&] {
-        if (anew)
-            // An empty page of the kind: one empty block, which the items go in before and the last takes in.
-            view->setHtml(page.head + page.tail);
         doc->setUndoRedoEnabled(false);
         int i0 = 0;
         int j0 = 0;
@@ -361,10 +356,7 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     {
         // One write tells its change once, however many edits it took.
         const QSignalBlocker quiet(view);
-        if (anew)
-            stateOf<KeptBar>(view)->write(fill);
-        else
-            fill();
+        fill();
     }
     emit view->textChanged();
     shown->keptFrom = QVector<int>(page.items.size(), -1);
@@ -380,11 +372,30 @@ bool writeItems(QTextBrowser *view, ShownItems *shown, const ItemPage &page, boo
     return true;
 }
 
+// QChar::isSpace, without its table look-up for the CJK text of flashes: no white space lies above U+3000, none
+// between U+00A0 and U+1680.
+bool isSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > 0x3000)
+        return false;
+    if (u < 0x1680)
+        return u == 0x20 || (u >= 0x09 && u <= 0x0d) || u == 0x85 || u == 0xa0;
+    return c.isSpace();
+}
+
 // The characters of an item's text but for white space, as the document holds them: its markup left out, its
 // character references read. False for a reference this reading does not know.
 bool itemCharacters(const QString &html, QString *out)
 {
-    out->clear();
+    // Never more characters than the text has.
+    out->resize(html.size());
+    QChar *next = out->data();
+    const auto append = [&next](QChar c) { *next++ = c; };
+    const auto done = [&] {
+        out->truncate(int(next - out->constData()));
+        return true;
+    };
     for (int i = 0; i < html.size(); ++i) {
         const QChar c = html.at(i);
         if (c == QLatin1Char('<')) {
@@ -395,8 +406,8 @@ bool itemCharacters(const QString &html, QString *out)
             continue;
         }
         if (c != QLatin1Char('&')) {
-            if (!c.isSpace())
-                out->append(c);
+            if (!isSpace(c))
+                append(c);
             continue;
         }
         const int end = html.indexOf(QLatin1Char(';'), i);
@@ -418,11 +429,11 @@ bool itemCharacters(const QString &html, QString *out)
             read = QChar(0x00a0);
         else
             return false;
-        if (!read.isSpace())
-            out->append(read);
+        if (!isSpace(read))
+            append(read);
         i = end;
     }
-    return true;
+    return done();
 }
 
 // After a whole write: which blocks each item left, found by the items' characters in the blocks' texts. Items
@@ -443,7 +454,7 @@ QVector<int> blocksOfWholePage(const QTextDocument *doc, const ItemPage &page)
             const QString text = block.text();
             const int before = matched;
             for (const QChar c : text) {
-                if (c.isSpace())
+                if (isSpace(c))
                     continue;
                 if (matched >= wanted.size() || wanted.at(matched) != c)
                     return {};
@@ -615,44 +626,50 @@ void showItems(QTextBrowser *view, const ItemPage &page)
         showPage(view, page.head + page.items.join(QString()) + page.tail);
         return;
     }
-    const bool edits = shown->revision == doc->revision() && sameKind(shown->page, page);
+    bool edits = shown->revision == doc->revision() && sameKind(shown->page, page);
     if (edits && shown->page.items == page.items)
         return;
-    QScrollBar *bar = view->verticalScrollBar();
-    const int position = bar->value();
-    const ItemsInView before = edits ? itemsInView(view, shown) : ItemsInView();
-    QWidget *viewport = view->viewport();
-    if (before.known) {
-        // Held back without the whole repaint that turning updates on again makes: what moved is moved below.
-        view->setAttribute(Qt::WA_UpdatesDisabled, true);
-        viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
-    } else {
-        view->setUpdatesEnabled(false);
+    // A page written whole: its items' blocks are found once an edit needs them.
+    if (edits && shown->blocks.isEmpty()) {
+        shown->blocks = blocksOfWholePage(doc, shown->page);
+        edits = !shown->blocks.isEmpty();
     }
-    bool written = writeItems(view, shown, page, !edits);
-    // An edit that left other blocks than it counted: the page is read anew.
-    if (written && shown->revision < 0)
-        written = writeItems(view, shown, page, true);
-    if (before.known) {
-        view->setAttribute(Qt::WA_UpdatesDisabled, false);
-        viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
-        const bool moved = written && paintWhatMoved(view, shown, before);
-        if (!moved)
-            view->update();
-    } else {
-        view->setUpdatesEnabled(true);
+    bool written = false;
+    if (edits) {
+        QScrollBar *bar = view->verticalScrollBar();
+        const int position = bar->value();
+        const ItemsInView before = itemsInView(view, shown);
+        QWidget *viewport = view->viewport();
+        if (before.known) {
+            // Held back without the whole repaint that turning updates on again makes: what moved is moved below.
+            view->setAttribute(Qt::WA_UpdatesDisabled, true);
+            viewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+        } else {
+            view->setUpdatesEnabled(false);
+        }
+        written = writeItems(view, shown, page);
+        // An edit that left other blocks than it counted: the page is written whole.
+        if (shown->revision < 0)
+            written = false;
+        if (before.known) {
+            view->setAttribute(Qt::WA_UpdatesDisabled, false);
+            viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+            const bool moved = written && paintWhatMoved(view, shown, before);
+            if (!moved)
+                view->update();
+        } else {
+            view->setUpdatesEnabled(true);
+        }
+        bar->setValue(position);
     }
-    bar->setValue(position);
     if (written)
         return;
     shown->revision = -1;
     showPage(view, page.head + page.items.join(QString()) + page.tail);
-    // The next write edits the page written whole, where its items can be told apart.
-    const QVector<int> blocks = blocksOfWholePage(doc, page);
-    if (blocks.isEmpty())
-        return;
+    // The next write edits the page written whole, where its items can be told apart; it finds their blocks (a
+    // write of mostly new items writes whole again and needs none).
     shown->page = page;
-    shown->blocks = blocks;
+    shown->blocks.clear();
     shown->revision = doc->revision();
 }
 

@@ -212,8 +212,8 @@ void Widget::getttxwFinished(QList<QStringList> data1, QString status)
         view = vrnNewsBrowser;
     }
     keepNews(*kept, data1, cap);
-    // Tonghuashun and East Money send an answer one flash per signal, delivered together: the view is written once
-    // for them.
+    // A source's answer comes whole (`TTXW::ttxwAnswered`); a view asked again within a pass, as by flashes handed
+    // over one at a time, is written once, by the latest rows.
     newsdocument::writeOncePerPass(view, [view, kept] { newsdocument::showItems(view, newsItemPage(*kept)); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QTableWidget>
@@ -263,12 +264,40 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
 
 void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap)
 {
-    for (const QStringList &row : fresh) {
-        kept.removeAll(row);
-        kept.append(row);
+    // As if each fresh flash in turn took out its earlier copies and went to the end, in one pass: the kept flashes
+    // received again go, and each fresh one stands at its last arrival. Flashes are told apart by headline first;
+    // a headline that comes twice in one answer is looked for in the whole answer.
+    QHash<QString, int> lastWithTitle;
+    lastWithTitle.reserve(fresh.size());
+    bool titleTwice = false;
+    for (int i = 0; i < fresh.size(); ++i) {
+        const auto it = lastWithTitle.find(fresh.at(i).value(0));
+        if (it == lastWithTitle.end()) {
+            lastWithTitle.insert(fresh.at(i).value(0), i);
+        } else {
+            titleTwice = true;
+            *it = i;
+        }
     }
-    while (kept.size() > cap)
-        kept.removeFirst();
+    const auto comesAgain = [&](const QStringList &row, int after) {
+        if (titleTwice) {
+            for (int j = after + 1; j < fresh.size(); ++j)
+                if (fresh.at(j) == row)
+                    return true;
+            return false;
+        }
+        const int last = lastWithTitle.value(row.value(0), -1);
+        return last > after && fresh.at(last) == row;
+    };
+    QList<QStringList> rows;
+    rows.reserve(kept.size() + fresh.size());
+    for (const QStringList &row : qAsConst(kept))
+        if (!comesAgain(row, -1))
+            rows.append(row);
+    for (int i = 0; i < fresh.size(); ++i)
+        if (!comesAgain(fresh.at(i), i))
+            rows.append(fresh.at(i));
+    kept = rows.mid(qMax(0, rows.size() - qMax(0, cap)));
 }
 
 newsdocument::ItemPage newsItemPage(const QList<QStringList> &kept)
@@ -285,9 +314,11 @@ newsdocument::ItemPage newsItemPage(const QList<QStringList> &kept)
         const QString time = flashText(row.value(2));
         const QString title = flashText(row.value(0));
         const QString body = flashText(row.value(1));
-        page.items.append(NEWS_ITEM.arg(time, i < MARKED_ITEMS ? NEW_MARK_SPAN : QString(), title, body));
+        const bool marked = i < MARKED_ITEMS;
+        const QString item = NEWS_ITEM.arg(time, marked ? NEW_MARK_SPAN : QString(), title, body);
+        page.items.append(item);
         // The mark is an empty element: the document has nothing of it, so an item marked or not reads alike.
-        page.keys.append(NEWS_ITEM.arg(time, QString(), title, body));
+        page.keys.append(marked ? NEWS_ITEM.arg(time, QString(), title, body) : item);
     }
     return page;
 }

@@ -325,7 +325,10 @@ void Widget::connectResults()
     connectResult(yzydWorker, &YZYD::yzydFinished, &Widget::getyzydFinished);
     connectResult(tzrlWorker, &TZRL::tzrlFinished, &Widget::gettzrlFinished);
     connectResult(jycykWorker, &JYCYK::jycykFinished, &Widget::getjycykFinished);
-    connectResult(ttxwWorker, &TTXW::ttxwFinished, &Widget::getttxwFinished);
+    // The headline page takes each source's answer whole (one write of its flashes); its rows are those of
+    // ttxwFinished, kept under that result's name.
+    connectResultTo(ttxwWorker, &TTXW::ttxwAnswered, keptrows::recordOf(&TTXW::ttxwFinished),
+                    [this](auto... a) { getttxwFinished(a...); });
     connectResult(dpzbWorker, &DPZB::dpzbFinished, &Widget::getdpzbFinished);
     connectResult(ticaiWorker, &TICAI::tcFinished, &Widget::gettcFinished);
     // The theme detail comes in two forms, by signature.

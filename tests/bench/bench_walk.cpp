@@ -464,10 +464,13 @@ Refresh wholeWrite(Widget &window, PassMeter &meter, bool instrumented)
 
 // The worst refresh: every flash new at once (a source that answers a new list, the first refresh after a pause),
 // against writing the three views whole with the same flashes, in turns. Under callgrind each kind is a dump of its
-// own ("all-new refreshes", "whole writes"). Returns the answers it used.
+// own ("all-new refreshes", "whole writes"). BENCH_WALK_ALL_NEW_ROUNDS=21 takes more rounds than 7, for a median
+// that holds on a loaded machine. Returns the answers it used.
 int allNewFigure(Widget &window, ChangingHeadlines &news, PassMeter &meter, int first)
 {
-    constexpr int ROUNDS = 7;
+    const int ROUNDS = qMax(1, qEnvironmentVariableIsSet("BENCH_WALK_ALL_NEW_ROUNDS")
+                                   ? qEnvironmentVariableIntValue("BENCH_WALK_ALL_NEW_ROUNDS")
+                                   : 7);
     // 100 answers on, no flash of the answer before is listed.
     constexpr int APART = 100;
     QVector<double> edits;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -521,13 +522,21 @@ void TestPageProtocol::workersLiveOnTheirThreadsAndResultsReachTheWindow()
         // Each result signal reaches the window, which lives on the GUI thread, so its slots run there: directly, or
         // through the kept-rows wiring, which reads the run on the worker's side and posts to the window. Checked by
         // taking the connection away: this window is thrown away after the test.
+        // The headline page takes each source's answer whole, from the signal that repeats its flashes in one.
+        const QHash<QByteArray, QByteArray> reachesAs{{"ttxwFinished", "ttxwAnswered"}};
         const QMetaObject *meta = entry.worker->metaObject();
         for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod m = meta->method(i);
-            if (m.methodType() == QMetaMethod::Signal && (m.name().endsWith("Finished") || m.name().endsWith("Finish")))
-                QVERIFY2(QObject::disconnect(entry.worker, m, window.get(), QMetaMethod())
-                             || QObject::disconnect(entry.worker, m, entry.worker, QMetaMethod()),
-                         qPrintable(name + "::" + m.methodSignature()));
+            QMetaMethod m = meta->method(i);
+            if (m.methodType() != QMetaMethod::Signal || !(m.name().endsWith("Finished") || m.name().endsWith("Finish")))
+                continue;
+            if (reachesAs.contains(m.name())) {
+                const QByteArray as = m.methodSignature().replace(m.name(), reachesAs.value(m.name()));
+                m = meta->method(meta->indexOfSignal(as.constData()));
+                QVERIFY2(m.isValid(), as.constData());
+            }
+            QVERIFY2(QObject::disconnect(entry.worker, m, window.get(), QMetaMethod())
+                         || QObject::disconnect(entry.worker, m, entry.worker, QMetaMethod()),
+                     qPrintable(name + "::" + m.methodSignature()));
         }
     }
     QCOMPARE(window->thread(), QApplication::instance()->thread());

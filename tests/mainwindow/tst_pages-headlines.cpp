@@ -1,10 +1,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <atomic>
 
 #include "common/inerttextbrowser.h"
 #include "common/serialruns.h"
@@ -106,6 +109,7 @@ private slots:
     void cleanupTestCase();
 
     void changingAnswersWriteEachViewOnceAndBounded();
+    void anAnswerSpreadOverPassesIsWrittenOnce();
 };
 
 void TestPagesHeadlines::initTestCase()
@@ -129,8 +133,10 @@ void TestPagesHeadlines::changingAnswersWriteEachViewOnceAndBounded()
                           {"vrn", window->vrnNewsBrowser, &window->vrnNews, {}},
                           {"dc", window->dcNewsBrowser, &window->dfcfNews, {}}};
     QVector<int> writes(sources.size(), 0);
+    // Goes with the case: the counts are its own.
+    QObject counting;
     for (int s = 0; s < sources.size(); ++s)
-        connect(sources.at(s).view, &QTextBrowser::textChanged, this, [&writes, s] { ++writes[s]; });
+        QVERIFY(connect(sources.at(s).view, &QTextBrowser::textChanged, &counting, [&writes, s] { ++writes[s]; }));
     for (int answer = 0; answer < 4; ++answer) {
         service.clearRoutes();
         service.clearRequests();
@@ -173,6 +179,66 @@ void TestPagesHeadlines::changingAnswersWriteEachViewOnceAndBounded()
             QVERIFY2(doc->characterCount() <= source.kept->size() * 3 * (textcap::CELL + 2), what.constData());
         }
     }
+    checkConnections();
+}
+
+// The worker's thread may be put aside between two of its flashes, so that the window runs passes while an answer is
+// still being handed over: the worker is held after East Money's first flash until the window has had a pass. The
+// view's first write shows the whole answer already, and it is the answer's only write.
+void TestPagesHeadlines::anAnswerSpreadOverPassesIsWrittenOnce()
+{
+    QByteArray list = "[";
+    for (int id = 649; id >= 600; --id)
+        list += QStringLiteral(R"(%1{"title":"标题%2","summary":"内容%2","showTime":"2024-12-16 10:%3:00"})")
+                    .arg(id == 649 ? "" : ",")
+                    .arg(id)
+                    .arg(id % 60, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
+    const QByteArray dc = R"({"data":{"fastNewsList":)" + list + "]}}";
+    service.clearRoutes();
+    service.clearRequests();
+    service.route(THS_PATH, {}, thsAnswer(40));
+    service.route(VRN_PATH, {}, vrnAnswer(40));
+    service.route(DC_PATH, {}, dc);
+    Rows expected = window->dfcfNews;
+    newstables::keepNews(expected, ttxw::parseDcNews(json(dc)), window->dfcfNewsMaxItems);
+    QCOMPARE(expected.size(), 50);
+
+    QSemaphore passed;
+    std::atomic<bool> held{false};
+    const QMetaObject::Connection hold = connect(
+        window->ttxwWorker, &TTXW::ttxwFinished, window->ttxwWorker,
+        [&](const Rows &, const QString &tag) {
+            if (tag != ttxw::DC_TAG || held)
+                return;
+            held = true;
+            QMetaObject::invokeMethod(qApp, [&passed] { passed.release(); }, Qt::QueuedConnection);
+            passed.tryAcquire(1, 20000);
+        },
+        Qt::DirectConnection);
+    QVERIFY(hold);
+    int writes = 0;
+    Rows keptAtFirstWrite;
+    const QMetaObject::Connection count = connect(window->dcNewsBrowser, &QTextBrowser::textChanged, this, [&] {
+        if (writes++ == 0)
+            keptAtFirstWrite = window->dfcfNews;
+    });
+    QVERIFY(count);
+
+    const quint64 begun = SerialRuns::begunSoFar();
+    window->runPage(52, true);
+    QTRY_VERIFY_WITH_TIMEOUT(SerialRuns::begunSoFar() > begun, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(service.requests().size() >= 3 && SerialRuns::underWay() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->dfcfNews == expected, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->dcNewsBrowser->toHtml(), freshHtml(window->dcNewsBrowser, expected), 30000);
+    // Every write asked for has been made.
+    QCoreApplication::sendPostedEvents();
+    disconnect(hold);
+    disconnect(count);
+    QVERIFY(held);
+    QVERIFY2(keptAtFirstWrite == expected,
+             qPrintable(QStringLiteral("%1 flashes kept at the first write").arg(keptAtFirstWrite.size())));
+    QCOMPARE(writes, 1);
     checkConnections();
 }
 

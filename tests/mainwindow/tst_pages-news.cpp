@@ -133,6 +133,8 @@ private slots:
     void init();
 
     void newsKeepsTheLastAndEscapes();
+    void keptFlashesAsReceivedOneByOne_data();
+    void keptFlashesAsReceivedOneByOne();
     void newsSourcesAndCaps();
     void newsScrollPositionKept();
     void newsRefreshLaysThePageOutOnce_data();
@@ -196,6 +198,45 @@ void TestPagesNews::newsKeepsTheLastAndEscapes()
     // The first five listed carry the new mark.
     const QString page = newstables::newsPage(window->thsNews);
     QCOMPARE(page.count("<span class='new-indicator'></span>"), 5);
+}
+
+// An answer kept at once keeps what its flashes received one by one keep: each takes out its earlier copy and goes
+// to the end, the oldest go past the cap.
+void TestPagesNews::keptFlashesAsReceivedOneByOne_data()
+{
+    QTest::addColumn<Rows>("kept");
+    QTest::addColumn<Rows>("fresh");
+    QTest::addColumn<int>("cap");
+    const QStringList a{"甲", "一", "10:00"}, b{"乙", "二", "10:01"}, c{"丙", "三", "10:02"};
+    const QStringList aLater{"甲", "一", "10:05"}, aShort{"甲"}, none{};
+    QTest::newRow("all new") << Rows{a, b} << Rows{c} << 50;
+    QTest::newRow("received again") << Rows{a, b, c} << Rows{a} << 50;
+    QTest::newRow("twice in one answer") << Rows{b} << Rows{a, c, a} << 50;
+    QTest::newRow("one headline, other texts") << Rows{a, aShort} << Rows{aLater, a} << 50;
+    QTest::newRow("a kept headline, other texts") << Rows{aShort, b, aLater} << Rows{a, c} << 50;
+    QTest::newRow("rows of no texts") << Rows{none, a} << Rows{none, b, none} << 50;
+    QTest::newRow("past the cap") << Rows{a, b} << Rows{c, a} << 2;
+    QTest::newRow("the answer past the cap") << Rows{} << Rows{a, b, c} << 1;
+    QTest::newRow("no cap") << Rows{a} << Rows{b} << 0;
+    QTest::newRow("nothing fresh") << Rows{a, b, c} << Rows{} << 2;
+}
+
+void TestPagesNews::keptFlashesAsReceivedOneByOne()
+{
+    QFETCH(Rows, kept);
+    QFETCH(Rows, fresh);
+    QFETCH(int, cap);
+    Rows oneByOne = kept;
+    for (const QStringList &row : fresh) {
+        oneByOne.removeAll(row);
+        oneByOne.append(row);
+        while (oneByOne.size() > cap)
+            oneByOne.removeFirst();
+    }
+    while (oneByOne.size() > cap)
+        oneByOne.removeFirst();
+    newstables::keepNews(kept, fresh, cap);
+    QCOMPARE(kept, oneByOne);
 }
 
 void TestPagesNews::newsSourcesAndCaps()

@@ -47,12 +47,14 @@ private slots:
     void flashesOfAnotherKindGiveNoRow();
     void threeRequestsByteForByte();
     void signalsPerItemAndPerReply();
+    void eachSourceAnswersWholeOnce();
     void emptyAndFailedRepliesEmitNothing_data();
     void emptyAndFailedRepliesEmitNothing();
     void secondStartWaitsForTheFirstRun();
 
 private:
-    QList<Emission> runWorker(int starts = 1, int expected = 0);
+    // The emissions of ttxwFinished; those of ttxwAnswered go to `answers` when given.
+    QList<Emission> runWorker(int starts = 1, int expected = 0, QList<Emission> *answers = nullptr);
     void routeAll();
     FakeService service;
     int failures = 0;
@@ -88,10 +90,11 @@ void TestTtxw::routeAll()
     service.routeFile(DC_PATH, {}, "news/dc_fast.json");
 }
 
-QList<Emission> TestTtxw::runWorker(int starts, int expected)
+QList<Emission> TestTtxw::runWorker(int starts, int expected, QList<Emission> *answers)
 {
     testsupport::OnThread<TTXW> worker;
     QSignalSpy spy(worker.get(), &TTXW::ttxwFinished);
+    QSignalSpy answered(worker.get(), &TTXW::ttxwAnswered);
     for (int i = 0; i < starts; ++i)
         QMetaObject::invokeMethod(worker.get(), "run", Qt::QueuedConnection);
     // Every request answered and every reply read: nothing more can come.
@@ -101,6 +104,11 @@ QList<Emission> TestTtxw::runWorker(int starts, int expected)
     QList<Emission> out;
     for (const QList<QVariant> &args : spy)
         out.append({args.at(0).value<Rows>(), args.at(1).toString()});
+    if (answers) {
+        answers->clear();
+        for (const QList<QVariant> &args : answered)
+            answers->append({args.at(0).value<Rows>(), args.at(1).toString()});
+    }
     return out;
 }
 
@@ -211,6 +219,30 @@ void TestTtxw::signalsPerItemAndPerReply()
     QCOMPARE(failures, 0);
 }
 
+// Beside its signals per item, each source's answer goes out once whole: the rows of its items, in list order.
+void TestTtxw::eachSourceAnswersWholeOnce()
+{
+    routeAll();
+    QList<Emission> answers;
+    const QList<Emission> items = runWorker(1, 6, &answers);
+    QCOMPARE(answers.size(), 3);
+    for (const QString &tag : {ttxw::THS_TAG, ttxw::VRN_TAG, ttxw::DC_TAG}) {
+        Rows itemRows;
+        for (const Emission &e : items)
+            if (e.tag == tag)
+                itemRows += e.rows;
+        Rows whole;
+        int count = 0;
+        for (const Emission &e : answers)
+            if (e.tag == tag) {
+                whole = e.rows;
+                ++count;
+            }
+        QVERIFY2(count == 1, qPrintable(tag));
+        QVERIFY2(!whole.isEmpty() && whole == itemRows, qPrintable(tag));
+    }
+}
+
 void TestTtxw::emptyAndFailedRepliesEmitNothing_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -229,7 +261,9 @@ void TestTtxw::emptyAndFailedRepliesEmitNothing()
     QFETCH(bool, failed);
     for (const QString &path : {THS_PATH, VRN_PATH, DC_PATH})
         service.route(path, {}, body, status);
-    QCOMPARE(runWorker().size(), 0);
+    QList<Emission> answers;
+    QCOMPARE(runWorker(1, 0, &answers).size(), 0);
+    QCOMPARE(answers.size(), 0);
     QCOMPARE(failures > 0, failed);
 }
 

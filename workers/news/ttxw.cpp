@@ -218,11 +218,14 @@ void TTXW::parseThsNews(QNetworkReply *reply)
     const QJsonObject object = readReply(reply);
     if (!hasList(object, QStringLiteral("list")))
         reportWrongShape(reply);
-    for (const QStringList &row : ttxw::parseThsNews(object)) {
+    const QList<QStringList> rows = ttxw::parseThsNews(object);
+    for (const QStringList &row : rows) {
         thsData.append(row);
         emit ttxwFinished(thsData, ttxw::THS_TAG);
         thsData.clear();
     }
+    if (!rows.isEmpty())
+        emit ttxwAnswered(rows, ttxw::THS_TAG);
     reply->deleteLater();
     replyDone();
 }
@@ -233,8 +236,10 @@ void TTXW::parseAppNews(QNetworkReply *reply)
     if (!object.value(QStringLiteral("List")).isArray())
         reportWrongShape(reply);
     const QList<QStringList> rows = ttxw::parseAppNews(object);
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
         emit ttxwFinished(rows, ttxw::VRN_TAG);
+        emit ttxwAnswered(rows, ttxw::VRN_TAG);
+    }
     reply->deleteLater();
     replyDone();
 }
@@ -244,11 +249,14 @@ void TTXW::parseDcNews(QNetworkReply *reply)
     const QJsonObject object = readReply(reply);
     if (!hasList(object, QStringLiteral("fastNewsList")))
         reportWrongShape(reply);
-    for (const QStringList &row : ttxw::parseDcNews(object)) {
+    const QList<QStringList> rows = ttxw::parseDcNews(object);
+    for (const QStringList &row : rows) {
         dcData.append(row);
         emit ttxwFinished(dcData, ttxw::DC_TAG);
         dcData.clear();
     }
+    if (!rows.isEmpty())
+        emit ttxwAnswered(rows, ttxw::DC_TAG);
     reply->deleteLater();
     replyDone();
 }

@@ -41,6 +41,10 @@ public slots:
 signals:
     // One row per Tonghuashun and East Money item, all rows at once for the VRN app; status is the source tag.
     void ttxwFinished(QList<QStringList> data1, QString status);
+    // A source's answer whole, after its rows went out by ttxwFinished: the same rows in the same order, in one
+    // result, so that a view shows the answer in one write however the thread's emissions are spread over the
+    // receiver's passes. Only for an answer with rows.
+    void ttxwAnswered(QList<QStringList> data1, QString status);
 
 private:
     void requestThsNews();
