@@ -32,7 +32,7 @@ private slots:
 namespace {
 QImage viewportImage(QAbstractItemView *view)
 {
-    return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return view->viewport()->grab().toImage();
 }
 
 // The view painted as it is and then by Qt's own delegate; the pixels that differ, empty when none.
@@ -44,27 +44,9 @@ QString differsFromQt(QAbstractItemView *view)
     view->setItemDelegate(&qts);
     const QImage theirs = viewportImage(view);
     view->setItemDelegate(own);
-    if (ours.size() != theirs.size())
-        return QStringLiteral("sizes differ");
     int count = 0;
-    QRect box;
-    for (int y = 0; y < ours.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(ours.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(theirs.constScanLine(y));
-        for (int x = 0; x < ours.width(); ++x)
-            if (a[x] != b[x]) {
-                ++count;
-                box |= QRect(x, y, 1, 1);
-            }
-    }
-    if (count == 0)
-        return QString();
-    return QStringLiteral("%1 pixels differ in %2x%3 at %4,%5")
-        .arg(count)
-        .arg(box.width())
-        .arg(box.height())
-        .arg(box.x())
-        .arg(box.y());
+    const QString seen = testsupport::differingPixels(ours, theirs, &count);
+    return count == 0 ? QString() : seen;
 }
 
 void hover(QAbstractItemView *view, const QPoint &at)
