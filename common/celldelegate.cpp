@@ -148,6 +148,12 @@ const int KEPT_LAYOUTS = 4000;
 QCache<LayoutKey, LaidText> &keptLayouts()
 {
     static QCache<LayoutKey, LaidText> cache(KEPT_LAYOUTS);
+    // The layouts hold the fonts' engines, which must go before the application's fonts do.
+    static const bool dropped = [] {
+        qAddPostRoutine([] { keptLayouts().clear(); });
+        return true;
+    }();
+    Q_UNUSED(dropped)
     return cache;
 }
 
