@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/programsetup.h"
 #include "common/celldelegate.h"
 #include "mainwindow/sorting/highlight.h"
 #include "mainwindow/widget.h"
+#include "support/programmain.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -124,12 +124,7 @@ QString resourceText(const QString &name)
 void TestCellDelegate::initTestCase()
 {
     Q_INIT_RESOURCE(resources);
-    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 0))));
-    testsupport::useDemoHosts(service);
-    QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
-    QVERIFY(testsupport::copyDemoFiles());
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini")));
-    QVERIFY(QFile::setPermissions(QStringLiteral("select.ini"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(enterDemoFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 0))));
 }
 
 void TestCellDelegate::cleanupTestCase()
@@ -275,15 +270,6 @@ void TestCellDelegate::edgeCellsLookAsQtPaintsThem()
     QVERIFY2(highlighted.isEmpty(), qPrintable("under a highlight sheet: " + highlighted));
 }
 
-int main(int argc, char *argv[])
-{
-    // The application as the program makes it: its scaling, meta-types, request layer and interface font.
-    programsetup::beforeApplication();
-    QApplication app(argc, argv);
-    programsetup::afterApplication();
-    TestCellDelegate test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DASHBOARD_PROGRAM_TEST_MAIN(TestCellDelegate)
 
 #include "tst_celldelegate.moc"
