@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "common/celldelegate.h"
 #include "common/cuttexttips.h"
 #include "common/failurenotifier.h"
 #include "common/helpers.h"
@@ -126,6 +127,7 @@ bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Show)
         FailureNotifier::windowShown();
+    CellDelegate::adopt(watched, event, this);
     if (showOriginalPicture(watched, event))
         return true;
     // Every table of the program, also one built later: a cut label or cell shows its whole text as its tip.

@@ -14,13 +14,13 @@
 #include <QStackedLayout>
 #include <QtTest>
 
-#include "app/programsetup.h"
 #include "common/clock.h"
 #include "mainwindow/ui_widget.h"
 #include "mainwindow/views/pagetable.h"
 #include "mainwindow/widget.h"
 #include "platform/fake/fakeurlopener.h"
 #include "platform/urlopener.h"
+#include "support/programmain.h"
 #include "support/testsupport.h"
 #include "support/windowfixture.h"
 
@@ -94,12 +94,7 @@ QString sizeText(const QSize &size)
 
 void TestScreenFit::initTestCase()
 {
-    QVERIFY(enterFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 0))));
-    testsupport::useDemoHosts(service);
-    QVERIFY(service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json")));
-    QVERIFY(testsupport::copyDemoFiles());
-    QVERIFY(QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/select.ini"), QStringLiteral("select.ini")));
-    QVERIFY(QFile::setPermissions(QStringLiteral("select.ini"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(enterDemoFixture(QDateTime(QDate(2024, 5, 17), QTime(17, 0))));
     setUrlOpener(&opener);
 }
 
@@ -385,15 +380,6 @@ void TestScreenFit::everyPageShowsTenWholeRows()
     report(bad);
 }
 
-int main(int argc, char *argv[])
-{
-    // The application as the program makes it: its scaling, meta-types, request layer and interface font.
-    programsetup::beforeApplication();
-    QApplication app(argc, argv);
-    programsetup::afterApplication();
-    TestScreenFit test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+DASHBOARD_PROGRAM_TEST_MAIN(TestScreenFit)
 
 #include "tst_screenfit.moc"

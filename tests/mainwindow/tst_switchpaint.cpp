@@ -80,29 +80,6 @@ QImage screenOf(QWidget *window)
     return static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
 }
 
-// The pixels that differ, and the box around them.
-QString staleOf(const QImage &shown, const QImage &repainted, int *count)
-{
-    *count = 0;
-    if (shown.size() != repainted.size())
-        return QStringLiteral("sizes differ");
-    QRect box;
-    for (int y = 0; y < shown.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(repainted.constScanLine(y));
-        for (int x = 0; x < shown.width(); ++x)
-            if (a[x] != b[x]) {
-                ++*count;
-                box |= QRect(x, y, 1, 1);
-            }
-    }
-    return QStringLiteral("%1 stale pixels in %2x%3 at %4,%5")
-        .arg(*count)
-        .arg(box.width())
-        .arg(box.height())
-        .arg(box.x())
-        .arg(box.y());
-}
 }
 
 void TestSwitchPaint::initTestCase()
@@ -176,7 +153,7 @@ QString TestSwitchPaint::staleAfterRepaint()
     const QImage shown = screenOf(window.get());
     window->repaint();
     int count = 0;
-    const QString seen = staleOf(shown, screenOf(window.get()), &count);
+    const QString seen = testsupport::differingPixels(shown, screenOf(window.get()), &count);
     return count > 0 ? seen : QString();
 }
 

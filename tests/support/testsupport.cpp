@@ -390,6 +390,32 @@ QByteArray variedText(int size, char seed)
     return text;
 }
 
+QString differingPixels(const QImage &a, const QImage &b, int *count)
+{
+    *count = -1;
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    *count = 0;
+    QRect box;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *left = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *right = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (left[x] != right[x]) {
+                ++*count;
+                box |= QRect(x, y, 1, 1);
+            }
+    }
+    return QStringLiteral("%1 pixels differ in %2x%3 at %4,%5")
+        .arg(*count)
+        .arg(box.width())
+        .arg(box.height())
+        .arg(box.x())
+        .arg(box.y());
+}
+
 }
 
 #include "app/metatypes.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -160,6 +161,10 @@ private:
     QThread thread;
     T *worker;
 };
+
+// The pixels in which two pictures differ, and the box around them ("N pixels differ in WxH at X,Y"; "sizes differ");
+// count gets their number (-1 for sizes that differ).
+QString differingPixels(const QImage &a, const QImage &b, int *count);
 
 // Letters that compress to about 60% of their size, so that a compressed body is of some size and a part of its
 // stream is something; the same text for the same seed.

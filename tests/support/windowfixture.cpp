@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -170,6 +171,18 @@ WindowFixture::~WindowFixture()
 {
     window.reset();
     delete log;
+}
+
+bool WindowFixture::enterDemoFixture(const QDateTime &now)
+{
+    if (!enterFixture(now))
+        return false;
+    testsupport::useDemoHosts(service);
+    const QString settings = QStringLiteral("select.ini");
+    return service.loadRoutes(FakeService::demoDir() + QStringLiteral("/demo-routes.json"))
+           && testsupport::copyDemoFiles()
+           && QFile::copy(FakeService::demoDir() + QStringLiteral("/demo/") + settings, settings)
+           && QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool WindowFixture::enterFixture(const QDateTime &now)

@@ -73,6 +73,8 @@ protected:
     // Starts the service, enters a fresh folder, points the hosts at the service, sets the clock and starts the log.
     // The window is opened apart, since some tests set routes or settings files first.
     bool enterFixture(const QDateTime &now);
+    // The same on the demo: its hosts and routes, its files and its settings file.
+    bool enterDemoFixture(const QDateTime &now);
     // Checks the log for failed connections, deletes the window, resets the clock and leaves the folder.
     void leaveFixture();
     void newWindow();
