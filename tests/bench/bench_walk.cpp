@@ -691,7 +691,12 @@ int main(int argc, char **argv)
     Clock::setNow(QDateTime(QDate(2024, 5, 17), QTime(17, 0)));
 
     PassMeter meter;
+    // Under callgrind the reference's three rounds are a profile of their own ("reference"), for the instructions a
+    // visit costs against it.
+    CALLGRIND_START_INSTRUMENTATION;
     const double reference = referenceFill(meter);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT("reference");
 
     QVector<Figure> figures;
     {
