@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDate>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -229,6 +230,10 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     if (scqxChartBuilt || allData.isEmpty() || !scqxChart)
         return;
     openWebPage(outsidePage());
+    // The chart's layout comes on the next pass, after the scene has sent its changed items: painted before, every
+    // marker would be drawn where it does not stay and again once laid out. The view paints again after the layout.
+    scqxChartView->setUpdatesEnabled(false);
+    scqxChart->layout()->invalidate();
     for (QAbstractAxis *axis : scqxChart->axes())
         scqxChart->removeAxis(axis);
     for (const MoodSeries &s : MOOD) {
@@ -319,6 +324,9 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     }
     scqxChart->legend()->setLabelColor(Qt::white);
     scqxChartView->setRenderHint(QPainter::Antialiasing);
+    // Queued behind the layout's request posted above.
+    QMetaObject::invokeMethod(
+        scqxChartView, [view = scqxChartView] { view->setUpdatesEnabled(true); }, Qt::QueuedConnection);
     scqxChartBuilt = 1;
 }
 

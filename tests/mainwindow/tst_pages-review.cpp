@@ -99,6 +99,7 @@ private slots:
     void chartWithOneSeriesOff();
     void hoverPopup();
     void dayTicksLookAsTheDayAxisDrewThem();
+    void chartPaintedOnlyOnceLaidOut();
 
 private:
     // A window of its own for each test, gone at its end.
@@ -398,6 +399,54 @@ void TestPagesReview::dayTicksLookAsTheDayAxisDrewThem()
     const QImage byTheAxis = window->scqxChartView->grab().toImage();
     QCOMPARE(drawn.size(), byTheAxis.size());
     QVERIFY(drawn == byTheAxis);
+    window->hide();
+}
+
+namespace {
+// Counts a widget's paints, and those that came while the chart's layout was still to run.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QChart *chart) : chart(chart) {}
+    int laidOut = 0;
+    int beforeLayout = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++(chart->layout()->isActivated() ? laidOut : beforeLayout);
+        return false;
+    }
+
+private:
+    QChart *chart;
+};
+}
+
+// The chart is laid out on the pass after its build: a paint before that draws every marker where it does not stay,
+// and the whole chart again once laid out.
+void TestPagesReview::chartPaintedOnlyOnceLaidOut()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+    window->loadScqxSwitches();
+    window->resize(1366, 768);
+    window->pageStack->setCurrentIndex(42);
+    PaintWatch paints(window->scqxChart);
+    window->scqxChartView->viewport()->installEventFilter(&paints);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(paints.laidOut > 0);
+    paints.laidOut = 0;
+    // As the data come, from the worker's thread, in a pass that repaints something else of the window.
+    window->update();
+    QVERIFY(QMetaObject::invokeMethod(
+        window.get(), [this] { window->getscqxFinished(moodRows()); }, Qt::QueuedConnection));
+    QTRY_VERIFY(paints.laidOut > 0);
+    QCOMPARE(paints.beforeLayout, 0);
+    QVERIFY(!window->scqxChart->plotArea().isEmpty());
+    QVERIFY(window->scqxChartView->updatesEnabled());
     window->hide();
 }
 
