@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -195,6 +196,10 @@ void Widget::buildScqxPage(QWidget *page)
 {
     scqxChart = new QChart;
     scqxChartView = new QChartView(scqxChart);
+    // Its markers are made and moved all at once and painted whole: an index of them is built for nothing.
+    scqxChartView->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Each of the chart's items sets the pen and brush it paints with.
+    scqxChartView->setOptimizationFlag(QGraphicsView::DontSavePainterState);
     // Parented to the chart so that they go with it also when no delivery ever built the chart.
     scqxAxisX = new QCategoryAxis(scqxChart);
     scqxAxisY = new QValueAxis(scqxChart);

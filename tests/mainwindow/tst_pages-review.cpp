@@ -100,6 +100,7 @@ private slots:
     void hoverPopup();
     void dayTicksLookAsTheDayAxisDrewThem();
     void chartPaintedOnlyOnceLaidOut();
+    void pointerOverAMarkerShowsItsValue();
 
 private:
     // A window of its own for each test, gone at its end.
@@ -447,6 +448,33 @@ void TestPagesReview::chartPaintedOnlyOnceLaidOut()
     QCOMPARE(paints.beforeLayout, 0);
     QVERIFY(!window->scqxChart->plotArea().isEmpty());
     QVERIFY(window->scqxChartView->updatesEnabled());
+    window->hide();
+}
+
+// The pointer over a marker, as the view hands it to the chart's items: the topmost marker there names its value.
+void TestPagesReview::pointerOverAMarkerShowsItsValue()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+    window->loadScqxSwitches();
+    window->pageStack->setCurrentIndex(42);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->getscqxFinished(moodRows());
+    QChart *chart = window->scqxChart;
+    QTRY_VERIFY(chart->layout()->isActivated() && !chart->plotArea().isEmpty());
+    // The newest series is drawn over the others.
+    QScatterSeries *points = window->zxgdPoints;
+    QSignalSpy hovered(points, &QScatterSeries::hovered);
+    QChartView *view = window->scqxChartView;
+    const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(points->at(3), points)));
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTRY_COMPARE(hovered.size(), 1);
+    QCOMPARE(hovered.at(0).at(1).toBool(), true);
+    QCOMPARE(window->scqxPopupLabel->text(), QStringLiteral("● 最新高度:43"));
+    QVERIFY(window->scqxPopupLabel->isVisible());
     window->hide();
 }
 
