@@ -185,6 +185,26 @@ private:
     QRectF area;
 };
 
+// A graphics widget repaints itself whole when its window gains or loses focus, though nothing in the chart changes
+// with it: every marker again, each time the outside page takes the focus and gives it back.
+class FocusChangesIgnored final : public QGraphicsItem
+{
+public:
+    explicit FocusChangesIgnored(QChart *chart) : QGraphicsItem(chart)
+    {
+        setFlag(ItemHasNoContents);
+        chart->installSceneEventFilter(this);
+    }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+protected:
+    bool sceneEventFilter(QGraphicsItem *, QEvent *event) override
+    {
+        return event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    }
+};
+
 void hideLegendMarkers(QChart *chart)
 {
     for (QLegendMarker *marker : chart->legend()->markers())
@@ -200,6 +220,7 @@ void Widget::buildScqxPage(QWidget *page)
     scqxChartView->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     // Each of the chart's items sets the pen and brush it paints with.
     scqxChartView->setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    new FocusChangesIgnored(scqxChart);
     // Parented to the chart so that they go with it also when no delivery ever built the chart.
     scqxAxisX = new QCategoryAxis(scqxChart);
     scqxAxisY = new QValueAxis(scqxChart);

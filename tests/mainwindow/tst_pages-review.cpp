@@ -101,6 +101,7 @@ private slots:
     void dayTicksLookAsTheDayAxisDrewThem();
     void chartPaintedOnlyOnceLaidOut();
     void pointerOverAMarkerShowsItsValue();
+    void focusLeavingTheWindowRepaintsNoMarker();
 
 private:
     // A window of its own for each test, gone at its end.
@@ -411,12 +412,15 @@ public:
     explicit PaintWatch(QChart *chart) : chart(chart) {}
     int laidOut = 0;
     int beforeLayout = 0;
+    QRect lastPainted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++(chart->layout()->isActivated() ? laidOut : beforeLayout);
+            lastPainted = static_cast<QPaintEvent *>(event)->region().boundingRect();
+        }
         return false;
     }
 
@@ -475,6 +479,40 @@ void TestPagesReview::pointerOverAMarkerShowsItsValue()
     QCOMPARE(hovered.at(0).at(1).toBool(), true);
     QCOMPARE(window->scqxPopupLabel->text(), QStringLiteral("● 最新高度:43"));
     QVERIFY(window->scqxPopupLabel->isVisible());
+    window->hide();
+}
+
+// Nothing in the chart changes with the window's focus, as when the outside page opens in a browser and is closed.
+void TestPagesReview::focusLeavingTheWindowRepaintsNoMarker()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+    window->loadScqxSwitches();
+    window->pageStack->setCurrentIndex(42);
+    PaintWatch paints(window->scqxChart);
+    QWidget *viewport = window->scqxChartView->viewport();
+    viewport->installEventFilter(&paints);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->getscqxFinished(moodRows());
+    QTRY_VERIFY(paints.laidOut > 0);
+
+    QWidget browser;
+    browser.show();
+    browser.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&browser));
+    // A repaint of a corner of the chart is sent after whatever the focus change asked for, and comes with it.
+    const QRect corner(0, 0, 4, 4);
+    paints.lastPainted = QRect();
+    viewport->update(corner);
+    QTRY_VERIFY(!paints.lastPainted.isEmpty());
+    QCOMPARE(paints.lastPainted, corner);
+    // Drawn again, it looks the same with the focus as without.
+    const QImage unfocused = window->scqxChartView->grab().toImage();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window->scqxChartView->grab().toImage() == unfocused);
     window->hide();
 }
 
