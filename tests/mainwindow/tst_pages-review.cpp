@@ -106,6 +106,10 @@ private slots:
 private:
     // A window of its own for each test, gone at its end.
     void freshWindow();
+    // A fresh window with every switch on.
+    void windowWithEverySwitchOn();
+    // The window on the mood page, shown and in focus; the filter sees the chart view's events.
+    bool moodPageShown(QObject *viewFilter = nullptr);
     FakeUrlOpener opener;
 };
 
@@ -136,6 +140,23 @@ void TestPagesReview::freshWindow()
 {
     newWindow();
     testsupport::closeTimedMessages();
+}
+
+void TestPagesReview::windowWithEverySwitchOn()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+}
+
+bool TestPagesReview::moodPageShown(QObject *viewFilter)
+{
+    window->loadScqxSwitches();
+    window->pageStack->setCurrentIndex(42);
+    if (viewFilter)
+        window->scqxChartView->viewport()->installEventFilter(viewFilter);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
 }
 
 void TestPagesReview::pagesAtStart()
@@ -433,15 +454,9 @@ private:
 // and the whole chart again once laid out.
 void TestPagesReview::chartPaintedOnlyOnceLaidOut()
 {
-    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    freshWindow();
-    window->loadScqxSwitches();
-    window->resize(1366, 768);
-    window->pageStack->setCurrentIndex(42);
+    windowWithEverySwitchOn();
     PaintWatch paints(window->scqxChart);
-    window->scqxChartView->viewport()->installEventFilter(&paints);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(moodPageShown(&paints));
     QTRY_VERIFY(paints.laidOut > 0);
     paints.laidOut = 0;
     // As the data come, from the worker's thread, in a pass that repaints something else of the window.
@@ -458,12 +473,8 @@ void TestPagesReview::chartPaintedOnlyOnceLaidOut()
 // The pointer over a marker, as the view hands it to the chart's items: the topmost marker there names its value.
 void TestPagesReview::pointerOverAMarkerShowsItsValue()
 {
-    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    freshWindow();
-    window->loadScqxSwitches();
-    window->pageStack->setCurrentIndex(42);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    windowWithEverySwitchOn();
+    QVERIFY(moodPageShown());
     window->getscqxFinished(moodRows());
     QChart *chart = window->scqxChart;
     QTRY_VERIFY(chart->layout()->isActivated() && !chart->plotArea().isEmpty());
@@ -485,16 +496,10 @@ void TestPagesReview::pointerOverAMarkerShowsItsValue()
 // Nothing in the chart changes with the window's focus, as when the outside page opens in a browser and is closed.
 void TestPagesReview::focusLeavingTheWindowRepaintsNoMarker()
 {
-    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    freshWindow();
-    window->loadScqxSwitches();
-    window->pageStack->setCurrentIndex(42);
+    windowWithEverySwitchOn();
     PaintWatch paints(window->scqxChart);
+    QVERIFY(moodPageShown(&paints));
     QWidget *viewport = window->scqxChartView->viewport();
-    viewport->installEventFilter(&paints);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->getscqxFinished(moodRows());
     QTRY_VERIFY(paints.laidOut > 0);
 
