@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QDate>
 #include <QGraphicsItem>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -183,6 +185,26 @@ private:
     QRectF area;
 };
 
+// A graphics widget repaints itself whole when its window gains or loses focus, though nothing in the chart changes
+// with it: every marker again, each time the outside page takes the focus and gives it back.
+class FocusChangesIgnored final : public QGraphicsItem
+{
+public:
+    explicit FocusChangesIgnored(QChart *chart) : QGraphicsItem(chart)
+    {
+        setFlag(ItemHasNoContents);
+        chart->installSceneEventFilter(this);
+    }
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+protected:
+    bool sceneEventFilter(QGraphicsItem *, QEvent *event) override
+    {
+        return event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    }
+};
+
 void hideLegendMarkers(QChart *chart)
 {
     for (QLegendMarker *marker : chart->legend()->markers())
@@ -194,6 +216,11 @@ void Widget::buildScqxPage(QWidget *page)
 {
     scqxChart = new QChart;
     scqxChartView = new QChartView(scqxChart);
+    // Its markers are made and moved all at once and painted whole: an index of them is built for nothing.
+    scqxChartView->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Each of the chart's items sets the pen and brush it paints with.
+    scqxChartView->setOptimizationFlag(QGraphicsView::DontSavePainterState);
+    new FocusChangesIgnored(scqxChart);
     // Parented to the chart so that they go with it also when no delivery ever built the chart.
     scqxAxisX = new QCategoryAxis(scqxChart);
     scqxAxisY = new QValueAxis(scqxChart);
@@ -229,6 +256,10 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     if (scqxChartBuilt || allData.isEmpty() || !scqxChart)
         return;
     openWebPage(outsidePage());
+    // The chart's layout comes on the next pass, after the scene has sent its changed items: painted before, every
+    // marker would be drawn where it does not stay and again once laid out. The view paints again after the layout.
+    scqxChartView->setUpdatesEnabled(false);
+    scqxChart->layout()->invalidate();
     for (QAbstractAxis *axis : scqxChart->axes())
         scqxChart->removeAxis(axis);
     for (const MoodSeries &s : MOOD) {
@@ -319,6 +350,9 @@ void Widget::getscqxFinished(QList<QStringList> allData)
     }
     scqxChart->legend()->setLabelColor(Qt::white);
     scqxChartView->setRenderHint(QPainter::Antialiasing);
+    // Queued behind the layout's request posted above.
+    QMetaObject::invokeMethod(
+        scqxChartView, [view = scqxChartView] { view->setUpdatesEnabled(true); }, Qt::QueuedConnection);
     scqxChartBuilt = 1;
 }
 

@@ -99,10 +99,17 @@ private slots:
     void chartWithOneSeriesOff();
     void hoverPopup();
     void dayTicksLookAsTheDayAxisDrewThem();
+    void chartPaintedOnlyOnceLaidOut();
+    void pointerOverAMarkerShowsItsValue();
+    void focusLeavingTheWindowRepaintsNoMarker();
 
 private:
     // A window of its own for each test, gone at its end.
     void freshWindow();
+    // A fresh window with every switch on.
+    void windowWithEverySwitchOn();
+    // The window on the mood page, shown and in focus; the filter sees the chart view's events.
+    bool moodPageShown(QObject *viewFilter = nullptr);
     FakeUrlOpener opener;
 };
 
@@ -133,6 +140,23 @@ void TestPagesReview::freshWindow()
 {
     newWindow();
     testsupport::closeTimedMessages();
+}
+
+void TestPagesReview::windowWithEverySwitchOn()
+{
+    writeSwitches({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    freshWindow();
+}
+
+bool TestPagesReview::moodPageShown(QObject *viewFilter)
+{
+    window->loadScqxSwitches();
+    window->pageStack->setCurrentIndex(42);
+    if (viewFilter)
+        window->scqxChartView->viewport()->installEventFilter(viewFilter);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
 }
 
 void TestPagesReview::pagesAtStart()
@@ -398,6 +422,102 @@ void TestPagesReview::dayTicksLookAsTheDayAxisDrewThem()
     const QImage byTheAxis = window->scqxChartView->grab().toImage();
     QCOMPARE(drawn.size(), byTheAxis.size());
     QVERIFY(drawn == byTheAxis);
+    window->hide();
+}
+
+namespace {
+// Counts a widget's paints, and those that came while the chart's layout was still to run.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QChart *chart) : chart(chart) {}
+    int laidOut = 0;
+    int beforeLayout = 0;
+    QRect lastPainted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++(chart->layout()->isActivated() ? laidOut : beforeLayout);
+            lastPainted = static_cast<QPaintEvent *>(event)->region().boundingRect();
+        }
+        return false;
+    }
+
+private:
+    QChart *chart;
+};
+}
+
+// The chart is laid out on the pass after its build: a paint before that draws every marker where it does not stay,
+// and the whole chart again once laid out.
+void TestPagesReview::chartPaintedOnlyOnceLaidOut()
+{
+    windowWithEverySwitchOn();
+    PaintWatch paints(window->scqxChart);
+    QVERIFY(moodPageShown(&paints));
+    QTRY_VERIFY(paints.laidOut > 0);
+    paints.laidOut = 0;
+    // As the data come, from the worker's thread, in a pass that repaints something else of the window.
+    window->update();
+    QVERIFY(QMetaObject::invokeMethod(
+        window.get(), [this] { window->getscqxFinished(moodRows()); }, Qt::QueuedConnection));
+    QTRY_VERIFY(paints.laidOut > 0);
+    QCOMPARE(paints.beforeLayout, 0);
+    QVERIFY(!window->scqxChart->plotArea().isEmpty());
+    QVERIFY(window->scqxChartView->updatesEnabled());
+    window->hide();
+}
+
+// The pointer over a marker, as the view hands it to the chart's items: the topmost marker there names its value.
+void TestPagesReview::pointerOverAMarkerShowsItsValue()
+{
+    windowWithEverySwitchOn();
+    QVERIFY(moodPageShown());
+    window->getscqxFinished(moodRows());
+    QChart *chart = window->scqxChart;
+    QTRY_VERIFY(chart->layout()->isActivated() && !chart->plotArea().isEmpty());
+    // The newest series is drawn over the others.
+    QScatterSeries *points = window->zxgdPoints;
+    QSignalSpy hovered(points, &QScatterSeries::hovered);
+    QChartView *view = window->scqxChartView;
+    const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(points->at(3), points)));
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTRY_COMPARE(hovered.size(), 1);
+    QCOMPARE(hovered.at(0).at(1).toBool(), true);
+    QCOMPARE(window->scqxPopupLabel->text(), QStringLiteral("● 最新高度:43"));
+    QVERIFY(window->scqxPopupLabel->isVisible());
+    window->hide();
+}
+
+// Nothing in the chart changes with the window's focus, as when the outside page opens in a browser and is closed.
+void TestPagesReview::focusLeavingTheWindowRepaintsNoMarker()
+{
+    windowWithEverySwitchOn();
+    PaintWatch paints(window->scqxChart);
+    QVERIFY(moodPageShown(&paints));
+    QWidget *viewport = window->scqxChartView->viewport();
+    window->getscqxFinished(moodRows());
+    QTRY_VERIFY(paints.laidOut > 0);
+
+    QWidget browser;
+    browser.show();
+    browser.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&browser));
+    // A repaint of a corner of the chart is sent after whatever the focus change asked for, and comes with it.
+    const QRect corner(0, 0, 4, 4);
+    paints.lastPainted = QRect();
+    viewport->update(corner);
+    QTRY_VERIFY(!paints.lastPainted.isEmpty());
+    QCOMPARE(paints.lastPainted, corner);
+    // Drawn again, it looks the same with the focus as without.
+    const QImage unfocused = window->scqxChartView->grab().toImage();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(window->scqxChartView->grab().toImage() == unfocused);
     window->hide();
 }
 
