@@ -2,7 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QTableWidget>
@@ -265,38 +265,21 @@ void fillDpzb(QTableWidget *table, const QList<QList<QStringList>> &data, const 
 void keepNews(QList<QStringList> &kept, const QList<QStringList> &fresh, int cap)
 {
     // As if each fresh flash in turn took out its earlier copies and went to the end, in one pass: the kept flashes
-    // received again go, and each fresh one stands at its last arrival. Flashes are told apart by headline first;
-    // a headline that comes twice in one answer is looked for in the whole answer.
-    QHash<QString, int> lastWithTitle;
-    lastWithTitle.reserve(fresh.size());
-    bool titleTwice = false;
-    for (int i = 0; i < fresh.size(); ++i) {
-        const auto it = lastWithTitle.find(fresh.at(i).value(0));
-        if (it == lastWithTitle.end()) {
-            lastWithTitle.insert(fresh.at(i).value(0), i);
-        } else {
-            titleTwice = true;
-            *it = i;
-        }
-    }
-    const auto comesAgain = [&](const QStringList &row, int after) {
-        if (titleTwice) {
-            for (int j = after + 1; j < fresh.size(); ++j)
-                if (fresh.at(j) == row)
-                    return true;
-            return false;
-        }
-        const int last = lastWithTitle.value(row.value(0), -1);
-        return last > after && fresh.at(last) == row;
-    };
+    // received again go, and each fresh one stands at its last arrival.
+    const QSet<QStringList> received(fresh.cbegin(), fresh.cend());
     QList<QStringList> rows;
-    rows.reserve(kept.size() + fresh.size());
+    rows.reserve(kept.size() + received.size());
     for (const QStringList &row : qAsConst(kept))
-        if (!comesAgain(row, -1))
+        if (!received.contains(row))
             rows.append(row);
-    for (int i = 0; i < fresh.size(); ++i)
-        if (!comesAgain(fresh.at(i), i))
-            rows.append(fresh.at(i));
+    QSet<QStringList> later;
+    QList<QStringList> lastArrivals;
+    for (auto it = fresh.crbegin(); it != fresh.crend(); ++it)
+        if (!later.contains(*it)) {
+            later.insert(*it);
+            lastArrivals.prepend(*it);
+        }
+    rows.append(lastArrivals);
     kept = rows.mid(qMax(0, rows.size() - qMax(0, cap)));
 }
 
